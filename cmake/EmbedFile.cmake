@@ -1,0 +1,5 @@
+file(READ ${IN} hex HEX)
+string(LENGTH "${hex}" n)
+math(EXPR size "${n} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${hex}")
+file(WRITE ${OUT} "extern const unsigned char ${SYMBOL}[] = {${body} 0x00};\nextern const unsigned long ${SYMBOL}_size = ${size};\n")
