@@ -1,0 +1,185 @@
+#include "platform/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace Platform {
+
+FileError::FileError(Cause cause, int error, std::string path)
+    : std::runtime_error(path + ": " + (error ? std::strerror(error) : "file error")),
+      _cause(cause),
+      _error(error),
+      _path(std::move(path)) {}
+
+FileError::Cause FileError::causeOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return Cause::fileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return Cause::accessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return Cause::diskFull;
+    case EINVAL:
+    case ESPIPE:
+      return Cause::badSeek;
+    case EIO:
+      return Cause::hardIO;
+    default:
+      return Cause::generic;
+  }
+}
+
+File::~File() { abort(); }
+
+void File::fail(int error) const {
+  throw FileError(FileError::causeOfErrno(error), error, _path);
+}
+
+bool File::open(const std::string& path, Mode mode) {
+  abort();
+  int flags = O_CLOEXEC;
+  if (mode == read) flags |= O_RDONLY;
+  else if (mode == write) flags |= O_WRONLY | O_CREAT | O_TRUNC;
+  else flags |= O_RDWR;
+  int fd;
+  do fd = ::open(path.c_str(), flags, 0644);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    _lastError = errno;
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    _lastError = EISDIR;
+    return false;
+  }
+  _fd = fd;
+  _lastError = 0;
+  _path = path;
+  return true;
+}
+
+std::size_t File::read(void* buffer, std::size_t n) {
+  if (_fd < 0) fail(EBADF);
+  std::size_t done = 0;
+  char* p = static_cast<char*>(buffer);
+  while (done < n) {
+    ssize_t r = ::read(_fd, p + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  return done;
+}
+
+void File::write(const void* buffer, std::size_t n) {
+  if (_fd < 0) fail(EBADF);
+  const char* p = static_cast<const char*>(buffer);
+  while (n > 0) {
+    ssize_t w = ::write(_fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+std::int64_t File::seek(std::int64_t offset, Origin origin) {
+  if (_fd < 0) fail(EBADF);
+  int whence = origin == begin ? SEEK_SET : origin == current ? SEEK_CUR : SEEK_END;
+  off_t r = ::lseek(_fd, static_cast<off_t>(offset), whence);
+  if (r < 0) fail(errno);
+  return r;
+}
+
+std::int64_t File::position() const {
+  if (_fd < 0) fail(EBADF);
+  off_t r = ::lseek(_fd, 0, SEEK_CUR);
+  if (r < 0) fail(errno);
+  return r;
+}
+
+std::int64_t File::length() const {
+  if (_fd < 0) fail(EBADF);
+  struct stat st;
+  if (fstat(_fd, &st) != 0) fail(errno);
+  return st.st_size;
+}
+
+void File::flush() {
+  if (_fd < 0) fail(EBADF);
+  if (::fsync(_fd) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
+}
+
+void File::close() {
+  if (_fd < 0) return;
+  int fd = _fd;
+  _fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) fail(errno);
+}
+
+void File::abort() noexcept {
+  if (_fd >= 0) ::close(_fd);
+  _fd = -1;
+}
+
+std::int64_t File::modificationTime() const {
+  struct stat st;
+  if (_fd < 0 || fstat(_fd, &st) != 0) return -1;
+  return st.st_mtime;
+}
+
+std::string temporaryPathFor(const std::string& path) {
+  return path + ".tmp" + std::to_string(::getpid());
+}
+
+void replaceFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    int e = errno;
+    throw FileError(FileError::causeOfErrno(e), e, to);
+  }
+}
+
+void writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
+  std::string tmp = temporaryPathFor(path);
+  File f;
+  if (!f.open(tmp, File::write)) {
+    int e = f.lastError();
+    throw FileError(FileError::causeOfErrno(e), e, path);
+  }
+  try {
+    f.write(data, size);
+    f.flush();
+    f.close();
+    replaceFile(tmp, path);
+  } catch (...) {
+    f.abort();
+    ::unlink(tmp.c_str());
+    throw;
+  }
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+}  // namespace Platform

@@ -1,0 +1,88 @@
+// The file object under buffered files and containers: a POSIX file with the few
+// operations the engine needs. Open failures return false and keep the error record;
+// read, write, seek and flush failures throw FileError.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace Platform {
+
+// The file exception: what failed, the errno and the path.
+class FileError : public std::runtime_error {
+ public:
+  enum class Cause { generic, fileNotFound, accessDenied, diskFull, endOfFile, badSeek, hardIO };
+
+  FileError(Cause cause, int error, std::string path);
+
+  Cause cause() const noexcept { return _cause; }
+  int error() const noexcept { return _error; }
+  const std::string& path() const noexcept { return _path; }
+
+  static Cause causeOfErrno(int error);
+
+ private:
+  Cause _cause;
+  int _error;
+  std::string _path;
+};
+
+class File {
+ public:
+  enum Mode {
+    read,     // open an existing file for reading (others may read)
+    write,    // create or truncate for writing (others may read)
+    readWrite // open an existing file for reading and writing
+  };
+  enum Origin { begin, current, end };
+
+  File() = default;
+  ~File();  // closes, ignoring errors
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Path is UTF-8 (the file system's own). False on failure, with lastError() set.
+  bool open(const std::string& path, Mode mode);
+  bool isOpen() const noexcept { return _fd >= 0; }
+  const std::string& path() const noexcept { return _path; }
+  int lastError() const noexcept { return _lastError; }
+
+  // Reads up to n bytes; returns the count read (0 at the end). Throws FileError.
+  std::size_t read(void* buffer, std::size_t n);
+  // Writes all n bytes. Throws FileError (a full disk among them).
+  void write(const void* buffer, std::size_t n);
+  // Returns the new position. Throws FileError.
+  std::int64_t seek(std::int64_t offset, Origin origin);
+  std::int64_t position() const;
+  std::int64_t length() const;
+  // Flushes to the device. Throws FileError.
+  void flush();
+  // Closes; a failure throws FileError (the file is closed all the same).
+  void close();
+  // Closes ignoring errors.
+  void abort() noexcept;
+  // Seconds since 1970-01-01 UTC of the last modification; -1 when unknown.
+  std::int64_t modificationTime() const;
+
+ private:
+  [[noreturn]] void fail(int error) const;
+
+  int _fd = -1;
+  int _lastError = 0;
+  std::string _path;
+};
+
+// Writes a whole file atomically: the bytes go to a temporary file in the same folder,
+// which is flushed and then renamed over the target, so a failure never leaves a half
+// file. Throws FileError.
+void writeFileAtomically(const std::string& path, const void* data, std::size_t size);
+// The temporary name writeFileAtomically uses, for writers that stream their output.
+std::string temporaryPathFor(const std::string& path);
+// Renames `from` over `to` (same file system). Throws FileError.
+void replaceFile(const std::string& from, const std::string& to);
+
+bool fileExists(const std::string& path);
+bool removeFile(const std::string& path);
+
+}  // namespace Platform

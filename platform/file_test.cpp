@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/File.h"
+
+namespace fs = std::filesystem;
+
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("lyrvane_file_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string path(const char* name) const { return (dir / name).string(); }
+  fs::path dir;
+};
+
+TEST_F(FileTest, WriteSeekReadBack) {
+  Platform::File f;
+  ASSERT_TRUE(f.open(path("a.bin"), Platform::File::write));
+  f.write("hello world", 11);
+  f.close();
+  ASSERT_TRUE(f.open(path("a.bin"), Platform::File::read));
+  EXPECT_EQ(f.length(), 11);
+  EXPECT_EQ(f.seek(6, Platform::File::begin), 6);
+  char buf[16] = {};
+  EXPECT_EQ(f.read(buf, sizeof buf), 5u);
+  EXPECT_STREQ(buf, "world");
+  EXPECT_EQ(f.read(buf, 1), 0u);
+}
+
+TEST_F(FileTest, OpenFailureKeepsErrorAndDoesNotThrow) {
+  Platform::File f;
+  EXPECT_FALSE(f.open(path("missing"), Platform::File::read));
+  EXPECT_EQ(f.lastError(), ENOENT);
+  EXPECT_FALSE(f.open(dir.string(), Platform::File::read));  // a folder is no file
+  EXPECT_THROW(f.read(nullptr, 0), Platform::FileError);
+}
+
+TEST_F(FileTest, FullDiskIsReportedAsFileError) {
+  Platform::File f;
+  if (!f.open("/dev/full", Platform::File::write)) GTEST_SKIP() << "no /dev/full";
+  try {
+    f.write("x", 1);
+    FAIL() << "write to a full device succeeded";
+  } catch (const Platform::FileError& e) {
+    EXPECT_EQ(e.cause(), Platform::FileError::Cause::diskFull);
+    EXPECT_EQ(e.path(), "/dev/full");
+  }
+}
+
+TEST_F(FileTest, AtomicWriteReplacesWholeOrNothing) {
+  std::string target = path("t.txt");
+  Platform::writeFileAtomically(target, "old", 3);
+  Platform::writeFileAtomically(target, "new!", 4);
+  EXPECT_EQ(fs::file_size(target), 4u);
+  EXPECT_THROW(Platform::writeFileAtomically(path("no/such/dir/x"), "a", 1), Platform::FileError);
+  for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "t.txt");
+}
