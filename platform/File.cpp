@@ -48,8 +48,8 @@ void File::fail(int error) const {
 bool File::open(const std::string& path, Mode mode) {
   abort();
   int flags = O_CLOEXEC;
-  if (mode == read) flags |= O_RDONLY;
-  else if (mode == write) flags |= O_WRONLY | O_CREAT | O_TRUNC;
+  if (mode == modeRead) flags |= O_RDONLY;
+  else if (mode == modeWrite) flags |= O_WRONLY | O_CREAT | O_TRUNC;
   else flags |= O_RDWR;
   int fd;
   do fd = ::open(path.c_str(), flags, 0644);
@@ -159,7 +159,7 @@ void replaceFile(const std::string& from, const std::string& to) {
 void writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
   std::string tmp = temporaryPathFor(path);
   File f;
-  if (!f.open(tmp, File::write)) {
+  if (!f.open(tmp, File::modeWrite)) {
     int e = f.lastError();
     throw FileError(FileError::causeOfErrno(e), e, path);
   }

@@ -31,9 +31,9 @@ class FileError : public std::runtime_error {
 class File {
  public:
   enum Mode {
-    read,     // open an existing file for reading (others may read)
-    write,    // create or truncate for writing (others may read)
-    readWrite // open an existing file for reading and writing
+    modeRead,      // open an existing file for reading (others may read)
+    modeWrite,     // create or truncate for writing (others may read)
+    modeReadWrite  // open an existing file for reading and writing
   };
   enum Origin { begin, current, end };
 

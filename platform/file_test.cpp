@@ -20,10 +20,10 @@ class FileTest : public ::testing::Test {
 
 TEST_F(FileTest, WriteSeekReadBack) {
   Platform::File f;
-  ASSERT_TRUE(f.open(path("a.bin"), Platform::File::write));
+  ASSERT_TRUE(f.open(path("a.bin"), Platform::File::modeWrite));
   f.write("hello world", 11);
   f.close();
-  ASSERT_TRUE(f.open(path("a.bin"), Platform::File::read));
+  ASSERT_TRUE(f.open(path("a.bin"), Platform::File::modeRead));
   EXPECT_EQ(f.length(), 11);
   EXPECT_EQ(f.seek(6, Platform::File::begin), 6);
   char buf[16] = {};
@@ -34,15 +34,15 @@ TEST_F(FileTest, WriteSeekReadBack) {
 
 TEST_F(FileTest, OpenFailureKeepsErrorAndDoesNotThrow) {
   Platform::File f;
-  EXPECT_FALSE(f.open(path("missing"), Platform::File::read));
+  EXPECT_FALSE(f.open(path("missing"), Platform::File::modeRead));
   EXPECT_EQ(f.lastError(), ENOENT);
-  EXPECT_FALSE(f.open(dir.string(), Platform::File::read));  // a folder is no file
+  EXPECT_FALSE(f.open(dir.string(), Platform::File::modeRead));  // a folder is no file
   EXPECT_THROW(f.read(nullptr, 0), Platform::FileError);
 }
 
 TEST_F(FileTest, FullDiskIsReportedAsFileError) {
   Platform::File f;
-  if (!f.open("/dev/full", Platform::File::write)) GTEST_SKIP() << "no /dev/full";
+  if (!f.open("/dev/full", Platform::File::modeWrite)) GTEST_SKIP() << "no /dev/full";
   try {
     f.write("x", 1);
     FAIL() << "write to a full device succeeded";
