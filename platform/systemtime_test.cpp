@@ -1,13 +1,15 @@
-#include <gtest/gtest.h>
-
 #include "platform/SystemTime.h"
+
+#include <gtest/gtest.h>
 
 using Platform::CalendarTime;
 
 TEST(SystemTimeTest, LocalTimeRoundTripsThroughSeconds) {
-  const CalendarTime cases[] = {
-      {2000, 1, 1, 0, 0, 0, 0}, {2026, 7, 15, 13, 45, 59, 0}, {1999, 12, 31, 23, 59, 59, 0},
-      {2100, 2, 28, 12, 0, 0, 0}, {1970, 1, 2, 0, 0, 0, 0}};
+  const CalendarTime cases[] = {{2000, 1, 1, 0, 0, 0, 0},
+                                {2026, 7, 15, 13, 45, 59, 0},
+                                {1999, 12, 31, 23, 59, 59, 0},
+                                {2100, 2, 28, 12, 0, 0, 0},
+                                {1970, 1, 2, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     std::int64_t s = 0;
     ASSERT_TRUE(Platform::localTimeToSeconds(c, s)) << c.year;
