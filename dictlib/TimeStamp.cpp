@@ -62,10 +62,11 @@ CoreLib::StrEx TimeSpan::format() const {
   // A negative span (never parsed, only computed) shows its size after a minus sign.
   bool negative = _seconds < 0;
   std::uint64_t s = negative ? 0 - static_cast<std::uint64_t>(_seconds) : _seconds;
-  return CoreLib::formatString("%s%llu %02u:%02u:%02u", negative ? "-" : "",
-                               static_cast<unsigned long long>(s / 86400),
-                               static_cast<unsigned>(s % 86400 / 3600),
-                               static_cast<unsigned>(s % 3600 / 60), static_cast<unsigned>(s % 60));
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%llu %02u:%02u:%02u", negative ? "-" : "",
+                static_cast<unsigned long long>(s / 86400), static_cast<unsigned>(s % 86400 / 3600),
+                static_cast<unsigned>(s % 3600 / 60), static_cast<unsigned>(s % 60));
+  return CoreLib::StrEx(text);
 }
 
 std::int64_t TimeSpan::toNumber() const noexcept { return toMilliseconds(_seconds, _milliseconds); }
@@ -126,13 +127,17 @@ TimeStamp& TimeStamp::operator+=(const TimeSpan& span) noexcept {
   return *this;
 }
 
-std::int64_t TimeStamp::toNumber() const noexcept { return toMilliseconds(_seconds, _milliseconds); }
+std::int64_t TimeStamp::toNumber() const noexcept {
+  return toMilliseconds(_seconds, _milliseconds);
+}
 
 CoreLib::StrEx TimeStamp::format(char dateSeparator) const {
   Platform::CalendarTime t;
   if (!Platform::secondsToLocalTime(_seconds, t)) return CoreLib::StrEx();
-  return CoreLib::formatString("%02d%c%02d%c%d %02d:%02d:%02d", t.day, dateSeparator, t.month,
-                               dateSeparator, t.year, t.hour, t.minute, t.second);
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d%c%02d%c%d %02d:%02d:%02d", t.day, dateSeparator, t.month,
+                dateSeparator, t.year, t.hour, t.minute, t.second);
+  return CoreLib::StrEx(text);
 }
 
 CoreLib::StrEx TimeStamp::formatDotted() const { return format('.'); }

@@ -1,8 +1,9 @@
+#include "dictlib/TimeStamp.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dictlib/TimeStamp.h"
 #include "platform/SystemTime.h"
 
 using DictLib::TimeSpan;
@@ -52,11 +53,18 @@ TEST(TimeStampTest, TextFormsShowTheLocalTimeWithoutMilliseconds) {
 TEST(TimeStampTest, ParseRefusesBadTextsAndKeepsTheValue) {
   const char* bad[] = {
       "1/1/1998 12:00:00",  // before 1999
-      "1/1/2020 24:00:00",  "1/1/2020 12:60:00", "1/1/2020 12:00:60", "1/1/2020 -1:00:00",
-      "1/1/2020 12:00",     // five numbers
-      "0/1/2020 12:00:00",  "32/1/2020 12:00:00", "1/0/2020 12:00:00", "1/13/2020 12:00:00",
+      "1/1/2020 24:00:00",
+      "1/1/2020 12:60:00",
+      "1/1/2020 12:00:60",
+      "1/1/2020 -1:00:00",
+      "1/1/2020 12:00",  // five numbers
+      "0/1/2020 12:00:00",
+      "32/1/2020 12:00:00",
+      "1/0/2020 12:00:00",
+      "1/13/2020 12:00:00",
       "1/1/3001 12:00:00",  // beyond what the stamps are meant for
-      "",                   "now",
+      "",
+      "now",
   };
   TimeStamp t(12345, 678);
   for (const char* text : bad) {
