@@ -29,11 +29,12 @@ bool DGramInfo::intersectCategory(std::uint64_t category, std::uint64_t other) {
 }
 
 CoreLib::StrEx DGramInfo::toText() const {
-  return DGramTab::instance(CoreLib::currentAlphabet().language()).formatGramInfo(*this);
+  return DGramTab::instance(CoreLib::getCurrentAlphabet().language()).formatGramInfo(*this);
 }
 
 bool DGramInfo::parse(const char* text) {
-  return DGramTab::instance(CoreLib::currentAlphabet().language()).parseGramInfo(text, *this, false);
+  return DGramTab::instance(CoreLib::getCurrentAlphabet().language())
+      .parseGramInfo(text, *this, false);
 }
 
 }  // namespace DictLib

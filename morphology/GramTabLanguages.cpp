@@ -1,4 +1,6 @@
 // The names of the four languages' tables and the Russian and Ukrainian rules.
+#include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 
 #include "morphology/DGramTab.h"
@@ -18,9 +20,9 @@ constexpr std::uint64_t bits(Bits... n) {
 // ---- Russian -------------------------------------------------------------------------
 
 const char* const kRusPos[] = {
-    "С"_w,      "П"_w,     "Г"_w,      "МС"_w,      "МС-П"_w,  "МС-ПРЕДК"_w, "ЧИСЛ"_w,  "ЧИСЛ-П"_w,
-    "Н"_w,      "ПРЕДК"_w, "ПРЕДЛ"_w,  "ПОСЛ"_w,    "СОЮЗ"_w,  "МЕЖД"_w,     "ВВОДН"_w, "ФРАЗ"_w,
-    "ЧАСТ"_w,   "КР_П"_w,  "ПРИЧ"_w,   "ДЕЕПР"_w,   "КР_ПРИЧ"_w, "ИНФ"_w,    "?"_w,
+    "С"_w,    "П"_w,     "Г"_w,     "МС"_w,    "МС-П"_w,    "МС-ПРЕДК"_w, "ЧИСЛ"_w,  "ЧИСЛ-П"_w,
+    "Н"_w,    "ПРЕДК"_w, "ПРЕДЛ"_w, "ПОСЛ"_w,  "СОЮЗ"_w,    "МЕЖД"_w,     "ВВОДН"_w, "ФРАЗ"_w,
+    "ЧАСТ"_w, "КР_П"_w,  "ПРИЧ"_w,  "ДЕЕПР"_w, "КР_ПРИЧ"_w, "ИНФ"_w,      "?"_w,
 };
 const char* const kRusPosLong[] = {
     "СУЩЕСТВИТЕЛЬНОЕ"_w,
@@ -48,13 +50,13 @@ const char* const kRusPosLong[] = {
     "НЕИЗВЕСТНАЯ ЧАСТЬ РЕЧИ"_w,
 };
 const char* const kRusGrammemes[] = {
-    "ед"_w,    "мн"_w,   "им"_w,   "рд"_w,         "дт"_w,    "вн"_w,    "тв"_w,    "пр"_w,
-    "мр"_w,    "жр"_w,   "ср"_w,   "мр-жр"_w,      "кф"_w,    "нст"_w,   "буд"_w,   "прш"_w,
-    "1л"_w,    "2л"_w,   "3л"_w,   "пвл"_w,        "од"_w,    "но"_w,    "сравн"_w, "св"_w,
-    "нс"_w,    "нп"_w,   "пе"_w,   "дст"_w,        "стр"_w,   "неизм"_w, "аббр"_w,  "отч"_w,
-    "лок"_w,   "орг"_w,  "кач"_w,  "дфед"_w,       "вопр"_w,  "относ"_w, "имя"_w,   "фам"_w,
-    "безл"_w,  "превосх"_w, "ум-ласк"_w, "прокл"_w, "энкл"_w, "относ.клит"_w, "?"_w, "-"_w,
-    "*"_w,     "сост"_w, "опеч"_w, "сленг"_w,      "разг"_w,  "арх"_w,   "поэт"_w,  "проф"_w,
+    "ед"_w,   "мн"_w,      "им"_w,      "рд"_w,    "дт"_w,   "вн"_w,         "тв"_w,    "пр"_w,
+    "мр"_w,   "жр"_w,      "ср"_w,      "мр-жр"_w, "кф"_w,   "нст"_w,        "буд"_w,   "прш"_w,
+    "1л"_w,   "2л"_w,      "3л"_w,      "пвл"_w,   "од"_w,   "но"_w,         "сравн"_w, "св"_w,
+    "нс"_w,   "нп"_w,      "пе"_w,      "дст"_w,   "стр"_w,  "неизм"_w,      "аббр"_w,  "отч"_w,
+    "лок"_w,  "орг"_w,     "кач"_w,     "дфед"_w,  "вопр"_w, "относ"_w,      "имя"_w,   "фам"_w,
+    "безл"_w, "превосх"_w, "ум-ласк"_w, "прокл"_w, "энкл"_w, "относ.клит"_w, "?"_w,     "-"_w,
+    "*"_w,    "сост"_w,    "опеч"_w,    "сленг"_w, "разг"_w, "арх"_w,        "поэт"_w,  "проф"_w,
 };
 const char* const kRusGrammemesLong[] = {
     "единственного числа"_w,
@@ -118,29 +120,66 @@ static_assert(std::size(kRusPos) == 23 && std::size(kRusPosLong) == 23);
 static_assert(std::size(kRusGrammemes) == 56 && std::size(kRusGrammemesLong) == 56);
 
 namespace rus {
-enum Pos { noun = 0, adj = 1, verb = 2, pronAdj = 4, ordNum = 7, shortAdj = 17, participle = 18,
-           shortParticiple = 20 };
-enum Grammeme { sg = 0, pl = 1, nom = 2, gen = 3, dat = 4, acc = 5, ins = 6, loc = 7, masc = 8,
-                fem = 9, neut = 10, common = 11, present = 13, future = 14, past = 15,
-                first = 16, second = 17, third = 18, anim = 20, inanim = 21, perfective = 23,
-                imperfective = 24, intransitive = 25, transitive = 26, active = 27,
-                indeclinable = 29 };
+enum Pos {
+  noun = 0,
+  adj = 1,
+  verb = 2,
+  pronAdj = 4,
+  ordNum = 7,
+  shortAdj = 17,
+  participle = 18,
+  shortParticiple = 20
+};
+enum Grammeme {
+  sg = 0,
+  pl = 1,
+  nom = 2,
+  gen = 3,
+  dat = 4,
+  acc = 5,
+  ins = 6,
+  loc = 7,
+  masc = 8,
+  fem = 9,
+  neut = 10,
+  common = 11,
+  present = 13,
+  future = 14,
+  past = 15,
+  first = 16,
+  second = 17,
+  third = 18,
+  anim = 20,
+  inanim = 21,
+  perfective = 23,
+  imperfective = 24,
+  intransitive = 25,
+  transitive = 26,
+  active = 27,
+  indeclinable = 29
+};
 constexpr std::uint64_t kCases = bits(nom, gen, dat, acc, ins, loc);
 constexpr std::uint64_t kNumbers = bits(sg, pl);
 constexpr std::uint64_t kGenders = bits(masc, fem, neut, common);
 constexpr std::uint64_t kAnimacy = bits(anim, inanim);
 constexpr std::uint64_t kPersons = bits(first, second, third);
-constexpr std::uint64_t kAgreement[] = {
-    kAnimacy, kNumbers, kCases, kGenders, bits(present, future, past), kPersons,
-    kAnimacy, bits(intransitive, transitive), bits(perfective, imperfective)};
+constexpr std::uint64_t kAgreement[] = {kAnimacy,
+                                        kNumbers,
+                                        kCases,
+                                        kGenders,
+                                        bits(present, future, past),
+                                        kPersons,
+                                        kAnimacy,
+                                        bits(intransitive, transitive),
+                                        bits(perfective, imperfective)};
 }  // namespace rus
 
 // ---- Ukrainian -----------------------------------------------------------------------
 
 const char* const kUkrPos[] = {
-    "С"_w,     "П"_w,         "КР_П"_w,  "ИНФ"_w,    "Г"_w,     "ПРИЧ"_w,  "КР_ПРИЧ"_w, "ДЕЕПР"_w,
-    "МС"_w,    "МС-П"_w,      "МС-ПРЕДК"_w, "ЧИСЛ"_w, "ЧИСЛ-П"_w, "Н"_w,   "ПРЕДК"_w,   "ПРЕДЛ"_w,
-    "ПОСЛ"_w,  "СОЮЗ"_w,      "МЕЖД"_w,  "ВВОДН"_w,  "ЧАСТ"_w,  "ФРАЗ"_w, "*"_w,
+    "С"_w,    "П"_w,    "КР_П"_w,     "ИНФ"_w,   "Г"_w,      "ПРИЧ"_w, "КР_ПРИЧ"_w, "ДЕЕПР"_w,
+    "МС"_w,   "МС-П"_w, "МС-ПРЕДК"_w, "ЧИСЛ"_w,  "ЧИСЛ-П"_w, "Н"_w,    "ПРЕДК"_w,   "ПРЕДЛ"_w,
+    "ПОСЛ"_w, "СОЮЗ"_w, "МЕЖД"_w,     "ВВОДН"_w, "ЧАСТ"_w,   "ФРАЗ"_w, "*"_w,
 };
 const char* const kUkrPosLong[] = {
     "СУЩЕСТВИТЕЛЬНОЕ"_w,
@@ -168,13 +207,13 @@ const char* const kUkrPosLong[] = {
     "НЕИЗВЕСТНАЯ ЧАСТЬ РЕЧИ"_w,
 };
 const char* const kUkrGrammemes[] = {
-    "#"_w,    "2"_w,     "им"_w,    "рд"_w,     "дт"_w,    "вн"_w,     "тв"_w,   "пр"_w,
-    "зв"_w,   "ед"_w,    "мн"_w,    "мр"_w,     "жр"_w,    "ср"_w,     "мр-жр"_w, "кр"_w,
-    "сравн"_w, "превсх"_w, "нст"_w,  "буд"_w,    "прш"_w,   "1л"_w,     "2л"_w,   "3л"_w,
-    "пвл"_w,  "од"_w,    "но"_w,    "св"_w,     "нс"_w,    "нп"_w,     "пе"_w,   "дст"_w,
-    "стр"_w,  "неизм"_w, "аббр"_w,  "имя"_w,    "фам"_w,   "отч"_w,    "лок"_w,  "орг"_w,
-    "назв"_w, "кач"_w,   "дфед"_w,  "вопр"_w,   "указ"_w,  "притяж"_w, "безл"_w, "опеч"_w,
-    "жарг"_w, "разг"_w,  "арх"_w,   "поэт"_w,   "проф"_w,  "прокл"_w,  "энкл"_w, "относ"_w,
+    "#"_w,     "2"_w,      "им"_w,   "рд"_w,   "дт"_w,   "вн"_w,     "тв"_w,    "пр"_w,
+    "зв"_w,    "ед"_w,     "мн"_w,   "мр"_w,   "жр"_w,   "ср"_w,     "мр-жр"_w, "кр"_w,
+    "сравн"_w, "превсх"_w, "нст"_w,  "буд"_w,  "прш"_w,  "1л"_w,     "2л"_w,    "3л"_w,
+    "пвл"_w,   "од"_w,     "но"_w,   "св"_w,   "нс"_w,   "нп"_w,     "пе"_w,    "дст"_w,
+    "стр"_w,   "неизм"_w,  "аббр"_w, "имя"_w,  "фам"_w,  "отч"_w,    "лок"_w,   "орг"_w,
+    "назв"_w,  "кач"_w,    "дфед"_w, "вопр"_w, "указ"_w, "притяж"_w, "безл"_w,  "опеч"_w,
+    "жарг"_w,  "разг"_w,   "арх"_w,  "поэт"_w, "проф"_w, "прокл"_w,  "энкл"_w,  "относ"_w,
     ""_w,
 };
 const char* const kUkrGrammemesLong[] = {
@@ -240,41 +279,79 @@ static_assert(std::size(kUkrPos) == 23 && std::size(kUkrPosLong) == 23);
 static_assert(std::size(kUkrGrammemes) == 57 && std::size(kUkrGrammemesLong) == 57);
 
 namespace ukr {
-enum Pos { adj = 1, shortAdj = 2, verb = 4, participle = 5, shortParticiple = 6, pronAdj = 9,
-           ordNum = 12 };
-enum Grammeme { nom = 2, gen = 3, dat = 4, acc = 5, ins = 6, loc = 7, voc = 8, sg = 9, pl = 10,
-                masc = 11, fem = 12, neut = 13, common = 14, present = 18, future = 19,
-                past = 20, first = 21, second = 22, third = 23, anim = 25, inanim = 26,
-                perfective = 27, imperfective = 28, intransitive = 29, transitive = 30,
-                active = 31, indeclinable = 33 };
+enum Pos {
+  adj = 1,
+  shortAdj = 2,
+  verb = 4,
+  participle = 5,
+  shortParticiple = 6,
+  pronAdj = 9,
+  ordNum = 12
+};
+enum Grammeme {
+  nom = 2,
+  gen = 3,
+  dat = 4,
+  acc = 5,
+  ins = 6,
+  loc = 7,
+  voc = 8,
+  sg = 9,
+  pl = 10,
+  masc = 11,
+  fem = 12,
+  neut = 13,
+  common = 14,
+  present = 18,
+  future = 19,
+  past = 20,
+  first = 21,
+  second = 22,
+  third = 23,
+  anim = 25,
+  inanim = 26,
+  perfective = 27,
+  imperfective = 28,
+  intransitive = 29,
+  transitive = 30,
+  active = 31,
+  indeclinable = 33
+};
 constexpr std::uint64_t kCases = bits(nom, gen, dat, acc, ins, loc, voc);
 constexpr std::uint64_t kNumbers = bits(sg, pl);
 constexpr std::uint64_t kGenders = bits(masc, fem, neut);
 constexpr std::uint64_t kAnimacy = bits(anim, inanim);
 constexpr std::uint64_t kPersons = bits(first, second, third);
-constexpr std::uint64_t kAgreement[] = {
-    kAnimacy, kNumbers, kCases, kGenders, bits(present, future, past), kPersons,
-    kAnimacy, bits(intransitive, transitive), bits(perfective, imperfective)};
+constexpr std::uint64_t kAgreement[] = {kAnimacy,
+                                        kNumbers,
+                                        kCases,
+                                        kGenders,
+                                        bits(present, future, past),
+                                        kPersons,
+                                        kAnimacy,
+                                        bits(intransitive, transitive),
+                                        bits(perfective, imperfective)};
 }  // namespace ukr
 
 // ---- English and German --------------------------------------------------------------
 
-const char* const kEngPos[] = {"NOUN", "ADJECTIVE", "VERB", "VBE",     "MOD",    "NUMERAL",
-                               "CONJ", "INT",       "PREP", "PART",    "ARTICLE", "ADVERB",
-                               "PN",   "ORDNUM",    "PRON", "POSS",    "PN_ADJ", "*"};
-const char* const kEngGrammemes[] = {
-    "sg",  "pl",  "m",   "f",    "anim", "perf", "nom", "obj",  "narr", "geo",   "prop", "pers",
-    "poss", "pred", "uncount", "ref", "dem", "mass", "comp", "sup", "1", "2", "3", "prsa",
-    "inf", "pasa", "pp", "ing",  "fut",  "if",   "plsq", "plsgs", "name", "org"};
+const char* const kEngPos[] = {"NOUN", "ADJECTIVE", "VERB", "VBE",  "MOD",     "NUMERAL",
+                               "CONJ", "INT",       "PREP", "PART", "ARTICLE", "ADVERB",
+                               "PN",   "ORDNUM",    "PRON", "POSS", "PN_ADJ",  "*"};
+const char* const kEngGrammemes[] = {"sg",      "pl",   "m",    "f",     "anim", "perf", "nom",
+                                     "obj",     "narr", "geo",  "prop",  "pers", "poss", "pred",
+                                     "uncount", "ref",  "dem",  "mass",  "comp", "sup",  "1",
+                                     "2",       "3",    "prsa", "inf",   "pasa", "pp",   "ing",
+                                     "fut",     "if",   "plsq", "plsgs", "name", "org"};
 static_assert(std::size(kEngPos) == 18 && std::size(kEngGrammemes) == 34);
 
 const char* const kGerPos[] = {"ART", "ADJ", "ADV", "EIG", "SUB", "VER", "PA1",    "PA2",  "PRO",
                                "PRP", "KON", "NEG", "INJ", "ZAL", "ZUS", "PROBEG", "INF?", ""};
 const char* const kGerGrammemes[] = {
-    "noa", "prd", "pro",  "tmp", "nac", "mou", "cou", "geo", "wat", "geb", "std", "lok",
-    "a",   "b",   "vor",  "sft", "non", "mod", "aux", "kj1", "kj2", "pa1", "pa2", "eiz",
-    "imp", "prt", "prae", "gru", "kom", "sup", "pri", "inf", "vgl", "neb", "unt", "per",
-    "dem", "inr", "pos",  "ref", "rin", "alg", "sol", "ind", "def", "1",   "2",   "3",
+    "noa", "prd", "pro",  "tmp", "nac", "mou", "cou", "geo", "wat", "geb",  "std", "lok",
+    "a",   "b",   "vor",  "sft", "non", "mod", "aux", "kj1", "kj2", "pa1",  "pa2", "eiz",
+    "imp", "prt", "prae", "gru", "kom", "sup", "pri", "inf", "vgl", "neb",  "unt", "per",
+    "dem", "inr", "pos",  "ref", "rin", "alg", "sol", "ind", "def", "1",    "2",   "3",
     "fem", "mas", "neu",  "plu", "sin", "nom", "gen", "dat", "akk", "abbr", "ew"};
 static_assert(std::size(kGerPos) == 18 && std::size(kGerGrammemes) == 59);
 

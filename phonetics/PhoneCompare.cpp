@@ -55,8 +55,8 @@ bool PhoneCompare::compare(const PhoneString& first, const PhoneString& second) 
   if (stress1 != stress2 && !penalty(AccentPosition)) return false;
 
   if (!bothStressed) {
-    PhoneRange a = first.isEmpty() ? PhoneRange::empty(first)
-                                   : PhoneRange::between(first, 1, first.count());
+    PhoneRange a =
+        first.isEmpty() ? PhoneRange::empty(first) : PhoneRange::between(first, 1, first.count());
     PhoneRange b = second.isEmpty() ? PhoneRange::empty(second)
                                     : PhoneRange::between(second, 1, second.count());
     return compareRanges(a, b);
@@ -65,15 +65,13 @@ bool PhoneCompare::compare(const PhoneString& first, const PhoneString& second) 
   if (!compareStressedVowels(first.at(s1), second.at(s2))) return false;
 
   PhoneRange after1 = s1 > 1 ? PhoneRange::between(first, s1 - 1, 1) : PhoneRange::empty(first);
-  PhoneRange after2 =
-      s2 > 1 ? PhoneRange::between(second, s2 - 1, 1) : PhoneRange::empty(second);
+  PhoneRange after2 = s2 > 1 ? PhoneRange::between(second, s2 - 1, 1) : PhoneRange::empty(second);
   if (!compareRanges(after1, after2)) return false;
 
   PhoneRange before1 = s1 < first.count() ? PhoneRange::between(first, s1 + 1, first.count())
                                           : PhoneRange::empty(first);
-  PhoneRange before2 = s2 < second.count()
-                           ? PhoneRange::between(second, s2 + 1, second.count())
-                           : PhoneRange::empty(second);
+  PhoneRange before2 = s2 < second.count() ? PhoneRange::between(second, s2 + 1, second.count())
+                                           : PhoneRange::empty(second);
   const bool open = s1 == 1 || s2 == 1;
   if (_level != static_cast<std::uint8_t>(RhymeKind::FullWord))
     return comparePreStressPhone(before1, before2, open, std::min(stress1, stress2));

@@ -51,8 +51,7 @@ class PhoneCompare {
   int vowelDifference(const Phone& a, const Phone& b) const;
   int consonantDifference(const Phone& a, const Phone& b) const;
   int extraConsonantCost(const Phone& p) const;
-  bool comparePreStressPhone(const PhoneRange& a, const PhoneRange& b, bool open,
-                             int minStress);
+  bool comparePreStressPhone(const PhoneRange& a, const PhoneRange& b, bool open, int minStress);
   bool compareRanges(PhoneRange a, PhoneRange b);
   bool chargeRest(PhoneRange r);
   bool chargeConsonantRun(PhoneRange r);

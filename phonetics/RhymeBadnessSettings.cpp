@@ -1,6 +1,7 @@
 #include "phonetics/RhymeBadnessSettings.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/Cp1251Literal.h"
 
@@ -11,30 +12,14 @@ namespace PhoneticsLib {
 namespace {
 
 const char* const kEnglishNames[kRhymePenaltyCount] = {
-    "accent position",
-    "extra vowel",
-    "vowel length",
-    "accent nonpair vowel",
-    "accent pair vowel",
-    "left soft vowel",
-    "right soft vowel",
-    "vowel lift",
-    "vowel family",
-    "consonant length",
-    "consonant softness",
-    "consonant voiceless",
-    "explosive consonant",
-    "resonant consonant",
-    "extended resonant consonant",
-    "velar back consonant",
-    "labial consonant",
-    "noisy fricative consonant",
-    "any noisy consonant",
-    "any consonant",
-    "extra consonant",
-    "preaccent c-c pair",
-    "preaccent v-v pair",
-    "preaccent v-c pair",
+    "accent position",      "extra vowel",        "vowel length",
+    "accent nonpair vowel", "accent pair vowel",  "left soft vowel",
+    "right soft vowel",     "vowel lift",         "vowel family",
+    "consonant length",     "consonant softness", "consonant voiceless",
+    "explosive consonant",  "resonant consonant", "extended resonant consonant",
+    "velar back consonant", "labial consonant",   "noisy fricative consonant",
+    "any noisy consonant",  "any consonant",      "extra consonant",
+    "preaccent c-c pair",   "preaccent v-v pair", "preaccent v-c pair",
 };
 
 const char* const kRussianNames[kRhymePenaltyCount] = {
@@ -64,8 +49,8 @@ const char* const kRussianNames[kRhymePenaltyCount] = {
     "предударные гласный-согласный"_w,
 };
 
-constexpr std::uint8_t kDefaultWeights[kWeightedPenaltyCount] = {
-    30, 8, 4, 14, 1, 1, 0, 1, 1, 1, 3, 1, 5, 5, 5, 5, 5, 5, 5, 6, 4, 4};
+constexpr std::uint8_t kDefaultWeights[kWeightedPenaltyCount] = {30, 8, 4, 14, 1, 1, 0, 1, 1, 1, 3,
+                                                                 1,  5, 5, 5,  5, 5, 5, 5, 6, 4, 4};
 
 }  // namespace
 
@@ -98,8 +83,8 @@ void RhymeBadnessSettings::setDefaults() {
 }
 
 std::uint8_t RhymeBadnessSettings::defaultMaximum() const {
-  int m = std::min({int{weight(AccentNonpairVowel)}, 2 * weight(AnyConsonant),
-                    3 * weight(ExtraConsonant)});
+  int m = std::min(
+      {int{weight(AccentNonpairVowel)}, 2 * weight(AnyConsonant), 3 * weight(ExtraConsonant)});
   if (m > 14) return 15;
   if (m < 2) return 1;
   return static_cast<std::uint8_t>(m);
