@@ -223,7 +223,10 @@ TEST_F(InpZipFileTest, RefusesDamagedContainers) {
       {"length too large", damaged([](std::string& s) { put32(s, 4, get32(s, 4) + 1); })},
       {"length too small", damaged([](std::string& s) { put32(s, 4, get32(s, 4) - 1); })},
       {"file truncated", good.substr(0, good.size() - 1)},
-      {"bytes after the table", good + '\0'},
+      {"bytes after the table", damaged([](std::string& s) {
+         s += '\0';
+         put32(s, 4, get32(s, 4) + 1);
+       })},
       {"table offset at the end", damaged([](std::string& s) { put32(s, 12, get32(s, 4)); })},
       {"table offset past the end", damaged([](std::string& s) { put32(s, 12, 0xFFFFFF00); })},
       {"table offset inside the blocks", damaged([](std::string& s) { put32(s, 12, 20); })},
