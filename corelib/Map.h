@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
+
+#include "corelib/StrEx.h"
 
 namespace CoreLib {
 
@@ -16,6 +20,23 @@ struct MapHash {
 template <typename K>
 struct MapKeyEqual {
   bool operator()(const K& a, const K& b) const { return a == b; }
+};
+
+// String keys are compared byte for byte over their whole length.
+template <>
+struct MapHash<StrEx> {
+  std::size_t operator()(const StrEx& key) const {
+    return std::hash<std::string_view>()(
+        std::string_view(key.c_str(), static_cast<std::size_t>(key.length())));
+  }
+};
+
+template <>
+struct MapKeyEqual<StrEx> {
+  bool operator()(const StrEx& a, const StrEx& b) const {
+    return a.length() == b.length() &&
+           std::memcmp(a.c_str(), b.c_str(), static_cast<std::size_t>(a.length())) == 0;
+  }
 };
 
 template <typename K, typename V>

@@ -62,6 +62,21 @@ char* MemoryArena::copyString(const char* text) {
   return copy;
 }
 
+StrEx MemoryArena::join() const {
+  StrEx text;
+  if (!_chunks) return text;
+  long long length = 0;
+  for (int i = 0; i <= _current; ++i) length += _chunks[i].used;
+  if (length > 0x7FFFFFFF) throw std::bad_alloc();
+  char* out = text.getBuffer(static_cast<int>(length));
+  for (int i = 0; i <= _current; ++i) {
+    std::memcpy(out, _chunks[i].memory, static_cast<std::size_t>(_chunks[i].used));
+    out += _chunks[i].used;
+  }
+  text.releaseBuffer(static_cast<int>(length));
+  return text;
+}
+
 void MemoryArena::freeAll() {
   if (_chunks) {
     for (int i = 0; i <= _current; ++i) _heap->free(_chunks[i].memory);

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "corelib/PrivateHeap.h"
+#include "corelib/StrEx.h"
 
 namespace CoreLib {
 
@@ -28,6 +29,8 @@ class MemoryArena {
   void* alloc(int n);
   // Copies a NUL-terminated string with its NUL; counts its length plus one in the total.
   char* copyString(const char* text);
+  // One string of the used bytes of every chunk, first to current, in order.
+  StrEx join() const;
   // Adds to the total bytes copied in (for texts placed with alloc).
   void addToTotal(int n) { _total += n; }
   // Frees every chunk and the chunk table.

@@ -2,11 +2,13 @@
 // SortedPtrArray over owned pointers, ordered by comparers that a type may specialise.
 #pragma once
 
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
 #include "corelib/Array.h"
 #include "corelib/QuickSort.h"
+#include "corelib/StrEx.h"
 
 namespace CoreLib {
 
@@ -15,6 +17,17 @@ namespace CoreLib {
 template <typename T>
 struct Ascending {
   static int compare(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+};
+
+// Strings in the order of their unsigned bytes; equal strings count as in order.
+template <>
+struct Ascending<StrEx> {
+  static int compare(const StrEx& a, const StrEx& b) {
+    int n = a.length() < b.length() ? a.length() : b.length();
+    int r = std::memcmp(a.c_str(), b.c_str(), static_cast<std::size_t>(n));
+    if (r != 0) return r < 0 ? -1 : 1;
+    return (a.length() > b.length()) - (a.length() < b.length());
+  }
 };
 
 template <typename T>

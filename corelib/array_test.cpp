@@ -5,6 +5,7 @@
 #include <string>
 
 #include "corelib/SortedArray.h"
+#include "corelib/StrEx.h"
 
 namespace {
 
@@ -158,6 +159,16 @@ TEST(CSortedArray, RemoveDuplicatesKeepsTheFirstOfEach) {
   EXPECT_EQ(sorted.getSize(), 3);
   EXPECT_TRUE(sorted.isSorted());
   EXPECT_EQ(sorted.addSorted("bb"), 2);
+}
+
+TEST(CSortedArray, StringsSortByUnsignedBytes) {
+  CoreLib::CSortedArray<CoreLib::StrEx> a;
+  for (const char* s : {"b", "\xE0", "B", "ab", "a", "b"}) a.add(s);
+  a.sort();
+  const char* expected[] = {"B", "a", "ab", "b", "b", "\xE0"};
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(a.getAt(i).c_str(), expected[i]) << i;
+  EXPECT_EQ(a.removeDuplicates(), 1);
+  EXPECT_EQ(a.find(CoreLib::StrEx("ab")), 2);
 }
 
 TEST(SortedPtrArray, SortsByThePointedValues) {

@@ -5,6 +5,7 @@
 #include "corelib/Flags.h"
 #include "corelib/List.h"
 #include "corelib/Map.h"
+#include "corelib/StrEx.h"
 
 namespace {
 
@@ -28,6 +29,18 @@ TEST(Map, LookupSetAndRemove) {
   EXPECT_EQ(sum, 999 * 1000 / 2);
   map.removeAll();
   EXPECT_TRUE(map.isEmpty());
+}
+
+TEST(Map, StringKeysAreCaseSensitiveBytes) {
+  CoreLib::Map<CoreLib::StrEx, int> sections;
+  sections.setAt("General", 1);
+  sections.setAt("general", 2);
+  sections[CoreLib::StrEx("Rhymes")] = 3;
+  int value = 0;
+  EXPECT_TRUE(sections.lookup("General", value));
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(sections.getCount(), 3);
+  EXPECT_FALSE(sections.lookup("GENERAL", value));
 }
 
 TEST(List, PositionsWalkInsertAndRemove) {

@@ -52,6 +52,20 @@ TEST(MemoryArena, ALargeUnusedTailIsGivenBackWhenANewChunkStarts) {
   EXPECT_EQ(arena.chunkAt(1).size, 4096);
 }
 
+TEST(MemoryArena, JoinGivesTheUsedBytesOfEveryChunkInOrder) {
+  MemoryArena empty;
+  EXPECT_EQ(empty.join().length(), 0);
+  MemoryArena arena(8);
+  std::string expected;
+  for (const char* line : {"first", "second line", "3", "the fourth one"}) {
+    auto n = static_cast<int>(std::strlen(line));
+    std::memcpy(arena.alloc(n), line, std::size_t(n));
+    expected += line;
+  }
+  CoreLib::StrEx joined = arena.join();
+  EXPECT_EQ(std::string(joined.c_str(), std::size_t(joined.length())), expected);
+}
+
 TEST(MemoryArena, AnArenaThatDoesNotOwnItsChunksLeavesThemToItsHeap) {
   auto* heap = new PrivateHeap();
   {
