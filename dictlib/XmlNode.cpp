@@ -19,9 +19,7 @@ bool equalsNoCase(const char* a, const char* b) {
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // Whether text[i] == '&' begins an entity or character reference ("&amp;", "&#769;",
 // "&#x301;"), which the parser keeps as it stands and the writer must not escape again.

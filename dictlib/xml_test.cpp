@@ -199,3 +199,21 @@ TEST(XmlTextTest, StripTagsAndTrimLineEnds) {
   DictLib::trimLineEnds(only);
   EXPECT_EQ(str(only), "");
 }
+
+TEST(XmlParserTest, EveryCutOfADocumentParsesOrFailsCleanly) {
+  const std::string doc =
+      "<?xml version='1.0'?>\n<!-- c -->\n<r a=\"1\" b='2'>\n\t<e>t &amp; u</e><f/>\n"
+      "<g h = 'x>y' >mixed <i>in</i> text</g>\n</r>\n";
+  CXMLParser parser;
+  for (std::size_t n = 0; n <= doc.size(); ++n) {
+    try {
+      parser.parse(StrEx(doc.c_str(), static_cast<int>(n)));
+    } catch (const CXMLParserException& e) {
+      EXPECT_EQ(str(e.getMessage()).rfind("Line ", 0), 0u);
+    }
+  }
+  parser.parse(doc.c_str());
+  EXPECT_EQ(str(parser.getRootText()),
+            "<r a=\"1\" b=\"2\">\n\t<e>t &amp; u</e>\n\t<f/>\n"
+            "\t<g h=\"x>y\">mixed <i>in</i> text</g>\n</r>");
+}
