@@ -58,7 +58,7 @@ TEST_F(RegistryTest, SplitsPathIntoKeyAndValueName) {
 TEST_F(RegistryTest, LeadingBackslashIsUnderTheBaseKey) {
   ASSERT_TRUE(CoreLib::RegistryValue::setBaseKey(135));
   EXPECT_EQ(CoreLib::RegistryValue::getBaseKey(), u"Software\\Lyrvane\\");
-  EXPECT_FALSE(CoreLib::RegistryValue::setBaseKey(65000));
+  EXPECT_FALSE(CoreLib::RegistryValue::setBaseKey(64999));
   ASSERT_TRUE(Platform::writeRegistryValue(RegistryRoot::currentUser, u"Software\\Lyrvane\\Win",
                                            u"Pos", u"10,20"));
   ASSERT_TRUE(Platform::writeRegistryValue(RegistryRoot::currentUser, u"Software\\Lyrvane", u"Top",
