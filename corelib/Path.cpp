@@ -73,6 +73,13 @@ std::u16string Path::withExtension(std::u16string_view path, std::u16string_view
   return p.getFullPath(false);
 }
 
+std::string toSystemPath(std::u16string_view path) {
+  std::u16string p(path);
+  for (char16_t& c : p)
+    if (c == u'\\') c = u'/';
+  return Platform::utf16ToUtf8(p);
+}
+
 std::u16string withTrailingSeparator(std::u16string_view text) {
   std::u16string out(text);
   if (!out.empty() && !isPathSeparator(out.back())) out.push_back(u'/');

@@ -66,6 +66,9 @@ class Path {
 
 inline bool isPathSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
+// The path as the file system takes it: UTF-8, with every "\\" read as "/".
+std::string toSystemPath(std::u16string_view path);
+
 // A copy with "/" appended unless the text is empty or already ends in a separator.
 std::u16string withTrailingSeparator(std::u16string_view text);
 // Appends "/" in place unless the text already ends in a separator.

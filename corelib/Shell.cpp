@@ -43,14 +43,6 @@ std::u16string getSpecialFolderPath(int folder) {
 
 namespace {
 
-// The UTF-8 path the file system takes, with "\\" read as a separator.
-std::string systemPath(std::u16string_view path) {
-  std::u16string p(path);
-  for (char16_t& c : p)
-    if (c == u'\\') c = u'/';
-  return Platform::utf16ToUtf8(p);
-}
-
 // A string value of a desktop entry: line breaks and backslashes escaped.
 std::string entryString(std::string_view utf8) {
   std::string out;
@@ -124,7 +116,7 @@ bool createShortcut(std::u16string_view target, std::u16string_view shortcutFile
   text += "Exec=" + entryString(exec) + "\n";
   text += "Terminal=false\nX-GNOME-Autostart-enabled=true\n";
 
-  std::string file = systemPath(shortcutFile);
+  std::string file = toSystemPath(shortcutFile);
   std::size_t slash = file.rfind('/');
   if (slash != std::string::npos && slash > 0) {
     std::error_code ec;
@@ -138,6 +130,6 @@ bool createShortcut(std::u16string_view target, std::u16string_view shortcutFile
   }
 }
 
-bool isExistingFile(std::u16string_view path) { return Platform::fileExists(systemPath(path)); }
+bool isExistingFile(std::u16string_view path) { return Platform::fileExists(toSystemPath(path)); }
 
 }  // namespace CoreLib
