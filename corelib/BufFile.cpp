@@ -49,9 +49,7 @@ bool CBufFile::openFile(std::u16string_view path, Platform::File::Mode mode) {
   return false;
 }
 
-std::int64_t getFileModificationTime(const Platform::File& file) {
-  return file.modificationTime();
-}
+std::int64_t getFileModificationTime(const Platform::File& file) { return file.modificationTime(); }
 
 // --- CInpBufFile ------------------------------------------------------------------
 

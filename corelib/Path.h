@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "corelib/CompareT.h"
+
 namespace CoreLib {
 
-class Path {
+class Path : public CompareT<Path> {
  public:
   Path() = default;
   explicit Path(std::u16string_view text) { parse(text); }

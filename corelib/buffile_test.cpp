@@ -1,3 +1,5 @@
+#include "corelib/BufFile.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "corelib/BufFile.h"
 #include "corelib/FileNameList.h"
 #include "platform/Encoding.h"
 
@@ -54,13 +55,20 @@ class BufFileTest : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
+// Line lengths and a few bytes: long lines would flood a failure message.
+std::string summary(const Lines& lines) {
+  std::string s;
+  for (const auto& l : lines) s += std::to_string(l.size()) + ":" + l.substr(0, 2) + " ";
+  return s;
+}
+
 }  // namespace
 
 TEST(BufFileSizes, ClampAndOutputSizes) {
   const std::pair<std::int32_t, std::uint32_t> cases[] = {
-      {0, 8192},         {100, 8192},       {16383, 8192},          {16384, 16384},
-      {20000, 16384},    {32768, 32768},    {1048576, 1048576},     {2147483647, 1048576},
-      {-1, 1048576},  // taken as unsigned: huge
+      {0, 8192},      {100, 8192},        {16383, 8192},         {16384, 16384}, {20000, 16384},
+      {32768, 32768}, {1048576, 1048576}, {2147483647, 1048576}, {-1, 1048576},  // taken as
+                                                                                 // unsigned: huge
   };
   for (auto [request, size] : cases) EXPECT_EQ(CoreLib::clampBufferSize(request), size) << request;
   EXPECT_EQ(CoreLib::outputBufferSize(0), 0u);
@@ -83,22 +91,23 @@ TEST_F(BufFileTest, ReadsLinesAcrossWindowEnds) {
   // 20,000-byte line that spans three windows.
   std::string bytes;
   Lines expected;
-  auto add = [&](const std::string& text, const char* end) {
+  auto add = [&](const std::string& text, const std::string& end) {
     bytes += text + end;
     expected.push_back(text);
   };
-  add(std::string(8190, 'a'), "\n");   // the line feed is byte 8190
+  add(std::string(8190, 'a'), "\n");    // the line feed is byte 8190
   add("", "\n");                        // byte 8191: the last of the first window
-  add(std::string(8190, 'b'), "\r\n");  // the CR ends the second window, the LF begins the third
+  add(std::string(8191, 'b'), "\r\n");  // the CR ends the second window, the LF begins the third
   add(std::string(20000, 'c'), "\n");
-  add("x", std::string("\0", 1).c_str());
+  add("x", std::string(1, '\0'));
   add("", "\r\n");
   add(std::string(5000, 'd'), "");
   ASSERT_EQ(bytes[8191], '\n');
   ASSERT_EQ(bytes[16383], '\r');
   std::u16string file = make("w", bytes);
-  EXPECT_EQ(lines(file), expected);
-  EXPECT_EQ(lines(file, 16384), expected);
+  EXPECT_EQ(summary(lines(file)), summary(expected));
+  EXPECT_TRUE(lines(file) == expected);
+  EXPECT_TRUE(lines(file, 16384) == expected);
 
   CInpBufFile in(8192);
   ASSERT_TRUE(in.open(file));
@@ -106,7 +115,7 @@ TEST_F(BufFileTest, ReadsLinesAcrossWindowEnds) {
   EXPECT_EQ(in.read(all.data(), 3), 3u);
   EXPECT_EQ(in.read(all.data() + 3, static_cast<std::uint32_t>(all.size() - 3)), bytes.size() - 3);
   all.resize(bytes.size());
-  EXPECT_EQ(all, bytes);
+  EXPECT_TRUE(all == bytes);
   EXPECT_EQ(in.read(all.data(), 1), 0u);
 }
 
@@ -189,7 +198,8 @@ TEST_F(BufFileTest, WritesCarriageReturnLineFeeds) {
   EXPECT_TRUE(CoreLib::writeTextFile(path("w"), "1\n2\n"));
   EXPECT_EQ(slurp("w"), "1\r\n2\r\n");
   EXPECT_FALSE(CoreLib::writeTextFile(path("no/such/folder/w"), "x"));
-  for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
+  for (auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
 }
 
 TEST_F(BufFileTest, FullDiskIsReportedOnceAndNeverAborts) {
@@ -235,10 +245,10 @@ TEST_F(BufFileTest, FileNameListFindsExistingFiles) {
   std::string absolute = (dir / "sub" / "y.txt").string();
   std::ofstream(dir / "list" / "names.lst")
       << "x.txt\r\n"
-      << "empty.txt\r\n"      // empty: skipped
-      << "folder\r\n"         // a folder: skipped
-      << " x.txt\r\n"         // not trimmed: another name
-      << "sub\\y.txt\r\n"     // has a folder: relative to the current folder
+      << "empty.txt\r\n"   // empty: skipped
+      << "folder\r\n"      // a folder: skipped
+      << " x.txt\r\n"      // not trimmed: another name
+      << "sub\\y.txt\r\n"  // has a folder: relative to the current folder
       << absolute << "\r\n"
       << "missing.txt\r\n";
   fs::path saved = fs::current_path();

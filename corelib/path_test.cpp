@@ -89,3 +89,9 @@ TEST(PathTest, ComparesByAbsoluteForm) {
   EXPECT_EQ(Path(u"/b").compare(Path(u"/a")), 1);
   EXPECT_EQ(Path(u"\\a\\b").compare(Path(u"/a/b")), 0);
 }
+
+TEST(PathTest, RelationalOperatorsFollowCompare) {
+  EXPECT_TRUE(Path(u"/a") < Path(u"/b"));
+  EXPECT_TRUE(Path(u"/b") >= Path(u"\\b"));
+  EXPECT_FALSE(Path(u"/b") > Path(u"/b"));
+}
