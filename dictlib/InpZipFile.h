@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "corelib/PrivateHeap.h"
+#include "corelib/StrEx.h"
 #include "dictlib/ZipFile.h"
 
 namespace DictLib {
@@ -20,6 +20,8 @@ class CInpZipFile : public CZipFile {
   static constexpr std::uint32_t anySignature = 0x02932B64;
 
   CInpZipFile() = default;
+  // A dictionary keeps its reader's tables on its own heap.
+  explicit CInpZipFile(CoreLib::PrivateHeap& heap) : CZipFile(heap) {}
   ~CInpZipFile() override;
 
   // False, with the file closed and the tables empty, when the file cannot be opened or
@@ -30,7 +32,7 @@ class CInpZipFile : public CZipFile {
   // Reports the part of the current block read so far, forgets the current block,
   // component and meter and closes the file. The tables stay until the next open.
   void close() override;
-  void abort() override;
+  void abort() noexcept override;
   void reset() override;
 
   // Makes a component current and loads its first block; a component without blocks
@@ -61,10 +63,9 @@ class CInpZipFile : public CZipFile {
 
   // Puts block i (not the component table) whole into the buffer, grown when smaller;
   // returns its size, 0 on failure. The current block stays.
-  std::uint32_t readBlock(int i, std::vector<std::uint8_t>& buffer);
+  std::uint32_t readBlock(int i, CoreLib::HeapBuffer& buffer);
   // The whole component into the buffer, resized to its logical size.
-  bool readComponent(int index, std::vector<std::uint8_t>& buffer,
-                     COperationMeter* meter = nullptr);
+  bool readComponent(int index, CoreLib::HeapBuffer& buffer, COperationMeter* meter = nullptr);
   // Makes block i current outside any component; false for the component table.
   bool selectBlock(int i);
   // Block i's content straight into the caller's memory, which must hold its size; the
@@ -74,7 +75,7 @@ class CInpZipFile : public CZipFile {
   int findBlock(std::uint32_t position, int lo, int hi) const;
 
   // Header, block table and component table as text.
-  std::string dumpText() const;
+  CoreLib::StrEx dumpText() const;
 
  private:
   friend class COutZipFile;  // copies blocks straight out of the block buffer

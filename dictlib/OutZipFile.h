@@ -23,14 +23,16 @@ class COutZipFile : public CZipFile {
 
   void close() override;
   // Drops the temporary file; the target stays as it was.
-  void abort() override;
+  void abort() noexcept override;
   // Creates the file; false when it cannot be created or a file is already open.
   bool open(std::u16string_view path, std::uint32_t signature);
 
   // The block size, 0x8000 at first; 0 puts everything written between two block
   // closings into one block. False when n is the current size.
   bool setBlockSize(std::uint32_t n);
-  std::uint32_t getBlockSize() const { return _blockSize; }
+  std::uint32_t getBlockSize() const { return _bufferSize; }
+  // The file that close will replace (getFilePath names the temporary one while writing).
+  const std::u16string& getTargetPath() const { return _targetPath; }
 
   // Ends the open component and opens a new one; false when the key is taken.
   bool beginComponent(std::uint16_t key);
@@ -82,8 +84,8 @@ class COutZipFile : public CZipFile {
   void _finish();
   void _discard() noexcept;
 
-  std::string _tempPath;  // UTF-8, as the file system takes it
-  std::uint32_t _blockSize = 0x8000;
+  std::u16string _targetPath;
+  std::string _tempPath;  // as the file system takes it
   // Where the pending bytes come from: the block buffer, or the caller's memory for the
   // whole-block operations.
   const std::uint8_t* _source = nullptr;

@@ -27,10 +27,10 @@ std::string randomBytes(std::size_t n, unsigned seed) {
 }
 
 std::string readComponent(CInpZipFile& r, std::uint16_t key) {
-  std::vector<std::uint8_t> buffer;
+  CoreLib::HeapBuffer buffer;
   int index = r.findComponent(key);
   if (index < 0 || !r.readComponent(index, buffer)) return "<unreadable>";
-  return std::string(buffer.begin(), buffer.end());
+  return std::string(reinterpret_cast<const char*>(buffer.data()), buffer.size());
 }
 
 // The block sizes of a component, in order.
@@ -338,7 +338,6 @@ TEST_F(OutZipFileTest, ComponentTableLayout) {
   EXPECT_EQ(get32(bytes, 8), 3 + 3 + 20 + 4 + 8 * 3u);
   CInpZipFile r;
   ASSERT_TRUE(r.open(path(), CInpZipFile::anySignature));
-  std::vector<std::uint8_t> raw;
   // The component table as the reader inflates it: count, reserved, key and count each.
   ASSERT_TRUE(r.selectBlock(0));
   std::string expected = componentTable({{5, 1}, {3, 0}, {400, 1}});
