@@ -273,6 +273,21 @@ std::uint32_t CInpZipFile::readStringPart(char* buffer, std::uint32_t max) {
   return _readRaw(buffer, n);
 }
 
+bool CInpZipFile::readString(CoreLib::StrEx& s) {
+  s.empty();
+  char piece[512];
+  for (bool first = true;; first = false) {
+    std::memset(piece, 0, sizeof piece);
+    std::uint32_t n = readStringPart(piece, 511);
+    if (n == 0) return !first;
+    bool ended = piece[n - 1] == '\0';
+    s.append(piece, static_cast<int>(ended ? n - 1 : n));
+    // The NUL ends the string, also when it is the 511th byte of a piece; only a full
+    // piece without one goes on.
+    if (ended || n < 511) return true;
+  }
+}
+
 bool CInpZipFile::readItems(const ItemSpan& items) {
   std::uint64_t remaining = items.byteLength();
   auto* dest = static_cast<std::uint8_t*>(items.data);

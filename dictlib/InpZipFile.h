@@ -55,6 +55,9 @@ class CInpZipFile : public CZipFile {
   // Copies up to and including the first NUL, at most max bytes, at most to the end of
   // the block; returns the count (0 at the end of the block).
   std::uint32_t readStringPart(char* buffer, std::uint32_t max);
+  // Empties the string and reads up to its NUL, in pieces of up to 511 bytes; a string
+  // never continues into the next block. False when nothing was there to read.
+  bool readString(CoreLib::StrEx& s);
   // Copies count x itemSize bytes, moving on through the blocks of the current component
   // (with none current, up to the component table); false when they end first.
   bool readItems(const ItemSpan& items);

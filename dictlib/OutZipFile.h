@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "corelib/StrEx.h"
 #include "dictlib/ZipFile.h"
 
 namespace DictLib {
@@ -49,9 +50,17 @@ class COutZipFile : public CZipFile {
   void writeInt64(std::uint64_t value);
   // The text with its terminating NUL.
   void writeString(std::string_view s);
+  void writeString(const CoreLib::StrEx& s) {
+    writeString(std::string_view(s.c_str(), s.length()));
+  }
+  void writeString(const char* s) { writeString(std::string_view(s)); }
   // The same, first starting a new block when the string would not fit into the rest of
   // the current one; false when no component is open.
   bool writeStringWhole(std::string_view s);
+  bool writeStringWhole(const CoreLib::StrEx& s) {
+    return writeStringWhole(std::string_view(s.c_str(), s.length()));
+  }
+  bool writeStringWhole(const char* s) { return writeStringWhole(std::string_view(s)); }
   // Appends an array in blocks that end on item boundaries, at least 10 items each (or
   // all of them); false when no component is open or the array is empty.
   bool writeItems(const ItemSpan& items);

@@ -177,6 +177,36 @@ TEST_F(OutZipFileTest, BlockThatDoesNotShrinkIsStoredRaw) {
   EXPECT_EQ(readComponent(r, 9), noise);
 }
 
+// A string ends at its NUL: one of exactly 510 characters (511 bytes with the NUL) must
+// not swallow the field after it.
+TEST_F(OutZipFileTest, StringsOfEveryPieceLength) {
+  const int lengths[] = {0, 1, 509, 510, 511, 512, 1021, 1022, 1023, 3000};
+  COutZipFile w;
+  ASSERT_TRUE(w.open(path(), sig));
+  ASSERT_TRUE(w.setBlockSize(0));
+  ASSERT_TRUE(w.beginComponent(1));
+  for (int n : lengths) {
+    w.writeString(CoreLib::StrEx(std::string(n, char('a' + n % 26)).c_str()));
+    w.writeInt32(static_cast<std::uint32_t>(n));
+  }
+  w.close();
+  CInpZipFile r;
+  ASSERT_TRUE(r.open(path(), sig));
+  ASSERT_TRUE(r.selectComponent(0));
+  for (int n : lengths) {
+    CoreLib::StrEx s("stale");
+    ASSERT_TRUE(r.readString(s)) << n;
+    EXPECT_EQ(s.length(), n);
+    EXPECT_EQ(std::string(s.c_str()), std::string(n, char('a' + n % 26)));
+    std::uint32_t after = 0;
+    ASSERT_TRUE(r.readInt32(after)) << n;
+    EXPECT_EQ(after, std::uint32_t(n)) << "the field after a string of " << n;
+  }
+  CoreLib::StrEx s("stale");
+  EXPECT_FALSE(r.readString(s)) << "nothing left in the block";
+  EXPECT_TRUE(s.isEmpty());
+}
+
 TEST_F(OutZipFileTest, WholeStringsStartANewBlock) {
   COutZipFile w;
   ASSERT_TRUE(w.open(path(), sig));
@@ -193,12 +223,16 @@ TEST_F(OutZipFileTest, WholeStringsStartANewBlock) {
   CInpZipFile r;
   ASSERT_TRUE(r.open(path(), sig));
   ASSERT_TRUE(r.selectComponent(0));
-  char buf[128];
-  EXPECT_EQ(r.readStringPart(buf, sizeof buf), 41u);
-  EXPECT_EQ(r.readStringPart(buf, sizeof buf), 0u) << "a string never continues";
+  CoreLib::StrEx s;
+  ASSERT_TRUE(r.readString(s));
+  EXPECT_EQ(s, a.c_str());
+  EXPECT_FALSE(r.readString(s)) << "a string never continues into the next block";
   ASSERT_TRUE(r.nextBlock());
-  EXPECT_EQ(r.readStringPart(buf, sizeof buf), 31u);
-  EXPECT_EQ(buf, b);
+  ASSERT_TRUE(r.readString(s));
+  EXPECT_EQ(s, b.c_str());
+  ASSERT_TRUE(r.nextBlock());
+  ASSERT_TRUE(r.readString(s));
+  EXPECT_EQ(s, c.c_str());
 }
 
 // A writer closed with no components (or only empty ones) still makes a file its reader
