@@ -85,7 +85,8 @@ StrEx HtmlPageSettings::writeStyleSheets() const {
   }
   StrEx collected;
   if (embedStyleSheets) {
-    for (const std::u16string& sheet : styleSheets) readTextFile(resolveStyleSheet(sheet), collected, true);
+    for (const std::u16string& sheet : styleSheets)
+      readTextFile(resolveStyleSheet(sheet), collected, true);
     if (!collected.isEmpty()) collected += "\n";
   }
   if (!inlineStyle.isEmpty()) collected += inlineStyle + "\n";
@@ -106,8 +107,9 @@ StrEx HtmlPageSettings::writeHead(int browserMajorVersion) const {
     out += "<!DOCTYPE html>\n";
   } else {
     out += formatString("<?xml version=\"1.0\" encoding=\"%s\"?>\n", charsetText);
-    out += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
-           "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n";
+    out +=
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+        "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n";
   }
   out += "<html>\n<head>\n";
   out += formatString("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n",
@@ -117,12 +119,10 @@ StrEx HtmlPageSettings::writeHead(int browserMajorVersion) const {
     if (c.asMeta)
       out += "<meta http-equiv=\"Set-Cookie\" content=\"" + htmlEscape(c.text) + "\">\n";
   out += "<meta http-equiv=\"MSThemeCompatible\" content=\"Yes\">\n";
-  if (!keywords.isEmpty())
-    out += "<meta name=keywords content=\"" + htmlEscape(keywords) + "\">\n";
+  if (!keywords.isEmpty()) out += "<meta name=keywords content=\"" + htmlEscape(keywords) + "\">\n";
   if (fileUrls) out += "<base href=\"" + pathToFileUrl(u"") + "\" target=\"_blank\">\n";
   out += writeStyleSheets();
-  if (!script.isEmpty())
-    out += "<script type=\"text/javascript\">\n" + script + "\n</script>\n";
+  if (!script.isEmpty()) out += "<script type=\"text/javascript\">\n" + script + "\n</script>\n";
   out += "</head>\n";
   return out;
 }
@@ -276,11 +276,16 @@ bool HtmlPage::endList() {
 
 bool HtmlPage::closeElement() {
   switch (innermost()) {
-    case 'd': return endDocument();
-    case 'b': return endDiv();
-    case 't': return endTable();
-    case 'l': return endList();
-    default: return false;
+    case 'd':
+      return endDocument();
+    case 'b':
+      return endDiv();
+    case 't':
+      return endTable();
+    case 'l':
+      return endList();
+    default:
+      return false;
   }
 }
 
@@ -309,8 +314,7 @@ bool HtmlPage::writeDescSpan(const char* text, bool inParentheses) {
   return writeSpan(inParentheses ? "(" + StrEx(text) + ")" : StrEx(text), "desc");
 }
 
-bool HtmlPage::writeDescription(const char* mainText, const char* furtherText,
-                                bool inParentheses) {
+bool HtmlPage::writeDescription(const char* mainText, const char* furtherText, bool inParentheses) {
   HtmlPage scratch(*_settings);
   bool hasMain = scratch.writeSpan(mainText, "main");
   bool hasFurther = furtherText && *furtherText;
@@ -339,8 +343,7 @@ bool HtmlPage::_writeRow(const StrEx& header, const StrEx& value, bool alignRigh
   return true;
 }
 
-bool HtmlPage::writeTableRow(const char* header, const char* value, bool alignRight,
-                             bool marked) {
+bool HtmlPage::writeTableRow(const char* header, const char* value, bool alignRight, bool marked) {
   return _writeRow(htmlEscape(header), htmlEscape(value), alignRight, marked);
 }
 
@@ -353,8 +356,7 @@ bool HtmlPage::writeNumberRow(const char* header, std::int32_t number, bool mark
 }
 
 bool HtmlPage::writeListItem(const char* prefix, const char* letters, int length, int stress,
-                             const char* suffix, std::uint16_t styleFlags,
-                             const char* classes) {
+                             const char* suffix, std::uint16_t styleFlags, const char* classes) {
   if (!letters || length <= 0) return false;
   if (innermost() == 'l' && _itemCount > 0 && _settings->inlineLists) _html += ", ";
   int start = _html.length();

@@ -191,13 +191,20 @@ StrEx htmlEscape(const char* text) {
   out.reserve(t.size());
   for (std::size_t i = 0; i < t.size(); ++i) {
     switch (t[i]) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
       case '&':
         out += referenceLength(t.substr(i)) ? "&" : "&amp;";
         break;
-      default: out.push_back(t[i]);
+      default:
+        out.push_back(t[i]);
     }
   }
   return toStr(out);
@@ -353,8 +360,7 @@ bool findHtmlElement(const StrEx& text, const HtmlElement& query, HtmlElement& r
     if (p == std::string_view::npos) return false;
     int end;
     if (!readTagClasses(text, static_cast<int>(p), result.classes, end)) return false;
-    if (hasHtmlClasses(result.classes, query.classes))
-      return closeElement(t, tag, p, end, result);
+    if (hasHtmlClasses(result.classes, query.classes)) return closeElement(t, tag, p, end, result);
     from = end + 1;
   }
 }
@@ -403,8 +409,10 @@ StrEx extractBetween(StrEx& text, int& position, const char* opening, const char
   position = static_cast<int>(innerOnly ? inner : op);
   if (remove) {
     std::string s(t);
-    if (innerOnly) s.erase(inner, cp - inner);
-    else s.erase(op, cp + c.size() - op);
+    if (innerOnly)
+      s.erase(inner, cp - inner);
+    else
+      s.erase(op, cp + c.size() - op);
     text = toStr(s);
   }
   return result;
@@ -508,8 +516,7 @@ StrEx urlDecode(const char* text) {
   std::string out;
   out.reserve(t.size());
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '%' && i + 2 < t.size() && hexValue(t[i + 1]) >= 0 &&
-        hexValue(t[i + 2]) >= 0) {
+    if (t[i] == '%' && i + 2 < t.size() && hexValue(t[i + 1]) >= 0 && hexValue(t[i + 2]) >= 0) {
       out.push_back(static_cast<char>(hexValue(t[i + 1]) * 16 + hexValue(t[i + 2])));
       i += 2;
     } else {
@@ -544,9 +551,9 @@ StrEx pathToFileUrl(std::u16string_view path) {
   std::string url = "file://";
   static const char kHex[] = "0123456789ABCDEF";
   for (unsigned char c : toSystemPath(full)) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                 std::string_view("/-._~!$'()*+,;=:@").find(static_cast<char>(c)) !=
-                     std::string_view::npos;
+    bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        std::string_view("/-._~!$'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
     if (plain) {
       url.push_back(static_cast<char>(c));
     } else {

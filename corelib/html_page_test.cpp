@@ -46,16 +46,11 @@ TEST_F(HtmlPageTest, StressModes) {
     int mode;
     const char* html;
   } cases[] = {
-      {"мама"_w, 1, 0, "мама"_w},
-      {"мама"_w, 1, 2, "ма&#769;ма"_w},
-      {"мама"_w, 1, 3, "м<u>а</u>ма"_w},
-      {"ёлка"_w, 0, 0, "ёлка"_w},
-      {"ёлка"_w, 0, 2, "ёлка"_w},
-      {"ёлка"_w, 0, 3, "<u>ё</u>лка"_w},
-      {"мама"_w, 254, 3, "мама"_w},
-      {"мама"_w, 255, 2, "мама"_w},
-      {"мама"_w, 200, 2, "мама"_w},
-      {"a<b"_w, 0, 3, "<u>a</u>&lt;b"},
+      {"мама"_w, 1, 0, "мама"_w},        {"мама"_w, 1, 2, "ма&#769;ма"_w},
+      {"мама"_w, 1, 3, "м<u>а</u>ма"_w}, {"ёлка"_w, 0, 0, "ёлка"_w},
+      {"ёлка"_w, 0, 2, "ёлка"_w},        {"ёлка"_w, 0, 3, "<u>ё</u>лка"_w},
+      {"мама"_w, 254, 3, "мама"_w},      {"мама"_w, 255, 2, "мама"_w},
+      {"мама"_w, 200, 2, "мама"_w},      {"a<b"_w, 0, 3, "<u>a</u>&lt;b"},
   };
   for (const auto& c : cases) {
     EXPECT_STREQ(formatStress(c.word, static_cast<int>(std::strlen(c.word)), c.stress, c.mode),
@@ -127,12 +122,12 @@ TEST_F(HtmlPageTest, HeadForOlderBrowsersAndHeaders) {
   settings.keywords = "a\"b";
   settings.script = "go();";
   StrEx head = settings.writeHead(8);
-  EXPECT_EQ(std::string(head.c_str()).rfind(
-                "Content-type: text/html\n\n"
-                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
-                "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html>\n",
-                0),
+  EXPECT_EQ(std::string(head.c_str())
+                .rfind("Content-type: text/html\n\n"
+                       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                       "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+                       "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html>\n",
+                       0),
             0u);
   EXPECT_NE(std::strstr(head, "<meta name=keywords content=\"a&quot;b\">\n"), nullptr);
   EXPECT_NE(std::strstr(head, "<script type=\"text/javascript\">\ngo();\n</script>\n</head>\n"),
@@ -189,7 +184,7 @@ TEST_F(HtmlPageTest, WordListsAndSpans) {
   HtmlPage page(settings);
   page.beginList("rhymes");
   EXPECT_TRUE(page.addHeadword(Word("ёлка"_w, 0)));
-  EXPECT_TRUE(page.writeListItem("не"_w, Word("любимый"_w, 4), "ся"_w,
+  EXPECT_TRUE(page.writeListItem("не"_w, Word("любимый"_w, 3), "ся"_w,
                                  HtmlPage::styleCaps | HtmlPage::styleMark, "headword"));
   EXPECT_TRUE(page.addRefWord(Word("мама"_w, 1)));
   EXPECT_TRUE(page.writeListItem("", Word("мама"_w, 1), "", HtmlPage::styleUnderlineStress, ""));

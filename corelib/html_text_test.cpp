@@ -183,9 +183,9 @@ TEST(HtmlTextTest, WideTextToHtml) {
 
 TEST(HtmlTextTest, UrlDecodingTakesExactlyTwoHexDigits) {
   const std::pair<const char*, const char*> cases[] = {
-      {"%41%4a%4A", "AJJ"}, {"%zz", "%zz"},   {"%4", "%4"},   {"%+1x", "%+1x"},
-      {"% 1x", "% 1x"},     {"%0x1", "%0x1"}, {"a%", "a%"},   {"%%41", "%A"},
-      {"%E5%F1", "\xE5\xF1"},
+      {"%41%4a%4A", "AJJ"}, {"%zz", "%zz"},   {"%4", "%4"},
+      {"%+1x", "%+1x"},     {"% 1x", "% 1x"}, {"%0x1", "%0x1"},
+      {"a%", "a%"},         {"%%41", "%A"},   {"%E5%F1", "\xE5\xF1"},
   };
   for (auto [in, out] : cases) EXPECT_STREQ(urlDecode(in), out) << in;
 }
