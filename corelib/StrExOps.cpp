@@ -670,7 +670,10 @@ std::u16string formatStringWV(const char16_t* format, va_list args) {
           for (precision = 0; *p >= u'0' && *p <= u'9'; ++p)
             precision = precision * 10 + (*p - u'0');
         }
-        if (precision >= 0) spec += "." + std::to_string(precision);
+        if (precision >= 0) {
+          spec += '.';
+          spec += std::to_string(precision);
+        }
       }
       std::string length;
       while (*p == u'h' || *p == u'l' || *p == u'L' || *p == u'z' || *p == u'j' || *p == u't')
