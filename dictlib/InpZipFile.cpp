@@ -288,6 +288,10 @@ bool CInpZipFile::readString(CoreLib::StrEx& s) {
   }
 }
 
+bool CInpZipFile::readVersion(DictVersion& version) {
+  return readByte(version.major) && readByte(version.minor) && readByte(version.stage);
+}
+
 bool CInpZipFile::readItems(const ItemSpan& items) {
   std::uint64_t remaining = items.byteLength();
   auto* dest = static_cast<std::uint8_t*>(items.data);

@@ -8,6 +8,7 @@
 
 #include "corelib/PrivateHeap.h"
 #include "corelib/StrEx.h"
+#include "dictlib/DictVersion.h"
 #include "dictlib/ZipFile.h"
 
 namespace DictLib {
@@ -17,7 +18,7 @@ class COperationMeter;
 class CInpZipFile : public CZipFile {
  public:
   // Passed as the expected signature, accepts any.
-  static constexpr std::uint32_t anySignature = 0x02932B64;
+  static constexpr std::uint32_t anySignature = ContainerSignature(DictType::all);
 
   CInpZipFile() = default;
   // A dictionary keeps its reader's tables on its own heap.
@@ -58,6 +59,8 @@ class CInpZipFile : public CZipFile {
   // Empties the string and reads up to its NUL, in pieces of up to 511 bytes; a string
   // never continues into the next block. False when nothing was there to read.
   bool readString(CoreLib::StrEx& s);
+  // Major, minor and stage, one byte each.
+  bool readVersion(DictVersion& version);
   // Copies count x itemSize bytes, moving on through the blocks of the current component
   // (with none current, up to the component table); false when they end first.
   bool readItems(const ItemSpan& items);

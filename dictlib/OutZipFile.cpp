@@ -202,6 +202,11 @@ bool COutZipFile::writeStringWhole(std::string_view s) {
   return true;
 }
 
+void COutZipFile::writeVersion(const DictVersion& version) {
+  std::uint8_t b[3] = {version.major, version.minor, version.stage};
+  write(b, 3);
+}
+
 bool COutZipFile::writeItems(const ItemSpan& items) {
   if (!_componentOpen || !items.data || items.count == 0 || items.itemSize == 0) return false;
   const auto* p = static_cast<const std::uint8_t*>(items.data);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "corelib/StrEx.h"
+#include "dictlib/DictVersion.h"
 #include "dictlib/ZipFile.h"
 
 namespace DictLib {
@@ -61,6 +62,8 @@ class COutZipFile : public CZipFile {
     return writeStringWhole(std::string_view(s.c_str(), s.length()));
   }
   bool writeStringWhole(const char* s) { return writeStringWhole(std::string_view(s)); }
+  // Major, minor and stage, one byte each.
+  void writeVersion(const DictVersion& version);
   // Appends an array in blocks that end on item boundaries, at least 10 items each (or
   // all of them); false when no component is open or the array is empty.
   bool writeItems(const ItemSpan& items);

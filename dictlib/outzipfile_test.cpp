@@ -64,6 +64,7 @@ TEST_F(OutZipFileTest, RoundTripOfWritesAndItems) {
     w.writeByte(7);
     w.writeInt64(0x0102030405060708ull);
     w.writeString("first");
+    w.writeVersion(DictLib::DictVersion(3, 50, DictLib::DictVersion::fixed));
     w.write(text.data(), static_cast<std::uint32_t>(text.size()));
     ASSERT_TRUE(w.beginComponent(2));
     ASSERT_TRUE(w.writeItems(CZipFile::ItemSpan(numbers.data(), 20000, 4)));
@@ -75,7 +76,7 @@ TEST_F(OutZipFileTest, RoundTripOfWritesAndItems) {
   CInpZipFile r;
   ASSERT_TRUE(r.open(path(), sig));
   ASSERT_EQ(r.getComponentCount(), 2);
-  EXPECT_EQ(r.getComponentSize(0), 4 + 2 + 1 + 8 + 6 + 5000u);
+  EXPECT_EQ(r.getComponentSize(0), 4 + 2 + 1 + 8 + 6 + 3 + 5000u);
   EXPECT_LT(r.getComponentZipSize(0), 1000u) << "repetitive text compresses";
 
   ASSERT_TRUE(r.selectComponent(r.findComponent(1)));
@@ -91,6 +92,9 @@ TEST_F(OutZipFileTest, RoundTripOfWritesAndItems) {
   char s[16];
   EXPECT_EQ(r.readStringPart(s, sizeof s), 6u);
   EXPECT_STREQ(s, "first");
+  DictLib::DictVersion version;
+  ASSERT_TRUE(r.readVersion(version));
+  EXPECT_EQ(version, DictLib::DictVersion(3, 50, DictLib::DictVersion::fixed));
   std::string back(5000, '\0');
   ASSERT_TRUE(r.readItems(CZipFile::ItemSpan(back.data(), 5000)));
   EXPECT_EQ(back, text);
