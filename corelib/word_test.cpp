@@ -110,6 +110,18 @@ TEST_F(OnRussian, MarkedTextIsWrittenBack) {
   EXPECT_THROW(broken.toMarkedText(true), std::invalid_argument);
 }
 
+// The capital of a primary stress in unmarked text comes from toUpperLetter.
+TEST_F(OnRussian, UpperLetterChangesOnlyLowerCaseLetters) {
+  char c = "ё"_w[0];
+  EXPECT_TRUE(CoreLib::toUpperLetter(&c));
+  EXPECT_EQ(c, "Ё"_w[0]);
+  for (char other : {'7', "Ж"_w[0], '\''}) {
+    char copy = other;
+    EXPECT_FALSE(CoreLib::toUpperLetter(&copy));
+    EXPECT_EQ(copy, other);
+  }
+}
+
 TEST_F(OnRussian, EditsMoveOrClearTheStress) {
   Word w("молоко"_w, 3);
   w.insert(0, "пра"_w);
