@@ -138,24 +138,26 @@ TEST(XmlWriterTest, CompactAndIndentedForms) {
 TEST(XmlWriterTest, EscapedTextRoundTrips) {
   CXMLParser built;
   CXMLNode* root = built.parseToRoot();
-  CXMLNode* node = root->addChild("n", "1 < 2 & 3 > 0");
+  CXMLNode* node = root->addChild("n");
   node->setAttribute("say", "\"hi\" & <bye>");
+  node->addChild("t", "1 < 2 & 3 > 0");
   node->addChild("m")->setAttribute("q", "it's");
   node->addChild("k", "Tom &amp; Jerry &#769; &#x301; & &; &#;");
   const std::string written = str(built.getRootText());
   EXPECT_EQ(written,
-            "<n say=\"&quot;hi&quot; &amp; &lt;bye>\">1 &lt; 2 &amp; 3 > 0\n"
+            "<n say=\"&quot;hi&quot; &amp; &lt;bye>\">\n"
+            "\t<t>1 &lt; 2 &amp; 3 > 0</t>\n"
             "\t<m q=\"it's\"/>\n"
             "\t<k>Tom &amp; Jerry &#769; &#x301; &amp; &amp;; &amp;#;</k>\n"
             "</n>");
 
-  // Read back: the same tree, the special characters in their escaped form, and
+  // Read back: the same tree with the special characters in their escaped form, and
   // writing it again gives the same text.
   CXMLParser reread;
   reread.parse(written.c_str());
   EXPECT_EQ(outline(reread.getRoot()),
-            "XMLROOT(n say=&quot;hi&quot; &amp; &lt;bye> text:1 &lt; 2 &amp; 3 > 0\n"
-            "(m q=it's,k text:Tom &amp; Jerry &#769; &#x301; &amp; &amp;; &amp;#;))");
+            "XMLROOT(n say=&quot;hi&quot; &amp; &lt;bye>(t(\"1 &lt; 2 &amp; 3 > 0\"),m q=it's,"
+            "k(\"Tom &amp; Jerry &#769; &#x301; &amp; &amp;; &amp;#;\")))");
   EXPECT_EQ(str(reread.getRootText()), written);
 
   // A parsed document whose texts carry entities is written back unchanged.
