@@ -141,6 +141,19 @@ class StrEx : public Str {
   StrEx& operator+=(const Str& other) { return static_cast<StrEx&>(Str::operator+=(other)); }
   StrEx& operator+=(const char* text) { return static_cast<StrEx&>(Str::operator+=(text)); }
   StrEx& operator+=(char c) { return static_cast<StrEx&>(Str::operator+=(c)); }
+
+  // Order by the current alphabet (compareText, compareTextNoCase) of the whole text
+  // against a C string; < 0, 0 or > 0.
+  int compare(const char* text) const;
+  int compareNoCase(const char* text) const;
+
+  // Replaces every non-overlapping occurrence of `from`, left to right, by `to` (null
+  // counts as ""); the count. Text after an embedded NUL is searched too, but no
+  // occurrence spans a NUL. A null or empty `from` changes nothing.
+  int replace(const char* from, const char* to);
+
+  // Upper-case letters of the current alphabet become lower-case; whether any changed.
+  bool toLower();
 };
 
 StrEx operator+(const Str& a, const Str& b);
