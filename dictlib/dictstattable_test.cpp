@@ -248,8 +248,7 @@ TEST(DictStatTableTest, HtmlNormalAndTransposedForms) {
                 "<tr align=right><th align=center>a</th><td>1</td><td>0</td></tr>\n"
                 "<tr align=right><th align=center class='mark' title=\"bee\">b</th>"
                 "<td class='mark'>3</td><td class='mark'>2</td></tr>\n"
-                "</table>\n"
-                .substr(0));
+                "</table>\n");
   // Transposed with shares and the totals first, one line at a time.
   int position = -1;
   std::string first = str(t.renderHtml(0x5B3, position, 1));
@@ -293,23 +292,21 @@ TEST(DictStatTableTest, HtmlLayoutSplitsWideTables) {
 
   // Normal form, two columns a piece: pieces one below the other in an outer table.
   std::string normal = str(t.getHtmlRows(0x001, 2));
-  EXPECT_EQ(normal.substr(0, 50),
-            "<table>\n<caption>T</caption>\n<tr><td><table>\n<tr>");
+  EXPECT_TRUE(normal.starts_with("<table>\n<caption>T</caption>\n<tr><td><table>\n<tr>"));
   EXPECT_NE(normal.find("<tr><td><table>\n<tr><th>c0</th><th>c1</th></tr>\n"
                         "<tr align=right><td>1</td><td>2</td></tr>\n</table>\n</td></tr>"),
             std::string::npos);
   EXPECT_NE(normal.find("<tr><th>c4</th></tr>\n"), std::string::npos);
-  EXPECT_EQ(normal.substr(normal.size() - 19), "</td></tr></table>\n");
+  EXPECT_TRUE(normal.ends_with("</table>\n</td></tr></table>\n"));
 
   // Transposed: lines of two cells, so two pieces side by side of three lines each.
   std::string transposed = str(t.getHtmlRows(0x021, 4));
-  EXPECT_EQ(transposed.substr(0, 50),
-            "<table>\n<caption>T</caption>\n<tr valign=top><td><t");
+  EXPECT_TRUE(transposed.starts_with("<table>\n<caption>T</caption>\n<tr valign=top><td><table>"));
   EXPECT_NE(transposed.find("<tr align=right><th align=center>c2</th><td>3</td></tr>\n"
                             "</table>\n</td><td><table>\n"
                             "<tr align=right><th align=center>c3</th>"),
             std::string::npos);
-  EXPECT_EQ(transposed.substr(transposed.size() - 19), "</td></tr></table>\n");
+  EXPECT_TRUE(transposed.ends_with("</table>\n</td></tr></table>\n"));
 
   // Chosen by width: few columns stay normal, many are transposed.
   EXPECT_EQ(str(t.getHtmlRows(0x061, 10)), str(t.getHtmlRows(0x001, 10)));
