@@ -69,7 +69,8 @@ int DictStatTable::checkColumn(int column) const {
 }
 
 int DictStatTable::checkRow(int row) const {
-  if (row < 0 || row >= getRowCount()) throw std::invalid_argument("DictStatTable: row out of range");
+  if (row < 0 || row >= getRowCount())
+    throw std::invalid_argument("DictStatTable: row out of range");
   return row;
 }
 
@@ -89,8 +90,8 @@ bool DictStatTable::addRow(const CoreLib::StrEx& name) {
 
 namespace {
 bool replaceText(CoreLib::StrEx& target, const CoreLib::StrEx& text) {
-  if (target.length() == text.length() && std::char_traits<char>::compare(
-                                               target.c_str(), text.c_str(), text.length()) == 0)
+  if (target.length() == text.length() &&
+      std::char_traits<char>::compare(target.c_str(), text.c_str(), text.length()) == 0)
     return false;
   target = text;
   return true;
@@ -120,9 +121,7 @@ CoreLib::StrEx DictStatTable::getColumnNote(int column) const {
 
 CoreLib::StrEx DictStatTable::getRowName(int row) const { return _rowNames[checkRow(row)]; }
 
-bool DictStatTable::isColumnMarked(int column) const {
-  return (_marks >> checkColumn(column)) & 1;
-}
+bool DictStatTable::isColumnMarked(int column) const { return (_marks >> checkColumn(column)) & 1; }
 
 // --- counters
 
@@ -439,7 +438,8 @@ CoreLib::StrEx DictStatTable::getHtmlRows(int options, int maxWidth) const {
   }
   const int pieceOptions = options | htmlCornerText | htmlNoCaption;
   if (options & htmlTransposed) {
-    const int lineWidth = rows * ((options & htmlShares) ? 2 : 1) + ((options & htmlColumnNames) ? 1 : 0);
+    const int lineWidth =
+        rows * ((options & htmlShares) ? 2 : 1) + ((options & htmlColumnNames) ? 1 : 0);
     const int pieces = std::min(width, 2 * columns) / lineWidth;
     if (pieces > 1) {
       const int lines = (columns + pieces - 1) / pieces;

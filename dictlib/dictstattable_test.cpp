@@ -1,10 +1,11 @@
+#include "dictlib/DictStatTable.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 #include <string>
 
-#include "dictlib/DictStatTable.h"
 #include "dictlib/GramCompositionTable.h"
 #include "dictlib/InpZipFile.h"
 #include "dictlib/OutZipFile.h"
@@ -242,7 +243,7 @@ TEST(DictStatTableTest, HtmlNormalAndTransposedForms) {
                 "<tr align=right>" +
                 shareHeader + "<td><i>&#8211;</i></td><td class='mark'><i>100%</i></td></tr>\n" +
                 "</table>\n");
-  EXPECT_EQ(render(t, 0x423),
+  EXPECT_EQ(render(t, 0x023),
             head +
                 "<tr><th>&nbsp;</th><th>x</th><th>y</th></tr>\n"
                 "<tr align=right><th align=center>a</th><td>1</td><td>0</td></tr>\n"
