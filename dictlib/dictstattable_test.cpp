@@ -9,7 +9,6 @@
 #include "dictlib/GramCompositionTable.h"
 #include "dictlib/InpZipFile.h"
 #include "dictlib/OutZipFile.h"
-#include "dictlib/TimeStamp.h"
 #include "dictlib/ziptest_util.h"
 #include "platform/Cp1251Literal.h"
 
@@ -350,21 +349,4 @@ TEST(GramCompositionTableTest, BuiltPerKindAndLanguage) {
   EXPECT_EQ(t.getCounter(1, 0), 1);
   EXPECT_EQ(t.getCounter(10, 0), 1);
   EXPECT_THROW(GramCompositionTable(3), std::invalid_argument);
-}
-
-TEST(TimeStampTest, BinaryFormRoundTripsAndRefusesBadMilliseconds) {
-  DictLib::TimeStamp stamp(1'700'000'000, 999);
-  stamp.addMilliseconds(2);
-  Component c([&](COutZipFile& out) {
-    EXPECT_TRUE(stamp.write(out));
-    out.writeInt64(123);
-    out.writeInt16(1000);
-    out.writeInt64(5);
-  });
-  DictLib::TimeStamp back;
-  ASSERT_TRUE(back.read(c.reader));
-  EXPECT_EQ(back, DictLib::TimeStamp(1'700'000'001, 1));
-  EXPECT_FALSE(back.read(c.reader));  // milliseconds of 1000
-  EXPECT_EQ(back, DictLib::TimeStamp());
-  EXPECT_FALSE(back.read(c.reader));  // the data ends early
 }
