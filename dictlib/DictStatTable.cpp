@@ -53,7 +53,7 @@ CoreLib::StrEx toStrEx(const std::string& s) {
 CoreLib::StrEx pageTable(const CoreLib::StrEx& caption, const std::string& rows) {
   CoreLib::HtmlPage page;
   page.beginTable(caption, "");
-  page.appendHtml(toStrEx(rows));
+  page.getHtml() += toStrEx(rows);
   page.endTable();
   return page.getHtml();
 }
