@@ -40,7 +40,8 @@ bool writeFrontCodedStrings(const FrontCodedStrList& list, COutZipFile& file, st
   std::uint64_t total = 0;
   for (int i = 0; i < count; ++i) {
     const char* s = list.itemAt(i);
-    for (const char* c = s; *c; ++c) smallest = std::min<unsigned>(smallest, static_cast<unsigned char>(*c));
+    for (const char* c = s; *c; ++c)
+      smallest = std::min<unsigned>(smallest, static_cast<unsigned char>(*c));
     total += std::strlen(s) + 1;
   }
   if (smallest <= 1 || total > 0x7FFFFFFF) return false;
@@ -72,7 +73,8 @@ bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint
   FrontCoder coder(threshold, 2, 100);
   std::string stored, decoded;
   char piece[512];
-  while (static_cast<std::uint32_t>(list.getBytesUsed()) < total && static_cast<std::uint32_t>(list.getCount()) < count) {
+  while (static_cast<std::uint32_t>(list.getBytesUsed()) < total &&
+         static_cast<std::uint32_t>(list.getCount()) < count) {
     // A string ends at its NUL and never continues into the next block.
     stored.clear();
     std::uint32_t n;
@@ -85,10 +87,13 @@ bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint
       if (!file.nextBlock()) break;
       continue;
     }
-    if (stored.back() != '\0' || !coder.decode(std::string_view(stored.data(), stored.size() - 1), decoded)) break;
+    if (stored.back() != '\0' ||
+        !coder.decode(std::string_view(stored.data(), stored.size() - 1), decoded))
+      break;
     list.add(decoded);
   }
-  if (static_cast<std::uint32_t>(list.getCount()) != count || static_cast<std::uint32_t>(list.getBytesUsed()) != total) {
+  if (static_cast<std::uint32_t>(list.getCount()) != count ||
+      static_cast<std::uint32_t>(list.getBytesUsed()) != total) {
     list.freeAll();
     return false;
   }

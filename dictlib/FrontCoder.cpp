@@ -42,10 +42,13 @@ void FrontCoder::encode(std::string_view s, std::string& out) {
   while (common < m && _previous[common] == s[common]) ++common;
   _commonPrefix = static_cast<int>(common);
 
-  const bool coded = m > 0 && (_runLimit == 0 || _run < _runLimit) && _threshold != 0 && common >= _minCount;
+  const bool coded =
+      m > 0 && (_runLimit == 0 || _run < _runLimit) && _threshold != 0 && common >= _minCount;
   if (coded) {
     std::size_t suffix = 0;
-    while (suffix < m - common && _previous[_previous.size() - 1 - suffix] == s[s.size() - 1 - suffix]) ++suffix;
+    while (suffix < m - common &&
+           _previous[_previous.size() - 1 - suffix] == s[s.size() - 1 - suffix])
+      ++suffix;
     const std::size_t head = std::min<std::size_t>(common, 255);
     const std::size_t tail = suffix >= _minCount ? std::min<std::size_t>(suffix, 255) : 0;
     appendCount(out, static_cast<unsigned>(head));

@@ -20,7 +20,8 @@ namespace DictLib {
 class FrontCoder {
  public:
   // T 0 turns coding off; `runLimit` 0 lets any number of strings in a row be coded.
-  explicit FrontCoder(std::uint8_t threshold = 0, std::uint8_t minCount = 2, std::int32_t runLimit = 100);
+  explicit FrontCoder(std::uint8_t threshold = 0, std::uint8_t minCount = 2,
+                      std::int32_t runLimit = 100);
 
   // Forgets the previous string and the run (the counters stay).
   void reset();
@@ -67,7 +68,9 @@ class FrontCodingDecoder {
 
   explicit FrontCodingDecoder(std::uint8_t threshold) : _coder(threshold, 2, 100) {}
   void reset() { _coder.reset(); }
-  bool decode(std::string_view stored, std::string& out) { return _coder.decode(stored, out, kMaxLength); }
+  bool decode(std::string_view stored, std::string& out) {
+    return _coder.decode(stored, out, kMaxLength);
+  }
 
  private:
   FrontCoder _coder;

@@ -10,7 +10,8 @@ namespace DictLib {
 
 class MeterRun {
  public:
-  explicit MeterRun(COperationMeter* meter, bool endOnExit = true) : _meter(meter), _end(endOnExit) {}
+  explicit MeterRun(COperationMeter* meter, bool endOnExit = true)
+      : _meter(meter), _end(endOnExit) {}
   ~MeterRun() {
     if (_meter && _end) _meter->end();
   }

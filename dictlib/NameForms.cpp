@@ -58,7 +58,8 @@ CoreLib::StrEx NameTable::format(int value) const {
 bool NameTable::parse(const char* text, int& value) const {
   if (text == nullptr) return false;
   const char* comma = std::strchr(text, ',');
-  CoreLib::StrEx name(text, comma ? static_cast<int>(comma - text) : static_cast<int>(std::strlen(text)));
+  CoreLib::StrEx name(text,
+                      comma ? static_cast<int>(comma - text) : static_cast<int>(std::strlen(text)));
   name.collapseSpaces();
   if (name.isEmpty()) return false;
   for (const NameForms* table : {russian, english}) {

@@ -61,11 +61,17 @@ bool ResultParameters::setVariants(bool value) {
   return true;
 }
 
-bool ResultParameters::setSyllableRange(std::int32_t lo, std::int32_t hi) { return setRange(syllables, lo, hi); }
+bool ResultParameters::setSyllableRange(std::int32_t lo, std::int32_t hi) {
+  return setRange(syllables, lo, hi);
+}
 
-bool ResultParameters::setBadnessRange(std::uint8_t lo, std::uint8_t hi) { return setRange(badness, lo, hi); }
+bool ResultParameters::setBadnessRange(std::uint8_t lo, std::uint8_t hi) {
+  return setRange(badness, lo, hi);
+}
 
-bool ResultParameters::setFrequencyRange(std::uint8_t lo, std::uint8_t hi) { return setRange(frequency, lo, hi); }
+bool ResultParameters::setFrequencyRange(std::uint8_t lo, std::uint8_t hi) {
+  return setRange(frequency, lo, hi);
+}
 
 bool ResultParameters::setPartOfSpeech(PartOfSpeechClass value) {
   if (partOfSpeech == value) return false;
@@ -92,7 +98,8 @@ bool ResultParameters::hasRangeOutOfBounds() const {
 }
 
 bool ResultParameters::write(COutZipFile& file) const {
-  if (hasRangeOutOfBounds()) throw std::invalid_argument("ResultParameters::write: a range is out of bounds");
+  if (hasRangeOutOfBounds())
+    throw std::invalid_argument("ResultParameters::write: a range is out of bounds");
   file.writeByte(sortOrder.key);
   file.writeByte(sortOrder.fromEnd);
   file.writeByte(ascending ? 1 : 0);
@@ -112,13 +119,14 @@ bool ResultParameters::write(COutZipFile& file) const {
 }
 
 bool ResultParameters::read(CInpZipFile& file) {
-  std::uint8_t key = 0, fromEnd = 0, asc = 0, pos = 0, trunc = 0, badLo = 0, badHi = 0, var = 0, freqLo = 0,
-               freqHi = 0, gramPos = 0, initial = 0;
+  std::uint8_t key = 0, fromEnd = 0, asc = 0, pos = 0, trunc = 0, badLo = 0, badHi = 0, var = 0,
+               freqLo = 0, freqHi = 0, gramPos = 0, initial = 0;
   std::uint32_t syllLo = 0, syllHi = 0;
   std::uint64_t grammemes = 0;
-  bool ok = file.readByte(key) && file.readByte(fromEnd) && file.readByte(asc) && file.readInt32(syllLo) &&
-            file.readInt32(syllHi) && file.readByte(pos) && file.readByte(trunc) && file.readByte(badLo) &&
-            file.readByte(badHi) && file.readByte(var) && file.readByte(freqLo) && file.readByte(freqHi) &&
+  bool ok = file.readByte(key) && file.readByte(fromEnd) && file.readByte(asc) &&
+            file.readInt32(syllLo) && file.readInt32(syllHi) && file.readByte(pos) &&
+            file.readByte(trunc) && file.readByte(badLo) && file.readByte(badHi) &&
+            file.readByte(var) && file.readByte(freqLo) && file.readByte(freqHi) &&
             file.readByte(gramPos) && file.readInt64(grammemes) && file.readByte(initial);
   sortOrder = SortOrder(key, fromEnd);
   ascending = asc != 0;

@@ -30,45 +30,30 @@ const NameForms kWordFieldRu[WordField::count] = {
     {"-", "", "нет"_w},
 };
 const NameForms kWordFieldEn[WordField::count] = {
-    {"w", "", "word"},
-    {"b", "", "badnees"},
-    {"p", "", "part of speech"},
-    {"g", "graminfo", "grammatical information"},
-    {"f", "", "frequency"},
-    {"s", "", "syllables"},
-    {"#", "", "number"},
-    {"t", "", "transcription"},
-    {"e", "", "explanation"},
-    {"l", "", "labels"},
-    {"d", "", "date"},
-    {"{}", "", "word list"},
-    {"L", "", "lemma"},
-    {"Lg", "lemma graminfo", "lemma grammatical information"},
+    {"w", "", "word"},           {"b", "", "badnees"},
+    {"p", "", "part of speech"}, {"g", "graminfo", "grammatical information"},
+    {"f", "", "frequency"},      {"s", "", "syllables"},
+    {"#", "", "number"},         {"t", "", "transcription"},
+    {"e", "", "explanation"},    {"l", "", "labels"},
+    {"d", "", "date"},           {"{}", "", "word list"},
+    {"L", "", "lemma"},          {"Lg", "lemma graminfo", "lemma grammatical information"},
     {"-", "", "none"},
 };
 const NameTable kWordFieldNames{kWordFieldRu, kWordFieldEn, WordField::count, WordField::none};
 
 const NameForms kClassRu[PartOfSpeechClass::count] = {
-    {"с"_w, "сущ."_w, "существительное"_w},
-    {"С"_w, "с.сущ."_w, "имя собственное"_w},
-    {"п"_w, "прил."_w, "прилагательное"_w},
-    {"м"_w, "мест."_w, "местоимение"_w},
-    {"г"_w, "глаг."_w, "глагол"_w},
-    {"пч"_w, "прич."_w, "причастие"_w},
-    {"д"_w, "деепр."_w, "деепричастие"_w},
-    {"ч"_w, "числ."_w, "числительное"_w},
-    {"н"_w, "нареч."_w, "наречие"_w},
-    {"~", "служ."_w, "служебная"_w},
-    {"Ф"_w, "фраза"_w, "фраза"_w},
-    {"*", "все"_w, "любая"_w},
+    {"с"_w, "сущ."_w, "существительное"_w}, {"С"_w, "с.сущ."_w, "имя собственное"_w},
+    {"п"_w, "прил."_w, "прилагательное"_w}, {"м"_w, "мест."_w, "местоимение"_w},
+    {"г"_w, "глаг."_w, "глагол"_w},         {"пч"_w, "прич."_w, "причастие"_w},
+    {"д"_w, "деепр."_w, "деепричастие"_w},  {"ч"_w, "числ."_w, "числительное"_w},
+    {"н"_w, "нареч."_w, "наречие"_w},       {"~", "служ."_w, "служебная"_w},
+    {"Ф"_w, "фраза"_w, "фраза"_w},          {"*", "все"_w, "любая"_w},
 };
 const NameForms kClassEn[PartOfSpeechClass::count] = {
-    {"n", "noun", "common noun"},     {"N", "pp.n.", "proper noun"},
-    {"a", "adj.", "adjective"},       {"pn", "pron.", "pronoun"},
-    {"v", "verb", "verb"},            {"p", "part.", "participle"},
-    {"va", "v.ad.", "verbal adverb"}, {"nm", "num.", "numeral"},
-    {"ad", "adv.", "adverb"},         {"sn", "synt.", "syntactic"},
-    {"PH", "ph.", "phrase"},          {"*", "all", "any"},
+    {"n", "noun", "common noun"},     {"N", "pp.n.", "proper noun"}, {"a", "adj.", "adjective"},
+    {"pn", "pron.", "pronoun"},       {"v", "verb", "verb"},         {"p", "part.", "participle"},
+    {"va", "v.ad.", "verbal adverb"}, {"nm", "num.", "numeral"},     {"ad", "adv.", "adverb"},
+    {"sn", "synt.", "syntactic"},     {"PH", "ph.", "phrase"},       {"*", "all", "any"},
 };
 const NameTable kClassNames{kClassRu, kClassEn, PartOfSpeechClass::count, PartOfSpeechClass::any};
 
@@ -103,34 +88,20 @@ const NameForms kCategoryRu[PartOfSpeechCategory::count] = {
     {"*", "все"_w, "любая"_w},
 };
 const NameForms kCategoryEn[PartOfSpeechCategory::count] = {
-    {"n", "noun", "common noun"},
-    {"N", "name", "name"},
-    {"pc", "patr.", "patronymic"},
-    {"s", "surn.", "surname"},
-    {"t", "top.", "toponym"},
-    {"o", "org.", "organisation"},
-    {"a", "adj.", "adjective"},
-    {"ta", "t.adj.", "toponymic adjective"},
-    {"pn", "pron.", "pronoun"},
-    {"pa", "p.adj.", "pronominal adjective"},
-    {"i", "inf.", "infinitive"},
-    {"v", "verb", "verb"},
-    {"p", "part.", "participle"},
-    {"va", "v.ad.", "verbal adverb"},
-    {"nm", "num.", "numeral"},
-    {"on", "ord.n.", "ordinal numeral"},
-    {"ad", "adv.", "adverb"},
-    {"at", "adv.t.", "adverbial toponym"},
-    {"pd", "pred.", "predicative"},
-    {"pp", "prep.", "preposition"},
-    {"cj", "conj", "conjunction"},
-    {"ij", "interj.", "interjection"},
-    {"ps", "parent.", "parenthesis"},
-    {"pt", "part.", "particle"},
-    {"Pn", "ph.n.", "phrase noun"},
-    {"Pv", "ph.v.", "phrase verbal"},
-    {"P~", "ph.~", "phrase other"},
-    {"*", "all", "any"},
+    {"n", "noun", "common noun"},     {"N", "name", "name"},
+    {"pc", "patr.", "patronymic"},    {"s", "surn.", "surname"},
+    {"t", "top.", "toponym"},         {"o", "org.", "organisation"},
+    {"a", "adj.", "adjective"},       {"ta", "t.adj.", "toponymic adjective"},
+    {"pn", "pron.", "pronoun"},       {"pa", "p.adj.", "pronominal adjective"},
+    {"i", "inf.", "infinitive"},      {"v", "verb", "verb"},
+    {"p", "part.", "participle"},     {"va", "v.ad.", "verbal adverb"},
+    {"nm", "num.", "numeral"},        {"on", "ord.n.", "ordinal numeral"},
+    {"ad", "adv.", "adverb"},         {"at", "adv.t.", "adverbial toponym"},
+    {"pd", "pred.", "predicative"},   {"pp", "prep.", "preposition"},
+    {"cj", "conj", "conjunction"},    {"ij", "interj.", "interjection"},
+    {"ps", "parent.", "parenthesis"}, {"pt", "part.", "particle"},
+    {"Pn", "ph.n.", "phrase noun"},   {"Pv", "ph.v.", "phrase verbal"},
+    {"P~", "ph.~", "phrase other"},   {"*", "all", "any"},
 };
 const NameTable kCategoryNames{kCategoryRu, kCategoryEn, PartOfSpeechCategory::count,
                                PartOfSpeechCategory::any};
@@ -143,41 +114,42 @@ struct CategoryRow {
   std::int8_t grammeme;
 };
 const CategoryRow kCategories[PartOfSpeechCategory::count] = {
-    {0, 0, -1},   {1, 0, 38},   {1, 0, 31},   {1, 0, 39},   {1, 0, 32},   {1, 0, 33},
-    {2, 1, -1},   {2, 1, 32},   {3, 3, -1},   {3, 4, -1},   {4, 21, -1},  {4, 2, -1},
-    {5, 18, -1},  {6, 19, -1},  {7, 6, -1},   {7, 7, -1},   {8, 8, -1},   {8, 8, 32},
-    {9, 9, 29},   {9, 10, -1},  {9, 12, -1},  {9, 13, -1},  {9, 14, -1},  {9, 16, -1},
-    {10, 15, -1}, {10, 15, -1}, {10, 15, -1}, {11, 255, -1},
+    {0, 0, -1},  {1, 0, 38},  {1, 0, 31},  {1, 0, 39},   {1, 0, 32},   {1, 0, 33},   {2, 1, -1},
+    {2, 1, 32},  {3, 3, -1},  {3, 4, -1},  {4, 21, -1},  {4, 2, -1},   {5, 18, -1},  {6, 19, -1},
+    {7, 6, -1},  {7, 7, -1},  {8, 8, -1},  {8, 8, 32},   {9, 9, 29},   {9, 10, -1},  {9, 12, -1},
+    {9, 13, -1}, {9, 14, -1}, {9, 16, -1}, {10, 15, -1}, {10, 15, -1}, {10, 15, -1}, {11, 255, -1},
 };
 
 const NameForms kFrequencyRu[FrequencyType::count] = {
-    {"*", "", "любая"_w},      {"б"_w, "", "базовая"_w},    {"ч"_w, "", "частотная"_w},
-    {"о"_w, "", "обычная"_w},  {"р"_w, "", "редкая"_w},     {"у"_w, "", "уникальная"_w},
+    {"*", "", "любая"_w},
+    {"б"_w, "", "базовая"_w},
+    {"ч"_w, "", "частотная"_w},
+    {"о"_w, "", "обычная"_w},
+    {"р"_w, "", "редкая"_w},
+    {"у"_w, "", "уникальная"_w},
     {"?", "неизв."_w, "неизвестный"_w},
 };
 const NameForms kFrequencyEn[FrequencyType::count] = {
-    {"*", "", "any"},      {"b", "", "base"}, {"f", "", "frequent"},        {"o", "", "ordinary"},
-    {"r", "", "rare"},     {"u", "", "unique"}, {"?", "unkn.", "unknown"},
+    {"*", "", "any"},  {"b", "", "base"},   {"f", "", "frequent"},     {"o", "", "ordinary"},
+    {"r", "", "rare"}, {"u", "", "unique"}, {"?", "unkn.", "unknown"},
 };
 // "any" (0) is read back, "unknown" (6) is not.
-const NameTable kFrequencyNames{kFrequencyRu, kFrequencyEn, FrequencyType::count, FrequencyType::unknown};
+const NameTable kFrequencyNames{kFrequencyRu, kFrequencyEn, FrequencyType::count,
+                                FrequencyType::unknown};
 
 const ValueRange<std::uint8_t> kFrequencyClassRanges[FrequencyType::unknown] = {
     {0, 8}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 8},
 };
 
 const NameForms kQualityRu[PhoneticsLib::RhymeQualityLevel::count] = {
-    {"^", "", "наилучшая"_w, "наилучшие"_w},
-    {"т"_w, "", "точная"_w, "точные"_w},
-    {"б"_w, "", "богатая"_w, "богатые"_w},
-    {"с"_w, "", "средняя"_w, "средние"_w},
-    {"г"_w, "", "грубая"_w, "грубые"_w},
-    {"*", "", "любая"_w, "любые"_w},
+    {"^", "", "наилучшая"_w, "наилучшие"_w},     {"т"_w, "", "точная"_w, "точные"_w},
+    {"б"_w, "", "богатая"_w, "богатые"_w},       {"с"_w, "", "средняя"_w, "средние"_w},
+    {"г"_w, "", "грубая"_w, "грубые"_w},         {"*", "", "любая"_w, "любые"_w},
     {"?", "неизв."_w, "неизвестный"_w, nullptr},
 };
 const NameForms kQualityEn[PhoneticsLib::RhymeQualityLevel::count] = {
-    {"^", "", "best"},   {"!", "", "perfect"}, {"r", "", "rich"},           {"m", "", "medium"},
-    {"~", "", "rough"},  {"*", "", "any"},     {"?", "unkn.", "unknown"},
+    {"^", "", "best"},  {"!", "", "perfect"}, {"r", "", "rich"},         {"m", "", "medium"},
+    {"~", "", "rough"}, {"*", "", "any"},     {"?", "unkn.", "unknown"},
 };
 const NameTable kQualityNames{kQualityRu, kQualityEn, PhoneticsLib::RhymeQualityLevel::count,
                               PhoneticsLib::RhymeQualityLevel::unknown};
@@ -199,7 +171,9 @@ const NameTable& FrequencyType::names() { return kFrequencyNames; }
 
 CoreLib::StrEx getWordFieldCode(WordField field) { return kWordFieldNames.format(field); }
 CoreLib::StrEx toString(WordField field) { return getWordFieldCode(field); }
-bool fromString(const char* text, WordField& field) { return parseInto(kWordFieldNames, text, field); }
+bool fromString(const char* text, WordField& field) {
+  return parseInto(kWordFieldNames, text, field);
+}
 
 int SortOrder::compare(const SortOrder& other) const {
   if (key != other.key) return static_cast<int>(key) - static_cast<int>(other.key);
@@ -236,7 +210,9 @@ bool SortOrder::parse(const char* text) {
 CoreLib::StrEx toString(const SortOrder& order) { return order.format(); }
 
 CoreLib::StrEx toString(PartOfSpeechClass value) { return value.format(); }
-bool fromString(const char* text, PartOfSpeechClass& value) { return parseInto(kClassNames, text, value); }
+bool fromString(const char* text, PartOfSpeechClass& value) {
+  return parseInto(kClassNames, text, value);
+}
 
 void PartOfSpeechCategory::setFromGramInfo(const DGramInfo& info, bool phraseMapping) {
   const std::uint8_t code = info.partOfSpeech;
@@ -263,25 +239,59 @@ void PartOfSpeechCategory::setFromGramInfo(const DGramInfo& info, bool phraseMap
     case 17:
       value = info.hasGrammeme(32) ? 7 : 6;
       break;
-    case 2: value = 11; break;
+    case 2:
+      value = 11;
+      break;
     case 3:
-    case 5: value = 8; break;
-    case 4: value = 9; break;
-    case 6: value = 14; break;
-    case 7: value = 15; break;
-    case 8: value = info.hasGrammeme(32) ? 17 : 16; break;
-    case 9: value = 18; break;
-    case 10: value = 19; break;
-    case 12: value = 20; break;
-    case 13: value = 21; break;
-    case 14: value = 22; break;
-    case 15: value = 26; break;
-    case 16: value = 23; break;
+    case 5:
+      value = 8;
+      break;
+    case 4:
+      value = 9;
+      break;
+    case 6:
+      value = 14;
+      break;
+    case 7:
+      value = 15;
+      break;
+    case 8:
+      value = info.hasGrammeme(32) ? 17 : 16;
+      break;
+    case 9:
+      value = 18;
+      break;
+    case 10:
+      value = 19;
+      break;
+    case 12:
+      value = 20;
+      break;
+    case 13:
+      value = 21;
+      break;
+    case 14:
+      value = 22;
+      break;
+    case 15:
+      value = 26;
+      break;
+    case 16:
+      value = 23;
+      break;
     case 18:
-    case 20: value = 12; break;
-    case 19: value = 13; break;
-    case 21: value = 10; break;
-    default: value = any; break;
+    case 20:
+      value = 12;
+      break;
+    case 19:
+      value = 13;
+      break;
+    case 21:
+      value = 10;
+      break;
+    default:
+      value = any;
+      break;
   }
 }
 
@@ -301,7 +311,8 @@ std::uint16_t PartOfSpeechCategory::getClassMask(PartOfSpeechClass c) {
 }
 
 std::uint16_t PartOfSpeechCategory::getClassMaskWide(PartOfSpeechClass c) {
-  static constexpr std::uint16_t kExtra[12] = {0x34, 0x25, 0x31, 0, 5, 0x15, 0x35, 0, 0x24, 0, 0, 0};
+  static constexpr std::uint16_t kExtra[12] = {0x34, 0x25, 0x31, 0, 5, 0x15,
+                                               0x35, 0,    0x24, 0, 0, 0};
   if (c >= PartOfSpeechClass::any) return 0x7FF;
   return static_cast<std::uint16_t>((1u << c) | kExtra[c]);
 }
@@ -359,7 +370,7 @@ CoreLib::StrEx toString(const ValueRange<std::uint8_t>& range) { return range.fo
 CoreLib::StrEx toString(const ValueRange<std::int32_t>& range) { return range.format(); }
 
 ValueRange<std::uint8_t> FrequencyType::getClassRange() const {
-  return kFrequencyClassRanges[value < unknown ? value : any];
+  return kFrequencyClassRanges[value < unknown ? value : std::uint8_t(any)];
 }
 
 FrequencyType FrequencyType::fromFrequencyClass(std::uint8_t frequencyClass) {
@@ -375,7 +386,9 @@ FrequencyType FrequencyType::fromClassRange(const ValueRange<std::uint8_t>& rang
 }
 
 CoreLib::StrEx toString(FrequencyType value) { return value.format(); }
-bool fromString(const char* text, FrequencyType& value) { return parseInto(kFrequencyNames, text, value); }
+bool fromString(const char* text, FrequencyType& value) {
+  return parseInto(kFrequencyNames, text, value);
+}
 
 CoreLib::StrEx toString(PhoneticsLib::RhymeQualityLevel value) { return value.format(); }
 bool fromString(const char* text, PhoneticsLib::RhymeQualityLevel& value) {

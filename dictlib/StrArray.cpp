@@ -15,7 +15,8 @@
 namespace DictLib {
 
 int TextOrder::compare(const char* a, const char* b) {
-  return CoreLib::compareText(a, static_cast<int>(std::strlen(a)), b, static_cast<int>(std::strlen(b)));
+  return CoreLib::compareText(a, static_cast<int>(std::strlen(a)), b,
+                              static_cast<int>(std::strlen(b)));
 }
 
 StrArray::StrArray(CoreLib::PrivateHeap& heap) : SortedArrT(heap), _buffer(heap) {}
@@ -30,7 +31,8 @@ void StrArray::reserveBytes(std::uint32_t n) {
   const std::uint64_t needed = std::uint64_t(_totalBytes) + n;
   if (needed <= _buffer.size()) return;
   if (needed > 0x7FFFFFFF) throw std::bad_alloc();
-  setBufferSize(static_cast<std::uint32_t>(std::max<std::uint64_t>(512, std::min<std::uint64_t>(2 * needed, 0x7FFFFFFF))));
+  setBufferSize(static_cast<std::uint32_t>(
+      std::max<std::uint64_t>(512, std::min<std::uint64_t>(2 * needed, 0x7FFFFFFF))));
 }
 
 void StrArray::setBufferSize(std::uint32_t n) {
@@ -43,7 +45,8 @@ void StrArray::setBufferSize(std::uint32_t n) {
   if (newBase == oldBase) return;
   for (int i = 0, count = getSize(); i < count; ++i) {
     const auto p = reinterpret_cast<std::uintptr_t>(itemAt(i));
-    if (p - oldBase >= oldSize) throw std::invalid_argument("StrArray: an index item points outside the buffer");
+    if (p - oldBase >= oldSize)
+      throw std::invalid_argument("StrArray: an index item points outside the buffer");
     itemAt(i) = reinterpret_cast<const char*>(newBase + (p - oldBase));
   }
 }
@@ -72,7 +75,8 @@ bool StrArray::indexBuffer(std::uint32_t size, int expected) {
   const char* data = reinterpret_cast<const char*>(_buffer.data());
   if (size == 0 || data[size - 1] != '\0') return false;
   int strings = 0;
-  for (std::uint32_t at = 0; at < size; at += static_cast<std::uint32_t>(std::strlen(data + at)) + 1) {
+  for (std::uint32_t at = 0; at < size;
+       at += static_cast<std::uint32_t>(std::strlen(data + at)) + 1) {
     if (expected >= 0 && strings == expected) return false;
     FastArray::add(data + at);
     ++strings;
@@ -126,7 +130,8 @@ bool StrArray::loadBinaryFile(std::u16string_view path) {
     std::int32_t count = 0;
     std::uint8_t head[4];
     if (file.read(head, 4) != 4) return false;
-    count = static_cast<std::int32_t>(head[0] | head[1] << 8 | head[2] << 16 | std::uint32_t(head[3]) << 24);
+    count = static_cast<std::int32_t>(head[0] | head[1] << 8 | head[2] << 16 |
+                                      std::uint32_t(head[3]) << 24);
     if (count <= 0) return false;
     const auto size = static_cast<std::uint32_t>(length - 4);
     _buffer.resize(size, false);

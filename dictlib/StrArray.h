@@ -50,7 +50,9 @@ class StrArray : public CoreLib::SortedArrT<const char*, TextOrder> {
   void setMeter(COperationMeter* meter) { _meter = meter; }
 
   // First index in [from, to) whose string is not less than the key; `to` when none.
-  int lowerBoundIn(const char* key, int from, int to) const { return lowerBoundInRange(key, from, to); }
+  int lowerBoundIn(const char* key, int from, int to) const {
+    return lowerBoundInRange(key, from, to);
+  }
   // Index in [from, to) of the string equal to the key byte for byte, looked for at the
   // lower bound and just before it; -1 when absent.
   int findIn(const char* key, int from, int to) const;

@@ -12,14 +12,15 @@ using DictLib::NameForms;
 using DictLib::NameTable;
 
 const NameForms kFontSizeRu[FontSizeLevel::count] = {
-    {"0", "", "минимальный"_w}, {"к"_w, "", "крошечный"_w}, {"м"_w, "", "маленький"_w},
-    {"н"_w, "", "нормальный"_w}, {"с"_w, "", "средний"_w},   {"б"_w, "", "большой"_w},
-    {"о"_w, "", "огромный"_w},  {"г"_w, "", "гигантский"_w}, {"М"_w, "", "максимальный"_w},
+    {"0", "", "минимальный"_w},  {"к"_w, "", "крошечный"_w},  {"м"_w, "", "маленький"_w},
+    {"н"_w, "", "нормальный"_w}, {"с"_w, "", "средний"_w},    {"б"_w, "", "большой"_w},
+    {"о"_w, "", "огромный"_w},   {"г"_w, "", "гигантский"_w}, {"М"_w, "", "максимальный"_w},
     {"?", "", "нет"_w},
 };
 const NameForms kFontSizeEn[FontSizeLevel::count] = {
-    {"0", "", "minimal"}, {"t", "", "tiny"}, {"s", "", "small"}, {"n", "", "normal"}, {"m", "", "medium"},
-    {"l", "", "large"},   {"h", "", "huge"}, {"g", "", "giant"}, {"M", "", "maximal"}, {"-", "", "no"},
+    {"0", "", "minimal"}, {"t", "", "tiny"},  {"s", "", "small"}, {"n", "", "normal"},
+    {"m", "", "medium"},  {"l", "", "large"}, {"h", "", "huge"},  {"g", "", "giant"},
+    {"M", "", "maximal"}, {"-", "", "no"},
 };
 const NameTable kFontSizeNames{kFontSizeRu, kFontSizeEn, FontSizeLevel::count, FontSizeLevel::no};
 
@@ -35,7 +36,8 @@ const NameForms kViewModeEn[WordListViewMode::count] = {
     {"d", "details", "details (table)"},
     {"?", "unkn.", "unknown"},
 };
-const NameTable kViewModeNames{kViewModeRu, kViewModeEn, WordListViewMode::count, WordListViewMode::unknown};
+const NameTable kViewModeNames{kViewModeRu, kViewModeEn, WordListViewMode::count,
+                               WordListViewMode::unknown};
 
 const NameForms kClipboardRu[WordListClipboardFormat::count] = {
     {"-", "без запятой"_w, nullptr},
@@ -71,8 +73,12 @@ namespace DictLib {
 CoreLib::StrEx toString(FontSizeLevel value) { return kFontSizeNames.format(value); }
 CoreLib::StrEx toString(WordListViewMode value) { return kViewModeNames.format(value); }
 CoreLib::StrEx toString(WordListClipboardFormat value) { return kClipboardNames.format(value); }
-bool fromString(const char* text, FontSizeLevel& value) { return parseInto(kFontSizeNames, text, value); }
-bool fromString(const char* text, WordListViewMode& value) { return parseInto(kViewModeNames, text, value); }
+bool fromString(const char* text, FontSizeLevel& value) {
+  return parseInto(kFontSizeNames, text, value);
+}
+bool fromString(const char* text, WordListViewMode& value) {
+  return parseInto(kViewModeNames, text, value);
+}
 bool fromString(const char* text, WordListClipboardFormat& value) {
   return parseInto(kClipboardNames, text, value);
 }

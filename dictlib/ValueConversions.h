@@ -11,7 +11,19 @@
 #include "dictlib/ResultValueTypes.h"
 
 struct FontSizeLevel {
-  enum : std::uint8_t { minimal, tiny, small, normal, medium, large, huge, giant, maximal, no, count };
+  enum : std::uint8_t {
+    minimal,
+    tiny,
+    small,
+    normal,
+    medium,
+    large,
+    huge,
+    giant,
+    maximal,
+    no,
+    count
+  };
   std::uint8_t value = no;
 
   constexpr FontSizeLevel() = default;
@@ -59,7 +71,8 @@ inline constexpr WordFieldSet kWordFieldSetMask = (1u << WordField::none) - 1;
 // The fields of the set in ascending order: with form 0 their codes, with form 1 their
 // abbreviations (a final "." dropped), joined by ","; with form 2 their full names
 // joined by ", ". The settings store form 0 in English.
-CoreLib::StrEx wordFieldSetToString(WordFieldSet set, CoreLib::Language language = CoreLib::LangEnglish,
+CoreLib::StrEx wordFieldSetToString(WordFieldSet set,
+                                    CoreLib::Language language = CoreLib::LangEnglish,
                                     int form = 0);
 // The set named by a "," list; unknown items are skipped and an empty text gives the
 // empty set. Returns whether the set changed.

@@ -75,9 +75,10 @@ bool ZipStrArray::read(CInpZipFile& file, std::uint16_t key) {
 
   std::uint32_t total = 0, count = 0, blockCount = 0;
   std::uint8_t threshold = 0;
-  if (!file.readInt32(total) || total == 0 || total > 0x7FFFFFFF || !file.readInt32(count) || count == 0 ||
-      count > 0x7FFFFFFF || !file.readByte(threshold) || !file.readInt32(blockCount) || blockCount < 1 ||
-      blockCount > kMaxBlocks || std::uint64_t(blockCount) + 1 > entry.blkCount)
+  if (!file.readInt32(total) || total == 0 || total > 0x7FFFFFFF || !file.readInt32(count) ||
+      count == 0 || count > 0x7FFFFFFF || !file.readByte(threshold) ||
+      !file.readInt32(blockCount) || blockCount < 1 || blockCount > kMaxBlocks ||
+      std::uint64_t(blockCount) + 1 > entry.blkCount)
     return false;
 
   std::int32_t largest = 0;
@@ -90,14 +91,17 @@ bool ZipStrArray::read(CInpZipFile& file, std::uint16_t key) {
     const void* nul = std::memchr(raw, 0, static_cast<std::size_t>(got));
     const std::size_t length = nul ? static_cast<const std::uint8_t*>(nul) - raw : kMaxPrefix + 1;
     std::uint32_t first = 0, size = 0;
-    if (length < 1 || length > kMaxPrefix || !file.readInt32(first) || !file.readInt32(size)) return false;
+    if (length < 1 || length > kMaxPrefix || !file.readInt32(first) || !file.readInt32(size))
+      return false;
     std::memcpy(block.prefix, raw, length);
     block.prefixLength = static_cast<std::uint8_t>(length);
     block.firstIndex = static_cast<std::int32_t>(first);
     block.byteSize = static_cast<std::int32_t>(size);
     // The first block starts the array; every block starts at or after the one before.
-    const std::uint32_t previous = k == 0 ? 0 : static_cast<std::uint32_t>(_blocks.itemAt(int(k) - 1).firstIndex);
-    if (first > count || first < previous || (k == 0 && first != 0) || size > 0x7FFFFFFF) return false;
+    const std::uint32_t previous =
+        k == 0 ? 0 : static_cast<std::uint32_t>(_blocks.itemAt(int(k) - 1).firstIndex);
+    if (first > count || first < previous || (k == 0 && first != 0) || size > 0x7FFFFFFF)
+      return false;
 
     const CZipFile::BlockEntry& stored = file.getBlock(static_cast<int>(entry.startBlk + k + 1));
     if (threshold >= 2 ? size < stored.size : size != stored.size) return false;
@@ -114,8 +118,8 @@ bool ZipStrArray::read(CInpZipFile& file, std::uint16_t key) {
   _storedTotalBytes = static_cast<std::int32_t>(total);
   _component = component;
   _firstContainerBlock = entry.startBlk;
-  setBufferSize(static_cast<std::uint32_t>(blockCount == 1 ? std::max<std::int32_t>(largest, std::int32_t(total))
-                                                           : largest));
+  setBufferSize(static_cast<std::uint32_t>(
+      blockCount == 1 ? std::max<std::int32_t>(largest, std::int32_t(total)) : largest));
   _container = &file;
   if (threshold >= 2) _decoder = std::make_unique<FrontCodingDecoder>(threshold);
   return true;
@@ -146,7 +150,8 @@ bool ZipStrArray::loadBlock(int k) {
   if (_loadedBlock == k) return true;
   const Block& block = _blocks.itemAt(k - 1);
   const std::int32_t first = block.firstIndex;
-  const std::int32_t stringCount = (k < _blocks.getSize() ? _blocks.itemAt(k).firstIndex : _count) - first;
+  const std::int32_t stringCount =
+      (k < _blocks.getSize() ? _blocks.itemAt(k).firstIndex : _count) - first;
   const int containerBlock = static_cast<int>(_firstContainerBlock) + k;
 
   _loadedBlock = -1;
@@ -157,14 +162,16 @@ bool ZipStrArray::loadBlock(int k) {
   bool ok;
   if (!_decoder) {
     const std::uint32_t size = static_cast<std::uint32_t>(block.byteSize);
-    ok = size <= bufferSize() && _container->loadBlockTo(containerBlock, CZipFile::ItemSpan(bufferData(), size)) &&
+    ok = size <= bufferSize() &&
+         _container->loadBlockTo(containerBlock, CZipFile::ItemSpan(bufferData(), size)) &&
          indexBuffer(size, stringCount);
   } else {
     ok = _container->selectBlock(containerBlock);
     char piece[FrontCodingDecoder::kMaxLength + 1];
     for (std::int32_t s = 0; ok && s < stringCount; ++s) {
       const std::uint32_t n = _container->readStringPart(piece, sizeof piece);
-      ok = n > 0 && piece[n - 1] == '\0' && _decoder->decode(std::string_view(piece, n - 1), _decoded) &&
+      ok = n > 0 && piece[n - 1] == '\0' &&
+           _decoder->decode(std::string_view(piece, n - 1), _decoded) &&
            _totalBytes + _decoded.size() + 1 <= bufferSize();
       if (ok) {
         char* copy = reinterpret_cast<char*>(bufferData()) + _totalBytes;
@@ -196,10 +203,13 @@ const char* ZipStrArray::itemAt(int i) {
 
 int ZipStrArray::find(const char* key, int from, int to) { return findIn(key, from, to); }
 
-int ZipStrArray::lowerBound(const char* key, int from, int to) { return lowerBoundIn(key, from, to); }
+int ZipStrArray::lowerBound(const char* key, int from, int to) {
+  return lowerBoundIn(key, from, to);
+}
 
 void ZipStrArray::sort() {
-  if (isAttached()) throw std::invalid_argument("ZipStrArray::sort: the array is attached to a container");
+  if (isAttached())
+    throw std::invalid_argument("ZipStrArray::sort: the array is attached to a container");
   sortRange(0, getSize());
 }
 
@@ -252,7 +262,8 @@ int ZipStrArray::locate(const char* key, bool exact, int hint) {
   if (exact) return find(key, from, size);
   int r = lowerBound(key, from, size);
   if (r == size) {
-    if (!isAttached() || _loadedBlock >= _blocks.getSize() || !loadBlock(_loadedBlock + 1)) return -1;
+    if (!isAttached() || _loadedBlock >= _blocks.getSize() || !loadBlock(_loadedBlock + 1))
+      return -1;
     r = 0;
   }
   return r;
@@ -337,15 +348,18 @@ bool ZipStrArray::saveAsText(std::u16string_view path) {
   return true;
 }
 
-bool ZipStrArray::write(COutZipFile& file, std::uint16_t key, std::uint32_t blockSize, bool frontCoding) {
+bool ZipStrArray::write(COutZipFile& file, std::uint16_t key, std::uint32_t blockSize,
+                        bool frontCoding) {
   if (_count == 0 || !file.isOpen()) return false;
-  if (isAttached()) throw std::invalid_argument("ZipStrArray::write: the array is attached to a container");
+  if (isAttached())
+    throw std::invalid_argument("ZipStrArray::write: the array is attached to a container");
   std::size_t longest = 0;
   unsigned smallest = 255;
   for (int i = 0; i < _count; ++i) {
     const char* s = StrArray::itemAt(i);
     longest = std::max(longest, std::strlen(s));
-    for (const char* c = s; *c; ++c) smallest = std::min<unsigned>(smallest, static_cast<unsigned char>(*c));
+    for (const char* c = s; *c; ++c)
+      smallest = std::min<unsigned>(smallest, static_cast<unsigned char>(*c));
   }
   if (longest == 0) return false;
   std::uint8_t threshold = 0;
@@ -377,12 +391,16 @@ bool ZipStrArray::write(COutZipFile& file, std::uint16_t key, std::uint32_t bloc
   for (int i = 0; i <= _count; ++i) {
     if (i >= 1 && (open > half || common == 0)) {
       const char* previous = StrArray::itemAt(i - 1);
-      const std::size_t length = std::min<std::size_t>(std::size_t(common) + 1, std::strlen(previous));
-      if ((!pending && std::size_t(common) + 1 <= kMaxPrefix) || (pending && length <= pending->prefix.size()))
-        pending = Candidate{std::string(previous, length), i - 1, open - (std::strlen(previous) + 1)};
+      const std::size_t length =
+          std::min<std::size_t>(std::size_t(common) + 1, std::strlen(previous));
+      if ((!pending && std::size_t(common) + 1 <= kMaxPrefix) ||
+          (pending && length <= pending->prefix.size()))
+        pending =
+            Candidate{std::string(previous, length), i - 1, open - (std::strlen(previous) + 1)};
     }
     if (pending && (open > blockSize || common == 0 || i == _count)) {
-      if (!entries.empty()) entries.back().byteSize = static_cast<std::int32_t>(pending->bytesBefore);
+      if (!entries.empty())
+        entries.back().byteSize = static_cast<std::int32_t>(pending->bytesBefore);
       entries.push_back(Entry{pending->prefix, pending->index, 0});
       open -= pending->bytesBefore;
       pending.reset();
@@ -398,8 +416,8 @@ bool ZipStrArray::write(COutZipFile& file, std::uint16_t key, std::uint32_t bloc
   entries.back().byteSize = static_cast<std::int32_t>(open);
   if (entries.size() > static_cast<std::size_t>(kMaxBlocks) || total > 0x7FFFFFFF) return false;
   for (std::size_t k = 0; k + 1 < entries.size(); ++k)
-    if (compareTexts(entries[k].prefix.data(), entries[k].prefix.size(), entries[k + 1].prefix.data(),
-                     entries[k + 1].prefix.size()) > 0)
+    if (compareTexts(entries[k].prefix.data(), entries[k].prefix.size(),
+                     entries[k + 1].prefix.data(), entries[k + 1].prefix.size()) > 0)
       throw std::invalid_argument("ZipStrArray::write: block prefixes out of order");
 
   file.setBlockSize(blockSize);
@@ -423,7 +441,8 @@ bool ZipStrArray::write(COutZipFile& file, std::uint16_t key, std::uint32_t bloc
     const std::int32_t first = entries[k].firstIndex;
     const std::int32_t end = k + 1 < entries.size() ? entries[k + 1].firstIndex : _count;
     for (std::int32_t i = first; i < end; ++i) {
-      const char* s = i == first ? StrArray::itemAt(i) : stored[static_cast<std::size_t>(i)].c_str();
+      const char* s =
+          i == first ? StrArray::itemAt(i) : stored[static_cast<std::size_t>(i)].c_str();
       file.write(s, static_cast<std::uint32_t>(std::strlen(s) + 1));
       if (!meter.step(i + 1)) return false;
     }
@@ -433,7 +452,8 @@ bool ZipStrArray::write(COutZipFile& file, std::uint16_t key, std::uint32_t bloc
 }
 
 CoreLib::StrEx ZipStrArray::dump() {
-  CoreLib::StrEx text = CoreLib::formatString("ZipStrArray: size=%d; block_count=%d\n", _count, _blocks.getSize());
+  CoreLib::StrEx text =
+      CoreLib::formatString("ZipStrArray: size=%d; block_count=%d\n", _count, _blocks.getSize());
   text += isAttached() ? "block ( unpacked blockSize  zipSize pack%) (  index  counts) "
                        : "block ( unpacked) (  index  counts) ";
   text += "\"prefix\"\n";
@@ -441,12 +461,18 @@ CoreLib::StrEx ZipStrArray::dump() {
     const Block& block = _blocks.itemAt(b);
     text += CoreLib::formatString("%5d (%9d", b, block.byteSize);
     if (isAttached()) {
-      const CZipFile::BlockEntry& stored = _container->getBlock(static_cast<int>(_firstContainerBlock) + b + 1);
-      const std::uint32_t pack = stored.size ? static_cast<std::uint32_t>(std::uint64_t(stored.zipSize) * 100 / stored.size) : 0;
-      text += CoreLib::formatString("%9d %9d %6d", int(stored.size), int(stored.zipSize), int(pack));
+      const CZipFile::BlockEntry& stored =
+          _container->getBlock(static_cast<int>(_firstContainerBlock) + b + 1);
+      const std::uint32_t pack =
+          stored.size
+              ? static_cast<std::uint32_t>(std::uint64_t(stored.zipSize) * 100 / stored.size)
+              : 0;
+      text +=
+          CoreLib::formatString("%9d %9d %6d", int(stored.size), int(stored.zipSize), int(pack));
     }
     const std::int32_t end = b + 1 < _blocks.getSize() ? _blocks.itemAt(b + 1).firstIndex : _count;
-    text += CoreLib::formatString(") (%7d %7d) \"%s\"\n", block.firstIndex, end - block.firstIndex, block.prefix);
+    text += CoreLib::formatString(") (%7d %7d) \"%s\"\n", block.firstIndex, end - block.firstIndex,
+                                  block.prefix);
   }
   return text;
 }

@@ -1,8 +1,9 @@
+#include "dictlib/ResultValueTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dictlib/ResultValueTypes.h"
 #include "morphology/DGramInfo.h"
 #include "platform/Cp1251Literal.h"
 
@@ -31,20 +32,28 @@ TEST(NameForms, FormsFallBackToTheNextShorterOne) {
   EXPECT_STREQ(abbreviationOnly.getForm(1), "ab.");
   EXPECT_STREQ(abbreviationOnly.getForm(7), "ab.");
   // The English quality rows have no plurals: the full name stands in.
-  EXPECT_STREQ(RhymeQualityLevel::names().row(RhymeQualityLevel::perfect, CoreLib::LangEnglish).getPluralName(),
+  EXPECT_STREQ(RhymeQualityLevel::names()
+                   .row(RhymeQualityLevel::perfect, CoreLib::LangEnglish)
+                   .getPluralName(),
                "perfect");
-  EXPECT_STREQ(RhymeQualityLevel::names().row(RhymeQualityLevel::perfect, CoreLib::LangRussian).getPluralName(),
+  EXPECT_STREQ(RhymeQualityLevel::names()
+                   .row(RhymeQualityLevel::perfect, CoreLib::LangRussian)
+                   .getPluralName(),
                "точные"_w);
 }
 
 // Every enumeration is written as its English letter, else its English abbreviation.
 TEST(ValueTypes, WrittenAsTheEnglishLetter) {
-  const char* fields[] = {"w", "b", "p", "g", "f", "s", "#", "t", "e", "l", "d", "{}", "L", "Lg", "-"};
-  for (int f = 0; f < WordField::count; ++f) EXPECT_EQ(std::string(getWordFieldCode(f)), fields[f]) << f;
+  const char* fields[] = {"w", "b", "p", "g",  "f", "s",  "#", "t",
+                          "e", "l", "d", "{}", "L", "Lg", "-"};
+  for (int f = 0; f < WordField::count; ++f)
+    EXPECT_EQ(std::string(getWordFieldCode(f)), fields[f]) << f;
   const char* classes[] = {"n", "N", "a", "pn", "v", "p", "va", "nm", "ad", "sn", "PH", "*"};
-  for (int c = 0; c < PartOfSpeechClass::count; ++c) EXPECT_EQ(std::string(toString(PartOfSpeechClass(c))), classes[c]);
+  for (int c = 0; c < PartOfSpeechClass::count; ++c)
+    EXPECT_EQ(std::string(toString(PartOfSpeechClass(c))), classes[c]);
   const char* frequencies[] = {"*", "b", "f", "o", "r", "u", "?"};
-  for (int t = 0; t < FrequencyType::count; ++t) EXPECT_EQ(std::string(toString(FrequencyType(t))), frequencies[t]);
+  for (int t = 0; t < FrequencyType::count; ++t)
+    EXPECT_EQ(std::string(toString(FrequencyType(t))), frequencies[t]);
   const char* qualities[] = {"^", "!", "r", "m", "~", "*", "?"};
   for (int q = 0; q < RhymeQualityLevel::count; ++q)
     EXPECT_EQ(std::string(toString(RhymeQualityLevel(q))), qualities[q]);
@@ -58,16 +67,16 @@ TEST(ValueTypes, ReadByLetterAbbreviationOrNameInEitherLanguage) {
     int cls, frequency, quality, field;
   };
   const Case cases[] = {
-      {"p", 5, -1, -1, 2},           // English letters: participle, part of speech
-      {"п"_w, 2, -1, -1, 9},         // Russian letters: adjective, labels
+      {"p", 5, -1, -1, 2},    // English letters: participle, part of speech
+      {"п"_w, 2, -1, -1, 9},  // Russian letters: adjective, labels
       {"adj.", 2, -1, -1, -1},
       {"  noun ,more text", 0, -1, -1, -1},
-      {"*", -1, 0, 5, -1},           // the class "any" is a sentinel, the others accept it
+      {"*", -1, 0, 5, -1},  // the class "any" is a sentinel, the others accept it
       {"!", -1, -1, 1, -1},
       {"^", -1, -1, 0, -1},
       {"m", -1, -1, 3, -1},
       {"прилагательное"_w, 2, -1, -1, -1},
-      {"Verb", -1, -1, -1, -1},      // case matters
+      {"Verb", -1, -1, -1, -1},  // case matters
       {"частотная"_w, -1, 2, -1, -1},
       {"неизв."_w, -1, -1, -1, -1},  // "unknown" is never read back
       {"грамматическая информация леммы"_w, -1, -1, -1, 13},
@@ -137,9 +146,9 @@ TEST(ValueTypes, RangesText) {
     int lo, hi;
   };
   const Case cases[] = {
-      {"1;15", true, 1, 15}, {"15;1", true, 1, 15}, {"1;", true, 1, 1},     {"7", true, 7, 7},
-      {" 3 ; 4 ", true, 3, 4}, {"x", false, 9, 9},  {"2;x", false, 2, 9},   {"", false, 9, 9},
-      {"256", false, 9, 9},  {"1;2;3", true, 1, 2},
+      {"1;15", true, 1, 15},   {"15;1", true, 1, 15}, {"1;", true, 1, 1},   {"7", true, 7, 7},
+      {" 3 ; 4 ", true, 3, 4}, {"x", false, 9, 9},    {"2;x", false, 2, 9}, {"", false, 9, 9},
+      {"256", false, 9, 9},    {"1;2;3", true, 1, 2},
   };
   for (const Case& c : cases) {
     ByteRange range(9, 9);
@@ -173,10 +182,11 @@ TEST(ValueTypes, CategoriesOfGrammaticalInfos) {
     int category, cls;
   };
   const Case cases[] = {
-      {0, 32, false, 4, 1}, {0, -1, false, 0, 0}, {0, 38, false, 1, 1},  {0, 30, false, 5, 1},
-      {17, 32, false, 7, 2}, {1, -1, false, 6, 2}, {21, -1, false, 10, 4}, {8, 32, false, 17, 8},
-      {11, -1, false, 27, 11}, {255, -1, false, 27, 11}, {16, -1, false, 23, 9},
-      {0, -1, true, 24, 10}, {19, -1, true, 25, 10}, {8, -1, true, 26, 10},
+      {0, 32, false, 4, 1},     {0, -1, false, 0, 0},   {0, 38, false, 1, 1},
+      {0, 30, false, 5, 1},     {17, 32, false, 7, 2},  {1, -1, false, 6, 2},
+      {21, -1, false, 10, 4},   {8, 32, false, 17, 8},  {11, -1, false, 27, 11},
+      {255, -1, false, 27, 11}, {16, -1, false, 23, 9}, {0, -1, true, 24, 10},
+      {19, -1, true, 25, 10},   {8, -1, true, 26, 10},
   };
   for (const Case& c : cases) {
     DGramInfo info(c.code, c.grammeme < 0 ? 0 : grammemeBit(c.grammeme));

@@ -1,8 +1,9 @@
+#include "dictlib/ValueConversions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dictlib/ValueConversions.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace CoreLib::literals;
@@ -24,16 +25,12 @@ TEST(ValueConversions, EnumsWriteTheirEnglishCodeAndReadItBack) {
     int fontSize, viewMode, clipboard;
   };
   const Case cases[] = {
-      {"М"_w, 8, -1, -1},        // Russian capital letter: maximal
-      {"м"_w, 2, -1, -1},        // Russian small letter: small, before the English "m"
-      {"M", 8, -1, -1},
-      {"details (table), x", -1, 2, -1},
-      {"детально"_w, -1, 2, -1},
-      {"c", -1, 1, 1},
-      {"with commas", -1, -1, 1},
-      {"-", -1, -1, 0},          // the font size "no" is never read back
-      {"?", -1, -1, -1},
-      {"no", -1, -1, -1},
+      {"М"_w, 8, -1, -1},  // Russian capital letter: maximal
+      {"м"_w, 2, -1, -1},  // Russian small letter: small, before the English "m"
+      {"M", 8, -1, -1},           {"details (table), x", -1, 2, -1},
+      {"детально"_w, -1, 2, -1},  {"c", -1, 1, 1},
+      {"with commas", -1, -1, 1}, {"-", -1, -1, 0},  // the font size "no" is never read back
+      {"?", -1, -1, -1},          {"no", -1, -1, -1},
   };
   for (const Case& c : cases) {
     FontSizeLevel size;
@@ -46,10 +43,11 @@ TEST(ValueConversions, EnumsWriteTheirEnglishCodeAndReadItBack) {
 }
 
 TEST(ValueConversions, ColumnSets) {
-  const WordFieldSet set = (1u << WordField::word) | (1u << WordField::gramInfo) | (1u << WordField::number) |
-                           (1u << WordField::lemmaGramInfo);
+  const WordFieldSet set = (1u << WordField::word) | (1u << WordField::gramInfo) |
+                           (1u << WordField::number) | (1u << WordField::lemmaGramInfo);
   EXPECT_EQ(std::string(wordFieldSetToString(set)), "w,g,#,Lg");
-  EXPECT_EQ(std::string(wordFieldSetToString(set, CoreLib::LangEnglish, 1)), "w,graminfo,#,lemma graminfo");
+  EXPECT_EQ(std::string(wordFieldSetToString(set, CoreLib::LangEnglish, 1)),
+            "w,graminfo,#,lemma graminfo");
   EXPECT_EQ(std::string(wordFieldSetToString(set, CoreLib::LangRussian, 0)), "с,г,№,лг"_w);
   EXPECT_EQ(std::string(wordFieldSetToString(set, CoreLib::LangEnglish, 2)),
             "word, grammatical information, number, lemma grammatical information");
