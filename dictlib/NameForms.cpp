@@ -6,32 +6,6 @@
 
 namespace DictLib {
 
-namespace {
-
-bool present(const char* form) { return form != nullptr && *form != '\0'; }
-
-const NameForms kEmptyRow{"", "", "", ""};
-
-}  // namespace
-
-const char* NameForms::getLetter() const {
-  if (present(letter)) return letter;
-  return present(abbreviation) ? abbreviation : "";
-}
-
-const char* NameForms::getAbbreviation() const {
-  if (present(abbreviation)) return abbreviation;
-  return present(letter) ? letter : "";
-}
-
-const char* NameForms::getFullName() const {
-  return present(fullName) ? fullName : getAbbreviation();
-}
-
-const char* NameForms::getPluralName() const {
-  return present(pluralName) ? pluralName : getFullName();
-}
-
 const char* NameForms::getForm(int kind) const {
   switch (kind) {
     case 0:
@@ -45,10 +19,37 @@ const char* NameForms::getForm(int kind) const {
   }
 }
 
+int findByName(const CoreLib::StrEx& text, const NameForms* russian, const NameForms* english,
+               int count) {
+  CoreLib::StrEx key(text);
+  int comma = key.find(',');
+  if (comma >= 0) key = key.left(comma);
+  key.collapseSpaces();
+  if (key.isEmpty()) return -1;
+  auto matches = [&key](const char* form) {
+    return NameForms::has(form) && std::strlen(form) == std::size_t(key.length()) &&
+           std::memcmp(form, key.c_str(), std::size_t(key.length())) == 0;
+  };
+  for (const NameForms* table : {russian, english})
+    for (int i = 0; i < count; ++i)
+      if (matches(table[i].letter) || matches(table[i].abbreviation) || matches(table[i].fullName))
+        return i;
+  return -1;
+}
+
+const NameForms* nameTableFor(CoreLib::Language language, const NameForms* russian,
+                              const NameForms* english) {
+  if (language == CoreLib::LangNotSet) language = CoreLib::getCurrentAlphabet().language();
+  return language == CoreLib::LangRussian ? russian : english;
+}
+
+namespace {
+const NameForms kEmptyRow{"", "", "", ""};
+}  // namespace
+
 const NameForms& NameTable::row(int value, CoreLib::Language language) const {
   if (value < 0 || value >= size) return kEmptyRow;
-  if (language == CoreLib::LangNotSet) language = CoreLib::getCurrentAlphabet().language();
-  return language == CoreLib::LangRussian ? russian[value] : english[value];
+  return nameTableFor(language, russian, english)[value];
 }
 
 CoreLib::StrEx NameTable::format(int value) const {
@@ -56,24 +57,10 @@ CoreLib::StrEx NameTable::format(int value) const {
 }
 
 bool NameTable::parse(const char* text, int& value) const {
-  if (text == nullptr) return false;
-  const char* comma = std::strchr(text, ',');
-  CoreLib::StrEx name(text,
-                      comma ? static_cast<int>(comma - text) : static_cast<int>(std::strlen(text)));
-  name.collapseSpaces();
-  if (name.isEmpty()) return false;
-  for (const NameForms* table : {russian, english}) {
-    for (int v = 0; v < accepted; ++v) {
-      const NameForms& r = table[v];
-      for (const char* form : {r.letter, r.abbreviation, r.fullName}) {
-        if (present(form) && std::strcmp(form, name.c_str()) == 0) {
-          value = v;
-          return true;
-        }
-      }
-    }
-  }
-  return false;
+  const int found = findByName(CoreLib::StrEx(text), russian, english, accepted);
+  if (found < 0) return false;
+  value = found;
+  return true;
 }
 
 }  // namespace DictLib
