@@ -26,10 +26,10 @@ std::vector<std::uint8_t> writeRecord(const ziptest::TempDir& dir,
     out.close();
   }
   CInpZipFile in;
-  std::vector<std::uint8_t> bytes;
+  CoreLib::HeapBuffer buffer;
   EXPECT_TRUE(in.open(path, kSignature));
-  EXPECT_TRUE(in.readComponent(in.findComponent(7), bytes));
-  return bytes;
+  EXPECT_TRUE(in.readComponent(in.findComponent(7), buffer));
+  return std::vector<std::uint8_t>(buffer.data(), buffer.data() + buffer.size());
 }
 
 bool readRecord(const ziptest::TempDir& dir, const std::vector<std::uint8_t>& bytes,

@@ -28,6 +28,13 @@ namespace {
 
 constexpr std::uint32_t kSignature = 0x10931B62;
 
+// The uncompressed bytes of container block i.
+std::vector<std::uint8_t> blockBytes(CInpZipFile& file, int i) {
+  CoreLib::HeapBuffer buffer;
+  const std::uint32_t size = file.readBlock(i, buffer);
+  return std::vector<std::uint8_t>(buffer.data(), buffer.data() + size);
+}
+
 int compare(const std::string& a, const std::string& b) {
   return CoreLib::compareText(a.data(), int(a.size()), b.data(), int(b.size()));
 }
@@ -274,10 +281,8 @@ TEST_F(StringArrays, DamagedBlockTablesAreRefused) {
   const auto& entry = in.getComponent(component);
   std::vector<std::vector<std::uint8_t>> blocks;
   for (int b = 0; b < entry.blkCount; ++b) {
-    std::vector<std::uint8_t> bytes;
-    ASSERT_GT(in.readBlock(int(entry.startBlk) + b, bytes), 0u);
-    bytes.resize(in.getBlock(int(entry.startBlk) + b).size);
-    blocks.push_back(bytes);
+    blocks.push_back(blockBytes(in, int(entry.startBlk) + b));
+    ASSERT_FALSE(blocks.back().empty());
   }
   in.close();
   ASSERT_EQ(blocks.size(), 4u);  // header and three string blocks
@@ -341,11 +346,8 @@ TEST_F(StringArrays, DamagedFrontCodedBlockGivesNoStrings) {
   writeContainer(words, ZipStrArray::kDictionaryBlockSize, true);
   const int component = in.findComponent(2);
   const auto& entry = in.getComponent(component);
-  std::vector<std::uint8_t> header, strings;
-  in.readBlock(int(entry.startBlk), header);
-  header.resize(in.getBlock(int(entry.startBlk)).size);
-  in.readBlock(int(entry.startBlk) + 1, strings);
-  strings.resize(in.getBlock(int(entry.startBlk) + 1).size);
+  const std::vector<std::uint8_t> header = blockBytes(in, int(entry.startBlk));
+  const std::vector<std::uint8_t> strings = blockBytes(in, int(entry.startBlk) + 1);
   in.close();
   // A coded string that claims more shared characters than a stored string may have.
   std::vector<std::uint8_t> bad = strings;
