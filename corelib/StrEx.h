@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -142,24 +143,120 @@ class StrEx : public Str {
   StrEx& operator+=(const char* text) { return static_cast<StrEx&>(Str::operator+=(text)); }
   StrEx& operator+=(char c) { return static_cast<StrEx&>(Str::operator+=(c)); }
 
+  // Positions are 0-based byte indexes, -1 is "not found". Searches that take a C
+  // string see the text up to its first NUL; the operations that say "stored length"
+  // see all of it. A null C-string argument counts as "".
+
+  // Byte equality up to the first NULs; equals compares the whole stored lengths.
+  bool operator==(const char* text) const;
+  bool operator==(const StrEx& other) const { return *this == other.c_str(); }
+  bool equals(const Str& other) const;
+  // Byte order (unsigned) as -1, 0 or 1.
+  int compareBytes(const char* text) const;
+  bool startsWith(const char* text) const;
   // Order by the current alphabet (compareText, compareTextNoCase) of the whole text
   // against a C string; < 0, 0 or > 0.
   int compare(const char* text) const;
   int compareNoCase(const char* text) const;
+  int commonPrefixLength(const char* text) const;
+  int commonSuffixLength(const char* text) const;
+  char getLastChar() const { return isEmpty() ? '\0' : _data[length() - 1]; }
 
-  // Replaces every non-overlapping occurrence of `from`, left to right, by `to` (null
-  // counts as ""); the count. Text after an embedded NUL is searched too, but no
-  // occurrence spans a NUL. A null or empty `from` changes nothing.
+  // The caller keeps `from` >= 0 for the forward searches.
+  int find(char c, int from = 0) const;
+  int reverseFind(char c) const;
+  // An empty text is found at `from`; -1 when `from` lies beyond the end.
+  int find(const char* text, int from = 0) const;
+  int findOneOf(const char* set, int from = 0) const;
+  // Last position at or before `from` (< 0 or beyond the end: the last character).
+  int reverseFindOneOf(const char* set, int from = -1) const;
+  int findFirstNotOf(const char* set, int from = 0) const;
+  // Windows-1251 case rules of the code page, not of the alphabet.
+  int findNoCase(const char* text, int from = 0) const;
+  // The last occurrence that starts at or before `from` (-1: anywhere).
+  int reverseFind(const char* text, int from) const;
+  int reverseFindNoCase(const char* text, int from = -1) const;
+
+  // Item n (0 = first) of the text split at every non-overlapping separator; "" beyond
+  // the last item. An empty separator does not split.
+  StrEx getToken(const char* separator, int n) const;
+  int getTokenCount(const char* separator) const;
+  // The text between the n-th `open` and the next `close` after it; "" when either is
+  // missing.
+  StrEx getDelimited(const char* open, const char* close, int n = 0) const;
+
+  // Over the stored length: no blanks or tabs at the ends, one blank for each inner run.
+  void collapseSpaces();
+  // White space is blank, tab, line feed, vertical tab, form feed and carriage return.
+  void trimLeft();
+  void trimRight();
+  // These three leave a text made only of the characters they remove unchanged.
+  void trimLineBreaks();
+  void trimChars(const char* set);
+  void trimPunctuation();
+  // At or beyond the end, the gap is filled with blanks first. A negative position is
+  // std::invalid_argument.
+  void insert(int position, const char* text);
+  void insert(int position, char c);
+  // A negative count, or one past the end, erases to the end.
+  void erase(int position, int count = 1);
+  // Over the stored length; the count replaced.
+  int replace(char from, char to);
+  // Replaces every non-overlapping occurrence of `from`, left to right, by `to`; the
+  // count. Text after an embedded NUL is searched too, but no occurrence spans a NUL.
+  // An empty `from` changes nothing.
   int replace(const char* from, const char* to);
-
+  int removeAll(char c);
+  // Windows-1251 case rules of the code page; toLower follows the current alphabet.
+  void makeLower();
+  void makeReverse();
   // Upper-case letters of the current alphabet become lower-case; whether any changed.
   bool toLower();
+
+  // Counts are cut to the text; the whole text shares the buffer.
+  StrEx mid(int first, int count) const;
+  StrEx mid(int first) const;
+  StrEx left(int count) const;
+  StrEx right(int count) const;
+
+  // The whole text, blanks around it collapsed, must be one number that fits in 32 bits
+  // ("0x" taken in radix 16, radix 0 by prefix); a negative number never fits an
+  // unsigned one. toULong and toLong write the value even on failure (clamped), the
+  // others only on success.
+  bool toULong(std::uint32_t& value, int radix = 10) const;
+  bool toLong(std::int32_t& value, int radix = 10) const;
+  bool toByte(std::uint8_t& value, int radix = 10) const;
+  bool toWord(std::uint16_t& value, int radix = 10) const;
+  bool toDWord(std::uint32_t& value, int radix = 10) const;
+  bool toInt(int& value, int radix = 10) const;
+  // "+", "true", "on", "yes", "1" and "-", "false", "off", "no", "0", any ASCII case.
+  bool toBool(bool& value) const;
+
+  // printf-style, numbers the C way; the string becomes exactly the formatted text.
+  StrEx& format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };
 
 StrEx operator+(const Str& a, const Str& b);
 StrEx operator+(const Str& a, const char* b);
 StrEx operator+(const char* a, const Str& b);
 StrEx operator+(const Str& a, char b);
+
+// Digits in radix 2 to 36 (lower-case letters above 9), a minus sign only for a negative
+// value in radix 10. Another radix is std::invalid_argument.
+StrEx toString(std::int32_t value, int radix = 10);
+StrEx toString(std::uint32_t value, int radix = 10);
+StrEx toString(unsigned char value, int radix = 10);
+StrEx toString(const Str& text);
+StrEx boolToString(bool value, bool shortForm);
+StrEx collapsedSpaces(const Str& text);
+
+// printf-style formatting with numbers the C way; the result is exactly the text.
+StrEx formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+StrEx formatStringV(const char* format, va_list args);
+// The same with a UTF-16 format: %s and %c take UTF-16 text (const char16_t*, char16_t),
+// %hs and %hc Windows-1251 text; %n is not supported.
+std::u16string formatStringW(const char16_t* format, ...);
+std::u16string formatStringWV(const char16_t* format, va_list args);
 
 StrEx toStrEx(const char* text);
 StrEx toStrEx(const std::u16string& wide);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "dictlib/InpZipFile.h"
+#include "dictlib/OutZipFile.h"
 #include "platform/SystemTime.h"
 
 namespace DictLib {
@@ -105,6 +107,24 @@ bool TimeStamp::parse(const char* text) {
   if (!Platform::localTimeToSeconds(t, seconds)) return false;
   _seconds = seconds;
   _milliseconds = 0;
+  return true;
+}
+
+bool TimeStamp::write(COutZipFile& writer) const {
+  writer.writeInt64(static_cast<std::uint64_t>(_seconds));
+  writer.writeInt16(_milliseconds);
+  return true;
+}
+
+bool TimeStamp::read(CInpZipFile& reader) {
+  std::uint64_t seconds = 0;
+  std::uint16_t ms = 0;
+  if (!reader.readInt64(seconds) || !reader.readInt16(ms) || ms >= 1000) {
+    *this = TimeStamp();
+    return false;
+  }
+  _seconds = static_cast<std::int64_t>(seconds);
+  _milliseconds = ms;
   return true;
 }
 

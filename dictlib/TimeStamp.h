@@ -8,6 +8,9 @@
 
 namespace DictLib {
 
+class CInpZipFile;
+class COutZipFile;
+
 class TimeSpan {
  public:
   TimeSpan() = default;
@@ -52,6 +55,11 @@ class TimeStamp {
   // "day/month/year hour:minute:second" in local time, milliseconds 0. The year must
   // lie in 1999..3000. False leaves the value as it was.
   bool parse(const char* text);
+
+  // 8 bytes of seconds and 2 of milliseconds, little-endian.
+  bool write(COutZipFile& writer) const;
+  // False on a short read or milliseconds of 1000 or more; the stamp is then zero.
+  bool read(CInpZipFile& reader);
 
   // Adds n milliseconds (n may be negative), keeping the milliseconds below 1000.
   void addMilliseconds(std::int64_t n) noexcept;

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "dictlib/InpZipFile.h"
+#include "dictlib/OutZipFile.h"
+#include "dictlib/ziptest_util.h"
 #include "platform/SystemTime.h"
 
 using DictLib::TimeSpan;
@@ -127,4 +130,29 @@ TEST(TimeSpanTest, ConstructParseAndFormat) {
   }
   EXPECT_TRUE(kept.parse("20000 23:59:59"));
   EXPECT_EQ(str(kept.format()), "20000 23:59:59");
+}
+
+TEST(TimeStampTest, BinaryFormRoundTripsAndRefusesBadMilliseconds) {
+  ziptest::TempDir dir;
+  TimeStamp stamp(1'700'000'000, 999);
+  stamp.addMilliseconds(2);
+  {
+    DictLib::COutZipFile out;
+    ASSERT_TRUE(out.open(dir.path16("h.dat"), 0x02931AFE));
+    ASSERT_TRUE(out.beginComponent(1));
+    EXPECT_TRUE(stamp.write(out));
+    out.writeInt64(123);
+    out.writeInt16(1000);
+    out.writeInt64(5);
+    out.close();
+  }
+  DictLib::CInpZipFile in;
+  ASSERT_TRUE(in.open(dir.path16("h.dat"), 0x02931AFE));
+  ASSERT_TRUE(in.selectComponent(in.findComponent(1)));
+  TimeStamp back;
+  ASSERT_TRUE(back.read(in));
+  EXPECT_EQ(back, TimeStamp(1'700'000'001, 1));
+  EXPECT_FALSE(back.read(in));  // milliseconds of 1000
+  EXPECT_EQ(back, TimeStamp());
+  EXPECT_FALSE(back.read(in));  // the data ends early
 }
