@@ -28,24 +28,19 @@ constexpr std::uint8_t u8(char c) { return static_cast<std::uint8_t>(c); }
 // The spelling substitutions in the order they are added; keys with a blank act across
 // the words of a phrase, keys mapped to themselves shield their letters from shorter keys.
 const char* const kSubstitutions[][2] = {
-    {"стн"_w, "сн"_w},      {"листни"_w, "лисни"_w}, {"листн"_w, "листн"_w},
-    {"здн"_w, "зн"_w},      {"стлив"_w, "слив"_w},   {"ндск"_w, "нск"_w},
-    {"нтск"_w, "нск"_w},    {"стск"_w, "сск"_w},     {"лнц"_w, "нц"_w},
-    {"увс"_w, "ус"_w},      {"дравс"_w, "драс"_w},   {"лвс"_w, "лс"_w},
-    {"ердц"_w, "ерц"_w},    {"тск"_w, "цк"_w},       {"дск"_w, "цк"_w},
-    {"тств"_w, "цтв"_w},    {"дств"_w, "цтв"_w},     {"тч"_w, "чч"_w},
-    {"дч"_w, "чч"_w},       {"тц"_w, "цц"_w},        {"дц"_w, "цц"_w},
-    {"зж"_w, "жж"_w},       {"жж"_w, "жж"_w},        {"сж"_w, "жж"_w},
-    {"с ж"_w, "жж"_w},      {"масшт"_w, "машт"_w},   {"сш"_w, "шш"_w},
-    {"с ш"_w, "шш"_w},      {"зш"_w, "шш"_w},        {"з ш"_w, "шш"_w},
-    {"зчи"_w, "щщи"_w},     {"зч"_w, "щч"_w},        {"сч"_w, "щщ"_w},
-    {"расчё"_w, "ращщо"_w}, {"расч"_w, "ращч"_w},    {"красч"_w, "кращщ"_w},
-    {"бесч"_w, "бещч"_w},   {"сче"_w, "щче"_w},      {"сщ"_w, "щщ"_w},
-    {"здч"_w, "щщ"_w},      {"сегод"_w, "севод"_w},  {"ьо"_w, "ьйо"_w},
-    {"шю"_w, "шу"_w},       {"ентг"_w, "енг"_w},     {"нтщ"_w, "ньщ"_w},
-    {"ьдше"_w, "ьчшэ"_w},   {"егк"_w, "ехк"_w},      {"ягк"_w, "яхк"_w},
-    {"ёгк"_w, "ёхк"_w},     {"егч"_w, "ехч"_w},      {"мягч"_w, "мяхч"_w},
-    {"ньо"_w, "ньё"_w},
+    {"стн"_w, "сн"_w},      {"листни"_w, "лисни"_w}, {"листн"_w, "листн"_w}, {"здн"_w, "зн"_w},
+    {"стлив"_w, "слив"_w},  {"ндск"_w, "нск"_w},     {"нтск"_w, "нск"_w},    {"стск"_w, "сск"_w},
+    {"лнц"_w, "нц"_w},      {"увс"_w, "ус"_w},       {"дравс"_w, "драс"_w},  {"лвс"_w, "лс"_w},
+    {"ердц"_w, "ерц"_w},    {"тск"_w, "цк"_w},       {"дск"_w, "цк"_w},      {"тств"_w, "цтв"_w},
+    {"дств"_w, "цтв"_w},    {"тч"_w, "чч"_w},        {"дч"_w, "чч"_w},       {"тц"_w, "цц"_w},
+    {"дц"_w, "цц"_w},       {"зж"_w, "жж"_w},        {"жж"_w, "жж"_w},       {"сж"_w, "жж"_w},
+    {"с ж"_w, "жж"_w},      {"масшт"_w, "машт"_w},   {"сш"_w, "шш"_w},       {"с ш"_w, "шш"_w},
+    {"зш"_w, "шш"_w},       {"з ш"_w, "шш"_w},       {"зчи"_w, "щщи"_w},     {"зч"_w, "щч"_w},
+    {"сч"_w, "щщ"_w},       {"расчё"_w, "ращщо"_w},  {"расч"_w, "ращч"_w},   {"красч"_w, "кращщ"_w},
+    {"бесч"_w, "бещч"_w},   {"сче"_w, "щче"_w},      {"сщ"_w, "щщ"_w},       {"здч"_w, "щщ"_w},
+    {"сегод"_w, "севод"_w}, {"ьо"_w, "ьйо"_w},       {"шю"_w, "шу"_w},       {"ентг"_w, "енг"_w},
+    {"нтщ"_w, "ньщ"_w},     {"ьдше"_w, "ьчшэ"_w},    {"егк"_w, "ехк"_w},     {"ягк"_w, "яхк"_w},
+    {"ёгк"_w, "ёхк"_w},     {"егч"_w, "ехч"_w},      {"мягч"_w, "мяхч"_w},   {"ньо"_w, "ньё"_w},
 };
 static_assert(std::size(kSubstitutions) == 52);
 
@@ -261,8 +256,8 @@ void RusPhonetics::applySoftness(PhoneString& s) const {
         break;
       }
       if (before->letter == u8(kSoftSign) ||
-          (r.has(Iotated) && (before->isVowel() || before->letter == ' ' ||
-                              before->letter == u8(kHardSign)))) {
+          (r.has(Iotated) &&
+           (before->isVowel() || before->letter == ' ' || before->letter == u8(kHardSign)))) {
         put(descriptor('j'));
       } else if (!r.has(Iotated) && before->letter == ' ') {
         result[n - 1] = descriptor(kYery);
@@ -438,8 +433,7 @@ CoreLib::StrEx RusPhonetics::phonesToHtml(const PhoneString& s) const {
       if (p.has(Sonorant) && p.has(Voiceless)) part += "<sub class='sub'>^</sub>";
       if (!p.has(Sonorant) && p.paired == p.code && !p.has(Voiceless))
         part += "<sub class='sub'>!</sub>";
-      if (p.has(Soft) && !descriptor(static_cast<char>(p.code)).has(Soft))
-        part += "<b>&rsquo;</b>";
+      if (p.has(Soft) && !descriptor(static_cast<char>(p.code)).has(Soft)) part += "<b>&rsquo;</b>";
     }
     if (p.has(Long)) part += ":";
     if (p.has(Stressed)) part = "<u>" + part + "</u>";

@@ -1,11 +1,13 @@
+#include "phonetics/PhoneCompare.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "corelib/Alphabet.h"
-#include "phonetics/PhoneCompare.h"
 #include "phonetics/RusPhonetics.h"
 #include "platform/Cp1251Literal.h"
+#include "platform/Encoding.h"
 
 using namespace CoreLib::literals;
 using namespace PhoneticsLib;
@@ -121,40 +123,42 @@ TEST_F(Rhymes, WordPairsUnderDefaultWeights) {
     int badness;
     bool rhymes;
   } cases[] = {
-      {"ко'т"_w, "ко'д"_w, 0, true},        // the final д is devoiced to т
-      {"лу'г"_w, "лу'к"_w, 0, true},        // likewise г to к
-      {"са'д"_w, "за'д"_w, 0, true},        // с/з before the vowel: 1, halved to 0
-      {"до'м"_w, "то'м"_w, 0, true},        // the same for д/т
-      {"рука'"_w, "мука'"_w, 0, true},      // both cut to "ка"
-      {"окно'"_w, "дно'"_w, 0, true},       // both cut to "но"
-      {"рука'"_w, "нога'"_w, 2, true},      // к/г in an open rhyme: 1 doubled
-      {"губа'"_w, "скупа'"_w, 2, true},     // б/п in an open rhyme: 1 doubled
-      {"губа'"_w, "рука'"_w, 10, true},     // two plosives: 5 doubled
-      {"мечта'"_w, "весна'"_w, 12, true},   // any consonant: 6 doubled, just the maximum
-      {"моя'"_w, "земля'"_w, 10, true},     // j/л', two sonorants: 5 doubled
-      {"ма'ма"_w, "ра'ма"_w, 2, true},      // м/р sonorants: min(5, 6) / 2
-      {"ко'т"_w, "кро'т"_w, 3, true},       // к/р any consonant: min(6, 6) / 2
-      {"сто'л"_w, "по'л"_w, 2, true},       // т/п plosives: 5 / 2
-      {"ле'с"_w, "ве'с"_w, 3, true},        // л'/в': 6 / 2
-      {"ма'л"_w, "мя'л"_w, 2, true},        // а/я: left softness 1, м/м' 3 / 2
-      {"бы'ть"_w, "би'ть"_w, 2, true},      // ы/и a vowel pair 1, б/б' 3 / 2
-      {"жи'р"_w, "пи'р"_w, 4, true},        // ы/и 1, ж/п' 3 + 5 capped at 6, / 2
-      {"паке'т"_w, "поэ'т"_w, 3, true},     // left softness 1, consonant facing vowel 4 / 2
-      {"ме'л"_w, "ме'ль"_w, 4, true},       // final л/л' 3, times 3 / 2
-      {"мо'ст"_w, "мо'зг"_w, 7, true},      // final т/к plosives 5, times 3 / 2
-      {"ро'ст"_w, "но'с"_w, 8, true},       // unmatched final т 4 × 3 / 2 = 6, р/н 2
-      {"мо'ст"_w, "ро'т"_w, 8, true},       // see above
-      {"сто'"_w, "сто'л"_w, 7, true},       // unmatched final л: (4 + 1) × 3 / 2
-      {"ма'ма"_w, "ма'ло"_w, 5, true},      // м/л after the stress: two sonorants
-      {"мо'ст"_w, "мо'х"_w, 13, false},     // с т against х: 9, the final raise to 13
-      {"ма'л"_w, "мо'л"_w, 14, false},      // stressed а/о, no pair: 14 at once
+      {"ко'т"_w, "ко'д"_w, 0, true},       // the final д is devoiced to т
+      {"лу'г"_w, "лу'к"_w, 0, true},       // likewise г to к
+      {"са'д"_w, "за'д"_w, 0, true},       // с/з before the vowel: 1, halved to 0
+      {"до'м"_w, "то'м"_w, 0, true},       // the same for д/т
+      {"рука'"_w, "мука'"_w, 0, true},     // both cut to "ка"
+      {"окно'"_w, "дно'"_w, 0, true},      // both cut to "но"
+      {"рука'"_w, "нога'"_w, 2, true},     // к/г in an open rhyme: 1 doubled
+      {"губа'"_w, "скупа'"_w, 2, true},    // б/п in an open rhyme: 1 doubled
+      {"губа'"_w, "рука'"_w, 10, true},    // two plosives: 5 doubled
+      {"мечта'"_w, "весна'"_w, 12, true},  // any consonant: 6 doubled, just the maximum
+      {"моя'"_w, "земля'"_w, 10, true},    // j/л', two sonorants: 5 doubled
+      {"ма'ма"_w, "ра'ма"_w, 2, true},     // м/р sonorants: min(5, 6) / 2
+      {"ко'т"_w, "кро'т"_w, 3, true},      // к/р any consonant: min(6, 6) / 2
+      {"сто'л"_w, "по'л"_w, 2, true},      // т/п plosives: 5 / 2
+      {"ле'с"_w, "ве'с"_w, 3, true},       // л'/в': 6 / 2
+      {"ма'л"_w, "мя'л"_w, 2, true},       // а/я: left softness 1, м/м' 3 / 2
+      {"бы'ть"_w, "би'ть"_w, 2, true},     // ы/и a vowel pair 1, б/б' 3 / 2
+      {"жи'р"_w, "пи'р"_w, 4, true},       // ы/и 1, ж/п' 3 + 5 capped at 6, / 2
+      {"паке'т"_w, "поэ'т"_w, 3, true},    // left softness 1, consonant facing vowel 4 / 2
+      {"ме'л"_w, "ме'ль"_w, 4, true},      // final л/л' 3, times 3 / 2
+      {"мо'ст"_w, "мо'зг"_w, 7, true},     // final т/к plosives 5, times 3 / 2
+      {"ро'ст"_w, "но'с"_w, 8, true},      // unmatched final т 4 × 3 / 2 = 6, р/н 2
+      {"мо'ст"_w, "ро'т"_w, 8, true},      // see above
+      {"сто'"_w, "сто'л"_w, 7, true},      // unmatched final л: (4 + 1) × 3 / 2
+      {"ма'ма"_w, "ма'ло"_w, 5, true},     // м/л after the stress: two sonorants
+      {"мо'ст"_w, "мо'х"_w, 13, false},    // с т against х: 9, the final raise to 13
+      {"ма'л"_w, "мо'л"_w, 14, false},     // stressed а/о, no pair: 14 at once
       {"сто'л"_w, "сту'л"_w, 14, false},
       {"за'мок"_w, "замо'к"_w, 30, false},  // stresses on different vowels
   };
   for (const Case& c : cases) {
     bool rhymes = !c.rhymes;
-    EXPECT_EQ(badness(c.a, c.b, &rhymes), c.badness) << c.a << " / " << c.b;
-    EXPECT_EQ(rhymes, c.rhymes) << c.a << " / " << c.b;
+    EXPECT_EQ(badness(c.a, c.b, &rhymes), c.badness)
+        << Platform::cp1251ToUtf8(c.a) << " / " << Platform::cp1251ToUtf8(c.b);
+    EXPECT_EQ(rhymes, c.rhymes) << Platform::cp1251ToUtf8(c.a) << " / "
+                                << Platform::cp1251ToUtf8(c.b);
   }
 }
 
@@ -214,8 +218,8 @@ TEST_F(Rhymes, PenaltiesCanBeSwitchedOff) {
   EXPECT_TRUE(rhymes);
   EXPECT_EQ(badness("за'мок"_w, "замо'к"_w, &rhymes), 0);
   EXPECT_TRUE(rhymes);
-  EXPECT_EQ(badness(phones("ма'ма"_w, RhymeKind::Assonant),
-                    phones("ма'ма"_w, RhymeKind::Consonant), &rhymes),
+  EXPECT_EQ(badness(phones("ма'ма"_w, RhymeKind::Assonant), phones("ма'ма"_w, RhymeKind::Consonant),
+                    &rhymes),
             0);
   EXPECT_FALSE(rhymes);
 

@@ -5,6 +5,7 @@
 #include "corelib/Alphabet.h"
 #include "phonetics/RusPhonetics.h"
 #include "platform/Cp1251Literal.h"
+#include "platform/Encoding.h"
 
 using namespace CoreLib::literals;
 using namespace PhoneticsLib;
@@ -68,22 +69,22 @@ TEST_F(Transcription, Descriptors) {
     char paired;
     std::initializer_list<int> features;
   } cases[] = {
-      {"а"_w[0], "а"_w[0], 0, {0, 6}},
-      {"е"_w[0], "э"_w[0], 0, {0, 11, 29}},
-      {"и"_w[0], "и"_w[0], 0, {0, 1, 10, 29}},
-      {"ы"_w[0], "ы"_w[0], "и"_w[0], {0, 3, 10}},
-      {"б"_w[0], "б"_w[0], "п"_w[0], {19, 22, 24}},
-      {"в"_w[0], "в"_w[0], "ф"_w[0], {19, 23, 24, 25}},
-      {"й"_w[0], "й"_w[0], "й"_w[0], {11, 19, 20, 21, 23, 29, 30}},
-      {"л"_w[0], "л"_w[0], 0, {19, 21, 23}},
-      {"с"_w[0], "с"_w[0], "з"_w[0], {19, 20, 23, 26, 27}},
-      {"ч"_w[0], "ч"_w[0], "ч"_w[0], {19, 20, 26, 29, 30}},
-      {"щ"_w[0], "ш"_w[0], "щ"_w[0], {19, 20, 26, 29, 30}},
-      {"ъ"_w[0], "ъ"_w[0], 0, {19}},
+      {"а"_w[0], "а"_w [0], 0, { 0, 6 }},
+      {"е"_w[0], "э"_w [0], 0, { 0, 11, 29 }},
+      {"и"_w[0], "и"_w [0], 0, { 0, 1, 10, 29 }},
+      {"ы"_w[0], "ы"_w[0], "и"_w [0], { 0, 3, 10 }},
+      {"б"_w[0], "б"_w[0], "п"_w [0], { 19, 22, 24 }},
+      {"в"_w[0], "в"_w[0], "ф"_w [0], { 19, 23, 24, 25 }},
+      {"й"_w[0], "й"_w[0], "й"_w [0], { 11, 19, 20, 21, 23, 29, 30 }},
+      {"л"_w[0], "л"_w [0], 0, { 19, 21, 23 }},
+      {"с"_w[0], "с"_w[0], "з"_w [0], { 19, 20, 23, 26, 27 }},
+      {"ч"_w[0], "ч"_w[0], "ч"_w [0], { 19, 20, 26, 29, 30 }},
+      {"щ"_w[0], "ш"_w[0], "щ"_w [0], { 19, 20, 26, 29, 30 }},
+      {"ъ"_w[0], "ъ"_w [0], 0, { 19 }},
       {'A', 'A', 0, {0, 3, 7, 12}},
-      {'E', 'E', "э"_w[0], {0, 2, 8, 15, 18}},
-      {'R', "ь"_w[0], 0, {0, 3, 8, 12, 16}},
-      {'Z', "ъ"_w[0], 0, {0, 3, 8, 12}},
+      {'E', 'E', "э"_w [0], { 0, 2, 8, 15, 18 }},
+      {'R', "ь"_w [0], 0, { 0, 3, 8, 12, 16 }},
+      {'Z', "ъ"_w [0], 0, { 0, 3, 8, 12 }},
       {'j', 'j', 0, {11, 19, 21, 23, 29, 30}},
       {' ', 0, 0, {}},
   };
@@ -122,7 +123,7 @@ TEST_F(Transcription, PronouncedSpelling) {
       {"стро'го"_w, {}, "строво"_w, 2},
       {"стро'го"_w, adverb, "строго"_w, 2},
       {"стро'го"_w, shortForm, "строго"_w, 2},
-      {"круто'го"_w, adverb, "крутово"_w, 1},
+      {"круто'го"_w, adverb, "крутово"_w, 2},
       {"Москва'"_w, {}, "москва"_w, 1},
       {"кто'-то"_w, {}, "ктото"_w, 2},
       {"СССР"_w, {}, "э@сэ@сэ@сэр"_w, 1},
@@ -134,18 +135,18 @@ TEST_F(Transcription, PronouncedSpelling) {
   for (const Case& c : cases) {
     Form f = word(c.word, c.info);
     PronouncedWord w = ph.prepareWord(f, false);
-    EXPECT_EQ(text(w), c.spelling) << c.word;
-    EXPECT_EQ(w.stress, c.stress) << c.word;
+    EXPECT_EQ(text(w), c.spelling) << Platform::cp1251ToUtf8(c.word);
+    EXPECT_EQ(w.stress, c.stress) << Platform::cp1251ToUtf8(c.word);
   }
 }
 
 TEST_F(Transcription, AbbreviationsSettleTheStress) {
   struct Case {
     const char* word;
-    int length;         // abbreviationLength
-    const char* out;    // the normalised spelling
-    int outStress;      // its stressed letter
-    int wordStress;     // the word's own stress afterwards
+    int length;       // abbreviationLength
+    const char* out;  // the normalised spelling
+    int outStress;    // its stressed letter
+    int wordStress;   // the word's own stress afterwards
   } cases[] = {
       {"СССР"_w, 4, "эсэсэсэр"_w, 6, CoreLib::kStressUndetermined},
       {"МГУ"_w, 3, "эмгэу"_w, 4, 2},
@@ -155,13 +156,13 @@ TEST_F(Transcription, AbbreviationsSettleTheStress) {
   };
   for (const Case& c : cases) {
     Form f = word(c.word);
-    EXPECT_EQ(ph.abbreviationLength(f), c.length) << c.word;
-    EXPECT_TRUE(ph.canPlaceStress(f)) << c.word;
+    EXPECT_EQ(ph.abbreviationLength(f), c.length) << Platform::cp1251ToUtf8(c.word);
+    EXPECT_TRUE(ph.canPlaceStress(f)) << Platform::cp1251ToUtf8(c.word);
     Form::Word out;
-    EXPECT_TRUE(ph.normalizeWord(f, out, false)) << c.word;
-    EXPECT_STREQ(out.c_str(), c.out) << c.word;
-    EXPECT_EQ(out.accent, c.outStress) << c.word;
-    EXPECT_EQ(f.accent, c.wordStress) << c.word;
+    EXPECT_TRUE(ph.normalizeWord(f, out, false)) << Platform::cp1251ToUtf8(c.word);
+    EXPECT_STREQ(out.c_str(), c.out) << Platform::cp1251ToUtf8(c.word);
+    EXPECT_EQ(out.accent, c.outStress) << Platform::cp1251ToUtf8(c.word);
+    EXPECT_EQ(f.accent, c.wordStress) << Platform::cp1251ToUtf8(c.word);
   }
   // An indeclinable word without vowels is spelled whole, not by its leading capital.
   EXPECT_EQ(ph.abbreviationLength(word("Мгт"_w, DGramInfo(0, std::uint64_t{1} << 29))), 3);
@@ -181,14 +182,14 @@ TEST_F(Transcription, EdgeCasesOfThePasses) {
   // Final devoicing, voicing of с before д, в letting the vowel's voicing through.
   EXPECT_EQ(html("са'д"_w), "с<u>а</u>т"_w);
   EXPECT_EQ(html("сде'лать"_w, RhymeKind::FullWord), "з'д'<u>э</u>лът'"_w);
-  EXPECT_EQ(html("отвезти'"_w, RhymeKind::FullWord),
-            "а<sup>ъ</sup>тв'и<sup>э</sup>с'т'<u>и</u>"_w);
+  EXPECT_EQ(html("отвезти'"_w, RhymeKind::FullWord), "а<sup>ъ</sup>тв'и<sup>э</sup>с'т'<u>и</u>"_w);
   // Soft м and a stressed vowel after a soft consonant; жи read with ы; a yot before е.
   EXPECT_EQ(html("мя'со"_w), "м'<u>а</u>са<sup>ъ</sup>"_w);
   EXPECT_EQ(html("жи'р"_w), "ж<u>ы</u>р"_w);
   EXPECT_EQ(html("е'ль"_w), "j<u>э</u>л'"_w);
   // A devoiced sonorant at the end of театр, a voiced ч before д, long consonants.
-  EXPECT_EQ(html("теа'тр"_w, RhymeKind::FullWord), "т'и<sup>э</sup><u>а</u>тр<sub class='sub'>^</sub>"_w);
+  EXPECT_EQ(html("теа'тр"_w, RhymeKind::FullWord),
+            "т'и<sup>э</sup><u>а</u>тр<sub class='sub'>^</sub>"_w);
   EXPECT_EQ(html("сча'стье"_w, RhymeKind::FullWord), "ш':<u>а</u>с'т'jи<sup>э</sup>"_w);
   EXPECT_EQ(html("сча'стье"_w), "ш'<u>а</u>с'т'jи<sup>э</sup>"_w);
   EXPECT_EQ(html("ка'сса"_w), "к<u>а</u>с:а<sup>ъ</sup>"_w);
