@@ -130,6 +130,13 @@ CoreLib::StrEx DGramTab::getGrammemesText(std::uint64_t mask) const {
   return joinGrammemes(mask, ", ", false);
 }
 
+CoreLib::StrT<64> DGramTab::formatGrammemes(std::uint64_t mask) const {
+  CoreLib::StrEx text = getGrammemesText(mask);
+  CoreLib::StrT<64> result;
+  result.assign(text.c_str(), std::min(text.length(), CoreLib::StrT<64>::capacity()));
+  return result;
+}
+
 CoreLib::StrEx DGramTab::grammemesToText(std::uint64_t mask, const char* separator) const {
   return joinGrammemes(mask, separator, true);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "corelib/FixedStr.h"
 #include "corelib/StrEx.h"
 #include "morphology/DGramInfo.h"
 
@@ -59,6 +60,8 @@ class DGramTab {
   // Short names: the part of speech, a blank and the grammemes joined by ", ", highest
   // grammeme first; the line format of the code list's text.
   CoreLib::StrEx formatGramInfo(const DGramInfo& info) const;
+  // The short grammeme names joined by ", ", cut to what the fixed string holds.
+  CoreLib::StrT<64> formatGrammemes(std::uint64_t mask) const;
   CoreLib::StrEx getGrammemesText(std::uint64_t mask) const;
   // Long names (short ones where the table has none) joined by `separator`.
   CoreLib::StrEx grammemesToText(std::uint64_t mask, const char* separator) const;

@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "corelib/Alphabet.h"
 #include "morphology/DGramTab.h"
+#include "morphology/Form.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace CoreLib::literals;
@@ -122,6 +124,13 @@ TEST(GramTab, FormatsInfos) {
                "СУЩЕСТВИТЕЛЬНОЕ; именительного падежа; множественного числа"_w);
   EXPECT_STREQ(rus.gramInfoToText({verb, 0}, ", ").c_str(), "ГЛАГОЛ"_w);
   EXPECT_STREQ(DGramTab::instance(1).gramInfoToText({0, 3}, ", ").c_str(), "NOUN, pl, sg");
+
+  // All 56 grammemes do not fit into the fixed string: it is cut, never overrun.
+  std::uint64_t all = (std::uint64_t{1} << 56) - 1;
+  CoreLib::StrEx full = rus.getGrammemesText(all);
+  ASSERT_GT(full.length(), 63);
+  EXPECT_EQ(std::string(rus.formatGrammemes(all).c_str()), std::string(full.c_str(), 63));
+  EXPECT_STREQ(rus.formatGrammemes(grammemeBit(pl) | grammemeBit(nom)).c_str(), "им, мн"_w);
 }
 
 TEST(GramTab, ParsesStrictlyAndLeniently) {
@@ -389,4 +398,44 @@ TEST(GramTab, CurrentTableTexts) {
                "СУЩЕСТВИТЕЛЬНОЕ, одушевленное, единственного числа"_w);
   EXPECT_STREQ(DictLib::wordGramText({255, g({sg})}).c_str(), "");
   DGramTab::setCurrent(nullptr);
+}
+
+TEST(Form, ConstructionAndGrammar) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  DictLib::Form empty;
+  EXPECT_EQ(empty.length(), 0);
+  EXPECT_EQ(empty.accent, CoreLib::kNoStress);
+  EXPECT_EQ(empty.accent2, CoreLib::kNoStress);
+  EXPECT_EQ(empty.accent3, CoreLib::kNoStress);
+  EXPECT_TRUE(empty.gramInfo.isNone());
+
+  CoreLib::WordT<CoreLib::StrEx> accented("ма'ма"_w, CoreLib::StressFromMarks);
+  DictLib::Form form(accented);
+  EXPECT_STREQ(form.c_str(), "мама"_w);
+  EXPECT_EQ(form.accent, 1);
+  EXPECT_TRUE(form.gramInfo.isNone());
+
+  EXPECT_TRUE(form.setGramInfo({noun, g({sg, nom})}));
+  EXPECT_FALSE(form.setGramInfo({noun, g({sg, nom})}));
+  EXPECT_TRUE(form.hasAllGrammemes(g({sg, nom})) && !form.hasAllGrammemes(g({sg, pl})));
+  EXPECT_TRUE(form.hasAnyGrammeme(g({sg, pl})) && !form.hasAnyGrammeme(g({pl})));
+
+  DictLib::Form copy(form);
+  EXPECT_EQ(copy.gramInfo, form.gramInfo);
+  EXPECT_EQ(copy.accent, 1);
+
+  // An info without part of speech or grammemes is not taken.
+  DGramInfo odd;
+  odd.reserved[0] = 5;
+  DictLib::Form plain(form, odd);
+  EXPECT_TRUE(plain.gramInfo.isNone());
+  EXPECT_EQ(plain.gramInfo.reserved[0], 0);
+  DictLib::Form kept(form, {255, g({pl})});
+  EXPECT_EQ(kept.gramInfo, DGramInfo(255, g({pl})));
+
+  DGramTab::setCurrent(&DGramTab::instance(0));
+  EXPECT_STREQ(form.gramText().c_str(), "С им, ед"_w);
+  EXPECT_STREQ(DictLib::wordGramText(kept).c_str(), "");
+  DGramTab::setCurrent(nullptr);
+  EXPECT_STREQ(form.gramText().c_str(), "");
 }
