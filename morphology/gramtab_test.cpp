@@ -461,3 +461,17 @@ TEST(Form, ConstructionAndGrammar) {
   DGramTab::setCurrent(nullptr);
   EXPECT_STREQ(form.gramText().c_str(), "");
 }
+
+TEST(GramInfo, TextThroughTheCurrentLanguage) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  DGramInfo info;
+  EXPECT_TRUE(info.parse("мн,им"_w));  // not strict: grammemes alone
+  EXPECT_EQ(info, DGramInfo(255, g({pl, nom})));
+  EXPECT_TRUE(info.parse("С им, мн"_w));
+  EXPECT_STREQ(info.toText().c_str(), "С им, мн"_w);
+  EXPECT_FALSE(info.parse("NOUN sg"));
+  CoreLib::setLanguage(CoreLib::LangEnglish);
+  EXPECT_TRUE(info.parse("NOUN sg"));
+  EXPECT_STREQ(info.toText().c_str(), "NOUN sg");
+  CoreLib::setLanguage(CoreLib::LangRussian);
+}
