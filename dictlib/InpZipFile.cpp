@@ -43,11 +43,10 @@ bool CInpZipFile::open(std::u16string_view path, std::uint32_t signature, std::u
   if (isOpen()) return false;
   reset();
   _meter = meter;
-  if (!_file.open(Platform::utf16ToUtf8(path), Platform::File::modeRead)) {
+  if (!openFile(path, Platform::File::modeRead)) {
     _meter = nullptr;
     return false;
   }
-  _path = path;
   bool ok = false;
   try {
     ok = _openChecked(signature, flags);
@@ -89,15 +88,14 @@ bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
   // The file ends right after the block table.
   if (n < 2 || std::uint64_t(_tableOffset) + 4 + 8 * std::uint64_t(n) != _length) return false;
 
-  std::vector<std::uint8_t> table(8 * std::size_t(n));
+  CoreLib::HeapBuffer table(CoreLib::PrivateHeap::processHeap(), 8 * n);
   if (!readExact(_file, table.data(), table.size())) return false;
   std::uint64_t offset = 20, address = 0;
   std::uint32_t maxSize = 0, maxZipSize = 0;
-  _blocks.reserve(n);
   for (std::uint32_t i = 0; i < n; ++i) {
     BlockEntry b;
-    b.size = le32(&table[8 * i]);
-    b.zipSize = le32(&table[8 * i + 4]);
+    b.size = le32(table.data() + 8 * i);
+    b.zipSize = le32(table.data() + 8 * i + 4);
     if (b.zipSize == 0 || b.size < b.zipSize) return false;
     if (b.zipSize < b.size && b.size > b.zipSize * maxInflateRatio + inflateSlack) return false;
     b.offset = static_cast<std::uint32_t>(offset);
@@ -108,7 +106,7 @@ bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
     address += b.size;
     if (b.size > maxSize) maxSize = b.size;
     if (b.zipSize < b.size && b.zipSize > maxZipSize) maxZipSize = b.zipSize;
-    _blocks.push_back(b);
+    _blocks.add(b);
   }
   if (offset != _tableOffset || address + 8 * std::uint64_t(n) + 4 != _unzipLength) return false;
   advanceMeter(_meter, 8 * n + 4);
@@ -133,7 +131,7 @@ bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
     running += c.blkCount;
     if (running > n - 1) return false;
     if (c.key > _maxKey) _maxKey = c.key;
-    _components.push_back(c);
+    _components.add(c);
   }
   return true;
 }
@@ -146,7 +144,7 @@ void CInpZipFile::close() {
   CZipFile::close();
 }
 
-void CInpZipFile::abort() {
+void CInpZipFile::abort() noexcept {
   _block = -1;
   _component = -1;
   _meter = nullptr;
@@ -168,7 +166,7 @@ void CInpZipFile::_reportCurrentBlock() {
 
 std::uint32_t CInpZipFile::_leftInBlock() const {
   if (_block < 0) return 0;
-  const BlockEntry& b = _blocks[_block];
+  const BlockEntry& b = _blocks.itemAt(_block);
   return b.address + b.size - _position;
 }
 
@@ -238,7 +236,7 @@ std::uint32_t CInpZipFile::getEndAddress() const {
 std::uint32_t CInpZipFile::_readRaw(void* dest, std::uint32_t n) {
   std::uint32_t k = std::min(n, _leftInBlock());
   if (k == 0) return 0;
-  std::memcpy(dest, _blockBuffer.data() + (_position - _blocks[_block].address), k);
+  std::memcpy(dest, _blockBuffer.data() + (_position - _blocks.itemAt(_block).address), k);
   _position += k;
   return k;
 }
@@ -269,10 +267,29 @@ bool CInpZipFile::readInt64(std::uint64_t& value) {
 std::uint32_t CInpZipFile::readStringPart(char* buffer, std::uint32_t max) {
   std::uint32_t n = std::min(max, _leftInBlock());
   if (n == 0) return 0;
-  const std::uint8_t* p = _blockBuffer.data() + (_position - _blocks[_block].address);
+  const std::uint8_t* p = _blockBuffer.data() + (_position - _blocks.itemAt(_block).address);
   const void* nul = std::memchr(p, 0, n);
   if (nul) n = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(nul) - p) + 1;
   return _readRaw(buffer, n);
+}
+
+bool CInpZipFile::readString(CoreLib::StrEx& s) {
+  s.empty();
+  char piece[512];
+  for (bool first = true;; first = false) {
+    std::memset(piece, 0, sizeof piece);
+    std::uint32_t n = readStringPart(piece, 511);
+    if (n == 0) return !first;
+    bool ended = piece[n - 1] == '\0';
+    s.append(piece, static_cast<int>(ended ? n - 1 : n));
+    // The NUL ends the string, also when it is the 511th byte of a piece; only a full
+    // piece without one goes on.
+    if (ended || n < 511) return true;
+  }
+}
+
+bool CInpZipFile::readVersion(DictVersion& version) {
+  return readByte(version.major) && readByte(version.minor) && readByte(version.stage);
 }
 
 bool CInpZipFile::readItems(const ItemSpan& items) {
@@ -294,17 +311,16 @@ bool CInpZipFile::nextBlock() {
   return _loadBlock(_block + 1);
 }
 
-std::uint32_t CInpZipFile::readBlock(int i, std::vector<std::uint8_t>& buffer) {
+std::uint32_t CInpZipFile::readBlock(int i, CoreLib::HeapBuffer& buffer) {
   if (!isOpen() || i < 0 || i >= getBlockCount() - 1) return 0;
   growBuffer(buffer, _blocks[i].size, false);
   return _inflateBlock(i, buffer.data()) ? _blocks[i].size : 0;
 }
 
-bool CInpZipFile::readComponent(int index, std::vector<std::uint8_t>& buffer,
-                                COperationMeter* meter) {
+bool CInpZipFile::readComponent(int index, CoreLib::HeapBuffer& buffer, COperationMeter* meter) {
   if (index < 0 || index >= getComponentCount()) return false;
   std::uint32_t size = getComponentSize(index);
-  buffer.resize(size);
+  buffer.resize(size, false);
   if (!selectComponent(index, meter)) return false;
   return readItems(ItemSpan{buffer.data(), size, 1});
 }
@@ -349,7 +365,7 @@ int CInpZipFile::findBlock(std::uint32_t position, int lo, int hi) const {
   return lo;
 }
 
-std::string CInpZipFile::dumpText() const {
+CoreLib::StrEx CInpZipFile::dumpText() const {
   std::string out;
   char line[160];
   auto add = [&](int n) { out.append(line, static_cast<std::size_t>(n)); };
@@ -382,7 +398,9 @@ std::string CInpZipFile::dumpText() const {
                       unsigned(c.blkCount)));
   }
   out += std::string(48, '-') + "\n";
-  return out;
+  CoreLib::StrEx text;
+  text.assign(out.data(), static_cast<int>(out.size()));
+  return text;
 }
 
 }  // namespace DictLib

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "corelib/PrivateHeap.h"
+#include "corelib/StrEx.h"
+#include "dictlib/DictVersion.h"
 #include "dictlib/ZipFile.h"
 
 namespace DictLib {
@@ -17,9 +18,11 @@ class COperationMeter;
 class CInpZipFile : public CZipFile {
  public:
   // Passed as the expected signature, accepts any.
-  static constexpr std::uint32_t anySignature = 0x02932B64;
+  static constexpr std::uint32_t anySignature = ContainerSignature(DictType::all);
 
   CInpZipFile() = default;
+  // A dictionary keeps its reader's tables on its own heap.
+  explicit CInpZipFile(CoreLib::PrivateHeap& heap) : CZipFile(heap) {}
   ~CInpZipFile() override;
 
   // False, with the file closed and the tables empty, when the file cannot be opened or
@@ -30,7 +33,7 @@ class CInpZipFile : public CZipFile {
   // Reports the part of the current block read so far, forgets the current block,
   // component and meter and closes the file. The tables stay until the next open.
   void close() override;
-  void abort() override;
+  void abort() noexcept override;
   void reset() override;
 
   // Makes a component current and loads its first block; a component without blocks
@@ -53,6 +56,11 @@ class CInpZipFile : public CZipFile {
   // Copies up to and including the first NUL, at most max bytes, at most to the end of
   // the block; returns the count (0 at the end of the block).
   std::uint32_t readStringPart(char* buffer, std::uint32_t max);
+  // Empties the string and reads up to its NUL, in pieces of up to 511 bytes; a string
+  // never continues into the next block. False when nothing was there to read.
+  bool readString(CoreLib::StrEx& s);
+  // Major, minor and stage, one byte each.
+  bool readVersion(DictVersion& version);
   // Copies count x itemSize bytes, moving on through the blocks of the current component
   // (with none current, up to the component table); false when they end first.
   bool readItems(const ItemSpan& items);
@@ -61,10 +69,9 @@ class CInpZipFile : public CZipFile {
 
   // Puts block i (not the component table) whole into the buffer, grown when smaller;
   // returns its size, 0 on failure. The current block stays.
-  std::uint32_t readBlock(int i, std::vector<std::uint8_t>& buffer);
+  std::uint32_t readBlock(int i, CoreLib::HeapBuffer& buffer);
   // The whole component into the buffer, resized to its logical size.
-  bool readComponent(int index, std::vector<std::uint8_t>& buffer,
-                     COperationMeter* meter = nullptr);
+  bool readComponent(int index, CoreLib::HeapBuffer& buffer, COperationMeter* meter = nullptr);
   // Makes block i current outside any component; false for the component table.
   bool selectBlock(int i);
   // Block i's content straight into the caller's memory, which must hold its size; the
@@ -74,7 +81,7 @@ class CInpZipFile : public CZipFile {
   int findBlock(std::uint32_t position, int lo, int hi) const;
 
   // Header, block table and component table as text.
-  std::string dumpText() const;
+  CoreLib::StrEx dumpText() const;
 
  private:
   friend class COutZipFile;  // copies blocks straight out of the block buffer

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "corelib/Path.h"
 #include "dictlib/InpZipFile.h"
 #include "dictlib/OperationMeter.h"
 #include "platform/Encoding.h"
@@ -43,10 +44,9 @@ bool COutZipFile::open(std::u16string_view path, std::uint32_t signature) {
   _pending = BlockEntry();
   _compressPending = false;
   _source = nullptr;
-  std::string target = Platform::utf16ToUtf8(path);
-  _tempPath = Platform::temporaryPathFor(target);
-  if (!_file.open(_tempPath, Platform::File::modeWrite)) return false;
-  _path = path;
+  _targetPath = path;
+  _tempPath = Platform::temporaryPathFor(CoreLib::toSystemPath(path));
+  if (!openFile(Platform::utf8ToUtf16(_tempPath), Platform::File::modeWrite)) return false;
   _signature = signature;
   std::uint8_t header[20] = {};
   putLe32(header, signature);
@@ -62,8 +62,8 @@ bool COutZipFile::open(std::u16string_view path, std::uint32_t signature) {
 }
 
 bool COutZipFile::setBlockSize(std::uint32_t n) {
-  if (n == _blockSize) return false;
-  _blockSize = n;
+  if (n == _bufferSize) return false;
+  _bufferSize = n;
   if (n > 0 && _pending.size == 0) growBuffer(_blockBuffer, n, false);
   return true;
 }
@@ -91,7 +91,7 @@ void COutZipFile::_append(const void* bytes, std::uint32_t n) {
   if (n == 0) return;
   if (std::uint64_t(_unzipLength) + n > 0xFFFFFFFFu)
     throw Platform::FileError(Platform::FileError::Cause::diskFull, EFBIG,
-                              Platform::utf16ToUtf8(_path));
+                              CoreLib::toSystemPath(_targetPath));
   std::uint64_t needed = std::uint64_t(_pending.size) + n;
   if (needed > _blockBuffer.size())
     growBuffer(_blockBuffer, _pending.size + 2 * std::uint64_t(n), true);
@@ -104,7 +104,7 @@ void COutZipFile::_append(const void* bytes, std::uint32_t n) {
 void COutZipFile::_closeBlock() {
   std::uint32_t n = _pending.size;
   if (n == 0) return;
-  if (_componentOpen && _blocks.size() - _openFirstBlock >= maxBlocksPerComponent)
+  if (_componentOpen && _blocks.getSize() - _openFirstBlock >= maxBlocksPerComponent)
     throw std::invalid_argument("COutZipFile: a component holds at most 65535 blocks");
   const std::uint8_t* src = _source ? _source : _blockBuffer.data();
   const std::uint8_t* out = src;
@@ -121,13 +121,14 @@ void COutZipFile::_closeBlock() {
       std::fprintf(stderr, "COutZipFile::_closeBlock(): zlib error: %d\n", rc);
     }
   }
-  if (std::uint64_t(_length) + zipSize + 4 + 8 * (std::uint64_t(_blocks.size()) + 2) > 0xFFFFFFFFu)
+  if (std::uint64_t(_length) + zipSize + 4 + 8 * (std::uint64_t(_blocks.getSize()) + 2) >
+      0xFFFFFFFFu)
     throw Platform::FileError(Platform::FileError::Cause::diskFull, EFBIG,
-                              Platform::utf16ToUtf8(_path));
+                              CoreLib::toSystemPath(_targetPath));
   _file.write(out, zipSize);
   BlockEntry entry = _pending;
   entry.zipSize = zipSize;
-  _blocks.push_back(entry);
+  _blocks.add(entry);
   _length += zipSize;
   _startBlock(false);
 }
@@ -139,8 +140,8 @@ bool COutZipFile::beginComponent(std::uint16_t key) {
   _closeBlock();
   _componentOpen = true;
   _openKey = key;
-  _openFirstBlock = static_cast<std::uint32_t>(_blocks.size());
-  growBuffer(_blockBuffer, _blockSize ? _blockSize : defaultBlockSize, false);
+  _openFirstBlock = static_cast<std::uint32_t>(_blocks.getSize());
+  growBuffer(_blockBuffer, _bufferSize ? _bufferSize : defaultBlockSize, false);
   _startBlock(true);
   return true;
 }
@@ -156,9 +157,9 @@ void COutZipFile::_enterComponent(std::uint16_t key, std::uint32_t firstBlock) {
   _requireNewKey(key);
   ComponentEntry c;
   c.key = key;
-  c.blkCount = static_cast<std::uint16_t>(_blocks.size() - firstBlock);
+  c.blkCount = static_cast<std::uint16_t>(_blocks.getSize() - firstBlock);
   c.startBlk = firstBlock;
-  _components.push_back(c);
+  _components.add(c);
   if (key > _maxKey) _maxKey = key;
 }
 
@@ -193,7 +194,7 @@ void COutZipFile::writeString(std::string_view s) {
 bool COutZipFile::writeStringWhole(std::string_view s) {
   if (!_componentOpen) return false;
   std::uint64_t len = s.size();
-  if (_blockSize != 0 && _pending.size > 0 && _pending.size + len + 1 > _blockSize) {
+  if (_bufferSize != 0 && _pending.size > 0 && _pending.size + len + 1 > _bufferSize) {
     _closeBlock();
     _startBlock(true);
   }
@@ -201,10 +202,15 @@ bool COutZipFile::writeStringWhole(std::string_view s) {
   return true;
 }
 
+void COutZipFile::writeVersion(const DictVersion& version) {
+  std::uint8_t b[3] = {version.major, version.minor, version.stage};
+  write(b, 3);
+}
+
 bool COutZipFile::writeItems(const ItemSpan& items) {
   if (!_componentOpen || !items.data || items.count == 0 || items.itemSize == 0) return false;
   const auto* p = static_cast<const std::uint8_t*>(items.data);
-  std::uint64_t total = items.byteLength(), s = items.itemSize, b = _blockSize,
+  std::uint64_t total = items.byteLength(), s = items.itemSize, b = _bufferSize,
                 pending = _pending.size;
   std::uint64_t d;
   if (b == 0)
@@ -238,10 +244,10 @@ bool COutZipFile::writeArray(std::uint16_t key, const ItemSpan& items, COperatio
   endComponent();
   _requireNewKey(key);
   _closeBlock();
-  std::uint64_t total = items.byteLength(), s = items.itemSize, b = _blockSize;
+  std::uint64_t total = items.byteLength(), s = items.itemSize, b = _bufferSize;
   if (std::uint64_t(_unzipLength) + total > 0xFFFFFFFFu)
     throw Platform::FileError(Platform::FileError::Cause::diskFull, EFBIG,
-                              Platform::utf16ToUtf8(_path));
+                              CoreLib::toSystemPath(_targetPath));
   std::uint64_t e;
   if (b == 0 || total < b)
     e = total;
@@ -250,7 +256,7 @@ bool COutZipFile::writeArray(std::uint16_t key, const ItemSpan& items, COperatio
   else
     e = std::min(10 * s, total);
   if (meter) meter->setRange(static_cast<std::uint32_t>(total), 20);
-  std::uint32_t first = static_cast<std::uint32_t>(_blocks.size());
+  std::uint32_t first = static_cast<std::uint32_t>(_blocks.getSize());
   // Counted like an open component, so the block limit holds here too.
   _componentOpen = true;
   _openFirstBlock = first;
@@ -278,17 +284,17 @@ bool COutZipFile::writeArray(std::uint16_t key, const ItemSpan& items, COperatio
 bool COutZipFile::writeFileAsComponent(std::uint16_t key, std::u16string_view path,
                                        COperationMeter* meter) {
   Platform::File in;
-  if (!in.open(Platform::utf16ToUtf8(path), Platform::File::modeRead)) return false;
+  if (!in.open(CoreLib::toSystemPath(path), Platform::File::modeRead)) return false;
   if (!isOpen()) throw std::invalid_argument("COutZipFile::writeFileAsComponent: not open");
   std::int64_t length = in.length();
   if (length < 0 || length > 0xFFFFFFFFll) return false;
   endComponent();
   _requireNewKey(key);
   std::uint32_t len = static_cast<std::uint32_t>(length);
-  std::uint32_t chunk = (_blockSize == 0 || _blockSize > len) ? len : _blockSize;
+  std::uint32_t chunk = (_bufferSize == 0 || _bufferSize > len) ? len : _bufferSize;
   growBuffer(_blockBuffer, chunk, false);
   if (meter) meter->setRange(len, 20);
-  std::uint32_t first = static_cast<std::uint32_t>(_blocks.size());
+  std::uint32_t first = static_cast<std::uint32_t>(_blocks.getSize());
   _componentOpen = true;
   _openFirstBlock = first;
   _openKey = key;
@@ -304,7 +310,7 @@ bool COutZipFile::writeFileAsComponent(std::uint16_t key, std::u16string_view pa
     if (got == 0) break;
     if (std::uint64_t(_unzipLength) + got > 0xFFFFFFFFu)
       throw Platform::FileError(Platform::FileError::Cause::diskFull, EFBIG,
-                                Platform::utf16ToUtf8(_path));
+                                CoreLib::toSystemPath(_targetPath));
     _pending.size = got;
     _position += got;
     _unzipLength += got;
@@ -324,7 +330,7 @@ void COutZipFile::writeFromMemory(const ItemSpan& items, bool compress) {
   if (total == 0 || !items.data) return;
   if (std::uint64_t(_unzipLength) + total > 0xFFFFFFFFu)
     throw Platform::FileError(Platform::FileError::Cause::diskFull, EFBIG,
-                              Platform::utf16ToUtf8(_path));
+                              CoreLib::toSystemPath(_targetPath));
   _startBlock(compress);
   _source = static_cast<const std::uint8_t*>(items.data);
   _pending.size = static_cast<std::uint32_t>(total);
@@ -345,8 +351,8 @@ bool COutZipFile::copyComponentAt(int sourceIndex, CInpZipFile& source, std::uin
     return false;
   // Reading and writing one file would destroy what is being copied.
   std::error_code ec;
-  std::string from = Platform::utf16ToUtf8(source.getFilePath());
-  std::string to = Platform::utf16ToUtf8(_path);
+  std::string from = CoreLib::toSystemPath(source.getFilePath());
+  std::string to = CoreLib::toSystemPath(_targetPath);
   if (from == to || std::filesystem::equivalent(from, to, ec)) return false;
   if (!source.selectComponent(sourceIndex, nullptr)) return false;
   if (!beginComponent(key)) return false;
@@ -378,7 +384,7 @@ void COutZipFile::close() {
 void COutZipFile::_finish() {
   endComponent();
   _closeBlock();
-  if (_blocks.empty()) {
+  if (_blocks.isEmpty()) {
     // A container needs a block besides its component table; one raw byte that no
     // component owns keeps a file without data readable.
     _startBlock(false);
@@ -389,11 +395,12 @@ void COutZipFile::_finish() {
 
   _startBlock(true);
   std::uint8_t word[4];
-  putLe32(word, static_cast<std::uint32_t>(_components.size()));
+  putLe32(word, static_cast<std::uint32_t>(_components.getSize()));
   _append(word, 4);
   putLe32(word, 0);
   _append(word, 4);
-  for (const ComponentEntry& c : _components) {
+  for (int i = 0; i < _components.getSize(); ++i) {
+    const ComponentEntry& c = _components.itemAt(i);
     std::uint8_t e[4] = {std::uint8_t(c.key), std::uint8_t(c.key >> 8), std::uint8_t(c.blkCount),
                          std::uint8_t(c.blkCount >> 8)};
     _append(e, 4);
@@ -402,17 +409,17 @@ void COutZipFile::_finish() {
 
   _tableOffset = _length;
   _startBlock(false);
-  std::uint32_t n = static_cast<std::uint32_t>(_blocks.size());
+  std::uint32_t n = static_cast<std::uint32_t>(_blocks.getSize());
   putLe32(word, n);
   _append(word, 4);
   for (std::uint32_t i = 0; i < n; ++i) {
     std::uint8_t e[8];
-    putLe32(e, _blocks[i].size);
-    putLe32(e + 4, _blocks[i].zipSize);
+    putLe32(e, _blocks.itemAt(int(i)).size);
+    putLe32(e + 4, _blocks.itemAt(int(i)).zipSize);
     _append(e, 8);
   }
   _closeBlock();
-  _blocks.pop_back();
+  _blocks.setSize(_blocks.getSize() - 1, false);
 
   std::uint8_t header[20];
   putLe32(header, _signature);
@@ -424,13 +431,13 @@ void COutZipFile::_finish() {
   _file.write(header, sizeof header);
   _file.flush();
   _file.close();
-  Platform::replaceFile(_tempPath, Platform::utf16ToUtf8(_path));
+  Platform::replaceFile(_tempPath, CoreLib::toSystemPath(_targetPath));
   reset();
   _pending = BlockEntry();
   _source = nullptr;
 }
 
-void COutZipFile::abort() { _discard(); }
+void COutZipFile::abort() noexcept { _discard(); }
 
 void COutZipFile::_discard() noexcept {
   bool hadFile = _file.isOpen();

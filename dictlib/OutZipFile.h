@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "corelib/StrEx.h"
+#include "dictlib/DictVersion.h"
 #include "dictlib/ZipFile.h"
 
 namespace DictLib {
@@ -23,14 +25,16 @@ class COutZipFile : public CZipFile {
 
   void close() override;
   // Drops the temporary file; the target stays as it was.
-  void abort() override;
+  void abort() noexcept override;
   // Creates the file; false when it cannot be created or a file is already open.
   bool open(std::u16string_view path, std::uint32_t signature);
 
   // The block size, 0x8000 at first; 0 puts everything written between two block
   // closings into one block. False when n is the current size.
   bool setBlockSize(std::uint32_t n);
-  std::uint32_t getBlockSize() const { return _blockSize; }
+  std::uint32_t getBlockSize() const { return _bufferSize; }
+  // The file that close will replace (getFilePath names the temporary one while writing).
+  const std::u16string& getTargetPath() const { return _targetPath; }
 
   // Ends the open component and opens a new one; false when the key is taken.
   bool beginComponent(std::uint16_t key);
@@ -47,9 +51,19 @@ class COutZipFile : public CZipFile {
   void writeInt64(std::uint64_t value);
   // The text with its terminating NUL.
   void writeString(std::string_view s);
+  void writeString(const CoreLib::StrEx& s) {
+    writeString(std::string_view(s.c_str(), s.length()));
+  }
+  void writeString(const char* s) { writeString(std::string_view(s)); }
   // The same, first starting a new block when the string would not fit into the rest of
   // the current one; false when no component is open.
   bool writeStringWhole(std::string_view s);
+  bool writeStringWhole(const CoreLib::StrEx& s) {
+    return writeStringWhole(std::string_view(s.c_str(), s.length()));
+  }
+  bool writeStringWhole(const char* s) { return writeStringWhole(std::string_view(s)); }
+  // Major, minor and stage, one byte each.
+  void writeVersion(const DictVersion& version);
   // Appends an array in blocks that end on item boundaries, at least 10 items each (or
   // all of them); false when no component is open or the array is empty.
   bool writeItems(const ItemSpan& items);
@@ -82,8 +96,8 @@ class COutZipFile : public CZipFile {
   void _finish();
   void _discard() noexcept;
 
-  std::string _tempPath;  // UTF-8, as the file system takes it
-  std::uint32_t _blockSize = 0x8000;
+  std::u16string _targetPath;
+  std::string _tempPath;  // as the file system takes it
   // Where the pending bytes come from: the block buffer, or the caller's memory for the
   // whole-block operations.
   const std::uint8_t* _source = nullptr;

@@ -17,9 +17,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "platform/File.h"
+#include "corelib/BufFile.h"
+#include "corelib/FastArray.h"
+#include "corelib/PrivateHeap.h"
 
 namespace DictLib {
 
@@ -28,7 +29,7 @@ class COperationMeter;
 // The history files of the application.
 inline constexpr std::uint32_t HistoryFileSignature = 0x02931AFE;
 
-class CZipFile {
+class CZipFile : public CoreLib::CBufFile {
  public:
   // A block: its uncompressed and stored lengths, where its stored bytes begin in the
   // file and where its content begins in the logical stream.
@@ -58,31 +59,26 @@ class CZipFile {
     std::uint64_t byteLength() const { return std::uint64_t(count) * itemSize; }
   };
 
-  CZipFile();
-  virtual ~CZipFile();
-  CZipFile(const CZipFile&) = delete;
-  CZipFile& operator=(const CZipFile&) = delete;
+  // The block table lives on `heap`; the buffers and the component table on the process
+  // heap.
+  explicit CZipFile(CoreLib::PrivateHeap& heap = CoreLib::PrivateHeap::processHeap());
+  ~CZipFile() override;
 
-  virtual void close();
-  virtual void abort();
-  virtual void flush();
+  void flush() override;
   // Empty tables, zero counters, cleared buffers.
   virtual void reset();
-
-  bool isOpen() const { return _file.isOpen(); }
-  const std::u16string& getFilePath() const { return _path; }
 
   // Index in the component table, or -1.
   int findComponent(std::uint16_t key) const;
   // The same among the first n entries; n beyond the table is std::invalid_argument.
   int findComponentBefore(std::uint16_t key, int n) const;
-  int getComponentCount() const { return static_cast<int>(_components.size()); }
+  int getComponentCount() const { return _components.getSize(); }
   const ComponentEntry& getComponent(int index) const;
   // Logical and stored sizes of a component.
   std::uint32_t getComponentSize(int index) const;
   std::uint32_t getComponentZipSize(int index) const;
 
-  int getBlockCount() const { return static_cast<int>(_blocks.size()); }
+  int getBlockCount() const { return _blocks.getSize(); }
   const BlockEntry& getBlock(int index) const;
 
   std::uint32_t getSignature() const { return _signature; }
@@ -97,12 +93,9 @@ class CZipFile {
   // Moves a running meter on by n bytes (never past its total).
   static void advanceMeter(COperationMeter* meter, std::uint64_t n);
   // Grows a buffer to at least n bytes; it never shrinks.
-  static void growBuffer(std::vector<std::uint8_t>& buffer, std::uint64_t n, bool keepContents);
+  static void growBuffer(CoreLib::HeapBuffer& buffer, std::uint64_t n, bool keepContents);
 
-  Platform::File _file;
-  std::u16string _path;
-
-  std::vector<BlockEntry> _blocks;
+  CoreLib::FastArray<BlockEntry> _blocks;
   std::uint32_t _length = 0;
   std::uint32_t _unzipLength = 0;
   std::uint32_t _tableOffset = 0;
@@ -110,9 +103,9 @@ class CZipFile {
   std::uint32_t _signature = 0;
   std::uint32_t _reserved = 0;
   std::uint32_t _position = 0;
-  std::vector<std::uint8_t> _blockBuffer;
-  std::vector<std::uint8_t> _zipBuffer;
-  std::vector<ComponentEntry> _components;
+  CoreLib::HeapBuffer _blockBuffer;
+  CoreLib::HeapBuffer _zipBuffer;
+  CoreLib::FastArray<ComponentEntry> _components;
   std::uint16_t _maxKey = 0;
 };
 

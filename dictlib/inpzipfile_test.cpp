@@ -128,9 +128,10 @@ TEST_F(InpZipFileTest, RawBlockAccess) {
   EXPECT_TRUE(r.nextBlock()) << "without a component, raw blocks run up to the table";
   EXPECT_FALSE(r.nextBlock());
 
-  std::vector<std::uint8_t> buffer;
+  CoreLib::HeapBuffer buffer;
   EXPECT_EQ(r.readBlock(0, buffer), 303u);
-  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 303), std::string(300, 'a') + "end");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data()), 303),
+            std::string(300, 'a') + "end");
   EXPECT_EQ(r.readBlock(3, buffer), 0u);
   EXPECT_EQ(r.getCurrentBlock(), 2) << "readBlock keeps the current block";
 
@@ -144,7 +145,7 @@ TEST_F(InpZipFileTest, RawBlockAccess) {
 
   EXPECT_TRUE(r.readComponent(0, buffer));
   EXPECT_EQ(buffer.size(), 503u);
-  EXPECT_EQ(buffer[302], 'd');
+  EXPECT_EQ(buffer.data()[302], 'd');
 }
 
 TEST_F(InpZipFileTest, FindBlockGivesTheBlockAfterTheAddress) {
@@ -170,9 +171,9 @@ TEST_F(InpZipFileTest, ComponentWithoutBlocks) {
   EXPECT_FALSE(r.readItems(CZipFile::ItemSpan(&b, 1)));
   ASSERT_TRUE(r.selectComponent(2));
   EXPECT_FALSE(r.readByte(b)) << "the empty last component does not read the table";
-  std::vector<std::uint8_t> buffer(5);
+  CoreLib::HeapBuffer buffer(CoreLib::PrivateHeap::processHeap(), 5);
   EXPECT_TRUE(r.readComponent(2, buffer));
-  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(buffer.size(), 0u);
   ASSERT_TRUE(r.selectComponent(1));
   EXPECT_TRUE(r.readByte(b));
   EXPECT_EQ(b, 'x');
@@ -273,7 +274,7 @@ TEST_F(InpZipFileTest, DamagedDataBlockFailsWhenRead) {
   std::string all(503, '\0');
   EXPECT_FALSE(r.readItems(CZipFile::ItemSpan(all.data(), 503)));
   EXPECT_EQ(r.getCurrentBlock(), 0) << "a failed load keeps the current block";
-  std::vector<std::uint8_t> buffer;
+  CoreLib::HeapBuffer buffer;
   EXPECT_EQ(r.readBlock(1, buffer), 0u);
   EXPECT_FALSE(r.selectBlock(1));
   EXPECT_TRUE(r.selectComponent(1)) << "the other component is sound";
@@ -293,7 +294,7 @@ TEST_F(InpZipFileTest, MeterCountsTheWholeFile) {
   ASSERT_TRUE(openImage(r, goodImage(), sig, 0, &whole));
   EXPECT_EQ(whole.getTotal(), r.getUnzipLength());
   EXPECT_EQ(whole.getPosition(), 8 * 4 + 4) << "the block table counts first";
-  std::vector<std::uint8_t> buffer;
+  CoreLib::HeapBuffer buffer;
   ASSERT_TRUE(r.readComponent(0, buffer, &other));
   EXPECT_FALSE(other.isRunning()) << "a meter counting the whole file stays attached";
   ASSERT_TRUE(r.readComponent(1, buffer));
@@ -312,19 +313,19 @@ TEST_F(InpZipFileTest, TextDump) {
   CInpZipFile r;
   ASSERT_TRUE(openImage(
       r, buildImage(sig, {{"abcde", false}, {"xyz", false}, {componentTable({{1, 2}}), false}})));
-  EXPECT_EQ(r.dumpText(),
-            "length:       68\n"
-            "unzipLength:  48\n"
-            "pack_coeff:   100%\n"
-            "tableOffset:  40\n"
-            "blocks:       3\n"
-            "   ind     size  zipSize   offset  address\n"
-            "     0        5        5       20        0\n"
-            "     1        3        3       25        5\n"
-            "     2       12       12       28        8\n"
-            "     3       28       28       40        0 (toc)\n"
-            "\ncomponents:   1\n"
-            "   ind      key     size  zipSize  pack(%)  address startBlk blkCount\n"
-            "     0        1        8        8      100        0        0        2\n"
-            "------------------------------------------------\n");
+  EXPECT_STREQ(r.dumpText().c_str(),
+               "length:       68\n"
+               "unzipLength:  48\n"
+               "pack_coeff:   100%\n"
+               "tableOffset:  40\n"
+               "blocks:       3\n"
+               "   ind     size  zipSize   offset  address\n"
+               "     0        5        5       20        0\n"
+               "     1        3        3       25        5\n"
+               "     2       12       12       28        8\n"
+               "     3       28       28       40        0 (toc)\n"
+               "\ncomponents:   1\n"
+               "   ind      key     size  zipSize  pack(%)  address startBlk blkCount\n"
+               "     0        1        8        8      100        0        0        2\n"
+               "------------------------------------------------\n");
 }

@@ -27,10 +27,10 @@ std::string randomBytes(std::size_t n, unsigned seed) {
 }
 
 std::string readComponent(CInpZipFile& r, std::uint16_t key) {
-  std::vector<std::uint8_t> buffer;
+  CoreLib::HeapBuffer buffer;
   int index = r.findComponent(key);
   if (index < 0 || !r.readComponent(index, buffer)) return "<unreadable>";
-  return std::string(buffer.begin(), buffer.end());
+  return std::string(reinterpret_cast<const char*>(buffer.data()), buffer.size());
 }
 
 // The block sizes of a component, in order.
@@ -64,6 +64,7 @@ TEST_F(OutZipFileTest, RoundTripOfWritesAndItems) {
     w.writeByte(7);
     w.writeInt64(0x0102030405060708ull);
     w.writeString("first");
+    w.writeVersion(DictLib::DictVersion(3, 50, DictLib::DictVersion::fixed));
     w.write(text.data(), static_cast<std::uint32_t>(text.size()));
     ASSERT_TRUE(w.beginComponent(2));
     ASSERT_TRUE(w.writeItems(CZipFile::ItemSpan(numbers.data(), 20000, 4)));
@@ -75,7 +76,7 @@ TEST_F(OutZipFileTest, RoundTripOfWritesAndItems) {
   CInpZipFile r;
   ASSERT_TRUE(r.open(path(), sig));
   ASSERT_EQ(r.getComponentCount(), 2);
-  EXPECT_EQ(r.getComponentSize(0), 4 + 2 + 1 + 8 + 6 + 5000u);
+  EXPECT_EQ(r.getComponentSize(0), 4 + 2 + 1 + 8 + 6 + 3 + 5000u);
   EXPECT_LT(r.getComponentZipSize(0), 1000u) << "repetitive text compresses";
 
   ASSERT_TRUE(r.selectComponent(r.findComponent(1)));
@@ -91,6 +92,9 @@ TEST_F(OutZipFileTest, RoundTripOfWritesAndItems) {
   char s[16];
   EXPECT_EQ(r.readStringPart(s, sizeof s), 6u);
   EXPECT_STREQ(s, "first");
+  DictLib::DictVersion version;
+  ASSERT_TRUE(r.readVersion(version));
+  EXPECT_EQ(version, DictLib::DictVersion(3, 50, DictLib::DictVersion::fixed));
   std::string back(5000, '\0');
   ASSERT_TRUE(r.readItems(CZipFile::ItemSpan(back.data(), 5000)));
   EXPECT_EQ(back, text);
@@ -177,6 +181,36 @@ TEST_F(OutZipFileTest, BlockThatDoesNotShrinkIsStoredRaw) {
   EXPECT_EQ(readComponent(r, 9), noise);
 }
 
+// A string ends at its NUL: one of exactly 510 characters (511 bytes with the NUL) must
+// not swallow the field after it.
+TEST_F(OutZipFileTest, StringsOfEveryPieceLength) {
+  const int lengths[] = {0, 1, 509, 510, 511, 512, 1021, 1022, 1023, 3000};
+  COutZipFile w;
+  ASSERT_TRUE(w.open(path(), sig));
+  ASSERT_TRUE(w.setBlockSize(0));
+  ASSERT_TRUE(w.beginComponent(1));
+  for (int n : lengths) {
+    w.writeString(CoreLib::StrEx(std::string(n, char('a' + n % 26)).c_str()));
+    w.writeInt32(static_cast<std::uint32_t>(n));
+  }
+  w.close();
+  CInpZipFile r;
+  ASSERT_TRUE(r.open(path(), sig));
+  ASSERT_TRUE(r.selectComponent(0));
+  for (int n : lengths) {
+    CoreLib::StrEx s("stale");
+    ASSERT_TRUE(r.readString(s)) << n;
+    EXPECT_EQ(s.length(), n);
+    EXPECT_EQ(std::string(s.c_str()), std::string(n, char('a' + n % 26)));
+    std::uint32_t after = 0;
+    ASSERT_TRUE(r.readInt32(after)) << n;
+    EXPECT_EQ(after, std::uint32_t(n)) << "the field after a string of " << n;
+  }
+  CoreLib::StrEx s("stale");
+  EXPECT_FALSE(r.readString(s)) << "nothing left in the block";
+  EXPECT_TRUE(s.isEmpty());
+}
+
 TEST_F(OutZipFileTest, WholeStringsStartANewBlock) {
   COutZipFile w;
   ASSERT_TRUE(w.open(path(), sig));
@@ -193,12 +227,16 @@ TEST_F(OutZipFileTest, WholeStringsStartANewBlock) {
   CInpZipFile r;
   ASSERT_TRUE(r.open(path(), sig));
   ASSERT_TRUE(r.selectComponent(0));
-  char buf[128];
-  EXPECT_EQ(r.readStringPart(buf, sizeof buf), 41u);
-  EXPECT_EQ(r.readStringPart(buf, sizeof buf), 0u) << "a string never continues";
+  CoreLib::StrEx s;
+  ASSERT_TRUE(r.readString(s));
+  EXPECT_EQ(s, a.c_str());
+  EXPECT_FALSE(r.readString(s)) << "a string never continues into the next block";
   ASSERT_TRUE(r.nextBlock());
-  EXPECT_EQ(r.readStringPart(buf, sizeof buf), 31u);
-  EXPECT_EQ(buf, b);
+  ASSERT_TRUE(r.readString(s));
+  EXPECT_EQ(s, b.c_str());
+  ASSERT_TRUE(r.nextBlock());
+  ASSERT_TRUE(r.readString(s));
+  EXPECT_EQ(s, c.c_str());
 }
 
 // A writer closed with no components (or only empty ones) still makes a file its reader
@@ -338,7 +376,6 @@ TEST_F(OutZipFileTest, ComponentTableLayout) {
   EXPECT_EQ(get32(bytes, 8), 3 + 3 + 20 + 4 + 8 * 3u);
   CInpZipFile r;
   ASSERT_TRUE(r.open(path(), CInpZipFile::anySignature));
-  std::vector<std::uint8_t> raw;
   // The component table as the reader inflates it: count, reserved, key and count each.
   ASSERT_TRUE(r.selectBlock(0));
   std::string expected = componentTable({{5, 1}, {3, 0}, {400, 1}});

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "corelib/HtmlText.h"
+#include "corelib/Shell.h"
+#include "platform/Cp1251Literal.h"
+
+using namespace CoreLib;
+using namespace CoreLib::literals;
+
+TEST(HtmlTextTest, TagsAndClassAttributes) {
+  EXPECT_STREQ(htmlOpenTag("b"), "<b>");
+  EXPECT_STREQ(htmlOpenTagStart("b"), "<b ");
+  EXPECT_STREQ(htmlEmptyTag("br"), "<br/>");
+  EXPECT_STREQ(htmlCloseTag("b"), "</b>");
+  EXPECT_EQ(countHtmlTags("<b>x</b><b class='y'>z</b><b/><br><B>", "b"), 3);
+  EXPECT_STREQ(htmlClassAttribute("a b"), " class='a b'");
+  EXPECT_STREQ(htmlClassAttribute(""), "");
+
+  const struct {
+    const char* tag;
+    bool found;
+    const char* value;
+  } cases[] = {
+      {"div id=a class='x y'", true, "x y"},
+      {"div subclass=a class=b", true, "b"},
+      {"div class='x", false, ""},
+      {"class=\"q\" id=1", true, "q"},
+      {"div class=plain id=2", true, "plain"},
+      {"div class=", false, ""},
+      {"div class=''", false, ""},
+      {"div id=1", false, ""},
+  };
+  for (const auto& c : cases) {
+    StrEx value;
+    EXPECT_EQ(getHtmlClassAttribute(c.tag, value), c.found) << c.tag;
+    EXPECT_STREQ(value, c.value) << c.tag;
+  }
+
+  StrEx classes;
+  int end = 0;
+  EXPECT_TRUE(readTagClasses("ab<div class='k'>c", 2, classes, end));
+  EXPECT_STREQ(classes, "k");
+  EXPECT_EQ(end, 17);
+  EXPECT_FALSE(readTagClasses("<div class='k'", 0, classes, end));
+  EXPECT_EQ(end, -1);
+
+  EXPECT_STREQ(rowspanAttribute(1), "");
+  EXPECT_STREQ(rowspanAttribute(3), " rowspan=3");
+  EXPECT_THROW(rowspanAttribute(0), std::invalid_argument);
+  StrEx spaced("a b  c");
+  EXPECT_TRUE(spacesToNbsp(spaced));
+  EXPECT_STREQ(spaced, "a&nbsp;b&nbsp;&nbsp;c");
+  EXPECT_FALSE(spacesToNbsp(spaced));
+}
+
+TEST(HtmlTextTest, ClassLists) {
+  StrEx list("a b");
+  addHtmlClasses(list, "B c");
+  EXPECT_STREQ(list, "a b c");
+  addHtmlClasses(list, "  ");
+  EXPECT_STREQ(list, "a b c");
+  StrEx empty;
+  addHtmlClasses(empty, "x  y");
+  EXPECT_STREQ(empty, "x  y");
+
+  EXPECT_TRUE(hasHtmlClasses("wordlist inLine mark", "MARK wordlist"));
+  EXPECT_FALSE(hasHtmlClasses("wordlist", "wordlist x"));
+  EXPECT_FALSE(hasHtmlClasses("ab", "a b"));  // shorter than the required text
+  EXPECT_TRUE(hasHtmlClasses("x", ""));
+
+  StrEx remove("a  b c b");
+  removeHtmlClasses(remove, "b");
+  EXPECT_STREQ(remove, "a c b");
+  removeHtmlClasses(remove, "");
+  EXPECT_STREQ(remove, "a c b");
+
+  const char* names[] = {"one", "Two", "three"};
+  EXPECT_EQ(findStringNoCase("TWO", names, 3), 1);
+  EXPECT_EQ(findStringNoCase("four", names, 3), -1);
+}
+
+TEST(HtmlTextTest, FindsNestedElements) {
+  StrEx text("<p>x</p><div class='x'><div>i</div>o</div><div class='y z'>q</div>");
+  HtmlElement found;
+  ASSERT_TRUE(findHtmlElement(text, HtmlElement("div", "x", 0), found));
+  EXPECT_EQ(found.start, 8);
+  EXPECT_EQ(std::string(text.c_str() + found.contentStart, found.contentLength), "<div>i</div>o");
+  EXPECT_EQ(std::string(text.c_str() + found.start, found.length),
+            "<div class='x'><div>i</div>o</div>");
+  EXPECT_STREQ(found.classes, "x");
+
+  ASSERT_TRUE(findHtmlElement(text, HtmlElement("DIV", "z", 0), found));
+  EXPECT_EQ(std::string(text.c_str() + found.contentStart, found.contentLength), "q");
+  EXPECT_FALSE(findHtmlElement(text, HtmlElement("div", "w", 0), found));
+
+  ASSERT_TRUE(findHtmlElement(text, HtmlElement("div", "", 9), found));  // the inner div
+  EXPECT_EQ(std::string(text.c_str() + found.start, found.length), "<div>i</div>");
+
+  ASSERT_TRUE(findHtmlElement(text, HtmlElement("", "y", 0), found));  // any element
+  EXPECT_STREQ(found.tag, "div");
+  EXPECT_EQ(std::string(text.c_str() + found.contentStart, found.contentLength), "q");
+
+  StrEx upper("<DIV Class='a'>t</Div>");
+  EXPECT_TRUE(findHtmlElement(upper, HtmlElement("div", "", 0), found));
+  EXPECT_FALSE(findHtmlElement("<div>open", HtmlElement("div", "", 0), found));
+}
+
+TEST(HtmlTextTest, UnwrapsRemovesAndCuts) {
+  StrEx a("a<b>c</b>d"), b("a<b>c</b>d");
+  EXPECT_TRUE(unwrapHtmlElements(a, "b", ""));
+  EXPECT_STREQ(a, "acd");
+  EXPECT_TRUE(removeHtmlElements(b, "b", ""));
+  EXPECT_STREQ(b, "ad");
+  StrEx nested("x <i>1<i>2</i></i> <i>3</i> y");
+  EXPECT_TRUE(removeHtmlElements(nested, "i", ""));
+  EXPECT_STREQ(nested, "x y");
+  StrEx none("  a  b ");
+  EXPECT_FALSE(removeHtmlElements(none, "i", ""));
+  EXPECT_STREQ(none, "a b");
+
+  StrEx text("x[a]y[b]");
+  int pos = 2;
+  EXPECT_STREQ(extractBetween(text, pos, "[", "]", false, false), "b");
+  EXPECT_EQ(pos, 5);
+  pos = 0;
+  EXPECT_STREQ(extractBetween(text, pos, "[", "]", true, true), "a");
+  EXPECT_EQ(pos, 2);
+  EXPECT_STREQ(text, "x[]y[b]");
+  pos = 0;
+  EXPECT_STREQ(extractBetween(text, pos, "y", "]", true, false), "[b");
+  EXPECT_STREQ(text, "x[]");
+  EXPECT_STREQ(extractBetween(text, pos, "(", ")", true, false), "");
+  EXPECT_EQ(pos, -1);
+  EXPECT_EQ(nearerPosition(-1, 4), 4);
+  EXPECT_EQ(nearerPosition(3, 4), 3);
+  EXPECT_EQ(nearerPosition(-1, -1), -1);
+}
+
+TEST(HtmlTextTest, DecodesEntities) {
+  const struct {
+    const char* in;
+    const char* out;
+    bool changed;
+  } cases[] = {
+      {"a&amp;b", "a&b", true},
+      {"&lt;i&gt; &quot;q&quot;", "<i> \"q\"", true},
+      {"a & b", "a & b", false},
+      {"&nbsp;x", "&nbsp;x", false},
+      {"&#1234;", "?", true},
+      {"a&#8200;b&#x2008;c", "a b c", true},
+      {"x&#x301;y&#769;", "x'y'", true},
+      {"&#12", "&#12", false},
+      {"plain", "plain", false},
+  };
+  for (const auto& c : cases) {
+    StrEx s(c.in);
+    EXPECT_EQ(decodeHtmlEntities(s), c.changed) << c.in;
+    EXPECT_STREQ(s, c.out) << c.in;
+  }
+  StrEx sea("мо&#769;ре"_w);
+  EXPECT_TRUE(decodeHtmlEntities(sea));
+  EXPECT_STREQ(sea, "мо'ре"_w);
+
+  StrEx out;
+  EXPECT_TRUE(decodeNamedEntity("&gt;", out));
+  EXPECT_FALSE(decodeNamedEntity("&bogus;", out));
+  EXPECT_STREQ(out, ">&bogus;");
+}
+
+TEST(HtmlTextTest, WideTextToHtml) {
+  EXPECT_STREQ(wideToHtml(u"мо\u0301ре?", false), "мо&#769;ре?"_w);
+  EXPECT_STREQ(wideToHtml(u"a\u2008b", false), "a&#8200;b");
+  EXPECT_STREQ(wideToHtml(u"a\u2008b", true), "a b");
+  EXPECT_STREQ(wideToHtml(u"\U0001F600", false), "&#128512;");
+  EXPECT_STREQ(wideToAnsiText(u"мо\u0301ре\u4E00\u2008&amp;"), "мо'ре? &"_w);
+  std::u16string wide;
+  EXPECT_EQ(assignBstr(StrEx("ёлка"_w), wide), u"ёлка");
+  EXPECT_EQ(toBstr(StrEx()), u"");
+}
+
+TEST(HtmlTextTest, UrlDecodingTakesExactlyTwoHexDigits) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"%41%4a%4A", "AJJ"}, {"%zz", "%zz"},   {"%4", "%4"},
+      {"%+1x", "%+1x"},     {"% 1x", "% 1x"}, {"%0x1", "%0x1"},
+      {"a%", "a%"},         {"%%41", "%A"},   {"%E5%F1", "\xE5\xF1"},
+  };
+  for (auto [in, out] : cases) EXPECT_STREQ(urlDecode(in), out) << in;
+}
+
+TEST(HtmlTextTest, FileUrlsAndResources) {
+  EXPECT_STREQ(pathToFileUrl(u"\\dir\\a.css"), "file:///dir/a.css");
+  EXPECT_STREQ(pathToFileUrl(u"/my dir/ё#1.css"), "file:///my%20dir/%D1%91%231.css");
+  std::u16string folder = getModuleDirectory();
+  EXPECT_EQ(toBstr(pathToFileUrl(u"main.css")), u"file://" + folder + u"/main.css");
+  EXPECT_EQ(toBstr(pathToFileUrl(u"")), u"file://" + folder + u"/");
+
+  using namespace std::string_literals;
+  EXPECT_EQ(decodeHtmlResource("\xFF\xFE<\0a\0"s), u"<a");
+  EXPECT_EQ(decodeHtmlResource("<\0h\0T\0m\0L\0>\0"s), u"<hTmL>");
+  EXPECT_EQ(decodeHtmlResource("\xEF\xBB\xBF\xD1\x91"s), u"ё");
+  EXPECT_EQ(decodeHtmlResource("<html>\xB8</html>"s), u"<html>ё</html>");
+  EXPECT_EQ(loadHtmlResource(999999), u"");
+}
+
+TEST(HtmlTextTest, LanguageStringsAndCss) {
+  EXPECT_STREQ(loadLangString(135, LangRussian), "Software\\Lyrvane\\");
+  EXPECT_EQ(loadLangString(65000, LangRussian).length(), 255);
+  EXPECT_STREQ(loadLangString(65000, LangEnglish), "");  // the twin at 65001 is missing
+  EXPECT_STREQ(loadLangString(65000, LangUkrainian), "");
+
+  FontDescription font;
+  font.height = -13;
+  font.faceName = u"Times 'New'";
+  font.weight = 700;
+  font.italic = font.underline = font.strikeOut = true;
+  EXPECT_STREQ(fontToCss(font),
+               "font-size:13px;font-family:'Times \\'New\\'';font-weight:700;"
+               "font-style:italic;text-decoration:underline;text-decoration:line-through;");
+  EXPECT_STREQ(colorToHtml(0x0800FF), "#ff0008");
+}
