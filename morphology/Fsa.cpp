@@ -271,50 +271,34 @@ const char* fsa::numberToWord(int number) {
 // ---------------------------------------------------------------------------------------
 // dict_fsa
 
-dict_fsa::~dict_fsa() { _freeBuffer(); }
-
-void dict_fsa::_freeBuffer() {
-  if (_buffer && _ownsBuffer) {
-    if (_heap)
-      _heap->free(_buffer);
-    else
-      delete[] _buffer;
-  }
-  _buffer = nullptr;
-  _bufferSize = 0;
-  _heap = nullptr;
-  _ownsBuffer = false;
-}
+dict_fsa::dict_fsa() = default;
+dict_fsa::~dict_fsa() = default;
 
 void dict_fsa::clear() {
   fsa::clear();
-  _freeBuffer();
+  _buffer.reset();
 }
 
 bool dict_fsa::loadComponent(CInpZipFile& container, std::uint16_t key,
                              CoreLib::PrivateHeap* heap) {
+  // One buffer per object: a component replaces what was loaded before.
+  clear();
   const int index = container.findComponent(key);
   if (index < 0) return false;
-  std::vector<std::uint8_t> bytes;
-  if (!container.readComponent(index, bytes)) return false;
-  if (bytes.size() <= static_cast<std::size_t>(kHeaderSize)) return false;
+  _buffer =
+      std::make_unique<CoreLib::HeapBuffer>(heap ? *heap : CoreLib::PrivateHeap::processHeap());
   dict_desc desc;
-  if (!_parseHeader(bytes.data(), desc)) return false;
-  const auto size = static_cast<std::uint32_t>(bytes.size() - kHeaderSize);
-  // One buffer per object: a second component replaces the data of the first.
-  fsa::clear();
-  _freeBuffer();
-  _buffer = heap ? static_cast<std::uint8_t*>(heap->allocate(bytes.data() + kHeaderSize, size))
-                 : new std::uint8_t[size];
-  if (!heap) std::memcpy(_buffer, bytes.data() + kHeaderSize, size);
-  _bufferSize = size;
-  _heap = heap;
-  _ownsBuffer = true;
-  desc.data = _buffer;
-  desc.size = size;
+  if (!container.readComponent(index, *_buffer) ||
+      _buffer->size() <= static_cast<std::uint32_t>(kHeaderSize) ||
+      !_parseHeader(_buffer->data(), desc)) {
+    _buffer.reset();
+    return false;
+  }
+  desc.data = _buffer->data() + kHeaderSize;
+  desc.size = _buffer->size() - kHeaderSize;
   desc.ownedSize = 0;
   if (!_checkData(desc)) {
-    _freeBuffer();
+    _buffer.reset();
     return false;
   }
   return _append(desc);

@@ -22,14 +22,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "corelib/StrEx.h"
 
 namespace CoreLib {
+class HeapBuffer;
 class PrivateHeap;
-}
+}  // namespace CoreLib
 
 namespace DictLib {
 
@@ -131,7 +133,7 @@ class fsa {
 // An automaton read from a container component into a buffer of its own.
 class dict_fsa : public fsa {
  public:
-  dict_fsa() = default;
+  dict_fsa();
   ~dict_fsa() override;
 
   // Selects the component by key and reads it (header and data); the same checks as
@@ -141,12 +143,7 @@ class dict_fsa : public fsa {
   void clear();
 
  private:
-  void _freeBuffer();
-
-  std::uint8_t* _buffer = nullptr;
-  std::uint32_t _bufferSize = 0;
-  CoreLib::PrivateHeap* _heap = nullptr;
-  bool _ownsBuffer = false;
+  std::unique_ptr<CoreLib::HeapBuffer> _buffer;
 };
 
 // Walks the words of an automaton in number order. Query state lives here, so several

@@ -384,7 +384,7 @@ void MorphSourceBuilder::writeText(std::u16string_view base) {
   writeWhole(withSuffix(base, "_flx_mdl.bin"), joinLines(_flexionModels));
   writeWhole(withSuffix(base, "_grm_mdl.bin"), joinLines(_grammarModels));
   writeWhole(withSuffix(base, "_acc_mdl.bin"), joinLines(_accentModels));
-  if (!_table->saveText(Platform::utf16ToUtf8(withSuffix(base, "_gramtab.bin"))))
+  if (!_table->saveText(withSuffix(base, "_gramtab.bin")))
     throw Platform::FileError(Platform::FileError::Cause::generic, 0,
                               Platform::utf16ToUtf8(withSuffix(base, "_gramtab.bin")));
   std::vector<std::string> numbers;

@@ -153,7 +153,7 @@ TEST_F(SourceBuilder, DataFilesHoldTheSameContent) {
   EXPECT_EQ(morphtest::readBytes(dir.path("d_num.bin")).size(), 48u);
   // The text code list reads back to the same codes.
   auto table = DictLib::DGramTab::create(0);
-  ASSERT_TRUE(table->loadText(dir.path("t_gramtab.bin")));
+  ASSERT_TRUE(table->loadText(dir.path16("t_gramtab.bin")));
   EXPECT_TRUE(table->isValid());
   EXPECT_EQ(table->codeCount(), b.statistics().codes);
 }
