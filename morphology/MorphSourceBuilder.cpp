@@ -7,7 +7,7 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
-#include "morphology/DGramTab.h"
+#include "dictlib/DGramTab.h"
 #include "morphology/FsaBuilder.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"

@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "morphology/DGramInfo.h"
+#include "dictlib/DGramInfo.h"
 
 namespace DictLib {
 

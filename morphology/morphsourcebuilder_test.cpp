@@ -10,7 +10,7 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
-#include "morphology/DGramTab.h"
+#include "dictlib/DGramTab.h"
 #include "morphology/Fsa.h"
 #include "morphology/MorphLemmaList.h"
 #include "morphology/morphtest_util.h"

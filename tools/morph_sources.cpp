@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "morphology/DGramTab.h"
+#include "dictlib/DGramTab.h"
 #include "morphology/MorphLemmaList.h"
 #include "morphology/MorphSourceBuilder.h"
 #include "platform/Encoding.h"
