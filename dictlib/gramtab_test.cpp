@@ -10,8 +10,8 @@
 #include "corelib/Alphabet.h"
 #include "dictlib/InpZipFile.h"
 #include "dictlib/OutZipFile.h"
-#include "morphology/DGramTab.h"
-#include "morphology/Form.h"
+#include "dictlib/DGramTab.h"
+#include "dictlib/Form.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
 

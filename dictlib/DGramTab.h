@@ -11,7 +11,7 @@
 
 #include "corelib/FixedStr.h"
 #include "corelib/StrEx.h"
-#include "morphology/DGramInfo.h"
+#include "dictlib/DGramInfo.h"
 
 namespace DictLib {
 

@@ -1,4 +1,4 @@
-#include "morphology/DGramTab.h"
+#include "dictlib/DGramTab.h"
 
 #include <algorithm>
 #include <cstring>
