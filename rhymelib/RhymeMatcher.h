@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "morphology/Form.h"
+#include "dictlib/Form.h"
 #include "phonetics/PhoneCompare.h"
 #include "phonetics/PhoneString.h"
 #include "phonetics/Phonetics.h"
