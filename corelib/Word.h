@@ -88,6 +88,8 @@ class WordT : public S, public CompareT<WordT<S>> {
   void appendWord(const WordT& word);
   template <typename S2>
   void assignWord(const WordT<S2>& other);
+  // Letters and all three stress bytes (the string's own copyFrom takes letters only).
+  void copyFrom(const WordT& other) { *this = other; }
 
   // Setting stress; each returns whether the word changed (the parsers: whether they
   // succeeded).

@@ -231,6 +231,9 @@ TEST_F(OnRussian, ConversionsBetweenTheTwoKindsOfWord) {
   FixedWord fixed(marked);
   EXPECT_STREQ(fixed.c_str(), "домострой"_w);
   expectStress(fixed, 7, 3, 1);
+  FixedWord copy;
+  copy.copyFrom(fixed);
+  EXPECT_TRUE(copy.equals(fixed));
   Word alt("мо`ло'ко'"_w, -6);  // second main stress and a secondary
   Word back{FixedWord(alt)};
   expectStress(back, 5, 64 + 3, N);  // the secondary is not carried over
