@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "phonetics/RusPhonetics.h"
 
@@ -36,7 +37,7 @@ void Phonetics::buildSubstitutionIndex() {
   std::fill(std::begin(_index), std::end(_index), IndexEntry{});
   _shortestKey = 65535;
   for (int i = 0; i < _substitutions.getSize(); ++i) {
-    const PairSubstitution& pair = _substitutions[i];
+    const PairSubstitution& pair = std::as_const(_substitutions)[i];
     IndexEntry& entry = _index[static_cast<unsigned char>(pair.key[0])];
     if (entry.count++ == 0) entry.start = static_cast<std::uint16_t>(i);
     _shortestKey = std::min<int>(_shortestKey, pair.keyLength);

@@ -9,7 +9,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/SortedArray.h"
 #include "corelib/StrEx.h"
-#include "morphology/Form.h"
+#include "dictlib/Form.h"
 #include "phonetics/PhoneString.h"
 
 namespace PhoneticsLib {

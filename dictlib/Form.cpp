@@ -1,6 +1,6 @@
-#include "morphology/Form.h"
+#include "dictlib/Form.h"
 
-#include "morphology/DGramTab.h"
+#include "dictlib/DGramTab.h"
 
 namespace DictLib {
 

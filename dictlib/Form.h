@@ -7,7 +7,7 @@
 #include "corelib/FixedStr.h"
 #include "corelib/StrEx.h"
 #include "corelib/Word.h"
-#include "morphology/DGramInfo.h"
+#include "dictlib/DGramInfo.h"
 
 namespace DictLib {
 
