@@ -39,12 +39,23 @@ CoreLib::StrEx escapeParamHtml(const CoreLib::StrEx& text) {
   CoreLib::StrEx out;
   for (int i = 0; i < text.length(); ++i) {
     switch (char c = text[i]) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -92,9 +103,8 @@ void QueryParameters::storeDefaults() const {
 
 bool QueryParameters::exchange(IQueryParameterStore* store, std::uint8_t mode) {
   bool any = false;
-  _visit([&](const char* name, auto& value) {
-    any = exchangeParam(store, mode, name, value) || any;
-  });
+  _visit(
+      [&](const char* name, auto& value) { any = exchangeParam(store, mode, name, value) || any; });
   return any;
 }
 

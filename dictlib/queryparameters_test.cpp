@@ -46,9 +46,9 @@ TEST(QueryParameters, DumpsByteForByte) {
             StrEx("QueryLang=ru\nDictType=R\nHelpMode=-\nInterfaceLang=ru\nUseTransliteration=-\n"
                   "AccentOutput=c\nHasGroupsInWordList=+\nQueryText=\n"));
   StrEx expected;
-  for (const char* pair : {"QueryLang=ru", "DictType=R", "HelpMode=-", "InterfaceLang=ru",
-                           "UseTransliteration=-", "AccentOutput=c", "HasGroupsInWordList=+",
-                           "QueryText="}) {
+  for (const char* pair :
+       {"QueryLang=ru", "DictType=R", "HelpMode=-", "InterfaceLang=ru", "UseTransliteration=-",
+        "AccentOutput=c", "HasGroupsInWordList=+", "QueryText="}) {
     StrEx item = pair;
     int eq = item.find('=');
     expected += "<div class='param'><span class='param_name'>" + item.left(eq) +
@@ -75,9 +75,10 @@ TEST(HelpModeText, ReadByExactName) {
   struct Case {
     const char* text;
     int mode;
-  } cases[] = {{"i", 1},         {"information", 1}, {"info, whatever", 1}, {"Info", -1},
-               {"?", -1},        {"unknown", -1},    {"-", 0},              {"нет"_w, 0},
-               {"о"_w, 2},       {"desc", 2},        {"", -1},              {" d ", 2}};
+  } cases[] = {{"i", 1},     {"information", 1}, {"info, whatever", 1},
+               {"Info", -1}, {"?", -1},          {"unknown", -1},
+               {"-", 0},     {"нет"_w, 0},       {"о"_w, 2},
+               {"desc", 2},  {"", -1},           {" d ", 2}};
   for (const Case& c : cases) {
     HelpMode m = HelpMode::unknown;
     EXPECT_EQ(fromString(c.text, m), c.mode >= 0) << c.text;
