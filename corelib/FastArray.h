@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "corelib/FixedStr.h"
+#include "corelib/Letters.h"
 #include "corelib/PrivateHeap.h"
 #include "corelib/QuickSort.h"
 
@@ -161,6 +163,32 @@ class SortedArrT : public FastArray<T> {
     this->itemAt(lo) = copy;
     return lo;
   }
+};
+
+// The alphabet order of NUL-terminated strings (compareText).
+struct TextOrder {
+  static int compare(const char* a, const char* b) {
+    return compareText(a, static_cast<int>(std::strlen(a)), b, static_cast<int>(std::strlen(b)));
+  }
+};
+
+// The sorted paged array of string pointers under the string arrays; the strings live
+// elsewhere (a string pool) and are ordered by the alphabet.
+template <typename T = ConstStr>
+class SortedFastArray : public SortedArrT<T, TextOrder> {
+ public:
+  using SortedArrT<T, TextOrder>::SortedArrT;
+
+  // Index of the item equal to key byte for byte, looked for at the lower bound in
+  // [lo, hi) and at the index before it; -1 when absent.
+  int findInRange(const char* key, int lo, int hi) const {
+    if (!key) key = "";
+    int i = this->lowerBoundInRange(key, lo, hi);
+    if (i < hi && std::strcmp(this->itemAt(i), key) == 0) return i;
+    if (i > lo && std::strcmp(this->itemAt(i - 1), key) == 0) return i - 1;
+    return -1;
+  }
+  int find(const char* key) const { return findInRange(key, 0, this->getSize()); }
 };
 
 }  // namespace CoreLib

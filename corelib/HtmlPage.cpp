@@ -310,7 +310,6 @@ bool HtmlPage::writeSpan(const char* text, const char* className) {
 }
 
 bool HtmlPage::writeDescSpan(const char* text, bool inParentheses) {
-  if (!text || !*text) return false;
   return writeSpan(inParentheses ? "(" + StrEx(text) + ")" : StrEx(text), "desc");
 }
 

@@ -6,6 +6,10 @@
 #include <random>
 #include <vector>
 
+#include "corelib/Alphabet.h"
+#include "corelib/MemoryArena.h"
+#include "platform/Cp1251Literal.h"
+
 namespace {
 
 using CoreLib::FastArray;
@@ -113,6 +117,23 @@ TEST(SortedArrT, SortsSearchesAndInsertsInOrder) {
   EXPECT_EQ(items[placed], 500);
   for (int i = 1; i < items.getSize(); ++i) ASSERT_LE(items[i - 1], items[i]);
   EXPECT_EQ(items.getSize(), 5001);
+}
+
+TEST(SortedFastArray, StringsSortByTheAlphabetAndAreFoundByTheirBytes) {
+  using namespace CoreLib::literals;
+  CoreLib::setCurrentAlphabet(CoreLib::LangRussian);
+  CoreLib::MemoryArena pool;
+  CoreLib::SortedFastArray<> words;
+  for (const char* w : {"ёж"_w, "ель"_w, "Ёж"_w, "жук"_w, "ёжик"_w, "-"})
+    words.add(pool.copyString(w));
+  words.sortRange(0, words.getSize());
+  const char* expected[] = {"-", "ель"_w, "Ёж"_w, "ёж"_w, "ёжик"_w, "жук"_w};
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(words[i], expected[i]) << i;
+  EXPECT_EQ(words.find("ёж"_w), 3);
+  EXPECT_EQ(words.find("Ёж"_w), 2);
+  EXPECT_EQ(words.find("ёжи"_w), -1);
+  EXPECT_EQ(words.findInRange("жук"_w, 0, 5), -1);
+  EXPECT_EQ(words.lowerBoundInRange("ё"_w, 1, 6), 2);
 }
 
 }  // namespace

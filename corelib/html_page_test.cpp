@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "corelib/Alphabet.h"
+#include "corelib/FixedStr.h"
 #include "corelib/HtmlPage.h"
+#include "corelib/Word.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
 
@@ -233,6 +235,26 @@ TEST_F(HtmlPageTest, WordListsAndSpans) {
                "</span>"
                "<span class='desc'>only</span>"
                "<br><br>&ensp;&ensp;"_w);
+}
+
+TEST_F(HtmlPageTest, WordsWithStressAsItems) {
+  HtmlPageSettings settings;
+  HtmlPage page(settings);
+  WordT<StrEx> word("ма'ма"_w, 250);     // the stress read from its mark
+  WordT<StrT<31>> fixed("ёлка"_w, 254);  // ё bears the stress by itself
+  ASSERT_EQ(word.accent, 1);
+  ASSERT_EQ(fixed.accent, 0);
+  page.addHeadwordStr(word);
+  page.addWordItem(fixed, "");
+  page.addRefWord(WordT<StrT<31>>("дом"_w, 254));  // one vowel: stressed
+  EXPECT_STREQ(
+      page.getHtml(),
+      "<b class='headword'>м<u>а</u>ма</b><b><u>ё</u>лка</b><b class='ref'>д<u>о</u>м</b>"_w);
+  settings.accentMode = 2;
+  page.clear();
+  page.addWordItemStr(word, "");
+  EXPECT_STREQ(page.getHtml(), "<b>ма&#769;ма</b>"_w);
+  EXPECT_STREQ(formatStress(fixed, 2), "ёлка"_w);
 }
 
 TEST_F(HtmlPageTest, ClosingOrder) {

@@ -43,4 +43,24 @@ const NameForms* nameTableFor(CoreLib::Language language, const NameForms* russi
   return language == CoreLib::LangRussian ? russian : english;
 }
 
+namespace {
+const NameForms kEmptyRow{"", "", "", ""};
+}  // namespace
+
+const NameForms& NameTable::row(int value, CoreLib::Language language) const {
+  if (value < 0 || value >= size) return kEmptyRow;
+  return nameTableFor(language, russian, english)[value];
+}
+
+CoreLib::StrEx NameTable::format(int value) const {
+  return CoreLib::StrEx(row(value, CoreLib::LangEnglish).getLetter());
+}
+
+bool NameTable::parse(const char* text, int& value) const {
+  const int found = findByName(CoreLib::StrEx(text), russian, english, accepted);
+  if (found < 0) return false;
+  value = found;
+  return true;
+}
+
 }  // namespace DictLib

@@ -40,4 +40,21 @@ int findByName(const CoreLib::StrEx& text, const NameForms* russian, const NameF
 const NameForms* nameTableFor(CoreLib::Language language, const NameForms* russian,
                               const NameForms* english);
 
+// The two tables of one enumeration. Only the first `accepted` rows are read back from
+// text: the sentinel values ("none", "any", "unknown") cannot be.
+struct NameTable {
+  const NameForms* russian;
+  const NameForms* english;
+  int size;
+  int accepted;
+
+  // The row of a value in the table of a language (see nameTableFor); a value outside
+  // the table gives an empty row.
+  const NameForms& row(int value, CoreLib::Language language) const;
+  // The text stored in settings: the English letter, else the English abbreviation.
+  CoreLib::StrEx format(int value) const;
+  // findByName over the accepted rows; false (and `value` unchanged) when none matches.
+  bool parse(const char* text, int& value) const;
+};
+
 }  // namespace DictLib

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "corelib/BufFile.h"
 #include "dictlib/PerfTimer.h"
 
 namespace DictLib {
@@ -37,6 +38,9 @@ class COperationMeter {
   bool setTextFromAnsi(std::string_view text);  // Windows-1251
   bool showLoadingFile(std::u16string_view path);
   bool showSavingPath(std::u16string_view path);
+  // The same with the name (without its folder) of an open file.
+  bool startFileLoad(const CoreLib::CBufFile& file) { return showLoadingFile(file.getFileName()); }
+  bool showSavingFile(const CoreLib::CBufFile& file) { return showSavingPath(file.getFileName()); }
 
   std::uint32_t getTotal() const { return _total; }
   std::int32_t getPosition() const { return _position; }  // -1 while idle

@@ -284,7 +284,7 @@ bool COutZipFile::writeArray(std::uint16_t key, const ItemSpan& items, COperatio
 bool COutZipFile::writeFileAsComponent(std::uint16_t key, std::u16string_view path,
                                        COperationMeter* meter) {
   Platform::File in;
-  if (!in.open(Platform::utf16ToUtf8(path), Platform::File::modeRead)) return false;
+  if (!in.open(CoreLib::toSystemPath(path), Platform::File::modeRead)) return false;
   if (!isOpen()) throw std::invalid_argument("COutZipFile::writeFileAsComponent: not open");
   std::int64_t length = in.length();
   if (length < 0 || length > 0xFFFFFFFFll) return false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dictlib/ziptest_util.h"
+
 using DictLib::COperationMeter;
 
 namespace {
@@ -167,7 +169,13 @@ TEST(OperationMeter, TextsReportOnlyChanges) {
   EXPECT_EQ(m.getText(), u"Loading from text-file '/data/словарь.txt'...");
   EXPECT_TRUE(m.showSavingPath(u"out.dic"));
   EXPECT_EQ(m.getText(), u"Saving to text-file 'out.dic'...");
-  EXPECT_EQ(m.log, (std::vector<std::string>{"title", "text", "text", "text"}));
+  ziptest::TempDir tmp;
+  ziptest::writeFile(tmp.path("words.txt"), "x");
+  CoreLib::CInpBufFile file;
+  ASSERT_TRUE(file.open(tmp.path16("words.txt")));
+  EXPECT_TRUE(m.startFileLoad(file));
+  EXPECT_EQ(m.getText(), u"Loading from text-file 'words.txt'...") << "the name without its folder";
+  EXPECT_EQ(m.log, (std::vector<std::string>{"title", "text", "text", "text", "text"}));
 }
 
 TEST(OperationMeter, ExceptionUnwinds) {
