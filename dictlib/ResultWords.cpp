@@ -47,7 +47,7 @@ bool within(const R& inner, const R& outer) {
   return inner.lo >= outer.lo && inner.hi <= outer.hi;
 }
 
-void throwInvalid(const char* what) { throw std::invalid_argument(what); }
+[[noreturn]] void throwInvalid(const char* what) { throw std::invalid_argument(what); }
 
 }  // namespace
 

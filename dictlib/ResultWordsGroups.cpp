@@ -22,7 +22,7 @@ constexpr unsigned kAndTextId = 1508;
 constexpr unsigned kRhymesTextId = 1506;
 constexpr int kSyllableSlots = 16;
 
-void throwInvalid(const char* what) { throw std::invalid_argument(what); }
+[[noreturn]] void throwInvalid(const char* what) { throw std::invalid_argument(what); }
 
 int letterIndex(char c) {
   const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();

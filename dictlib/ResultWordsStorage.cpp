@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint8_t kNoLemmaCode = 255;
 constexpr std::uint32_t kTextBlockSize = 65535;
 
-void throwInvalid(const char* what) { throw std::invalid_argument(what); }
+[[noreturn]] void throwInvalid(const char* what) { throw std::invalid_argument(what); }
 
 // The first index whose word does not sort before the word.
 int lowerBound(const _ResultWordsT& list, const ResultWord& word,
