@@ -19,6 +19,8 @@
 
 namespace RhymeLib {
 
+class RhymeDict;
+
 class RhymeDictBuilder {
  public:
   enum class AddResult {
@@ -60,6 +62,12 @@ class RhymeDictBuilder {
   // interval index, the header and the record blocks. False when no record remains.
   bool build();
 
+  // Writes the built dictionary to the path (replacing a file there only when all went
+  // well). The dictionary object supplies the description (title, texts, versions); it
+  // receives the header, the word count and the class counts. False when nothing was
+  // built or the file cannot be written.
+  bool write(std::u16string_view path, RhymeDict& dict) const;
+
   const Counts& counts() const { return _counts; }
   // After build:
   const RhymeHeader& header() const { return _header; }
@@ -94,7 +102,7 @@ class RhymeDictBuilder {
   std::vector<Rhyme> _records;
   RhymeIntervals _intervals;
   std::vector<std::string> _blocks;
-  std::uint32_t _classCounts[partOfSpeechClasses] = {};
+  std::uint32_t _classCounts[kPartOfSpeechClasses] = {};
   std::uint32_t _cacheReferences = 0;
 };
 
