@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "dictlib/ResultValueTypes.h"
-#include "morphology/DGramInfo.h"
+#include "dictlib/DGramInfo.h"
 
 namespace DictLib {
 

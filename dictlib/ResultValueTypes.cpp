@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "morphology/DGramInfo.h"
+#include "dictlib/DGramInfo.h"
 #include "platform/Cp1251Literal.h"
 
 namespace DictLib {

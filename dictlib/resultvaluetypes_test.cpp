@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "morphology/DGramInfo.h"
+#include "dictlib/DGramInfo.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace CoreLib::literals;

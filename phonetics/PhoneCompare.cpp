@@ -31,11 +31,11 @@ PhoneRange takeConsonantRun(PhoneRange& r) {
     last = r.current;
     r.next();
   }
-  return PhoneRange::between(*r.phones, first, last);
+  return {r.phones, first, last, r.step};
 }
 
 PhoneRange reversed(const PhoneRange& run) {
-  return PhoneRange::between(*run.phones, run.last, run.current);
+  return {run.phones, run.last, run.current, -run.step};
 }
 
 }  // namespace
@@ -55,23 +55,25 @@ bool PhoneCompare::compare(const PhoneString& first, const PhoneString& second) 
   if (stress1 != stress2 && !penalty(AccentPosition)) return false;
 
   if (!bothStressed) {
-    PhoneRange a =
-        first.isEmpty() ? PhoneRange::empty(first) : PhoneRange::between(first, 1, first.count());
+    PhoneRange a = first.isEmpty() ? PhoneRange::empty(first)
+                                   : PhoneRange::towardsStart(first, 1, first.count());
     PhoneRange b = second.isEmpty() ? PhoneRange::empty(second)
-                                    : PhoneRange::between(second, 1, second.count());
+                                    : PhoneRange::towardsStart(second, 1, second.count());
     return compareRanges(a, b);
   }
 
   if (!compareStressedVowels(first.at(s1), second.at(s2))) return false;
 
-  PhoneRange after1 = s1 > 1 ? PhoneRange::between(first, s1 - 1, 1) : PhoneRange::empty(first);
-  PhoneRange after2 = s2 > 1 ? PhoneRange::between(second, s2 - 1, 1) : PhoneRange::empty(second);
+  PhoneRange after1 = s1 > 1 ? PhoneRange::towardsEnd(first, s1 - 1, 1) : PhoneRange::empty(first);
+  PhoneRange after2 =
+      s2 > 1 ? PhoneRange::towardsEnd(second, s2 - 1, 1) : PhoneRange::empty(second);
   if (!compareRanges(after1, after2)) return false;
 
-  PhoneRange before1 = s1 < first.count() ? PhoneRange::between(first, s1 + 1, first.count())
+  PhoneRange before1 = s1 < first.count() ? PhoneRange::towardsStart(first, s1 + 1, first.count())
                                           : PhoneRange::empty(first);
-  PhoneRange before2 = s2 < second.count() ? PhoneRange::between(second, s2 + 1, second.count())
-                                           : PhoneRange::empty(second);
+  PhoneRange before2 = s2 < second.count()
+                           ? PhoneRange::towardsStart(second, s2 + 1, second.count())
+                           : PhoneRange::empty(second);
   const bool open = s1 == 1 || s2 == 1;
   if (_level != static_cast<std::uint8_t>(RhymeKind::FullWord))
     return comparePreStressPhone(before1, before2, open, std::min(stress1, stress2));
@@ -179,7 +181,7 @@ bool PhoneCompare::compareRanges(PhoneRange a, PhoneRange b) {
       if (!compareClusters(runA, runB)) return false;
       if (!a.done()) continue;
       if (!b.done()) return chargeRest(b);
-      if (!a.towardsEnd()) return true;
+      if (!a.walksTowardsEnd()) return true;
       // The clusters that end both words weigh half as much again.
       const int clusterCharge = _settings->badness - before;
       return charge(clusterCharge * 3 / 2 - clusterCharge);

@@ -19,14 +19,17 @@ struct PhoneRange {
   int step = 1;
 
   static PhoneRange empty(const PhoneString& s) { return {&s, 0, 0, 1}; }
-  // Phones from..to inclusive; `to` tells the direction.
-  static PhoneRange between(const PhoneString& s, int from, int to) {
-    return {&s, from, to, to >= from ? 1 : -1};
+  // Phones from..to inclusive, walked towards the word's start or towards its end.
+  static PhoneRange towardsStart(const PhoneString& s, int from, int to) {
+    return {&s, from, to, 1};
+  }
+  static PhoneRange towardsEnd(const PhoneString& s, int from, int to) {
+    return {&s, from, to, -1};
   }
   bool done() const { return current == 0; }
   const Phone& phone() const { return phones->at(current); }
   void next() { current = current == last ? 0 : current + step; }
-  bool towardsEnd() const { return step < 0; }
+  bool walksTowardsEnd() const { return step < 0; }
 };
 
 class PhoneCompare {

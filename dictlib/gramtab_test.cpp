@@ -7,8 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "morphology/DGramTab.h"
+#include "corelib/Alphabet.h"
+#include "dictlib/InpZipFile.h"
+#include "dictlib/OutZipFile.h"
+#include "dictlib/DGramTab.h"
+#include "dictlib/Form.h"
 #include "platform/Cp1251Literal.h"
+#include "platform/Encoding.h"
 
 using namespace CoreLib::literals;
 using DictLib::DGramInfo;
@@ -51,6 +56,7 @@ class TempDir {
   }
   ~TempDir() { std::filesystem::remove_all(_path); }
   std::string file(const char* name) const { return _path + "/" + name; }
+  std::u16string path(const char* name) const { return Platform::utf8ToUtf16(file(name)); }
 
  private:
   std::string _path;
@@ -122,6 +128,13 @@ TEST(GramTab, FormatsInfos) {
                "СУЩЕСТВИТЕЛЬНОЕ; именительного падежа; множественного числа"_w);
   EXPECT_STREQ(rus.gramInfoToText({verb, 0}, ", ").c_str(), "ГЛАГОЛ"_w);
   EXPECT_STREQ(DGramTab::instance(1).gramInfoToText({0, 3}, ", ").c_str(), "NOUN, pl, sg");
+
+  // All 56 grammemes do not fit into the fixed string: it is cut, never overrun.
+  std::uint64_t all = (std::uint64_t{1} << 56) - 1;
+  CoreLib::StrEx full = rus.getGrammemesText(all);
+  ASSERT_GT(full.length(), 63);
+  EXPECT_EQ(std::string(rus.formatGrammemes(all).c_str()), std::string(full.c_str(), 63));
+  EXPECT_STREQ(rus.formatGrammemes(grammemeBit(pl) | grammemeBit(nom)).c_str(), "им, мн"_w);
 }
 
 TEST(GramTab, ParsesStrictlyAndLeniently) {
@@ -333,7 +346,7 @@ TEST(GramTab, TextAndDataFiles) {
   std::string text =
       std::string("С им, мн"_w) + "\r\n" + "П ед"_w + "\r\n" + "П мн"_w + "\n" + "Г"_w + "\r\n";
   writeBytes(dir.file("codes.txt"), text);
-  ASSERT_TRUE(rus->loadText(dir.file("codes.txt")));
+  ASSERT_TRUE(rus->loadText(dir.path("codes.txt")));
   ASSERT_EQ(rus->codeCount(), 4);
   EXPECT_EQ(rus->codes()[0], DGramInfo(noun, g({pl, nom})));
   // Loading ends by giving the plural adjective its genders.
@@ -341,23 +354,23 @@ TEST(GramTab, TextAndDataFiles) {
   EXPECT_EQ(rus->codes()[3], DGramInfo(verb, 0));
   EXPECT_TRUE(rus->isValid());
 
-  ASSERT_TRUE(rus->saveText(dir.file("saved.txt")));
+  ASSERT_TRUE(rus->saveText(dir.path("saved.txt")));
   std::ifstream in(dir.file("saved.txt"), std::ios::binary);
   std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(saved, std::string("С им, мн"_w) + "\r\n" + "П ед"_w + "\r\n" +
                        "П мр-жр, ср, жр, мр, мн"_w + "\r\n" + "Г"_w);
   auto again = DGramTab::create(0);
-  ASSERT_TRUE(again->loadText(dir.file("saved.txt")));
+  ASSERT_TRUE(again->loadText(dir.path("saved.txt")));
   EXPECT_EQ(again->codes(), rus->codes());
 
   writeBytes(dir.file("bad.txt"), std::string("С им"_w) + "\r\n" + "им, мн"_w + "\r\n");
-  EXPECT_THROW(again->loadText(dir.file("bad.txt")), std::invalid_argument);
+  EXPECT_THROW(again->loadText(dir.path("bad.txt")), std::invalid_argument);
   EXPECT_EQ(again->codeCount(), 0);
-  EXPECT_FALSE(again->loadText(dir.file("missing.txt")));
+  EXPECT_FALSE(again->loadText(dir.path("missing.txt")));
 
   // Two equal lines load but do not make a valid table.
   writeBytes(dir.file("twice.txt"), std::string("С ед"_w) + "\r\n" + "С ед"_w);
-  ASSERT_TRUE(again->loadText(dir.file("twice.txt")));
+  ASSERT_TRUE(again->loadText(dir.path("twice.txt")));
   EXPECT_FALSE(again->isValid());
 
   // The data file: raw 16-byte records.
@@ -368,14 +381,32 @@ TEST(GramTab, TextAndDataFiles) {
   data[16] = 0;
   data[24] = 1;  // ед
   writeBytes(dir.file("codes.bin"), data);
-  ASSERT_TRUE(again->loadData(dir.file("codes.bin")));
+  ASSERT_TRUE(again->loadData(dir.path("codes.bin")));
   ASSERT_EQ(again->codeCount(), 2);
   EXPECT_EQ(again->codes()[0], DGramInfo(adj, g({pl, masc, fem, neut, common})));
   EXPECT_EQ(again->codes()[0].reserved[0], 0);
   EXPECT_EQ(again->codes()[1], DGramInfo(noun, g({sg})));
   writeBytes(dir.file("short.bin"), data.substr(0, 31));
-  EXPECT_FALSE(again->loadData(dir.file("short.bin")));
+  EXPECT_FALSE(again->loadData(dir.path("short.bin")));
   EXPECT_EQ(again->codeCount(), 0);
+  // The code list as a container component.
+  {
+    DictLib::COutZipFile out;
+    ASSERT_TRUE(out.open(dir.path("codes.dic"), DictLib::ContainerSignature(DictLib::DictType(3))));
+    ASSERT_TRUE(rus->writeCodes(out, 7));
+    ASSERT_TRUE(out.beginComponent(8));
+    out.write("12345", 5);
+    out.endComponent();
+    out.close();
+  }
+  DictLib::CInpZipFile container;
+  ASSERT_TRUE(container.open(dir.path("codes.dic"), DictLib::CInpZipFile::anySignature));
+  auto read = DGramTab::create(0);
+  ASSERT_TRUE(read->readCodes(container, 7));
+  EXPECT_EQ(read->codes(), rus->codes());
+  EXPECT_FALSE(read->readCodes(container, 8));  // 5 bytes are no records
+  EXPECT_EQ(read->codeCount(), 0);
+  EXPECT_FALSE(read->readCodes(container, 9));
 }
 
 TEST(GramTab, CurrentTableTexts) {
@@ -389,4 +420,58 @@ TEST(GramTab, CurrentTableTexts) {
                "СУЩЕСТВИТЕЛЬНОЕ, одушевленное, единственного числа"_w);
   EXPECT_STREQ(DictLib::wordGramText({255, g({sg})}).c_str(), "");
   DGramTab::setCurrent(nullptr);
+}
+
+TEST(Form, ConstructionAndGrammar) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  DictLib::Form empty;
+  EXPECT_EQ(empty.length(), 0);
+  EXPECT_EQ(empty.accent, CoreLib::kNoStress);
+  EXPECT_EQ(empty.accent2, CoreLib::kNoStress);
+  EXPECT_EQ(empty.accent3, CoreLib::kNoStress);
+  EXPECT_TRUE(empty.gramInfo.isNone());
+
+  CoreLib::WordT<CoreLib::StrEx> accented("ма'ма"_w, CoreLib::StressFromMarks);
+  DictLib::Form form(accented);
+  EXPECT_STREQ(form.c_str(), "мама"_w);
+  EXPECT_EQ(form.accent, 1);
+  EXPECT_TRUE(form.gramInfo.isNone());
+
+  EXPECT_TRUE(form.setGramInfo({noun, g({sg, nom})}));
+  EXPECT_FALSE(form.setGramInfo({noun, g({sg, nom})}));
+  EXPECT_TRUE(form.hasAllGrammemes(g({sg, nom})) && !form.hasAllGrammemes(g({sg, pl})));
+  EXPECT_TRUE(form.hasAnyGrammeme(g({sg, pl})) && !form.hasAnyGrammeme(g({pl})));
+
+  DictLib::Form copy(form);
+  EXPECT_EQ(copy.gramInfo, form.gramInfo);
+  EXPECT_EQ(copy.accent, 1);
+
+  // An info without part of speech or grammemes is not taken.
+  DGramInfo odd;
+  odd.reserved[0] = 5;
+  DictLib::Form plain(form, odd);
+  EXPECT_TRUE(plain.gramInfo.isNone());
+  EXPECT_EQ(plain.gramInfo.reserved[0], 0);
+  DictLib::Form kept(form, {255, g({pl})});
+  EXPECT_EQ(kept.gramInfo, DGramInfo(255, g({pl})));
+
+  DGramTab::setCurrent(&DGramTab::instance(0));
+  EXPECT_STREQ(form.gramText().c_str(), "С им, ед"_w);
+  EXPECT_STREQ(DictLib::wordGramText(kept).c_str(), "");
+  DGramTab::setCurrent(nullptr);
+  EXPECT_STREQ(form.gramText().c_str(), "");
+}
+
+TEST(GramInfo, TextThroughTheCurrentLanguage) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  DGramInfo info;
+  EXPECT_TRUE(info.parse("мн,им"_w));  // not strict: grammemes alone
+  EXPECT_EQ(info, DGramInfo(255, g({pl, nom})));
+  EXPECT_TRUE(info.parse("С им, мн"_w));
+  EXPECT_STREQ(info.toText().c_str(), "С им, мн"_w);
+  EXPECT_FALSE(info.parse("NOUN sg"));
+  CoreLib::setLanguage(CoreLib::LangEnglish);
+  EXPECT_TRUE(info.parse("NOUN sg"));
+  EXPECT_STREQ(info.toText().c_str(), "NOUN sg");
+  CoreLib::setLanguage(CoreLib::LangRussian);
 }

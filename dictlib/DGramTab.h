@@ -6,13 +6,17 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
+#include "corelib/FixedStr.h"
 #include "corelib/StrEx.h"
-#include "morphology/DGramInfo.h"
+#include "dictlib/DGramInfo.h"
 
 namespace DictLib {
+
+class CInpZipFile;
+class COutZipFile;
 
 class DGramTab {
  public:
@@ -59,6 +63,8 @@ class DGramTab {
   // Short names: the part of speech, a blank and the grammemes joined by ", ", highest
   // grammeme first; the line format of the code list's text.
   CoreLib::StrEx formatGramInfo(const DGramInfo& info) const;
+  // The short grammeme names joined by ", ", cut to what the fixed string holds.
+  CoreLib::StrT<64> formatGrammemes(std::uint64_t mask) const;
   CoreLib::StrEx getGrammemesText(std::uint64_t mask) const;
   // Long names (short ones where the table has none) joined by `separator`.
   CoreLib::StrEx grammemesToText(std::uint64_t mask, const char* separator) const;
@@ -67,13 +73,17 @@ class DGramTab {
   CoreLib::StrEx getPartOfSpeechName(int index) const;
   CoreLib::StrEx getPartOfSpeechLongName(int index) const;
 
-  // Code list files (paths in UTF-8). The text has one formatGramInfo line per code; a
-  // line that does not parse strictly throws std::invalid_argument. The data file holds
-  // the raw 16-byte records; a size that is not a multiple of 16 gives false. A failed
-  // load leaves the code list empty; a successful one ends with addPluralGenders.
-  bool loadText(const std::string& path);
-  bool saveText(const std::string& path) const;
-  bool loadData(const std::string& path);
+  // The code list as container component `key`: raw 16-byte records. Reading fails on
+  // a missing component or a size that is not a multiple of 16.
+  bool readCodes(CInpZipFile& file, std::uint16_t key);
+  bool writeCodes(COutZipFile& file, std::uint16_t key) const;
+  // Code list files. The text has one formatGramInfo line per code; a line that does not
+  // parse strictly throws std::invalid_argument. The data file holds the raw records; a
+  // size that is not a multiple of 16 gives false. A failed load leaves the code list
+  // empty; a successful one ends with addPluralGenders.
+  bool loadText(std::u16string_view path);
+  bool saveText(std::u16string_view path) const;
+  bool loadData(std::u16string_view path);
   bool isValid() const;
 
  protected:

@@ -1,11 +1,16 @@
-#include "morphology/DGramTab.h"
+#include "dictlib/DGramTab.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "corelib/Alphabet.h"
-#include "platform/File.h"
+#include "corelib/BufFile.h"
+#include "corelib/PrivateHeap.h"
+#include "dictlib/InpZipFile.h"
+#include "dictlib/OutZipFile.h"
 
 namespace DictLib {
 
@@ -130,6 +135,13 @@ CoreLib::StrEx DGramTab::getGrammemesText(std::uint64_t mask) const {
   return joinGrammemes(mask, ", ", false);
 }
 
+CoreLib::StrT<64> DGramTab::formatGrammemes(std::uint64_t mask) const {
+  CoreLib::StrEx text = getGrammemesText(mask);
+  CoreLib::StrT<64> result;
+  result.assign(text.c_str(), std::min(text.length(), CoreLib::StrT<64>::capacity()));
+  return result;
+}
+
 CoreLib::StrEx DGramTab::grammemesToText(std::uint64_t mask, const char* separator) const {
   return joinGrammemes(mask, separator, true);
 }
@@ -227,69 +239,71 @@ bool DGramTab::parseGramInfo(const char* text, DGramInfo& out, bool strict) cons
 
 namespace {
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
-  Platform::File file;
-  if (!file.open(path, Platform::File::modeRead)) return false;
-  try {
-    char buffer[16384];
-    for (;;) {
-      std::size_t n = file.read(buffer, sizeof buffer);
-      if (n == 0) break;
-      bytes.append(buffer, n);
-    }
-  } catch (const Platform::FileError&) {
-    return false;
-  }
+// Raw records into a code list; bytes 1 to 7 of each are not interpreted and kept 0.
+bool codesFromRecords(const void* data, std::size_t size, std::vector<DGramInfo>& codes) {
+  if (size % sizeof(DGramInfo) != 0) return false;
+  codes.resize(size / sizeof(DGramInfo));
+  if (size != 0) std::memcpy(static_cast<void*>(codes.data()), data, size);
+  for (DGramInfo& info : codes) std::fill(std::begin(info.reserved), std::end(info.reserved), 0);
   return true;
 }
 
 }  // namespace
 
-bool DGramTab::loadText(const std::string& path) {
+bool DGramTab::readCodes(CInpZipFile& file, std::uint16_t key) {
   _codes.clear();
-  std::string bytes;
-  if (!readWholeFile(path, bytes)) return false;
+  int index = file.findComponent(key);
+  if (index < 0 || file.getComponentSize(index) % sizeof(DGramInfo) != 0) return false;
+  CoreLib::HeapBuffer buffer;
+  if (!file.readComponent(index, buffer)) return false;
   std::vector<DGramInfo> codes;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
-    if (end == std::string::npos) end = bytes.size();
-    if (end > start && bytes[end - 1] == '\r') --end;
-    std::string line = bytes.substr(start, end - start);
+  if (!codesFromRecords(buffer.data(), buffer.size(), codes)) return false;
+  _codes = std::move(codes);
+  addPluralGenders();
+  return true;
+}
+
+bool DGramTab::writeCodes(COutZipFile& file, std::uint16_t key) const {
+  return file.writeArray(
+      key, CZipFile::ItemSpan(_codes.data(), static_cast<std::uint32_t>(_codes.size()),
+                              static_cast<std::uint8_t>(sizeof(DGramInfo))));
+}
+
+bool DGramTab::loadText(std::u16string_view path) {
+  _codes.clear();
+  CoreLib::CInpBufFile file;
+  if (!file.open(path)) return false;
+  std::vector<DGramInfo> codes;
+  CoreLib::StrEx line;
+  while (file.readLine(line)) {
     DGramInfo info;
     if (!parseGramInfo(line.c_str(), info, true))
       throw std::invalid_argument("grammatical table: a line that is no grammatical info");
     codes.push_back(info);
-    start = next;
   }
   _codes = std::move(codes);
   addPluralGenders();
   return true;
 }
 
-bool DGramTab::saveText(const std::string& path) const {
-  std::string text;
+bool DGramTab::saveText(std::u16string_view path) const {
+  CoreLib::StrEx text;
   for (std::size_t i = 0; i < _codes.size(); ++i) {
-    if (i > 0) text += "\r\n";
-    text += formatGramInfo(_codes[i]).c_str();
+    if (i > 0) text += '\n';
+    text += formatGramInfo(_codes[i]);
   }
-  try {
-    Platform::writeFileAtomically(path, text.data(), text.size());
-  } catch (const Platform::FileError&) {
-    return false;
-  }
-  return true;
+  return CoreLib::writeTextFile(path, text.c_str());
 }
 
-bool DGramTab::loadData(const std::string& path) {
+bool DGramTab::loadData(std::u16string_view path) {
   _codes.clear();
+  CoreLib::CInpBufFile file;
+  if (!file.open(path)) return false;
   std::string bytes;
-  if (!readWholeFile(path, bytes)) return false;
-  if (bytes.size() % sizeof(DGramInfo) != 0) return false;
-  std::vector<DGramInfo> codes(bytes.size() / sizeof(DGramInfo));
-  std::memcpy(static_cast<void*>(codes.data()), bytes.data(), bytes.size());
-  for (DGramInfo& info : codes) std::fill(std::begin(info.reserved), std::end(info.reserved), 0);
+  char buffer[4096];
+  while (std::uint32_t n = file.read(buffer, sizeof buffer)) bytes.append(buffer, n);
+  std::vector<DGramInfo> codes;
+  if (!codesFromRecords(bytes.data(), bytes.size(), codes)) return false;
   _codes = std::move(codes);
   addPluralGenders();
   return true;

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "morphology/DGramTab.h"
+#include "dictlib/DGramTab.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace CoreLib::literals;

@@ -1,7 +1,7 @@
-#include "morphology/DGramInfo.h"
+#include "dictlib/DGramInfo.h"
 
 #include "corelib/Alphabet.h"
-#include "morphology/DGramTab.h"
+#include "dictlib/DGramTab.h"
 
 namespace DictLib {
 

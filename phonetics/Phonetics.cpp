@@ -1,0 +1,90 @@
+#include "phonetics/Phonetics.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "phonetics/RusPhonetics.h"
+
+namespace PhoneticsLib {
+
+namespace {
+
+std::uint8_t copyText(char (&target)[PairSubstitution::kCapacity + 1], const char* text) {
+  std::size_t n = std::min(std::strlen(text), std::size_t{PairSubstitution::kCapacity});
+  std::memcpy(target, text, n);
+  target[n] = 0;
+  return static_cast<std::uint8_t>(n);
+}
+
+}  // namespace
+
+PairSubstitution::PairSubstitution(const char* k, const char* r)
+    : keyLength(copyText(key, k)), replacementLength(copyText(replacement, r)) {}
+
+std::unique_ptr<Phonetics> Phonetics::create(int language) {
+  if (language == CoreLib::LangRussian) return std::make_unique<RusPhonetics>();
+  return nullptr;
+}
+
+void Phonetics::addSubstitution(const char* key, const char* replacement) {
+  if (!key || !*key) return;
+  _substitutions.add(PairSubstitution(key, replacement));
+}
+
+void Phonetics::buildSubstitutionIndex() {
+  _substitutions.sort();
+  std::fill(std::begin(_index), std::end(_index), IndexEntry{});
+  _shortestKey = 65535;
+  for (int i = 0; i < _substitutions.getSize(); ++i) {
+    const PairSubstitution& pair = std::as_const(_substitutions)[i];
+    IndexEntry& entry = _index[static_cast<unsigned char>(pair.key[0])];
+    if (entry.count++ == 0) entry.start = static_cast<std::uint16_t>(i);
+    _shortestKey = std::min<int>(_shortestKey, pair.keyLength);
+  }
+}
+
+void Phonetics::applySubstitutions(PronouncedWord& word) const {
+  PronouncedWord out;
+  out.stress = word.stress;
+  const int n = word.length;
+  int i = 0;
+  while (i < n) {
+    const char c = word.text[i];
+    if (i <= n - _shortestKey) {
+      const IndexEntry& entry = _index[static_cast<unsigned char>(c)];
+      const PairSubstitution* match = nullptr;
+      for (int k = entry.start; k < entry.start + entry.count; ++k) {
+        const PairSubstitution& pair = _substitutions[k];
+        if (pair.keyLength <= n - i && std::memcmp(word.text + i, pair.key, pair.keyLength) == 0) {
+          match = &pair;
+          break;
+        }
+      }
+      if (match) {
+        out.append(match->replacement, match->replacementLength);
+        i += match->keyLength;
+        continue;
+      }
+    }
+    if (_alphabet.isLower(c) || c == ' ')
+      out.append(c);
+    else if (_alphabet.isUpper(c))
+      out.append(_alphabet.toLowerChar(c));
+    ++i;
+  }
+  word = out;
+}
+
+bool Phonetics::findException(PronouncedWord&) const { return false; }
+
+}  // namespace PhoneticsLib
+
+int CoreLib::Ascending<PhoneticsLib::PairSubstitution>::compare(
+    const PhoneticsLib::PairSubstitution& a, const PhoneticsLib::PairSubstitution& b) {
+  int n = std::min(a.keyLength, b.keyLength);
+  int r = std::memcmp(a.key, b.key, static_cast<std::size_t>(n));
+  if (r != 0) return r < 0 ? -1 : 1;
+  // On a common beginning the longer key comes first.
+  return (b.keyLength > a.keyLength) - (b.keyLength < a.keyLength);
+}

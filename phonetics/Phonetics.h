@@ -1,0 +1,100 @@
+// The transcriber of a language: turns a word with its stress and grammar into its
+// pronounced spelling and then into a phone string, from a table of per-letter phone
+// descriptors and a list of spelling substitutions. Read-only once constructed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "corelib/Alphabet.h"
+#include "corelib/SortedArray.h"
+#include "corelib/StrEx.h"
+#include "dictlib/Form.h"
+#include "phonetics/PhoneString.h"
+
+namespace PhoneticsLib {
+
+// One spelling substitution: a key spelled one way and pronounced as the replacement.
+struct PairSubstitution {
+  static constexpr int kCapacity = 15;
+
+  char key[kCapacity + 1] = {};
+  std::uint8_t keyLength = 0;
+  char replacement[kCapacity + 1] = {};
+  std::uint8_t replacementLength = 0;
+
+  PairSubstitution() = default;
+  PairSubstitution(const char* key, const char* replacement);
+};
+
+}  // namespace PhoneticsLib
+
+// Keys in byte order over the shorter length, a key that begins with another sorting
+// before it: the longest matching key is tried first.
+template <>
+struct CoreLib::Ascending<PhoneticsLib::PairSubstitution> {
+  static int compare(const PhoneticsLib::PairSubstitution& a,
+                     const PhoneticsLib::PairSubstitution& b);
+};
+
+namespace PhoneticsLib {
+
+class Phonetics {
+ public:
+  using Word = CoreLib::WordT<CoreLib::StrT<31>>;
+
+  Phonetics(const Phonetics&) = delete;
+  Phonetics& operator=(const Phonetics&) = delete;
+  virtual ~Phonetics() = default;
+
+  // True when the word's stress is a position or the word reads as an abbreviation, so
+  // that the transcription can place a stress.
+  virtual bool canPlaceStress(const DictLib::Form& word) const = 0;
+  // The pronounced spelling of the word into `out` with its stress; false when no stress
+  // can be placed. Spelling an abbreviation may settle the stress of `word` itself.
+  virtual bool normalizeWord(DictLib::Form& word, Word& out, bool useDictionary) const = 0;
+  // Transcribes the word into `phones`, bound beforehand by PhoneString::init to this
+  // transcriber and a rhyme kind; `out`, when given, receives the pronounced spelling.
+  virtual bool transcribe(DictLib::Form& word, PhoneString& phones, Word* out,
+                          bool useDictionary) const = 0;
+  // The phones as HTML, from the word's start to its end.
+  virtual CoreLib::StrEx phonesToHtml(const PhoneString& phones) const = 0;
+
+  // A transcriber for language 0 (Russian); null for any other.
+  static std::unique_ptr<Phonetics> create(int language);
+
+  const LetterPhoneInfo& descriptor(char c) const {
+    return _descriptors[static_cast<unsigned char>(c)];
+  }
+  const CoreLib::Alphabet& alphabet() const { return _alphabet; }
+  int substitutionCount() const { return _substitutions.getSize(); }
+  const PairSubstitution& substitutionAt(int i) const { return _substitutions[i]; }
+
+  // Rewrites the text by the substitutions, longest key first, lower-casing letters and
+  // dropping everything that is neither a letter nor a blank.
+  void applySubstitutions(PronouncedWord& word) const;
+
+ protected:
+  explicit Phonetics(const CoreLib::Alphabet& alphabet) : _alphabet(alphabet) {}
+
+  void addSubstitution(const char* key, const char* replacement);
+  void buildSubstitutionIndex();
+  // Where the orthoepic dictionary decides the pronunciation of the words it knows; with
+  // none attached the spelling rules alone decide.
+  bool findException(PronouncedWord& word) const;
+
+  LetterPhoneInfo _descriptors[256];
+
+ private:
+  struct IndexEntry {
+    std::uint16_t start = 0;
+    std::uint16_t count = 0;
+  };
+
+  const CoreLib::Alphabet& _alphabet;
+  CoreLib::CSortedArray<PairSubstitution> _substitutions;
+  IndexEntry _index[256];
+  int _shortestKey = 65535;
+};
+
+}  // namespace PhoneticsLib

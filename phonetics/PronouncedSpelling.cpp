@@ -1,0 +1,175 @@
+// The pronounced spelling of a Russian word: what is said, in lower-case letters, with
+// the stressed vowel counted from the end. Abbreviations are spelled by letter names,
+// substitutions rewrite clusters that are not said as written, and a few endings are
+// rewritten (-тся as -цца, -ого as -ово).
+#include <cstring>
+
+#include "phonetics/RusPhonetics.h"
+#include "platform/Cp1251Literal.h"
+
+using namespace CoreLib::literals;
+
+namespace PhoneticsLib {
+
+namespace {
+
+constexpr int kShortForm = 12;
+constexpr int kIndeclinable = 29;
+constexpr int kAbbreviation = 30;
+constexpr std::uint8_t kAdverb = 8;
+
+bool isPosition(int accent) { return accent >= 0; }
+
+}  // namespace
+
+// The stressed vowel counted from the end of the first `length` letters: 0 for a word
+// without stress, -1 when the stress is not known or lies beyond those letters.
+static int stressNumber(const CoreLib::Alphabet& abc, const char* text, int length, int accent) {
+  if (accent == CoreLib::kNoStress) return 0;
+  if (!isPosition(accent) || accent >= length) return -1;
+  int n = 1;
+  for (int i = accent + 1; i < length; ++i)
+    if (abc.isVowel(text[i])) ++n;
+  return n;
+}
+
+PronouncedWord RusPhonetics::pronouncedLetters(const DictLib::Form& word) const {
+  PronouncedWord w;
+  w.assign(word.c_str(), word.length());
+  w.stress = stressNumber(alphabet(), word.c_str(), word.length(), word.accent);
+  return w;
+}
+
+PronouncedWord RusPhonetics::prepareWord(DictLib::Form& word, bool useDictionary) const {
+  PronouncedWord w = pronouncedLetters(word);
+  if (useDictionary && findException(w)) return w;
+  PronouncedWord prefix = spellAbbreviation(word, w);
+  if (!w.isEmpty()) applyEndingRules(word, w);
+  if (prefix.length > 1) prependSpelledPrefix(word, prefix, w);
+  return w;
+}
+
+int RusPhonetics::abbreviationLength(const DictLib::Form& word) const {
+  const int length = word.length();
+  if (word.gramInfo.hasGrammeme(kAbbreviation)) return length;
+  int stress = word.accent;
+  if (stress == CoreLib::kStressUndetermined) {
+    DictLib::Form copy(word);
+    copy.setDefaultStress();
+    stress = copy.accent;
+  }
+  if (stress == CoreLib::kNoStress && word.gramInfo.hasGrammeme(kIndeclinable)) return length;
+  int capitals = 0;
+  while (capitals < length && alphabet().isUpper(word.c_str()[capitals])) ++capitals;
+  if (capitals != 0) return capitals;
+  return length > 0 && stress == CoreLib::kNoStress ? length : 0;
+}
+
+PronouncedWord RusPhonetics::spellAbbreviation(const DictLib::Form& word,
+                                               PronouncedWord& rest) const {
+  const CoreLib::Alphabet& abc = alphabet();
+  const char* text = word.c_str();
+  const int length = word.length();
+  const int a = abbreviationLength(word);
+  PronouncedWord spelled;
+  if (a < 2) {
+    rest = pronouncedLetters(word);
+    if (a == 1) rest.text[0] = abc.toLowerChar(rest.text[0]);
+    return spelled;
+  }
+
+  const int vowels = countVowels(text, a);
+  if (vowels == 0 || (vowels == 1 && abc.isVowel(text[a - 1]))) {
+    for (int i = 0; i < a; ++i) {
+      const char c = abc.toLowerChar(text[i]);
+      const char* name = abc.isConsonant(c) ? _letterNames[static_cast<unsigned char>(c)] : nullptr;
+      if (name)
+        spelled.append(name, static_cast<int>(std::strlen(name)));
+      else if (!abc.isConsonant(c))
+        spelled.append(c);
+    }
+    spelled.stress = 1;
+  } else {
+    for (int i = 0; i < a; ++i) spelled.append(abc.toLowerChar(text[i]));
+    spelled.stress = stressNumber(abc, text, a, word.accent);
+  }
+
+  // Every vowel but the stressed one is marked unstressed.
+  PronouncedWord marked;
+  int vowelNumber = countVowels(spelled.text, spelled.length);
+  for (int i = 0; i < spelled.length; ++i) {
+    marked.append(spelled.text[i]);
+    if (abc.isVowel(spelled.text[i])) {
+      if (vowelNumber != spelled.stress) marked.append('@');
+      --vowelNumber;
+    }
+  }
+  marked.stress = spelled.stress;
+
+  if (a < length) {
+    rest.assign(text + a, length - a);
+    rest.stress = stressNumber(abc, text, length, word.accent);
+    if (countVowels(rest.text, rest.length) < rest.stress) rest.stress = -1;
+  } else {
+    rest.clear();
+    rest.stress = -1;
+  }
+  return marked;
+}
+
+void RusPhonetics::applyEndingRules(const DictLib::Form& word, PronouncedWord& w) const {
+  applySubstitutions(w);
+  const int length = w.length;
+  if (length > 3 && w.endsWith("ся"_w)) {
+    if (w.endsWith("тся"_w)) {
+      w.replaceEnd(3, "цца"_w);
+    } else if (length > 4) {
+      if (w.endsWith("ться"_w))
+        w.replaceEnd(4, "цца"_w);
+      else if (w.endsWith("гося"_w))
+        w.text[length - 4] = "в"_w[0];
+    }
+  } else if (length > 2 && w.endsWith("его"_w)) {
+    w.text[length - 2] = "в"_w[0];
+  } else if (length > 3 && w.endsWith("ого"_w)) {
+    const DictLib::DGramInfo& info = word.gramInfo;
+    const bool keep = info.hasGrammeme(kShortForm) ||
+                      (info.partOfSpeech == kAdverb && w.text[length - 4] != "т"_w[0]);
+    if (!keep) w.text[length - 2] = "в"_w[0];
+  }
+}
+
+void RusPhonetics::prependSpelledPrefix(DictLib::Form& word, const PronouncedWord& prefix,
+                                        PronouncedWord& w) const {
+  const CoreLib::Alphabet& abc = alphabet();
+  const int restLength = w.length;
+  const int wordStress = stressNumber(abc, word.c_str(), word.length(), word.accent);
+  const int wordVowels = countVowels(word.c_str(), word.length());
+  int d = w.stress;
+  if (d == -1) d = countVowels(w.text, w.length) + 1;
+
+  PronouncedWord joined = prefix;
+  joined.append(w.text, w.length);
+  joined.stress = d;
+  w = joined;
+  if (wordStress == d) return;
+
+  if (wordVowels == countVowels(w.text, w.length)) {
+    if (wordStress < 0)
+      word.setStressOnVowel(wordVowels - d);
+    else
+      w.stress = wordStress;
+    return;
+  }
+  if (isPosition(word.accent)) {
+    word.accent = CoreLib::kStressUndetermined;
+    word.accent2 = CoreLib::kNoStress;
+    word.accent3 = CoreLib::kNoStress;
+  } else if (word.accent == CoreLib::kStressUndetermined) {
+    const int last = word.length() - restLength - 1;
+    if (last >= 0 && last < word.length() && abc.isVowel(word.c_str()[last]))
+      word.setStress(last, false);
+  }
+}
+
+}  // namespace PhoneticsLib

@@ -1,0 +1,214 @@
+#include "rhymelib/RhymeMatcher.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "corelib/Letters.h"
+
+namespace RhymeLib {
+
+using PhoneticsLib::RhymeKind;
+using PhoneticsLib::RhymePenalty;
+
+RhymeMatcher::RhymeMatcher(const PhoneticsLib::Phonetics* transcriber,
+                           PhoneticsLib::RhymeBadnessSettings* settings, std::uint8_t mode,
+                           RhymeKind kind)
+    : _mode(mode), _compare(settings), _transcriber(transcriber), _settings(settings) {
+  _phones.init(transcriber, kind);
+  _candidatePhones.init(transcriber, kind);
+}
+
+bool RhymeMatcher::isVowel(char c) const { return _transcriber->alphabet().isVowel(c); }
+
+// а/я, е/э, ё/о, у/ю and ы/и: one sound, or a vowel and its pair.
+bool RhymeMatcher::soundsAlike(char a, char b) const {
+  const PhoneticsLib::LetterPhoneInfo& da = _transcriber->descriptor(a);
+  const PhoneticsLib::LetterPhoneInfo& db = _transcriber->descriptor(b);
+  if (da.code == 0 || db.code == 0) return a == b;
+  return da.code == db.code || da.paired == db.code || db.paired == da.code;
+}
+
+bool RhymeMatcher::isVoicingPartner(char a, char b) const {
+  std::uint8_t paired = _transcriber->descriptor(a).paired;
+  return paired != 0 && paired == _transcriber->descriptor(b).code;
+}
+
+bool RhymeMatcher::prepare(const DictLib::Form& query, bool transcribeAlso) {
+  if (query.isEmpty() || !_transcriber->canPlaceStress(query)) return false;
+  RhymeKind kind = _phones.kind();
+  _query = DictLib::Form();
+  _spelling = Word();
+  _queryPenalty = _spellingPenalty = kNotComputed;
+  _finalPenalty = 0;
+  _phones.init(_transcriber, kind);
+  _settings->badness = 0;
+
+  _query = query;
+  char letters[Word::capacity() + 1];
+  std::memcpy(letters, _query.c_str(), std::size_t(_query.length()) + 1);
+  if (CoreLib::toLower(letters)) {
+    // Lowering keeps every letter in its place, so the stresses stay as they are.
+    std::int8_t stresses[3] = {_query.accent, _query.accent2, _query.accent3};
+    _query.assign(letters);
+    _query.accent = stresses[0];
+    _query.accent2 = stresses[1];
+    _query.accent3 = stresses[2];
+  }
+
+  if (_mode >= 2) {
+    if (!_transcriber->transcribe(_query, _phones, &_spelling, true)) return false;
+  } else {
+    _transcriber->normalizeWord(_query, _spelling, true);
+    if (transcribeAlso) _transcriber->transcribe(_query, _phones, nullptr, true);
+    if (_query.accent < 0 && _spelling.accent < 0) return false;
+  }
+  if (_spelling.equals(_query)) _spelling = Word();
+  return true;
+}
+
+int RhymeMatcher::getClausulaSyllables() const {
+  if (_mode >= 2) return _phones.stress();
+  const Word& w = _spelling.accent >= 0 ? _spelling : static_cast<const Word&>(_query);
+  if (w.accent >= 0) return w.countSyllablesFrom(w.accent);
+  return _query.accent == CoreLib::kStressUndetermined ? -1 : 0;
+}
+
+bool RhymeMatcher::comparePenalty(const Word& word, const Word& candidate) {
+  _settings->badness = 0;
+  if (word.equals(candidate)) return true;
+  const int wl = word.length(), cl = candidate.length();
+  const int wa = word.accent, ca = candidate.accent;
+  // Without a stressed vowel on both sides there is nothing to compare from.
+  if (wa < 0 || wa >= wl || ca < 0 || ca >= cl) return false;
+
+  char a = word[wa], b = candidate[ca];
+  if (a != b && !_settings->addPenalty(soundsAlike(a, b) ? PhoneticsLib::AccentPairVowel
+                                                         : PhoneticsLib::AccentNonpairVowel))
+    return false;
+
+  const CoreLib::Alphabet& alphabet = _transcriber->alphabet();
+  int i = wa + 1, j = ca + 1;
+  for (;;) {
+    int vi = i, vj = j;
+    while (vi < wl && !isVowel(word[vi])) ++vi;
+    while (vj < cl && !isVowel(candidate[vj])) ++vj;
+    bool bothVowels = vi < wl && vj < cl;
+    if (bothVowels && word[vi] != candidate[vj] && !soundsAlike(word[vi], candidate[vj]) &&
+        !_settings->addPenalty(PhoneticsLib::VowelLift))
+      return false;
+
+    // The consonant groups in front of those vowels, matched from their ends.
+    int p = vi - 1, q = vj - 1;
+    while (p >= i && q >= j) {
+      bool hp = alphabet.isHyphen(word[p]), hq = alphabet.isHyphen(candidate[q]);
+      if (hp || hq) {
+        if (hp) --p;
+        if (hq) --q;
+        continue;
+      }
+      if (word[p] != candidate[q] &&
+          !_settings->charge(isVoicingPartner(word[p], candidate[q]) ? 10 : 18))
+        return false;
+      --p;
+      --q;
+    }
+    int extra = 0;
+    for (; p >= i; --p) extra += !alphabet.isHyphen(word[p]);
+    for (; q >= j; --q) extra += !alphabet.isHyphen(candidate[q]);
+    for (int k = 0; k < std::min(extra, 2); ++k)
+      if (!_settings->addPenalty(PhoneticsLib::ExtraConsonant)) return false;
+
+    if (!bothVowels) return true;
+    i = vi + 1;
+    j = vj + 1;
+  }
+}
+
+std::uint8_t RhymeMatcher::preStressPenalty(const Word& word, const Word& candidate) {
+  const int wa = word.accent, ca = candidate.accent;
+  if (wa <= 0 || ca <= 0 || wa >= word.length() || ca >= candidate.length()) return 0;
+  char a = word[wa - 1], b = candidate[ca - 1];
+  if (a == b) return 0;
+  bool va = isVowel(a), vb = isVowel(b);
+  int amount;
+  if (va == vb)
+    amount = _settings->weight(va ? PhoneticsLib::VowelLift : PhoneticsLib::AnyNoisyConsonant);
+  else
+    amount = _settings->weight(PhoneticsLib::PreaccentConsonantPair);
+  // An open rhyme leans on the sounds in front of its vowel.
+  bool open = wa == word.length() - 1 || ca == candidate.length() - 1;
+  amount = open ? amount * 2 : amount / 2;
+  amount = std::min(amount, 255);
+  _settings->charge(amount);
+  return static_cast<std::uint8_t>(amount);
+}
+
+bool RhymeMatcher::writtenQuickTest(const Word& candidate) {
+  if (_query.accent >= 0) return comparePenalty(_query, candidate);
+  if (_spelling.accent >= 0) return comparePenalty(_spelling, candidate);
+  return false;
+}
+
+bool RhymeMatcher::quickTest(const DictLib::Form& clausula) {
+  _queryPenalty = _spellingPenalty = kNotComputed;
+  if (_mode >= 2) {
+    std::uint8_t saved = _settings->maximum;
+    _settings->setMaxBadness(saved + 1);
+    RhymeKind kind =
+        _phones.kind() == RhymeKind::Normal ? RhymeKind::NearClausulas : _phones.kind();
+    _candidatePhones.init(_transcriber, kind);
+    DictLib::Form candidate = clausula;
+    bool rhymes = _transcriber->transcribe(candidate, _candidatePhones, nullptr, false) &&
+                  _compare.compare(_phones, _candidatePhones);
+    _settings->maximum = saved;
+    return rhymes || writtenQuickTest(clausula);
+  }
+  bool passed = false;
+  if (_query.accent >= 0) {
+    passed = comparePenalty(_query, clausula);
+    _queryPenalty = _finalPenalty = _settings->badness;
+  }
+  if (_spelling.accent >= 0) {
+    bool spellingPassed = comparePenalty(_spelling, clausula);
+    _spellingPenalty = _settings->badness;
+    if (!passed || _spellingPenalty < _finalPenalty) _finalPenalty = _spellingPenalty;
+    passed = passed || spellingPassed;
+  }
+  return passed;
+}
+
+bool RhymeMatcher::match(DictLib::Form& candidate) {
+  bool rhymes = false;
+  if (_mode == 0) {
+    int queryPre = _query.accent >= 0 ? preStressPenalty(_query, candidate) : kNotComputed;
+    int spellingPre = _spelling.accent >= 0 ? preStressPenalty(_spelling, candidate) : kNotComputed;
+    int written, pre;
+    bool useSpelling;
+    if (_query.accent < 0)
+      useSpelling = true;
+    else if (_spelling.accent < 0)
+      useSpelling = false;
+    else
+      useSpelling = spellingPre + _spellingPenalty <= queryPre + _queryPenalty;
+    written = useSpelling ? _spellingPenalty : _queryPenalty;
+    pre = useSpelling ? spellingPre : queryPre;
+    int total = written + pre;
+    _settings->badness = static_cast<std::uint8_t>(std::min(total, 255));
+    rhymes = total <= _settings->maximum;
+  } else if (_mode == 1) {
+    Word spelled;
+    _transcriber->normalizeWord(candidate, spelled, true);
+    if (comparePenalty(getWord(), spelled)) {
+      preStressPenalty(getWord(), spelled);
+      rhymes = _settings->badness <= _settings->maximum;
+    }
+  } else {
+    _candidatePhones.init(_transcriber, _phones.kind());
+    rhymes = _transcriber->transcribe(candidate, _candidatePhones, nullptr, true) &&
+             _compare.compare(_phones, _candidatePhones);
+  }
+  _finalPenalty = _settings->badness;
+  return rhymes;
+}
+
+}  // namespace RhymeLib

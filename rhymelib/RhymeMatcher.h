@@ -1,0 +1,77 @@
+// One query word prepared for rhyme comparison, and the test of each candidate against
+// it. Mode 0 compares written forms letter by letter, mode 1 the pronounced spellings in
+// the same written way, mode 2 phone strings; the written comparison also serves mode 2
+// as the fallback of the quick clausula test. Every charge goes into the running badness
+// of the given settings.
+#pragma once
+
+#include <cstdint>
+
+#include "dictlib/Form.h"
+#include "phonetics/PhoneCompare.h"
+#include "phonetics/PhoneString.h"
+#include "phonetics/Phonetics.h"
+#include "phonetics/RhymeBadnessSettings.h"
+
+namespace RhymeLib {
+
+class RhymeMatcher {
+ public:
+  using Word = CoreLib::WordT<CoreLib::StrT<31>>;
+  static constexpr std::uint8_t kNotComputed = 255;
+
+  // The transcriber and the settings are not owned and outlive the matcher.
+  RhymeMatcher(const PhoneticsLib::Phonetics* transcriber,
+               PhoneticsLib::RhymeBadnessSettings* settings, std::uint8_t mode,
+               PhoneticsLib::RhymeKind kind);
+
+  // Takes the query (its letters lowered) and makes its spelling, and in mode 2 its
+  // phones. False when the query cannot be stressed or transcribed.
+  bool prepare(const DictLib::Form& query, bool transcribeAlso = false);
+  // The word the dictionary is searched with: the spelling, or the query when the
+  // spelling says nothing new.
+  const Word& getWord() const { return _spelling.isEmpty() ? _query : _spelling; }
+  // Vowels of the query's clausula; -1 while its stress is to be determined, 0 without.
+  int getClausulaSyllables() const;
+  // The cheap test of a whole rhyme record by its clausula.
+  bool quickTest(const DictLib::Form& clausula);
+  // The full test of a candidate word; its badness is left in finalPenalty().
+  bool match(DictLib::Form& candidate);
+
+  // The written comparison from the stressed vowels on; false as soon as the badness
+  // exceeds the maximum.
+  bool comparePenalty(const Word& word, const Word& candidate);
+  // The charge for the letters in front of the two stressed vowels (also added to the
+  // badness).
+  std::uint8_t preStressPenalty(const Word& word, const Word& candidate);
+
+  std::uint8_t mode() const { return _mode; }
+  const DictLib::Form& query() const { return _query; }
+  const Word& spelling() const { return _spelling; }
+  std::uint8_t queryPenalty() const { return _queryPenalty; }
+  std::uint8_t spellingPenalty() const { return _spellingPenalty; }
+  std::uint8_t finalPenalty() const { return _finalPenalty; }
+  const PhoneticsLib::PhoneString& phones() const { return _phones; }
+  PhoneticsLib::RhymeBadnessSettings* settings() const { return _settings; }
+
+ private:
+  bool isVowel(char c) const;
+  bool soundsAlike(char a, char b) const;
+  bool isVoicingPartner(char a, char b) const;
+  // The written fallback of the quick test in mode 2.
+  bool writtenQuickTest(const Word& candidate);
+
+  std::uint8_t _mode;
+  DictLib::Form _query;
+  Word _spelling;
+  std::uint8_t _queryPenalty = kNotComputed;
+  std::uint8_t _spellingPenalty = kNotComputed;
+  std::uint8_t _finalPenalty = 0;
+  PhoneticsLib::PhoneString _phones;
+  PhoneticsLib::PhoneString _candidatePhones;
+  PhoneticsLib::PhoneCompare _compare;
+  const PhoneticsLib::Phonetics* _transcriber;
+  PhoneticsLib::RhymeBadnessSettings* _settings;
+};
+
+}  // namespace RhymeLib

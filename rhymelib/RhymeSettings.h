@@ -1,0 +1,60 @@
+// The persistent defaults of the rhyme search, section "Rhymes" of the ini store: the
+// dictionary file, the filters, the result limit and refinements, the sort order and
+// the presentation switches. Rhyme query parameters are filled from it before a query
+// and copied back when the user makes them the new defaults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "corelib/StrEx.h"
+#include "dictlib/IniSettings.h"
+#include "dictlib/ResultValueTypes.h"
+
+namespace RhymeLib {
+
+class RhymeSettings : public DictLib::IIniSettings {
+ public:
+  // Constructed with "not set" markers; `load` or `setDefaults` gives real values.
+  RhymeSettings() = default;
+  // Saves a loaded object into the store.
+  ~RhymeSettings() override;
+
+  // The one object, built and loaded on the first call, after the store.
+  static RhymeSettings& instance();
+
+  void setDefaults() override;
+  // "[Rhymes]" and one line per value; the part of speech and the syllables are named
+  // "RhymeDefaultPartOfSpeech" and "RhymeDefaultSyllables".
+  CoreLib::StrEx toText() const override;
+  // Every key of the section, a missing or unreadable one giving its default.
+  void load() override;
+  void save() override;
+  bool isLoaded() const { return _loaded; }
+
+  std::u16string DictFileName;
+  PhoneticsLib::RhymeQualityLevel Quality = PhoneticsLib::RhymeQualityLevel::unknown;
+  DictLib::ByteRange Badness{0, 0};
+  DictLib::PartOfSpeechClass PartOfSpeech = DictLib::PartOfSpeechClass::any;
+  DictLib::IntRange Syllables{0, 0};
+  DictLib::FrequencyType FrequencyType = DictLib::FrequencyType::unknown;
+  bool VariantsSearch = false;
+  std::int32_t RhymeMaxCount = 0;
+  bool RhymeRefining = false;
+  bool YoCorrection = false;
+  DictLib::SortOrder Sorting;
+  bool AscendingOrder = false;
+  bool CognateWordsShow = false;
+  bool AreDoublePrefixesIncludedInCognateWords = false;
+  bool InLineShow = false;
+  bool TranscriptionShow = false;
+  bool GramInfoShow = false;
+  bool GramInfoTooltipShow = false;
+  bool ResultsOutputAsHtml = false;
+  bool IsSearchCached = false;
+
+ private:
+  bool _loaded = false;
+};
+
+}  // namespace RhymeLib
