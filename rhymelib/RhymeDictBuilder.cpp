@@ -7,6 +7,8 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
+#include "dictlib/OutZipFile.h"
+#include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeRecords.h"
 
 namespace RhymeLib {
@@ -245,6 +247,31 @@ void RhymeDictBuilder::_computeStatistics() {
   } else {
     h.lemmaCount = static_cast<std::uint32_t>(spellings.size());
   }
+}
+
+bool RhymeDictBuilder::write(std::u16string_view path, RhymeDict& dict) const {
+  if (_records.empty()) return false;
+  static_cast<RhymeHeader&>(dict) = _header;
+  dict.setEntryCount(_wordCount);
+  dict.setFlags(dict.getFlags() | DictLib::DictInfo::kEntryCountValid);
+  DictLib::GramCompositionTable& table = dict.getGramTable();
+  table.clearCounters();
+  for (int c = 0; c < partOfSpeechClasses; ++c)
+    if (_classCounts[c]) table.add(c, 0, static_cast<std::int32_t>(_classCounts[c]));
+
+  DictLib::COutZipFile out;
+  if (!out.open(path, dict.ContainerSignature())) return false;
+  try {
+    if (!dict.writeBuilt(out, _intervals, _prefixes, _blocks)) {
+      out.abort();
+      return false;
+    }
+    out.close();
+  } catch (...) {
+    out.abort();
+    throw;
+  }
+  return true;
 }
 
 }  // namespace RhymeLib

@@ -19,6 +19,8 @@
 
 namespace RhymeLib {
 
+class RhymeDict;
+
 class RhymeDictBuilder {
  public:
   enum class AddResult {
@@ -59,6 +61,12 @@ class RhymeDictBuilder {
   // Sorts prefixes and records, drops what the format cannot hold and computes the
   // interval index, the header and the record blocks. False when no record remains.
   bool build();
+
+  // Writes the built dictionary to the path (replacing a file there only when all went
+  // well). The dictionary object supplies the description (title, texts, versions); it
+  // receives the header, the word count and the class counts. False when nothing was
+  // built or the file cannot be written.
+  bool write(std::u16string_view path, RhymeDict& dict) const;
 
   const Counts& counts() const { return _counts; }
   // After build:

@@ -113,6 +113,7 @@ bool RhymeBlockReader::_readList(Rhyme& rhyme, std::uint16_t countWord) {
   std::uint64_t bytes = std::uint64_t(count) * std::uint32_t(entrySize);
   if (bytes > _size - _position) return false;
   const std::uint8_t* p = _data + _position;
+  const PrefixList& list = rhyme.prefixes;  // read access keeps the list's sorted count
   for (int i = 0; i < count; ++i, p += entrySize) {
     PrefixID id(readLe(p, entrySize));
     if (single >= 0) id = PrefixID(id.prefixIndex(), single, id.frequencyClass());
@@ -120,7 +121,7 @@ bool RhymeBlockReader::_readList(Rhyme& rhyme, std::uint16_t countWord) {
     if (id.prefixIndex() >= _prefixCount || c >= partOfSpeechClasses ||
         !(rhyme.classMask() & (1u << c)))
       return false;
-    if (i > 0 && !(rhyme.prefixes[i - 1] < id)) return false;
+    if (i > 0 && !(list[i - 1] < id)) return false;
     rhyme.prefixes.add(id);
   }
   _position += static_cast<std::uint32_t>(bytes);

@@ -1,0 +1,123 @@
+#include "dictlib/QueryParameters.h"
+
+#include "platform/Cp1251Literal.h"
+
+namespace DictLib {
+
+using namespace CoreLib::literals;
+
+namespace {
+
+const NameForms kHelpRu[HelpMode::count] = {
+    {"-", "", "нет"_w},
+    {"и"_w, "инфо"_w, "информация"_w},
+    {"о"_w, "", "описание"_w},
+    {"?", "неизв."_w, "неизвестный"_w},
+};
+const NameForms kHelpEn[HelpMode::count] = {
+    {"-", "", "none"},
+    {"i", "info", "information"},
+    {"d", "desc", "description"},
+    {"?", "unkn.", "unknown"},
+};
+const NameTable kHelpNames{kHelpRu, kHelpEn, HelpMode::count, HelpMode::unknown};
+
+}  // namespace
+
+const NameTable& HelpMode::names() { return kHelpNames; }
+
+CoreLib::StrEx toString(HelpMode mode) { return kHelpNames.format(mode.value); }
+
+bool fromString(const char* text, HelpMode& mode) {
+  int v = 0;
+  if (!kHelpNames.parse(text, v)) return false;
+  mode = static_cast<std::uint8_t>(v);
+  return true;
+}
+
+CoreLib::StrEx escapeParamHtml(const CoreLib::StrEx& text) {
+  CoreLib::StrEx out;
+  for (int i = 0; i < text.length(); ++i) {
+    switch (char c = text[i]) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+template <typename Visitor>
+void QueryParameters::_visit(Visitor&& v) {
+  v("QueryLang", QueryLang);
+  v("DictType", DictType);
+  v("HelpMode", HelpMode);
+  v("InterfaceLang", InterfaceLang);
+  v("UseTransliteration", UseTransliteration);
+  v("AccentOutput", AccentOutput);
+  v("HasGroupsInWordList", HasGroupsInWordList);
+  v("QueryText", QueryText);
+}
+
+bool QueryParameters::isValid() const {
+  return QueryLang <= CoreLib::LangLatin && DictType.value < DictLib::DictType::all &&
+         HelpMode.value < DictLib::HelpMode::unknown && InterfaceLang <= CoreLib::LangLatin;
+}
+
+bool QueryParameters::loadDefaults() {
+  const GeneralSettings& g = getGeneralSettings();
+  QueryLang = g.DefaultDictLanguage;
+  DictType = g.DefaultDictType;
+  HelpMode = DictLib::HelpMode::none;
+  InterfaceLang = g.InterfaceLanguage;
+  UseTransliteration = g.UseTransliteration;
+  AccentOutput = g.AccentOutput;
+  HasGroupsInWordList = g.HasGroupsInWordList;
+  QueryText.empty();
+  return isValid();
+}
+
+void QueryParameters::storeDefaults() const {
+  GeneralSettings& g = getGeneralSettings();
+  g.DefaultDictLanguage = QueryLang;
+  g.DefaultDictType = DictType;
+  g.InterfaceLanguage = InterfaceLang;
+  g.UseTransliteration = UseTransliteration;
+  g.AccentOutput = AccentOutput;
+  g.HasGroupsInWordList = HasGroupsInWordList;
+}
+
+bool QueryParameters::exchange(IQueryParameterStore* store, std::uint8_t mode) {
+  bool any = false;
+  _visit(
+      [&](const char* name, auto& value) { any = exchangeParam(store, mode, name, value) || any; });
+  return any;
+}
+
+CoreLib::StrEx QueryParameters::toText() const {
+  CoreLib::StrEx text;
+  _visit([&text](const char* name, const auto& value) { text += paramToText(name, value); });
+  return text;
+}
+
+CoreLib::StrEx QueryParameters::toHtml() const {
+  CoreLib::StrEx html;
+  _visit([&html](const char* name, const auto& value) { html += paramToHtml(name, value); });
+  return html;
+}
+
+}  // namespace DictLib

@@ -1,0 +1,353 @@
+#include "rhymelib/RhymeDict.h"
+
+#include <cstring>
+
+#include "corelib/BufFile.h"
+#include "corelib/Letters.h"
+#include "dictlib/InpZipFile.h"
+#include "dictlib/OutZipFile.h"
+#include "dictlib/ResultValueTypes.h"
+#include "platform/Cp1251Literal.h"
+#include "rhymelib/RhymeRecords.h"
+
+using namespace CoreLib::literals;
+
+namespace RhymeLib {
+
+RhymeDict::RhymeDict() {
+  // Records are read from the file when a search needs them, so it stays open.
+  setLoadFully(false);
+  _prefixes.init(getHeap());
+}
+
+RhymeDict::~RhymeDict() = default;
+
+// Loading
+
+bool RhymeDict::readComponentSizes(DictLib::CInpZipFile& reader) {
+  if (!RhymeDictInfo::readComponentSizes(reader)) return false;
+  _prefixComponentIndex = reader.findComponent(prefixComponent);
+  _rhymeComponentIndex = reader.findComponent(rhymeComponent);
+  if (_prefixComponentIndex < 0 || _rhymeComponentIndex < 0) return false;
+  _prefixZipSize = reader.getComponentZipSize(_prefixComponentIndex);
+  _rhymeZipSize = reader.getComponentZipSize(_rhymeComponentIndex);
+  return true;
+}
+
+bool RhymeDict::read(DictLib::CInpZipFile& reader) {
+  _rhymeLoaded = false;
+  if (!RhymeDictInfo::read(reader)) return false;
+  if (!_readIntervalIndex(reader)) return false;
+  if (!_readPrefixes(reader)) return false;
+  _rhymeLoaded = true;
+  return true;
+}
+
+bool RhymeDict::_readIntervalIndex(DictLib::CInpZipFile& reader) {
+  int vowels = CoreLib::getCurrentAlphabet().vowelCount();
+  if (vowels < 1 || vowels > maxIntervalVowels) return false;
+  _intervals.reset(maxRhymeSylls, vowels);
+  std::uint32_t cells[maxRhymeSyllables * maxIntervalVowels];
+  std::uint32_t n = static_cast<std::uint32_t>(maxRhymeSylls * vowels);
+  if (!reader.readItems(DictLib::CZipFile::ItemSpan(cells, n, 4))) return false;
+  for (int row = 0; row < maxRhymeSylls; ++row)
+    for (int v = 0; v < vowels; ++v) {
+      const auto* b = reinterpret_cast<const std::uint8_t*>(&cells[row * vowels + v]);
+      _intervals.setCell(row, v,
+                         std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                             std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+    }
+  _intervals.setRhymeCount(rhymeCount);
+  if (!_intervals.isConsistent()) return false;
+  const auto& component = reader.getComponent(_rhymeComponentIndex);
+  return _intervals.assignBlocks(component.startBlk, component.blkCount);
+}
+
+bool RhymeDict::_readPrefixes(DictLib::CInpZipFile& reader) {
+  if (!DictLib::readFrontCodedStrings(_prefixes, reader, prefixComponent)) return false;
+  int count = _prefixes.getCount();
+  if (std::uint32_t(count) > maxPrefixIndex + 1) return false;
+  // Prefixes are found by bisection: they must be in the alphabet order.
+  for (int i = 1; i < count; ++i) {
+    const char* a = _prefixes.itemAt(i - 1);
+    const char* b = _prefixes.itemAt(i);
+    if (CoreLib::compareText(a, static_cast<int>(std::strlen(a)), b,
+                             static_cast<int>(std::strlen(b))) >= 0) {
+      _prefixes.freeAll();
+      return false;
+    }
+  }
+  return true;
+}
+
+DictLib::CInpZipFile* RhymeDict::_input() {
+  DictLib::CInpZipFile* reader = getReader();
+  return reader && reader->isOpen() ? reader : nullptr;
+}
+
+std::uint32_t RhymeDict::intervalSize(int row, char vowel) const {
+  int v = vowelIndex(vowel, CoreLib::getCurrentAlphabet());
+  return v < 0 ? 0 : _intervals.size(row, v);
+}
+
+bool RhymeDict::readIntervalBlock(int row, char vowel, CoreLib::HeapBuffer& buffer,
+                                  std::uint32_t& size) {
+  size = 0;
+  int v = vowelIndex(vowel, CoreLib::getCurrentAlphabet());
+  if (v < 0 || row < 0 || row >= _intervals.rows() || v >= _intervals.vowels()) return false;
+  std::uint16_t block = _intervals.block(row, v);
+  DictLib::CInpZipFile* reader = _input();
+  if (block == 0 || !reader) return false;
+  size = reader->readBlock(block, buffer);
+  return size > 0;
+}
+
+int RhymeDict::findPrefix(const char* text, int length) const {
+  int lo = 0, hi = _prefixes.getCount();
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    const char* p = _prefixes.itemAt(mid);
+    int r = CoreLib::compareText(p, static_cast<int>(std::strlen(p)), text, length);
+    if (r == 0) return mid;
+    if (r < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return -1;
+}
+
+bool RhymeDict::loadRhymeList() {
+  _rhymes.removeAll();
+  if (!_rhymeLoaded) return false;
+  CoreLib::HeapBuffer buffer;
+  RhymeBlockReader reader;
+  for (int row = 0; row < _intervals.rows(); ++row)
+    for (int v = 0; v < _intervals.vowels(); ++v) {
+      std::uint32_t n = _intervals.size(row, v);
+      if (n == 0) continue;
+      std::uint32_t size = 0;
+      if (!readIntervalBlock(row, CoreLib::getCurrentAlphabet().vowels()[v], buffer, size))
+        return false;
+      reader.start(buffer.data(), size, static_cast<std::uint32_t>(getPrefixCount()));
+      for (std::uint32_t k = 0; k < n; ++k) {
+        auto rhyme = std::make_unique<Rhyme>();
+        if (!reader.read(*rhyme)) return false;
+        _rhymes.add(rhyme.release());
+      }
+    }
+  return true;
+}
+
+// Saving
+
+void RhymeDict::_writeIntervalIndex(DictLib::COutZipFile& writer) const {
+  for (int row = 0; row < _intervals.rows(); ++row)
+    for (int v = 0; v < _intervals.vowels(); ++v) writer.writeInt32(_intervals.cell(row, v));
+}
+
+bool RhymeDict::write(DictLib::COutZipFile& writer) {
+  if (!_rhymeLoaded || !_input()) return false;
+  if (!RhymeDictInfo::write(writer)) return false;
+  _writeIntervalIndex(writer);
+  if (!DictLib::writeFrontCodedStrings(_prefixes, writer, prefixComponent, prefixBlockSize))
+    return false;
+  return copyRhymeBlocks(writer);
+}
+
+bool RhymeDict::copyRhymeBlocks(DictLib::COutZipFile& writer) {
+  DictLib::CInpZipFile* reader = _input();
+  if (!reader || _rhymeComponentIndex < 0) return false;
+  return writer.copyComponentAt(_rhymeComponentIndex, *reader, rhymeComponent, getMeter());
+}
+
+bool RhymeDict::writeBuilt(DictLib::COutZipFile& writer, const RhymeIntervals& intervals,
+                           const std::vector<std::string>& prefixes,
+                           const std::vector<std::string>& blocks) {
+  _intervals = intervals;
+  if (!RhymeDictInfo::write(writer)) return false;
+  _writeIntervalIndex(writer);
+  DictLib::FrontCodedStrList list(getHeap());
+  for (const std::string& p : prefixes) list.add(p);
+  if (!DictLib::writeFrontCodedStrings(list, writer, prefixComponent, prefixBlockSize))
+    return false;
+  if (!writer.beginComponent(rhymeComponent)) return false;
+  for (const std::string& block : blocks)
+    writer.writeFromMemory(
+        DictLib::CZipFile::ItemSpan(block.data(), static_cast<std::uint32_t>(block.size())), true);
+  writer.endComponent();
+  return true;
+}
+
+void RhymeDict::rebuildIntervalIndex() {
+  _intervals.rebuild([this](int i) -> const Rhyme& { return *_rhymes[i]; }, _rhymes.getSize(),
+                     maxRhymeSylls, CoreLib::getCurrentAlphabet());
+}
+
+// Clearing
+
+void RhymeDict::clearStatistics() {
+  RhymeDictInfo::clearStatistics();
+  _intervals.reset(_intervals.rows(), _intervals.vowels());
+  _prefixZipSize = 0;
+  _rhymeZipSize = 0;
+}
+
+void RhymeDict::clearData() {
+  _rhymes.removeAll();
+  _prefixes.freeAll();
+  _prefixes.init(getHeap());
+  _intervals.clearBlocks();
+  _prefixComponentIndex = -1;
+  _rhymeComponentIndex = -1;
+  _rhymeLoaded = false;
+  RhymeDictInfo::clearData();
+}
+
+bool RhymeDict::startMeter(DictLib::CInpZipFile& reader) {
+  return RhymeDictInfo::startMeter(reader);
+}
+
+// Texts
+
+void RhymeDict::appendStatisticsText(CoreLib::StrEx& text) {
+  RhymeDictInfo::appendStatisticsText(text);
+  using CoreLib::formatString;
+  CoreLib::StrEx rows;
+  for (int row = 0; row < maxRhymeSylls && row < _intervals.rows(); ++row) {
+    if (row > 0) rows += "+";
+    rows += formatString("%u", _intervals.rowSize(row));
+  }
+  text += "\n";
+  text += formatString("Rhymes: %d=%s;  Prefixes: %d;  \n", _rhymes.getSize(), rows.c_str(),
+                       getPrefixCount());
+  CoreLib::StrEx volume;
+  DictLib::CInpZipFile* reader = _input();
+  if (reader) {
+    for (int row = 0; row < _intervals.rows(); ++row) {
+      std::uint64_t bytes = 0;
+      for (int v = 0; v < _intervals.vowels(); ++v)
+        if (std::uint16_t b = _intervals.block(row, v)) bytes += reader->getBlock(b).zipSize;
+      if (row > 0) volume += "+";
+      volume += formatString("%u", unsigned(bytes / 1024));
+    }
+    volume += "=";
+  }
+  volume += formatString("%u", _rhymeZipSize / 1024);
+  text += formatString("Volume(Kb): rhymes: %s;  prefixes: %u;  \n", volume.c_str(),
+                       _prefixZipSize / 1024);
+  text += formatString("Lemmas: %u;  Bad lemmas: %u;  Empty Para: %u;  \n", lemmaCount,
+                       badLemmaCount, emptyParaCount);
+  text += formatString("Forms: %u;  Words: %u;  Bad words: %u;  Excluded words: %u;  \n", formCount,
+                       getWordCount(), badWordCount, excludedWordCount);
+}
+
+void RhymeDict::writeStatisticsXml(CoreLib::HtmlPage& page, bool details) {
+  using CoreLib::formatString;
+  if (!details) {
+    page.beginTable(nullptr, "dictInfo");
+    page.writeNumberRow("Слова (леммы)"_w, static_cast<std::int32_t>(lemmaCount));
+    page.writeNumberRow("Словоформы"_w, static_cast<std::int32_t>(formCount));
+    page.writeNumberRow("Клаузулы"_w, static_cast<std::int32_t>(rhymeCount));
+    page.endTable();
+    return;
+  }
+  CoreLib::StrEx& html = page.getHtml();
+  // Clausula syllables from the index: each row's records count with its syllables.
+  RhymeStatistic sylls;
+  for (int row = 0; row < _intervals.rows(); ++row) {
+    std::uint32_t n = _intervals.rowSize(row);
+    for (std::uint32_t k = 0; k < n; ++k) sylls.add(static_cast<std::uint32_t>(row + 1));
+  }
+  page.beginTable("Ограничения и статистика"_w, "dictInfo");
+  html += "<tr><th></th> <th></th> <th>"_w;
+  html += "Мин.</th> <th>Макс.</th> <th>Среднее</th> </tr>\n"_w;
+  auto row = [&](const char* name, const char* bound, int limit, int min, int max, float mean) {
+    html += formatString("<tr><th>%s</th> ", name);
+    if (bound)
+      html += formatString("<td>%s%3d</td> ", bound, limit);
+    else
+      html += "<td>&nbsp;</td> ";
+    html +=
+        formatString("<td>%3d</td> <td>%3d</td> <td>%5.2f</td> </tr>\n", min, max, double(mean));
+  };
+  row("Букв в слове"_w, "&le;", maxWordLength, WordLength.min, WordLength.max, WordLength.mean);
+  row("Слогов в слове"_w, "&le;", maxWordSylls, WordSyllables.min, WordSyllables.max,
+      WordSyllables.mean);
+  row("Слогов в клаузуле"_w, "&le;", maxRhymeSylls, sylls.min, sylls.max, sylls.mean);
+  row("Слов для клаузулы"_w, "&ge;", minPrefixCount, PrefixPerClausula.min, PrefixPerClausula.max,
+      PrefixPerClausula.mean);
+  row("Встречаемость префикса"_w, nullptr, 0, ClausulaPerPrefix.min, ClausulaPerPrefix.max,
+      ClausulaPerPrefix.mean);
+  page.endTable();
+
+  page.beginTable("Состав рифм"_w, "dictInfo");
+  html += formatString(
+      "<tr><th></th> <th rowspan='2'>%s</th> <th colspan='%d'>%s</th> "
+      "<th rowspan='2'>%s</th> </tr>\n<tr><th></th> ",
+      "Всего"_w, int(maxRhymeSylls), "Слоги"_w, "Объем<br>(Kb)"_w);
+  for (int s = 1; s <= maxRhymeSylls; ++s) html += formatString("<th>%d</th> ", s);
+  html += "</tr>\n";
+  html += formatString("<tr><th>%s</th> <td>%u</td> ", "Клаузулы"_w, rhymeCount);
+  for (int r = 0; r < maxRhymeSylls; ++r) {
+    double share = rhymeCount ? 100.0 * _intervals.rowSize(r) / rhymeCount : 0.0;
+    if (share < 2)
+      html += formatString("<td>%3.1f%%</td> ", share);
+    else
+      html += formatString("<td>%3d%%</td> ", int(share));
+  }
+  html += formatString("<td>%u</td> </tr>\n", _rhymeZipSize / 1024);
+  html += formatString("<tr><th>%s</th> <td>%d</td> <td colspan='%d'>-</td> <td>%u</td> </tr>\n",
+                       "Префиксы"_w, getPrefixCount(), int(maxRhymeSylls), _prefixZipSize / 1024);
+  page.endTable();
+}
+
+bool RhymeDict::exportText(CoreLib::COutBufFile& file) {
+  if (!_rhymeLoaded) return false;
+  using CoreLib::formatString;
+  RhymeDictInfo::exportText(file);
+  if (DictLib::CInpZipFile* reader = _input()) file.writeText(reader->dumpText().c_str());
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  for (int table = 0; table < 2; ++table) {
+    file.writeText(table == 0 ? "Index intervals:\n" : "Block Indexes:\n");
+    for (int row = 0; row < _intervals.rows(); ++row) {
+      CoreLib::StrEx line = formatString("(%d): ", row + 1);
+      for (int v = 0; v < _intervals.vowels(); ++v)
+        line += formatString("[%c] %u, ", alphabet.vowels()[v],
+                             table == 0 ? _intervals.cell(row, v) : _intervals.block(row, v));
+      line += "\n";
+      file.writeText(line.c_str());
+    }
+  }
+  file.writeText(formatString("PrefixCount:      %d\n", getPrefixCount()).c_str());
+  for (int i = 0; i < getPrefixCount(); ++i)
+    file.writeText(formatString("%d: %s\n", i, getPrefix(i)).c_str());
+  file.writeText(formatString("Size: %d\n", _rhymes.getSize()).c_str());
+  const DictLib::NameTable& names = DictLib::PartOfSpeechClass::names();
+  for (int i = 0; i < _rhymes.getSize(); ++i) {
+    const Rhyme& r = *_rhymes[i];
+    CoreLib::StrEx classes;
+    for (int c = 0; c < partOfSpeechClasses; ++c) {
+      if (!(r.classMask() & (1u << c))) continue;
+      CoreLib::StrEx name(names.row(c, CoreLib::LangNotSet).getAbbreviation());
+      if (name.length() > 0 && name[name.length() - 1] == '.') name = name.left(name.length() - 1);
+      if (classes.length() > 0) classes += ",";
+      classes += name;
+    }
+    CoreLib::StrEx line =
+        formatString("%d: -%s (%s) =%d:", i, r.clausula(), classes.c_str(), r.prefixes.getSize());
+    for (const PrefixID& id : r.prefixes) {
+      const DictLib::NameForms& row = names.row(id.partOfSpeech(), CoreLib::LangNotSet);
+      line += formatString(" %s %s;",
+                           id.prefixIndex() < std::uint32_t(getPrefixCount())
+                               ? getPrefix(static_cast<int>(id.prefixIndex()))
+                               : "?",
+                           row.getLetter());
+    }
+    line += "\n";
+    file.writeText(line.c_str());
+  }
+  return true;
+}
+
+}  // namespace RhymeLib

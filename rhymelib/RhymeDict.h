@@ -1,0 +1,109 @@
+// The rhyme dictionary: every word it knows split into a prefix and a clausula, words
+// sharing a clausula sharing one record. Stored in a container of type 13:
+//   component 1  the description, the rhyme header (RhymeHeader), then the interval index:
+//                maxRhymeSylls rows of one u32 cell per vowel of the alphabet;
+//   component 2  the prefixes, a front-coded string list in the alphabet order;
+//   component 3  one block per non-empty interval, in interval order (RhymeRecords.h).
+// Only the header, the index and the prefixes are loaded; the container stays open and
+// each interval's block is decompressed when an iterator needs it. Looking words up and
+// predicting stress are in RhymeDictLookup.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "corelib/PrivateHeap.h"
+#include "corelib/SortedArray.h"
+#include "dictlib/FrontCodedStrList.h"
+#include "rhymelib/Rhyme.h"
+#include "rhymelib/RhymeDictInfo.h"
+#include "rhymelib/RhymeIntervals.h"
+#include "rhymelib/RhymeIterator.h"
+
+namespace DictLib {
+class Form;
+}
+
+namespace RhymeLib {
+
+class RhymeDict : public RhymeDictInfo {
+ public:
+  static constexpr std::uint16_t prefixComponent = 2;
+  static constexpr std::uint16_t rhymeComponent = 3;
+  static constexpr std::uint32_t prefixBlockSize = 65535;
+
+  RhymeDict();
+  ~RhymeDict() override;
+
+  bool read(DictLib::CInpZipFile& reader) override;
+  // Refused unless loaded: the description and header, the index, the prefixes, and the
+  // record blocks copied unchanged from the open file.
+  bool write(DictLib::COutZipFile& writer) override;
+  bool readComponentSizes(DictLib::CInpZipFile& reader) override;
+  void clearStatistics() override;
+  // The statistics, the container's dump, the index and block table, the prefixes and
+  // the records of the in-memory list; refused unless loaded.
+  bool exportText(CoreLib::COutBufFile& file) override;
+  void writeStatisticsXml(CoreLib::HtmlPage& page, bool details) override;
+  void appendStatisticsText(CoreLib::StrEx& text) override;
+  // The rhyme dictionary has no entries.
+  DictLib::Phrase getEntry(int) override { return DictLib::Phrase(); }
+  void clearData() override;
+  bool startMeter(DictLib::CInpZipFile& reader) override;
+
+  // Copies component 3 of the open file to the writer, block by block; false without an
+  // open file.
+  virtual bool copyRhymeBlocks(DictLib::COutZipFile& writer);
+  // Recomputes the interval index from the in-memory rhyme list.
+  virtual void rebuildIntervalIndex();
+
+  bool isRhymeDataLoaded() const { return _rhymeLoaded; }
+  const RhymeIntervals& intervals() const { return _intervals; }
+  // Records of the interval of clausulas of row + 1 syllables stressed on the vowel
+  // (either case); 0 for a letter that is no vowel.
+  std::uint32_t intervalSize(int row, char vowel) const;
+  // Decompresses that interval's block into the buffer; false for an empty interval or
+  // a block that does not read.
+  bool readIntervalBlock(int row, char vowel, CoreLib::HeapBuffer& buffer, std::uint32_t& size);
+
+  int getPrefixCount() const { return _prefixes.getCount(); }
+  const char* getPrefix(int i) const { return _prefixes.itemAt(i); }
+  // Index of the prefix equal to the text, or -1 (bisection in the alphabet order).
+  int findPrefix(const char* text, int length) const;
+
+  // The in-memory rhyme list, in compareClausulas order. Reading the file leaves it
+  // empty; loadRhymeList fills it from the record blocks.
+  CoreLib::SortedPtrArray<Rhyme>& rhymes() { return _rhymes; }
+  bool loadRhymeList();
+
+  // Writes a dictionary made by a builder: the description with `header`, the index,
+  // the prefixes and the encoded blocks (one per non-empty interval, in interval order).
+  bool writeBuilt(DictLib::COutZipFile& writer, const RhymeIntervals& intervals,
+                  const std::vector<std::string>& prefixes, const std::vector<std::string>& blocks);
+
+  // Lookups.
+  // The part-of-speech class (0..10) under which the word is in the dictionary, the
+  // highest one listed for its prefix; 11 when it is not.
+  int findWord(const RhymeWord& word);
+  bool isKnownWord(const RhymeWord& word) { return findWord(word) <= 10; }
+  // The stress positions under which the word is known (see the source for the cases).
+  bool findStressPositions(const RhymeWord& word, CoreLib::Array<int>& positions);
+
+ private:
+  bool _readIntervalIndex(DictLib::CInpZipFile& reader);
+  bool _readPrefixes(DictLib::CInpZipFile& reader);
+  void _writeIntervalIndex(DictLib::COutZipFile& writer) const;
+  DictLib::CInpZipFile* _input();
+
+  RhymeIntervals _intervals;
+  DictLib::FrontCodedStrList _prefixes;
+  CoreLib::SortedPtrArray<Rhyme> _rhymes;
+  std::uint32_t _prefixZipSize = 0;
+  std::uint32_t _rhymeZipSize = 0;
+  int _prefixComponentIndex = -1;
+  int _rhymeComponentIndex = -1;
+  bool _rhymeLoaded = false;
+};
+
+}  // namespace RhymeLib

@@ -1,0 +1,123 @@
+#include "rhymelib/RhymeIterator.h"
+
+#include <cstring>
+
+#include "corelib/Alphabet.h"
+#include "corelib/Letters.h"
+#include "rhymelib/RhymeDict.h"
+#include "rhymelib/RhymeIntervals.h"
+
+namespace RhymeLib {
+
+bool splitClausula(const RhymeWord& word, CoreLib::StrT<31>& clausula, CoreLib::StrT<31>& prefix) {
+  int start = clausulaStart(word.c_str(), word.length(), word.accent);
+  if (start < 0) return false;
+  clausula.assignTail(word.c_str(), start);
+  prefix.assign(word.c_str(), start);
+  return true;
+}
+
+void RhymeIterator::reset() {
+  _dict = nullptr;
+  _word = RhymeWord();
+  _mode = rhymeMode;
+  _positioned = false;
+  _current.clear();
+  _reader.start(nullptr, 0, 0);
+  _loadedVowel = '\0';
+  _queryVowel = '\0';
+  _row = -1;
+  _total = 0;
+  _delivered = 0;
+}
+
+bool RhymeIterator::start(RhymeDict* dict, const RhymeWord& word, Mode mode) {
+  if (dict && dict == _dict.get() && mode == _mode && word.equals(_word)) return false;
+  reset();
+  _dict = dict;
+  _word = word;
+  _mode = mode;
+  if (!dict || !dict->isRhymeDataLoaded() || word.accent < 0 || word.accent >= word.length())
+    return false;
+  _row = word.countSyllablesFrom(word.accent) - 1;
+  if (_row < 0 || _row >= dict->maxRhymeSylls) return false;
+  char letter = word[word.accent];
+  CoreLib::toLowerLetter(&letter);
+  _queryVowel = letter;
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+
+  if (mode == exactMode) {
+    _total = dict->intervalSize(_row, letter);
+    if (_total > 0 && _loadBlock(letter)) _readNext();
+    CoreLib::StrT<31> clausula, prefix;
+    Rhyme probe;
+    if (_positioned && splitClausula(word, clausula, prefix) &&
+        probe.setClausula(clausula.c_str(), clausula.length())) {
+      while (_positioned && compareClausulas(_current, probe) < 0) _readNext();
+      if (_positioned && _current.length() == probe.length() &&
+          std::memcmp(_current.clausula(), probe.clausula(), std::size_t(probe.length())) == 0)
+        _total = 1;
+      else
+        _positioned = false;
+    } else {
+      _positioned = false;
+    }
+    _delivered = 0;
+  } else {
+    char paired = alphabet.pairedVowel(letter);
+    _total = dict->intervalSize(_row, letter) + (paired ? dict->intervalSize(_row, paired) : 0);
+    if (_total > 0) {
+      if (!(_loadBlock(letter) && _readNext()) && paired && _loadBlock(paired)) _readNext();
+    }
+  }
+  if (!_positioned) _total = 0;
+  return _positioned;
+}
+
+bool RhymeIterator::next() {
+  if (!_positioned) return false;
+  if (++_delivered >= _total) {
+    _positioned = false;
+    return false;
+  }
+  if (_readNext()) return true;
+  if (_mode == rhymeMode && _loadedVowel == _queryVowel) {
+    char paired = CoreLib::getCurrentAlphabet().pairedVowel(_queryVowel);
+    if (paired && _loadBlock(paired)) return _readNext();
+  }
+  return false;
+}
+
+bool RhymeIterator::_loadBlock(char vowel) {
+  if (vowel == _loadedVowel) return false;
+  std::uint32_t size = 0;
+  if (!_dict->readIntervalBlock(_row, vowel, _block, size)) return false;
+  _reader.start(_block.data(), size, _dict->getPrefixCount());
+  _loadedVowel = vowel;
+  return true;
+}
+
+bool RhymeIterator::_readNext() {
+  _positioned = _reader.read(_current);
+  return _positioned;
+}
+
+const char* RhymeIterator::getPrefix(int i, PrefixID* id) const {
+  const PrefixID& entry = _current.prefixes[i];
+  if (id) *id = entry;
+  return _dict->getPrefix(static_cast<int>(entry.prefixIndex()));
+}
+
+bool RhymeIterator::makeWord(int i, RhymeWord& word) const {
+  const char* prefix = getPrefix(i);
+  int prefixLength = static_cast<int>(std::strlen(prefix));
+  if (prefixLength + _current.length() > maxWordLength) return false;
+  char text[maxWordLength + 1];
+  std::memcpy(text, prefix, std::size_t(prefixLength));
+  std::memcpy(text + prefixLength, _current.clausula(), std::size_t(_current.length()) + 1);
+  bool consonantLed = !CoreLib::getCurrentAlphabet().isVowel(_current.clausula()[0]);
+  word.assignWithStress(text, prefixLength + (consonantLed ? 1 : 0));
+  return true;
+}
+
+}  // namespace RhymeLib

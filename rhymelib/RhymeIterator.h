@@ -1,0 +1,75 @@
+// Walks the rhyme records of a loaded rhyme dictionary. Exact mode finds the query
+// word's own record; rhyme mode delivers the records of the query's interval (clausula
+// syllables, stressed vowel) in record order and then those of its paired vowel's
+// interval. Each iterator decompresses the blocks it needs into its own buffer, so any
+// number of iterators can walk one dictionary at once.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "corelib/FastObject.h"
+#include "corelib/FixedStr.h"
+#include "corelib/PrivateHeap.h"
+#include "corelib/Word.h"
+#include "rhymelib/Rhyme.h"
+#include "rhymelib/RhymeRecords.h"
+
+namespace RhymeLib {
+
+class RhymeDict;
+
+using RhymeWord = CoreLib::WordT<CoreLib::StrT<31>>;
+
+// Splits a stressed word into prefix and clausula (see clausulaStart); false when the
+// word has no stress position.
+bool splitClausula(const RhymeWord& word, CoreLib::StrT<31>& clausula, CoreLib::StrT<31>& prefix);
+
+class RhymeIterator {
+ public:
+  enum Mode : std::uint8_t { rhymeMode = 0, exactMode = 1 };
+
+  RhymeIterator() = default;
+  RhymeIterator(const RhymeIterator&) = delete;
+  RhymeIterator& operator=(const RhymeIterator&) = delete;
+
+  // Positions on the first record; false when there is none. A call with the same
+  // dictionary, an equal word (letters and stresses) and the same mode does nothing and
+  // returns false.
+  bool start(RhymeDict* dict, const RhymeWord& word, Mode mode);
+  // Moves to the next record; false when the iteration is over.
+  bool next();
+  bool isPositioned() const { return _positioned; }
+  void reset();
+
+  const Rhyme& current() const { return _current; }
+  int candidateCount() const { return _current.prefixes.getSize(); }
+  // Candidate i of the current record: the prefix text and its PrefixID.
+  const char* getPrefix(int i, PrefixID* id = nullptr) const;
+  // The word of candidate i (prefix + clausula) with its stress on the clausula's
+  // stressed vowel; false when it would exceed 30 letters.
+  bool makeWord(int i, RhymeWord& word) const;
+
+  std::uint32_t total() const { return _total; }
+  std::uint32_t delivered() const { return _delivered; }
+  const RhymeWord& word() const { return _word; }
+
+ private:
+  bool _loadBlock(char vowel);
+  bool _readNext();
+
+  CoreLib::CPtr<RhymeDict> _dict;
+  RhymeWord _word;
+  Mode _mode = rhymeMode;
+  bool _positioned = false;
+  Rhyme _current;
+  RhymeBlockReader _reader;
+  CoreLib::HeapBuffer _block;
+  char _loadedVowel = '\0';
+  char _queryVowel = '\0';
+  int _row = -1;
+  std::uint32_t _total = 0;
+  std::uint32_t _delivered = 0;
+};
+
+}  // namespace RhymeLib

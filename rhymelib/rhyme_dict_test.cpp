@@ -1,0 +1,322 @@
+// The rhyme dictionary file: a small dictionary built, written, opened and saved again;
+// files that break an open check; lookups and iteration over its records.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "corelib/Alphabet.h"
+#include "corelib/BufFile.h"
+#include "corelib/HtmlPage.h"
+#include "dictlib/OutZipFile.h"
+#include "platform/Cp1251Literal.h"
+#include "rhymelib/RhymeDict.h"
+#include "rhymelib/RhymeDictBuilder.h"
+#include "rhymelib/RhymeIterator.h"
+#include "rhymelib/rhymetest_util.h"
+
+using namespace CoreLib::literals;
+using namespace RhymeLib;
+using rhymetest::TempDir;
+
+namespace {
+
+std::vector<rhymetest::Word> sampleWords() {
+  return {
+      {"кошка"_w, 1, 0},   {"окошка"_w, 2, 0}, {"морошка"_w, 3, 0}, {"мать"_w, 1, 0},
+      {"кровать"_w, 4, 0}, {"сад"_w, 1, 0},    {"ряд"_w, 1, 0},     {"да"_w, 1, 9},
+      {"вода"_w, 3, 0},    {"звезда"_w, 4, 0}, {"моё"_w, 2, 3},     {"стекло"_w, 4, 0},
+      {"мая"_w, 1, 0},     {"злая"_w, 2, 2},   {"злая"_w, 2, 0},    {"яма"_w, 0, 0},
+      {"берег"_w, 1, 0},   {"берег"_w, 3, 0},  {"кит"_w, 1, 0},     {"замок"_w, 1, 0},
+      {"замок"_w, 3, 0},
+  };
+}
+
+class RhymeDictFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CoreLib::setLanguage(CoreLib::LangRussian);
+    rhymetest::addWords(builder, sampleWords());
+    ASSERT_TRUE(builder.build());
+    path = dir.path16("rus_rhymes.dic");
+    CoreLib::CPtr<RhymeDict> description(new RhymeDict);
+    ASSERT_TRUE(builder.write(path, *description));
+  }
+
+  CoreLib::CPtr<RhymeDict> open(const std::u16string& file) {
+    CoreLib::CPtr<RhymeDict> dict(new RhymeDict);
+    if (!dict->loadFromFile(file)) return nullptr;
+    return dict;
+  }
+
+  // Writes the built dictionary with a change to its header, index, prefixes or blocks.
+  void writeVariant(const std::u16string& file,
+                    const std::function<void(RhymeDict&, RhymeIntervals&, std::vector<std::string>&,
+                                             std::vector<std::string>&)>& change) {
+    CoreLib::CPtr<RhymeDict> dict(new RhymeDict);
+    static_cast<RhymeHeader&>(*dict) = builder.header();
+    dict->setEntryCount(builder.wordCount());
+    dict->setFlags(dict->getFlags() | DictLib::DictInfo::kEntryCountValid);
+    RhymeIntervals intervals = builder.intervals();
+    std::vector<std::string> prefixes = builder.prefixes();
+    std::vector<std::string> blocks = builder.blocks();
+    change(*dict, intervals, prefixes, blocks);
+    DictLib::COutZipFile out;
+    ASSERT_TRUE(out.open(file, dict->ContainerSignature()));
+    ASSERT_TRUE(dict->writeBuilt(out, intervals, prefixes, blocks));
+    out.close();
+  }
+
+  std::vector<std::string> walk(RhymeDict* dict, const char* text, int accent,
+                                RhymeIterator::Mode mode) {
+    RhymeWord word;
+    word.assignWithStress(text, accent);
+    std::vector<std::string> clausulas;
+    RhymeIterator it;
+    for (bool on = it.start(dict, word, mode); on; on = it.next())
+      clausulas.push_back(it.current().clausula());
+    return clausulas;
+  }
+
+  TempDir dir;
+  std::u16string path;
+  RhymeDictBuilder builder;
+};
+
+RhymeWord stressed(const char* text, int accent) {
+  RhymeWord word;
+  word.assignWithStress(text, accent);
+  return word;
+}
+
+}  // namespace
+
+TEST_F(RhymeDictFile, OpensWithWhatTheBuilderWrote) {
+  auto dict = open(path);
+  ASSERT_TRUE(dict);
+  EXPECT_TRUE(dict->isRhymeDataLoaded());
+  EXPECT_FALSE(dict->isFullyLoaded());  // records are read later from the open file
+  EXPECT_EQ(dict->rhymeCount, builder.header().rhymeCount);
+  EXPECT_EQ(dict->getWordCount(), builder.wordCount());
+  EXPECT_EQ(dict->maxRhymeSylls, builder.header().maxRhymeSylls);
+  EXPECT_EQ(dict->formCount, 21u);
+  EXPECT_FLOAT_EQ(dict->WordLength.mean, builder.header().WordLength.mean);
+  EXPECT_EQ(dict->PrefixPerClausula.max, builder.header().PrefixPerClausula.max);
+  ASSERT_EQ(dict->getPrefixCount(), static_cast<int>(builder.prefixes().size()));
+  for (int i = 0; i < dict->getPrefixCount(); ++i)
+    EXPECT_EQ(std::string(dict->getPrefix(i)), builder.prefixes()[std::size_t(i)]);
+  for (int row = 0; row < dict->intervals().rows(); ++row)
+    for (int v = 0; v < 10; ++v)
+      EXPECT_EQ(dict->intervals().cell(row, v), builder.intervals().cell(row, v));
+  EXPECT_EQ(dict->findPrefix("окош"_w, 4), -1);
+  EXPECT_GE(dict->findPrefix("ок"_w, 2), 0);
+  EXPECT_EQ(dict->getTitle(), CoreLib::StrEx("Словарь рифм"_w));
+}
+
+TEST_F(RhymeDictFile, RecordListRoundTripsAndRebuildsTheIndex) {
+  auto dict = open(path);
+  ASSERT_TRUE(dict);
+  ASSERT_TRUE(dict->loadRhymeList());
+  auto& list = dict->rhymes();
+  ASSERT_EQ(list.getSize(), static_cast<int>(builder.records().size()));
+  for (int i = 0; i < list.getSize(); ++i) {
+    const Rhyme& expected = builder.records()[std::size_t(i)];
+    EXPECT_STREQ(list[i]->clausula(), expected.clausula());
+    EXPECT_EQ(list[i]->classMask(), expected.classMask());
+    ASSERT_EQ(list[i]->prefixes.getSize(), expected.prefixes.getSize());
+    for (int k = 0; k < expected.prefixes.getSize(); ++k)
+      EXPECT_EQ(list[i]->prefixes[k].value, expected.prefixes[k].value);
+  }
+  RhymeIntervals stored = dict->intervals();
+  dict->rebuildIntervalIndex();
+  for (int row = 0; row < stored.rows(); ++row)
+    for (int v = 0; v < stored.vowels(); ++v)
+      EXPECT_EQ(dict->intervals().cell(row, v), stored.cell(row, v)) << row << " " << v;
+}
+
+TEST_F(RhymeDictFile, SavesAgainWithItsBlocksCopiedAndRefusesWithoutASource) {
+  auto dict = open(path);
+  ASSERT_TRUE(dict);
+  std::u16string copy = dir.path16("copy.dic");
+  ASSERT_TRUE(dict->saveToFile(copy));
+  auto again = open(copy);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->rhymeCount, dict->rhymeCount);
+  EXPECT_EQ(again->getPrefixCount(), dict->getPrefixCount());
+  EXPECT_EQ(again->findWord(stressed("окошка"_w, 2)), 0);
+
+  CoreLib::CPtr<RhymeDict> empty(new RhymeDict);
+  DictLib::COutZipFile out;
+  ASSERT_TRUE(out.open(dir.path16("none.dic"), empty->ContainerSignature()));
+  EXPECT_FALSE(empty->write(out));
+  EXPECT_FALSE(empty->copyRhymeBlocks(out));
+  out.abort();
+}
+
+TEST_F(RhymeDictFile, FilesBreakingAnOpenCheckAreRefused) {
+  using Change = std::function<void(RhymeDict&, RhymeIntervals&, std::vector<std::string>&,
+                                    std::vector<std::string>&)>;
+  struct Case {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"more rhymes than words",
+       [](RhymeDict& d, auto&, auto&, auto&) { d.setEntryCount(d.rhymeCount - 1); }},
+      {"maxRhymeSylls beyond the index's 7 rows",
+       [](RhymeDict& d, auto&, auto&, auto&) { d.maxRhymeSylls = 8; }},
+      {"maxRhymeSylls 0", [](RhymeDict& d, auto&, auto&, auto&) { d.maxRhymeSylls = 0; }},
+      {"maxWordSylls below maxRhymeSylls",
+       [](RhymeDict& d, auto&, auto&, auto&) { d.maxWordSylls = 1; }},
+      {"maxWordLength below maxWordSylls",
+       [](RhymeDict& d, auto&, auto&, auto&) { d.maxWordLength = 2; }},
+      {"minPrefixCount 0", [](RhymeDict& d, auto&, auto&, auto&) { d.minPrefixCount = 0; }},
+      {"bad lemmas not below lemmas",
+       [](RhymeDict& d, auto&, auto&, auto&) { d.badLemmaCount = d.lemmaCount; }},
+      {"empty paradigms above lemmas",
+       [](RhymeDict& d, auto&, auto&, auto&) { d.emptyParaCount = d.lemmaCount + 1; }},
+      {"fewer forms than words, excluded and bad ones",
+       [](RhymeDict& d, auto&, auto&, auto&) { d.formCount = d.getWordCount() - 1; }},
+      {"interval sizes beyond rhymeCount",
+       [](RhymeDict&, RhymeIntervals& iv, auto&, auto&) {
+         iv.setCell(iv.rows() - 1, 9, iv.rhymeCount() + 1);
+       }},
+      {"a decreasing cell, the total kept",
+       [](RhymeDict&, RhymeIntervals& iv, auto&, auto&) {
+         iv.setCell(0, 1, iv.rhymeCount());  // interval (1, а) claims everything ...
+       }},
+      {"a block missing",
+       [](RhymeDict&, auto&, auto&, std::vector<std::string>& b) { b.pop_back(); }},
+      {"a block too many",
+       [](RhymeDict&, auto&, auto&, std::vector<std::string>& b) { b.push_back(b.back()); }},
+      {"prefixes out of order",
+       [](RhymeDict&, auto&, std::vector<std::string>& p, auto&) { std::swap(p[1], p[2]); }},
+  };
+  for (const Case& c : cases) {
+    std::u16string file = dir.path16("bad.dic");
+    writeVariant(file, c.change);
+    CoreLib::CPtr<RhymeDict> dict(new RhymeDict);
+    EXPECT_FALSE(dict->loadFromFile(file)) << c.what;
+    EXPECT_FALSE(dict->isRhymeDataLoaded()) << c.what;
+    EXPECT_EQ(dict->getPrefixCount(), 0) << c.what;
+  }
+  // The unchanged variant loads: the cases fail for their change alone.
+  std::u16string file = dir.path16("good.dic");
+  writeVariant(file, [](auto&, auto&, auto&, auto&) {});
+  EXPECT_TRUE(open(file));
+}
+
+TEST_F(RhymeDictFile, RhymeModeWalksTheIntervalThenThePairedVowels) {
+  auto dict = open(path);
+  ASSERT_TRUE(dict);
+  std::vector<std::string> sad = {"да"_w, "ад"_w, "ать"_w, "яд"_w};
+  EXPECT_EQ(walk(dict.get(), "сад"_w, 1, RhymeIterator::rhymeMode), sad);
+  // An upper-case stressed letter walks its lower-case vowel's interval.
+  EXPECT_EQ(walk(dict.get(), "САД"_w, 1, RhymeIterator::rhymeMode), sad);
+  // From я: its own interval first, then а's.
+  std::vector<std::string> ryad = {"яд"_w, "да"_w, "ад"_w, "ать"_w};
+  EXPECT_EQ(walk(dict.get(), "ряд"_w, 1, RhymeIterator::rhymeMode), ryad);
+  // ы has no records: the walk begins with и's.
+  std::vector<std::string> kit = {"ит"_w};
+  EXPECT_EQ(walk(dict.get(), "был"_w, 1, RhymeIterator::rhymeMode), kit);
+  // No stress, or more syllables than the dictionary holds: nothing.
+  EXPECT_TRUE(walk(dict.get(), "сад"_w, -1, RhymeIterator::rhymeMode).empty());
+  EXPECT_TRUE(walk(dict.get(), "абабаба"_w, 0, RhymeIterator::rhymeMode).empty());
+}
+
+TEST_F(RhymeDictFile, ExactModeFindsTheWordsOwnRecordOnly) {
+  auto dict = open(path);
+  ASSERT_TRUE(dict);
+  std::vector<std::string> own = {"ошка"_w};
+  EXPECT_EQ(walk(dict.get(), "блошка"_w, 2, RhymeIterator::exactMode), own);
+  EXPECT_TRUE(walk(dict.get(), "блошки"_w, 2, RhymeIterator::exactMode).empty());
+  std::vector<std::string> da = {"да"_w};
+  EXPECT_EQ(walk(dict.get(), "беда"_w, 3, RhymeIterator::exactMode), da);
+
+  // A repeated start with the same word and mode does nothing.
+  RhymeIterator it;
+  RhymeWord word = stressed("кошка"_w, 1);
+  EXPECT_TRUE(it.start(dict.get(), word, RhymeIterator::exactMode));
+  EXPECT_FALSE(it.start(dict.get(), word, RhymeIterator::exactMode));
+  EXPECT_TRUE(it.isPositioned());
+  ASSERT_EQ(it.candidateCount(), 3);
+  RhymeWord candidate;
+  ASSERT_TRUE(it.makeWord(2, candidate));
+  EXPECT_STREQ(candidate.c_str(), "окошка"_w);
+  EXPECT_EQ(candidate.accent, 2);
+  PrefixID id;
+  EXPECT_STREQ(it.getPrefix(0, &id), "к"_w);
+  EXPECT_EQ(id.partOfSpeech(), 0);
+}
+
+TEST_F(RhymeDictFile, FindWordAndStressPositions) {
+  auto dict = open(path);
+  ASSERT_TRUE(dict);
+  struct Case {
+    const char* text;
+    int accent;
+    int cls;
+  } cases[] = {
+      {"кошка"_w, 1, 0},  {"да"_w, 1, 9},     {"моё"_w, 2, 3},    {"злая"_w, 2, 2},  // 0 and 2
+      {"кошка"_w, 4, 11}, {"кошки"_w, 1, 11}, {"мошка"_w, 1, 11}, {"кошка"_w, -2, 11},
+      {"Кошка"_w, 1, 11},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dict->findWord(stressed(c.text, c.accent)), c.cls) << c.accent;
+
+  CoreLib::Array<int> positions;
+  EXPECT_TRUE(dict->findStressPositions(stressed("замок"_w, -2), positions));
+  ASSERT_EQ(positions.getSize(), 2);
+  EXPECT_EQ(positions[0], 1);
+  EXPECT_EQ(positions[1], 3);
+  EXPECT_TRUE(dict->findStressPositions(stressed("сад"_w, -2), positions));  // one vowel
+  EXPECT_EQ(positions.getSize(), 1);
+  EXPECT_FALSE(dict->findStressPositions(stressed("замки"_w, -2), positions));
+  EXPECT_TRUE(dict->findStressPositions(stressed("замки"_w, 4), positions));  // given
+  EXPECT_EQ(positions.getSize(), 1);
+  EXPECT_TRUE(dict->findStressPositions(stressed("пфф"_w, -1), positions));  // no vowel
+  EXPECT_EQ(positions.getSize(), 0);
+}
+
+TEST_F(RhymeDictFile, StatisticsTextHtmlAndDump) {
+  auto dict = open(path);
+  ASSERT_TRUE(dict);
+  ASSERT_TRUE(dict->loadRhymeList());
+  CoreLib::StrEx text;
+  dict->appendStatisticsText(text);
+  std::string s = text.c_str();
+  EXPECT_NE(s.find(CoreLib::formatString("rhymeCount:       %u\n", dict->rhymeCount).c_str()),
+            std::string::npos);
+  EXPECT_NE(s.find("(Statistics)        Min    Max     Mean\n"), std::string::npos);
+  EXPECT_NE(s.find(CoreLib::formatString("Rhymes: %d=", dict->rhymes().getSize()).c_str()),
+            std::string::npos);
+  EXPECT_NE(s.find("Volume(Kb): rhymes: "), std::string::npos);
+
+  CoreLib::HtmlPage brief, full;
+  dict->writeStatisticsXml(brief, false);
+  dict->writeStatisticsXml(full, true);
+  EXPECT_NE(std::string(brief.getHtml().c_str()).find("Клаузулы"_w), std::string::npos);
+  EXPECT_NE(std::string(full.getHtml().c_str()).find("Состав рифм"_w), std::string::npos);
+
+  std::u16string dumpPath = dir.path16("dump.txt");
+  {
+    CoreLib::COutBufFile out;
+    ASSERT_TRUE(out.open(dumpPath));
+    ASSERT_TRUE(dict->exportText(out));
+    out.close();
+  }
+  std::string dump;
+  {
+    std::ifstream in(dir.path("dump.txt"), std::ios::binary);
+    dump.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_NE(dump.find("Index intervals:"), std::string::npos);
+  EXPECT_NE(dump.find("Block Indexes:"), std::string::npos);
+  EXPECT_NE(
+      dump.find(CoreLib::formatString("PrefixCount:      %d", dict->getPrefixCount()).c_str()),
+      std::string::npos);
+  // The record of "ошка": three prefixes, all common nouns.
+  EXPECT_NE(dump.find(" -ошка (сущ) =3: к с; мор с; ок с;"_w), std::string::npos) << dump;
+}
