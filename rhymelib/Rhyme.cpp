@@ -8,7 +8,7 @@
 namespace RhymeLib {
 
 bool Rhyme::setClausula(const char* text, int length) {
-  if (!text || length < 0 || length > maxClausulaLength) {
+  if (!text || length < 0 || length > kMaxClausulaLength) {
     clear();
     return false;
   }

@@ -8,7 +8,7 @@
 namespace RhymeLib {
 
 int RhymeDict::findWord(const RhymeWord& word) {
-  constexpr int notFound = partOfSpeechClasses;
+  constexpr int notFound = kPartOfSpeechClasses;
   if (!_rhymeLoaded || word.accent < 0 || word.accent >= word.length() ||
       word.length() > maxWordLength)
     return notFound;
@@ -16,7 +16,7 @@ int RhymeDict::findWord(const RhymeWord& word) {
       word.countSyllablesFrom(0) > maxWordSylls)
     return notFound;
   CoreLib::StrT<31> clausula, prefix;
-  if (!splitClausula(word, clausula, prefix) || clausula.length() > maxClausulaLength)
+  if (!splitClausula(word, clausula, prefix) || clausula.length() > kMaxClausulaLength)
     return notFound;
   int prefixIndex = findPrefix(prefix.c_str(), prefix.length());
   if (prefixIndex < 0) return notFound;

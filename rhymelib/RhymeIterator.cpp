@@ -111,8 +111,8 @@ const char* RhymeIterator::getPrefix(int i, PrefixID* id) const {
 bool RhymeIterator::makeWord(int i, RhymeWord& word) const {
   const char* prefix = getPrefix(i);
   int prefixLength = static_cast<int>(std::strlen(prefix));
-  if (prefixLength + _current.length() > maxWordLength) return false;
-  char text[maxWordLength + 1];
+  if (prefixLength + _current.length() > kMaxWordLength) return false;
+  char text[kMaxWordLength + 1];
   std::memcpy(text, prefix, std::size_t(prefixLength));
   std::memcpy(text + prefixLength, _current.clausula(), std::size_t(_current.length()) + 1);
   bool consonantLed = !CoreLib::getCurrentAlphabet().isVowel(_current.clausula()[0]);
