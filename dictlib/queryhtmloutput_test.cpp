@@ -211,6 +211,16 @@ TEST_F(QueryHtmlOutputTest, EveryKindOfMessageHasItsClass) {
   EXPECT_EQ(view.messages()[4].type, MessageType::question);
 }
 
+TEST_F(QueryHtmlOutputTest, MissingTextFileAddsNothing) {
+  out.body = [](TestOutput& o) {
+    o.appendTextFile(u"no_such_file_here.htm");
+    return QueryStatus(QueryStatus::success);
+  };
+  out.run(OutputMode::bodyChunks);
+  EXPECT_TRUE(out.getBody().isEmpty());
+  EXPECT_TRUE(view.chunks().empty());
+}
+
 TEST_F(QueryHtmlOutputTest, MessagesByIdInTheCurrentLanguage) {
   CoreLib::setCurrentAlphabet(CoreLib::LangEnglish);
   out.addErrorById(1203);

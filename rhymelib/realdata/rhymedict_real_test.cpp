@@ -15,6 +15,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/BufFile.h"
 #include "corelib/HtmlPage.h"
+#include "dictlib/Form.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeDict.h"
@@ -104,6 +105,34 @@ TEST_F(RealRhymes, StressPositionsOfUnstressedWords) {
     EXPECT_EQ(dict->findStressPositions(stressed(c.text, -2), positions), c.found) << utf8(c.text);
     std::vector<int> got(positions.begin(), positions.end());
     EXPECT_EQ(got, c.positions) << utf8(c.text);
+  }
+}
+
+TEST_F(RealRhymes, PredictsTheStressOfWordsItLacks) {
+  struct Case {
+    const char* text;
+    bool excludeSelf;
+    std::vector<int> positions;
+    const char* from;  // the known word that gave the first position
+  } cases[] = {
+      {"читалка"_w, false, {3}, "весталка"_w},
+      {"перекраивать"_w, false, {6}, "выстраивать"_w},
+      {"хохотунья"_w, false, {5}, "хлопотунья"_w},
+      {"дорогами"_w, false, {3}, "дорогами"_w},   // known: the word itself
+      {"дорогами"_w, true, {3}, "носорогами"_w},  // or, leaving it out, its neighbours
+      {"шалопаистый"_w, false, {}, ""},
+  };
+  CoreLib::Array<int> positions;
+  CoreLib::Array<DictLib::Form> forms;
+  for (const Case& c : cases) {
+    DictLib::Form word;
+    word.assignWithStress(c.text, CoreLib::StressDeduce);
+    EXPECT_EQ(dict->predictStress(word, positions, forms, c.excludeSelf), !c.positions.empty())
+        << utf8(c.text);
+    EXPECT_EQ(std::vector<int>(positions.begin(), positions.end()), c.positions) << utf8(c.text);
+    if (!c.positions.empty() && forms.getSize() > 0) {
+      EXPECT_STREQ(forms[0].c_str(), c.from) << utf8(c.text);
+    }
   }
 }
 
