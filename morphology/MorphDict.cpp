@@ -114,7 +114,13 @@ MorphDict::MorphDict(COperationMeter* meter)
   clear();
 }
 
-MorphDict::~MorphDict() = default;
+MorphDict::~MorphDict() { _releaseGramTab(); }
+
+void MorphDict::_releaseGramTab() {
+  // The current table formats every form's grammar: it must not outlive its dictionary.
+  if (_gramTab && DGramTab::current() == _gramTab.get()) DGramTab::setCurrent(nullptr);
+  _gramTab.reset();
+}
 
 void MorphDict::_applySettings() {
   _flags |= kInfoFlags;
@@ -194,6 +200,7 @@ bool MorphDict::read(CInpZipFile& reader) {
       !_grammarModels.read(reader, kGrammarModels) || !_accentModels.read(reader, kAccentModels))
     return false;
 
+  _releaseGramTab();
   _gramTab = DGramTab::create(_language);
   if (!_gramTab || !_gramTab->readCodes(reader, kGramCodes) || !_gramTab->isValid()) return false;
   DGramTab::setCurrent(_gramTab.get());
@@ -323,6 +330,7 @@ bool MorphDict::_loadAutomaton(dict_fsa& automaton, std::u16string_view path) {
 }
 
 bool MorphDict::_loadGramTab(std::u16string_view path, bool text) {
+  _releaseGramTab();
   _gramTab = DGramTab::create(_language);
   if (!_gramTab) return _fail("no grammatical table for the dictionary's language", {});
   try {

@@ -132,6 +132,13 @@ TEST_F(MorphDictTest, BuildsByBothRoadsSavesAndLoadsBack) {
       }
     }
   }
+  // The current grammatical table is the last loaded one's, and never outlives it.
+  {
+    MorphDict other;
+    ASSERT_TRUE(other.build(dir.path16("d")));
+    EXPECT_EQ(DGramTab::current(), other.getGramTab());
+  }
+  EXPECT_EQ(DGramTab::current(), nullptr);
   // The data road's dictionary saves too (its path is the base of its sources).
   ASSERT_TRUE(fromData.saveToFile(dir.path16("d.dic")));
   MorphDict loaded;
