@@ -20,22 +20,24 @@ struct NameGrammemes {
   std::uint64_t names = 0;
 };
 
+std::uint64_t grammemeMask(const DGramTab& table, const char* name) {
+  const int n = table.findGrammeme(name);
+  return n >= 0 ? std::uint64_t{1} << n : 0;
+}
+
+NameGrammemes lookUpNameGrammemes(int language) {
+  const DGramTab& table = DGramTab::instance(language);
+  NameGrammemes g;
+  g.noun = table.findPartOfSpeech("С"_w);
+  g.abbreviation = grammemeMask(table, "аббр"_w);
+  for (const char* name : {"лок"_w, "орг"_w, "имя"_w, "фам"_w, "отч"_w})
+    g.names |= grammemeMask(table, name);
+  return g;
+}
+
 const NameGrammemes& nameGrammemes(int language) {
-  static const auto all = [] {
-    std::array<NameGrammemes, 4> result;
-    for (int l = 0; l < 4; ++l) {
-      const DGramTab& table = DGramTab::instance(l);
-      NameGrammemes& g = result[static_cast<std::size_t>(l)];
-      g.noun = table.findPartOfSpeech("С"_w);
-      auto bit = [&](const char* name) {
-        const int n = table.findGrammeme(name);
-        return n >= 0 ? std::uint64_t{1} << n : 0;
-      };
-      g.abbreviation = bit("аббр"_w);
-      for (const char* name : {"лок"_w, "орг"_w, "имя"_w, "фам"_w, "отч"_w}) g.names |= bit(name);
-    }
-    return result;
-  }();
+  static const std::array<NameGrammemes, 4> all = {lookUpNameGrammemes(0), lookUpNameGrammemes(1),
+                                                   lookUpNameGrammemes(2), lookUpNameGrammemes(3)};
   return all[static_cast<std::size_t>(language >= 0 && language < 4 ? language : 1)];
 }
 
