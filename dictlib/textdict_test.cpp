@@ -148,7 +148,10 @@ TEST_F(TextDicts, EntryOrder) {
   EntryStrArray& entries = dict.getEntries();
   // An entry that does not parse is equal to its neighbour of the same key.
   EXPECT_EQ(entries.compareEntries("мир#мусор"_w, "мир#мир = покой"_w), 0);
-  EXPECT_EQ(entries.compareEntries("мир"_w, "мир#мир = покой"_w), 0);
+  // A prefix looked up comes before every entry that starts with it.
+  EXPECT_LT(entries.compareEntries("мир"_w, "мир#мир = покой"_w), 0);
+  EXPECT_LT(entries.compareEntries("мир"_w, "мир а#мир а = б"_w), 0);
+  EXPECT_GT(entries.compareEntries("мир а#мир а = б"_w, "ми"_w), 0);
   // Wherever the keys differ, the entry order is the order of the stored strings, which
   // the container's block prefixes follow.
   const char* stored[] = {"ко#x"_w, "ко а#y"_w, "ко-а#z"_w, "коа#w"_w, "к#v"_w, "ко!#u"_w};
