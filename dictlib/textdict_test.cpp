@@ -211,3 +211,19 @@ TEST_F(TextDicts, Statistics) {
   EXPECT_EQ(dict.getBaseEntryCount(), 2u);
   EXPECT_EQ(dict.getEntry(0).getText(), "а"_w);
 }
+
+TEST_F(TextDicts, EntryParser) {
+  texttest::FixtureEntry entry(CoreLib::LangRussian);
+  EXPECT_FALSE(entry.setText(""));
+  EXPECT_FALSE(entry.setText("без разделителя"_w));
+  // A text that failed is no parsed entry the second time either.
+  EXPECT_FALSE(entry.setText("без разделителя"_w));
+  EXPECT_TRUE(entry.isEmpty());
+  ASSERT_TRUE(entry.setText("Ё'ж = зверь"_w));
+  EXPECT_TRUE(entry.setText("Ё'ж = зверь"_w));
+  EXPECT_EQ(std::string(entry.toStoredText()), "еж#Ё'ж = зверь"_w);
+  texttest::FixtureEntry other(CoreLib::LangRussian);
+  EXPECT_THROW(entry.compare(other), std::invalid_argument);
+  ASSERT_TRUE(other.setText("Ё'ж; ежик = зверь"_w));
+  EXPECT_LT(entry.compare(other), 0);  // fewer further headwords
+}
