@@ -415,3 +415,20 @@ TEST_F(MorphDictTest, StatisticsRowsShowTheBuildersCounts) {
   EXPECT_EQ(html.find("Частотный словарь"_w), std::string::npos);
   EXPECT_NE(html.find("Частотность"_w), std::string::npos);  // the frequency table follows
 }
+
+TEST(MorphForm, InsertedTextNeverRunsPastThirtyLetters) {
+  CoreLib::setCurrentAlphabet(CoreLib::LangRussian);
+  Form form;
+  form.assign(std::string(29, "а"_w[0]).c_str());
+  form.accent = 28;
+  form.insertText(0, "по"_w);
+  EXPECT_EQ(form.length(), 30);
+  EXPECT_EQ(std::string(form.c_str(), 2), "по"_w);
+  EXPECT_EQ(form.accent, CoreLib::kStressUndetermined);  // its letter was cut off
+  Form plain;
+  plain.assign("дом"_w);
+  plain.accent = CoreLib::kNoStress;
+  plain.insertText(0, "по"_w);
+  EXPECT_STREQ(plain.c_str(), "подом"_w);
+  EXPECT_EQ(plain.accent, CoreLib::kStressUndetermined);
+}
