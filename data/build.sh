@@ -2,12 +2,13 @@
 # Fetches the open sources (data/fetch.sh), turns festvox-ru's lexicon into the list of
 # stressed words (<cache>/festvox_words.tsv) and builds the rhyme dictionary from it.
 #
-#   data/build.sh [--tools DIR] [--output FILE]
+#   data/build.sh [--tools DIR] [--output FILE] [--words FILE]
 #
 # --tools DIR   take festvox_words and rhymes_builder from DIR instead of building them
 #               (the test build passes its own program folder);
 # --output FILE where the rhyme dictionary goes; by default rus_rhymes.dic in the program
-#               folder of the build.
+#               folder of the build;
+# --words FILE  where the stressed-word list goes; by default <cache>/festvox_words.tsv.
 # The cache is $LYRVANE_DATA_CACHE (default data/cache); the tools are built in
 # $LYRVANE_BUILD_DIR (default build/, the release build of scripts/build.sh).
 set -euo pipefail
@@ -19,12 +20,14 @@ cache=$LYRVANE_DATA_CACHE
 build=${LYRVANE_BUILD_DIR:-$root/build}
 tools=""
 output=""
+words=""
 
 while [ $# -gt 0 ]; do
   case "$1" in
     --tools) tools=${2:?--tools needs a folder}; shift 2 ;;
     --output) output=${2:?--output needs a file}; shift 2 ;;
-    *) echo "usage: data/build.sh [--tools DIR] [--output FILE]" >&2; exit 2 ;;
+    --words) words=${2:?--words needs a file}; shift 2 ;;
+    *) echo "usage: data/build.sh [--tools DIR] [--output FILE] [--words FILE]" >&2; exit 2 ;;
   esac
 done
 
@@ -47,7 +50,8 @@ mkdir -p "$(dirname "$output")"
 
 lexicon=$cache/festvox-ru/usr/share/festival/voices/russian/msu_ru_nsh_clunits/dict/msu_ru_nsh_dict.scm
 safe_list=$cache/eyo-kernel/dictionary/safe.txt
-words=$cache/festvox_words.tsv
+words=${words:-$cache/festvox_words.tsv}
+mkdir -p "$(dirname "$words")"
 
 t=$(now)
 "$tools/festvox_words" "$lexicon" "$safe_list" "$words"

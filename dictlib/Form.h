@@ -32,6 +32,18 @@ class Form : public CoreLib::WordT<CoreLib::StrT<31>> {
     gramInfo = info;
     return true;
   }
+  // Letters, stress bytes and information.
+  void assign(const Form& other) { *this = other; }
+  using Word::assign;
+  // Inserts letters (cut at 30); a stress behind the insertion point moves with its
+  // letter, and a word without stress gets its stress to be determined.
+  void insertText(int position, const char* text);
+  // A proper noun is written as a name: with "аббр" in capitals, with "лок", "орг", "имя",
+  // "фам" or "отч" capitalised (after a hyphen too). True when applied. The grammemes are
+  // those of the current table's language (Russian when none is current).
+  bool applyProperNameCase();
+  // The word with its stress marks, then " [" grammar "]" when there is grammar to show.
+  CoreLib::StrEx toTextWithGram() const;
   bool hasAllGrammemes(std::uint64_t mask) const { return gramInfo.hasAllGrammemes(mask); }
   bool hasAnyGrammeme(std::uint64_t mask) const { return gramInfo.hasAnyGrammeme(mask); }
 

@@ -37,7 +37,11 @@ void setIniStoreDirectory(std::u16string_view directory) {
 bool isIniStoreBuilt() { return storeBuilt(); }
 
 CoreLib::StrEx IIniSettings::toHtml() const {
+  // Values come from a file the user may edit: they are shown as text, never as markup.
   CoreLib::StrEx html = toText();
+  html.replace("&", "&amp;");
+  html.replace("<", "&lt;");
+  html.replace(">", "&gt;");
   html.replace("\n", "<br>\n");
   html.replace("[", "<b>[");
   html.replace("]", "]</b>");

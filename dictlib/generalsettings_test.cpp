@@ -107,6 +107,8 @@ TEST(GeneralSettingsObject, DumpsAndLoadRules) {
   StrEx html = g.toHtml();
   EXPECT_EQ(html.left(25), StrEx("<b>[General]</b><br>\nData"));
   EXPECT_EQ(html.right(12), StrEx("=+<br>\n<br>\n"));
+  g.DataDirectory = "<i>&";
+  EXPECT_GE(g.toHtml().find("<br>\nDataDirectory=&lt;i&gt;&amp;<br>\n"), 0);
   g.load();
   EXPECT_THROW(g.load(), std::invalid_argument);
 }

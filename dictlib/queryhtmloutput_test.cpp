@@ -196,6 +196,31 @@ TEST_F(QueryHtmlOutputTest, MessagesInThePage) {
   EXPECT_FALSE(out.flushOutput());  // nothing pending: no chunk
 }
 
+TEST_F(QueryHtmlOutputTest, EveryKindOfMessageHasItsClass) {
+  view.showsMessages = false;
+  const char* classes[] = {"cr.error", "error", "warning", "info", "question", "help", "?"};
+  out.body = [](TestOutput& o) {
+    for (std::uint8_t t = 0; t < MessageType::count; ++t) o.addMessage(t, "m", "", "");
+    return QueryStatus(QueryStatus::success);
+  };
+  out.run(OutputMode::bodyOnly);
+  StrEx expected;
+  for (const char* c : classes) expected += "<div class=\"msg " + StrEx(c) + "\">\nm\n</div>\n";
+  EXPECT_EQ(out.getBody(), expected);
+  ASSERT_EQ(view.messages().size(), 7u);
+  EXPECT_EQ(view.messages()[4].type, MessageType::question);
+}
+
+TEST_F(QueryHtmlOutputTest, MissingTextFileAddsNothing) {
+  out.body = [](TestOutput& o) {
+    o.appendTextFile(u"no_such_file_here.htm");
+    return QueryStatus(QueryStatus::success);
+  };
+  out.run(OutputMode::bodyChunks);
+  EXPECT_TRUE(out.getBody().isEmpty());
+  EXPECT_TRUE(view.chunks().empty());
+}
+
 TEST_F(QueryHtmlOutputTest, MessagesByIdInTheCurrentLanguage) {
   CoreLib::setCurrentAlphabet(CoreLib::LangEnglish);
   out.addErrorById(1203);

@@ -8,6 +8,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
 #include "dictlib/DGramTab.h"
+#include "dictlib/LemmaRecord.h"
 #include "morphology/FsaBuilder.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
@@ -16,12 +17,6 @@
 using namespace CoreLib::literals;
 
 namespace DictLib {
-
-std::string encodeModelCode(int n) {
-  if (n < 0 || n >= MorphSourceBuilder::kMaxModels)
-    throw std::invalid_argument("encodeModelCode: a model code is below 16384");
-  return std::string{static_cast<char>((n >> 7) + 44), static_cast<char>((n & 127) + 44)};
-}
 
 namespace {
 

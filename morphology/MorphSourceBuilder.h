@@ -141,7 +141,4 @@ class MorphSourceBuilder {
   std::vector<std::string> _accentModels;
 };
 
-// The two-character model code ((n >> 7) + 44, (n & 127) + 44) of a number below 16384.
-std::string encodeModelCode(int n);
-
 }  // namespace DictLib

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
+#include "phonetics/PhoneticDict.h"
 #include "phonetics/RusPhonetics.h"
 
 namespace PhoneticsLib {
@@ -76,7 +78,27 @@ void Phonetics::applySubstitutions(PronouncedWord& word) const {
   word = out;
 }
 
-bool Phonetics::findException(PronouncedWord&) const { return false; }
+Phonetics::Phonetics(const CoreLib::Alphabet& alphabet) : _alphabet(alphabet) {}
+
+Phonetics::~Phonetics() { setPhoneticDict(nullptr); }
+
+bool Phonetics::setPhoneticDict(PhoneticDict* dict) {
+  if (dict == _phoneticDict.get()) return false;
+  if (dict && dict->getLanguage() != _alphabet.language()) return false;
+  if (_phoneticDict) _phoneticDict->_phonetics = nullptr;
+  if (dict) dict->_phonetics = this;
+  _phoneticDict = dict;
+  return true;
+}
+
+void Phonetics::forgetPhoneticDict() {
+  // The dictionary's count is spent: overwriting the pointer skips its release.
+  std::construct_at(&_phoneticDict);
+}
+
+bool Phonetics::findException(PronouncedWord& word) const {
+  return _phoneticDict && _phoneticDict->findException(word);
+}
 
 }  // namespace PhoneticsLib
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "corelib/Alphabet.h"
+#include "corelib/FastObject.h"
 #include "corelib/SortedArray.h"
 #include "corelib/StrEx.h"
 #include "dictlib/Form.h"
@@ -39,13 +40,16 @@ struct CoreLib::Ascending<PhoneticsLib::PairSubstitution> {
 
 namespace PhoneticsLib {
 
+class PhoneticDict;
+
 class Phonetics {
  public:
   using Word = CoreLib::WordT<CoreLib::StrT<31>>;
 
   Phonetics(const Phonetics&) = delete;
   Phonetics& operator=(const Phonetics&) = delete;
-  virtual ~Phonetics() = default;
+  // Detaches the orthoepic dictionary.
+  virtual ~Phonetics();
 
   // True when the word's stress is a position or the word reads as an abbreviation, so
   // that the transcription can place a stress.
@@ -70,12 +74,18 @@ class Phonetics {
   int substitutionCount() const { return _substitutions.getSize(); }
   const PairSubstitution& substitutionAt(int i) const { return _substitutions[i]; }
 
+  // Attaches the orthoepic dictionary (counted; null detaches the one attached) and sets
+  // its back pointer to this transcriber. False, nothing changed, when it is the one
+  // already attached or a dictionary of another language.
+  bool setPhoneticDict(PhoneticDict* dict);
+  PhoneticDict* getPhoneticDict() const { return _phoneticDict.get(); }
+
   // Rewrites the text by the substitutions, longest key first, lower-casing letters and
   // dropping everything that is neither a letter nor a blank.
   void applySubstitutions(PronouncedWord& word) const;
 
  protected:
-  explicit Phonetics(const CoreLib::Alphabet& alphabet) : _alphabet(alphabet) {}
+  explicit Phonetics(const CoreLib::Alphabet& alphabet);
 
   void addSubstitution(const char* key, const char* replacement);
   void buildSubstitutionIndex();
@@ -91,7 +101,12 @@ class Phonetics {
     std::uint16_t count = 0;
   };
 
+  friend class PhoneticDict;
+  // Drops a dictionary that is being destroyed without releasing it a second time.
+  void forgetPhoneticDict();
+
   const CoreLib::Alphabet& _alphabet;
+  CoreLib::CPtr<PhoneticDict> _phoneticDict;
   CoreLib::CSortedArray<PairSubstitution> _substitutions;
   IndexEntry _index[256];
   int _shortestKey = 65535;

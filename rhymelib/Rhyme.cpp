@@ -8,7 +8,7 @@
 namespace RhymeLib {
 
 bool Rhyme::setClausula(const char* text, int length) {
-  if (!text || length < 0 || length > maxClausulaLength) {
+  if (!text || length < 0 || length > kMaxClausulaLength) {
     clear();
     return false;
   }
@@ -28,7 +28,7 @@ void Rhyme::clear() {
   _length = 0;
   _syllables = 0;
   _classMask = 0;
-  prefixes.removeAll();
+  prefixes.setSize(0);  // keeps the storage: readers refill one record after another
 }
 
 bool Rhyme::isValid() const {

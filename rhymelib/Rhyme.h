@@ -11,13 +11,13 @@
 namespace RhymeLib {
 
 // What the stored format can hold.
-inline constexpr int maxClausulaLength = 14;              // letters, before the NUL
-inline constexpr int maxRhymeSyllables = 7;               // rows of the interval index
-inline constexpr int maxIntervalVowels = 10;              // columns of the interval index
-inline constexpr int maxWordLength = 30;                  // letters of a whole word
-inline constexpr int maxPrefixCount = 0x1FFF;             // entries of one record (13 bits)
-inline constexpr std::uint32_t maxPrefixIndex = 0xFFFFF;  // 20 bits
-inline constexpr int partOfSpeechClasses = 11;            // classes 0..10; 11 means "any" or "none"
+inline constexpr int kMaxClausulaLength = 14;              // letters, before the NUL
+inline constexpr int kMaxRhymeSyllables = 7;               // rows of the interval index
+inline constexpr int kMaxIntervalVowels = 10;              // columns of the interval index
+inline constexpr int kMaxWordLength = 30;                  // letters of a whole word
+inline constexpr int kMaxPrefixCount = 0x1FFF;             // entries of one record (13 bits)
+inline constexpr std::uint32_t kMaxPrefixIndex = 0xFFFFF;  // 20 bits
+inline constexpr int kPartOfSpeechClasses = 11;  // classes 0..10; 11 means "any" or "none"
 
 // One completion of a record: prefix index (bits 0..19), frequency class (bits 20..23)
 // and part-of-speech class (bits 24..31). A record's list is sorted by prefix index,
@@ -28,10 +28,10 @@ struct PrefixID {
   PrefixID() = default;
   explicit PrefixID(std::uint32_t v) : value(v) {}
   PrefixID(std::uint32_t prefixIndex, int partOfSpeech, int frequencyClass)
-      : value((prefixIndex & maxPrefixIndex) | (std::uint32_t(frequencyClass & 15) << 20) |
+      : value((prefixIndex & kMaxPrefixIndex) | (std::uint32_t(frequencyClass & 15) << 20) |
               (std::uint32_t(partOfSpeech & 255) << 24)) {}
 
-  std::uint32_t prefixIndex() const { return value & maxPrefixIndex; }
+  std::uint32_t prefixIndex() const { return value & kMaxPrefixIndex; }
   int frequencyClass() const { return static_cast<int>((value >> 20) & 15); }
   int partOfSpeech() const { return static_cast<int>(value >> 24); }
 
@@ -50,7 +50,7 @@ class Rhyme {
  public:
   Rhyme() = default;
 
-  // Takes at most maxClausulaLength letters and counts their syllables; false (record
+  // Takes at most kMaxClausulaLength letters and counts their syllables; false (record
   // emptied) when the text is longer.
   bool setClausula(const char* text, int length);
   void clear();
@@ -71,7 +71,7 @@ class Rhyme {
   char stressedVowel() const;
 
  private:
-  char _clausula[maxClausulaLength + 1] = {};
+  char _clausula[kMaxClausulaLength + 1] = {};
   std::uint8_t _length = 0;
   std::uint8_t _syllables = 0;
   std::uint16_t _classMask = 0;

@@ -5,6 +5,7 @@
 #include "corelib/BufFile.h"
 #include "corelib/Letters.h"
 #include "dictlib/InpZipFile.h"
+#include "dictlib/OperationMeter.h"
 #include "dictlib/OutZipFile.h"
 #include "dictlib/ResultValueTypes.h"
 #include "platform/Cp1251Literal.h"
@@ -38,16 +39,18 @@ bool RhymeDict::read(DictLib::CInpZipFile& reader) {
   _rhymeLoaded = false;
   if (!RhymeDictInfo::read(reader)) return false;
   if (!_readIntervalIndex(reader)) return false;
+  _advanceMeter(_meterStart + getComponentSize(0));
   if (!_readPrefixes(reader)) return false;
+  _advanceMeter(_meterStart + getComponentSize(0) + getComponentSize(1));
   _rhymeLoaded = true;
   return true;
 }
 
 bool RhymeDict::_readIntervalIndex(DictLib::CInpZipFile& reader) {
   int vowels = CoreLib::getCurrentAlphabet().vowelCount();
-  if (vowels < 1 || vowels > maxIntervalVowels) return false;
+  if (vowels < 1 || vowels > kMaxIntervalVowels) return false;
   _intervals.reset(maxRhymeSylls, vowels);
-  std::uint32_t cells[maxRhymeSyllables * maxIntervalVowels];
+  std::uint32_t cells[kMaxRhymeSyllables * kMaxIntervalVowels];
   std::uint32_t n = static_cast<std::uint32_t>(maxRhymeSylls * vowels);
   if (!reader.readItems(DictLib::CZipFile::ItemSpan(cells, n, 4))) return false;
   for (int row = 0; row < maxRhymeSylls; ++row)
@@ -66,7 +69,7 @@ bool RhymeDict::_readIntervalIndex(DictLib::CInpZipFile& reader) {
 bool RhymeDict::_readPrefixes(DictLib::CInpZipFile& reader) {
   if (!DictLib::readFrontCodedStrings(_prefixes, reader, prefixComponent)) return false;
   int count = _prefixes.getCount();
-  if (std::uint32_t(count) > maxPrefixIndex + 1) return false;
+  if (std::uint32_t(count) > kMaxPrefixIndex + 1) return false;
   // Prefixes are found by bisection: they must be in the alphabet order.
   for (int i = 1; i < count; ++i) {
     const char* a = _prefixes.itemAt(i - 1);
@@ -205,7 +208,16 @@ void RhymeDict::clearData() {
 }
 
 bool RhymeDict::startMeter(DictLib::CInpZipFile& reader) {
-  return RhymeDictInfo::startMeter(reader);
+  DictLib::COperationMeter* meter = getMeter();
+  _meterStart = reader.getPosition();
+  if (!meter || !meter->setRange(_meterStart + getComponentSize(0) + getComponentSize(1), 20))
+    return false;
+  return meter->setPosition(static_cast<std::int32_t>(_meterStart));
+}
+
+void RhymeDict::_advanceMeter(std::uint32_t position) {
+  DictLib::COperationMeter* meter = getMeter();
+  if (meter && meter->isRunning()) meter->setPosition(static_cast<std::int32_t>(position));
 }
 
 // Texts
@@ -327,7 +339,7 @@ bool RhymeDict::exportText(CoreLib::COutBufFile& file) {
   for (int i = 0; i < _rhymes.getSize(); ++i) {
     const Rhyme& r = *_rhymes[i];
     CoreLib::StrEx classes;
-    for (int c = 0; c < partOfSpeechClasses; ++c) {
+    for (int c = 0; c < kPartOfSpeechClasses; ++c) {
       if (!(r.classMask() & (1u << c))) continue;
       CoreLib::StrEx name(names.row(c, CoreLib::LangNotSet).getAbbreviation());
       if (name.length() > 0 && name[name.length() - 1] == '.') name = name.left(name.length() - 1);

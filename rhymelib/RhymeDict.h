@@ -15,15 +15,12 @@
 
 #include "corelib/PrivateHeap.h"
 #include "corelib/SortedArray.h"
+#include "dictlib/Form.h"
 #include "dictlib/FrontCodedStrList.h"
 #include "rhymelib/Rhyme.h"
 #include "rhymelib/RhymeDictInfo.h"
 #include "rhymelib/RhymeIntervals.h"
 #include "rhymelib/RhymeIterator.h"
-
-namespace DictLib {
-class Form;
-}
 
 namespace RhymeLib {
 
@@ -89,18 +86,30 @@ class RhymeDict : public RhymeDictInfo {
   bool isKnownWord(const RhymeWord& word) { return findWord(word) <= 10; }
   // The stress positions under which the word is known (see the source for the cases).
   bool findStressPositions(const RhymeWord& word, CoreLib::Array<int>& positions);
+  // The stress of a word the dictionary may lack, from the longest ending it shares with
+  // known words of a suitable class: every vowel position with the best score, in order,
+  // and the known word that gave it. A stress the word already has is returned as it is
+  // (true only without excludeSelf). With excludeSelf the word itself does not count.
+  bool predictStress(const DictLib::Form& word, CoreLib::Array<int>& positions,
+                     CoreLib::Array<DictLib::Form>& forms, bool excludeSelf);
+  // How well a stressed word's ending matches known words: the word's length when it is
+  // known itself, else shared letters; -1 when nothing matches. `form` gets the word that
+  // matched, with the canonical grammatical information of its class.
+  int matchEnding(const DictLib::Form& word, DictLib::Form& form, bool excludeSelf);
 
  private:
   bool _readIntervalIndex(DictLib::CInpZipFile& reader);
   bool _readPrefixes(DictLib::CInpZipFile& reader);
   void _writeIntervalIndex(DictLib::COutZipFile& writer) const;
   DictLib::CInpZipFile* _input();
+  void _advanceMeter(std::uint32_t position);
 
   RhymeIntervals _intervals;
   DictLib::FrontCodedStrList _prefixes;
   CoreLib::SortedPtrArray<Rhyme> _rhymes;
   std::uint32_t _prefixZipSize = 0;
   std::uint32_t _rhymeZipSize = 0;
+  std::uint32_t _meterStart = 0;
   int _prefixComponentIndex = -1;
   int _rhymeComponentIndex = -1;
   bool _rhymeLoaded = false;

@@ -44,7 +44,7 @@ RhymeDictBuilder::AddResult RhymeDictBuilder::addWord(std::string_view text, int
       ++_counts.badText;
       return AddResult::bad;
     }
-  if (partOfSpeech < 0 || partOfSpeech >= partOfSpeechClasses || frequencyClass < 0 ||
+  if (partOfSpeech < 0 || partOfSpeech >= kPartOfSpeechClasses || frequencyClass < 0 ||
       frequencyClass > 8) {
     ++_counts.badClass;
     return AddResult::bad;
@@ -62,20 +62,20 @@ RhymeDictBuilder::AddResult RhymeDictBuilder::addWord(std::string_view text, int
       ++_counts.badStress;
       return AddResult::bad;
     }
-  if (length > maxWordLength) {
+  if (length > kMaxWordLength) {
     ++_counts.tooLong;
     return AddResult::excluded;
   }
   int start = clausulaStart(text.data(), length, accent);
   int clausulaLength = length - start;
-  if (clausulaLength > maxClausulaLength) {
+  if (clausulaLength > kMaxClausulaLength) {
     ++_counts.longClausula;
     return AddResult::excluded;
   }
   int syllables = 0;
   for (int i = start; i < length; ++i)
     if (alphabet.isVowel(text[static_cast<std::size_t>(i)])) ++syllables;
-  if (syllables > maxRhymeSyllables) {
+  if (syllables > kMaxRhymeSyllables) {
     ++_counts.manySyllables;
     return AddResult::excluded;
   }
@@ -129,12 +129,12 @@ bool RhymeDictBuilder::build() {
       _counts.fewPrefixes += static_cast<std::uint32_t>(record.entries.size());
       continue;
     }
-    if (record.entries.size() > std::size_t(maxPrefixCount)) {
+    if (record.entries.size() > std::size_t(kMaxPrefixCount)) {
       std::stable_sort(
           record.entries.begin(), record.entries.end(),
           [](const auto& a, const auto& b) { return std::get<2>(a) < std::get<2>(b); });
-      _counts.recordOverflow += static_cast<std::uint32_t>(record.entries.size() - maxPrefixCount);
-      record.entries.resize(std::size_t(maxPrefixCount));
+      _counts.recordOverflow += static_cast<std::uint32_t>(record.entries.size() - kMaxPrefixCount);
+      record.entries.resize(std::size_t(kMaxPrefixCount));
     }
     kept.push_back(std::move(record));
   }
@@ -145,7 +145,7 @@ bool RhymeDictBuilder::build() {
     for (const auto& entry : record.entries) used.insert(*std::get<0>(entry));
   _prefixes.assign(used.begin(), used.end());
   std::sort(_prefixes.begin(), _prefixes.end(), textLess);
-  if (_prefixes.size() > std::size_t(maxPrefixIndex) + 1)
+  if (_prefixes.size() > std::size_t(kMaxPrefixIndex) + 1)
     throw std::length_error("RhymeDictBuilder::build: more prefixes than 20 bits name");
   std::unordered_map<std::string, std::uint32_t> indexOf;
   indexOf.reserve(_prefixes.size());
@@ -256,7 +256,7 @@ bool RhymeDictBuilder::write(std::u16string_view path, RhymeDict& dict) const {
   dict.setFlags(dict.getFlags() | DictLib::DictInfo::kEntryCountValid);
   DictLib::GramCompositionTable& table = dict.getGramTable();
   table.clearCounters();
-  for (int c = 0; c < partOfSpeechClasses; ++c)
+  for (int c = 0; c < kPartOfSpeechClasses; ++c)
     if (_classCounts[c]) table.add(c, 0, static_cast<std::int32_t>(_classCounts[c]));
 
   DictLib::COutZipFile out;

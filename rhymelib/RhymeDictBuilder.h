@@ -102,7 +102,7 @@ class RhymeDictBuilder {
   std::vector<Rhyme> _records;
   RhymeIntervals _intervals;
   std::vector<std::string> _blocks;
-  std::uint32_t _classCounts[partOfSpeechClasses] = {};
+  std::uint32_t _classCounts[kPartOfSpeechClasses] = {};
   std::uint32_t _cacheReferences = 0;
 };
 

@@ -94,7 +94,7 @@ void RhymeHeader::writeHeader(DictLib::COutZipFile& file) const {
 }
 
 bool RhymeHeader::isConsistent(std::uint32_t wordCount) const {
-  return rhymeCount <= wordCount && maxRhymeSylls >= 1 && maxRhymeSylls <= maxRhymeSyllables &&
+  return rhymeCount <= wordCount && maxRhymeSylls >= 1 && maxRhymeSylls <= kMaxRhymeSyllables &&
          maxRhymeSylls <= maxWordSylls && maxWordSylls <= maxWordLength && minPrefixCount >= 1 &&
          badLemmaCount < lemmaCount && emptyParaCount <= lemmaCount &&
          std::uint64_t(formCount) >=

@@ -9,11 +9,11 @@ int vowelIndex(char c, const CoreLib::Alphabet& alphabet) {
   char lower = alphabet.toLowerChar(c);
   if (!alphabet.isVowel(lower) || !alphabet.isLower(lower)) return -1;
   int v = alphabet.groupIndex(lower);
-  return v < alphabet.vowelCount() && v < maxIntervalVowels ? v : -1;
+  return v < alphabet.vowelCount() && v < kMaxIntervalVowels ? v : -1;
 }
 
 void RhymeIntervals::reset(int rows, int vowels) {
-  if (rows < 1 || rows > maxRhymeSyllables || vowels < 1 || vowels > maxIntervalVowels)
+  if (rows < 1 || rows > kMaxRhymeSyllables || vowels < 1 || vowels > kMaxIntervalVowels)
     throw std::invalid_argument("RhymeIntervals::reset: shape out of range");
   _rows = rows;
   _vowels = vowels;

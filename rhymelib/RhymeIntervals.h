@@ -20,7 +20,7 @@ class RhymeIntervals {
   // Sets the shape (rows = largest clausula syllables, 1..7; vowels of the alphabet,
   // 1..10) and zeroes every cell.
   void reset(int rows, int vowels);
-  void clear() { reset(maxRhymeSyllables, maxIntervalVowels); }
+  void clear() { reset(kMaxRhymeSyllables, kMaxIntervalVowels); }
 
   int rows() const { return _rows; }
   int vowels() const { return _vowels; }
@@ -74,10 +74,10 @@ class RhymeIntervals {
   std::uint32_t& _flat(int k) { return _cells[k / _vowels][k % _vowels]; }
   std::uint32_t _flat(int k) const { return _cells[k / _vowels][k % _vowels]; }
 
-  std::uint32_t _cells[maxRhymeSyllables][maxIntervalVowels];
-  std::uint16_t _blocks[maxRhymeSyllables][maxIntervalVowels];
-  int _rows = maxRhymeSyllables;
-  int _vowels = maxIntervalVowels;
+  std::uint32_t _cells[kMaxRhymeSyllables][kMaxIntervalVowels];
+  std::uint16_t _blocks[kMaxRhymeSyllables][kMaxIntervalVowels];
+  int _rows = kMaxRhymeSyllables;
+  int _vowels = kMaxIntervalVowels;
   std::uint32_t _rhymeCount = 0;
 };
 

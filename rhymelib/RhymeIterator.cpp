@@ -4,6 +4,8 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
+#include "dictlib/Form.h"
+#include "dictlib/ResultValueTypes.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeIntervals.h"
 
@@ -15,6 +17,13 @@ bool splitClausula(const RhymeWord& word, CoreLib::StrT<31>& clausula, CoreLib::
   clausula.assignTail(word.c_str(), start);
   prefix.assign(word.c_str(), start);
   return true;
+}
+
+std::uint8_t categoryOfClass(int partOfSpeech) {
+  static const std::uint8_t categories[] = {0, 1, 6, 8, 11, 12, 13, 14, 16, 22, 26, 27};
+  return partOfSpeech >= 0 && partOfSpeech <= kPartOfSpeechClasses
+             ? categories[partOfSpeech]
+             : DictLib::PartOfSpeechCategory::any;
 }
 
 void RhymeIterator::reset() {
@@ -111,12 +120,20 @@ const char* RhymeIterator::getPrefix(int i, PrefixID* id) const {
 bool RhymeIterator::makeWord(int i, RhymeWord& word) const {
   const char* prefix = getPrefix(i);
   int prefixLength = static_cast<int>(std::strlen(prefix));
-  if (prefixLength + _current.length() > maxWordLength) return false;
-  char text[maxWordLength + 1];
+  if (prefixLength + _current.length() > kMaxWordLength) return false;
+  char text[kMaxWordLength + 1];
   std::memcpy(text, prefix, std::size_t(prefixLength));
   std::memcpy(text + prefixLength, _current.clausula(), std::size_t(_current.length()) + 1);
   bool consonantLed = !CoreLib::getCurrentAlphabet().isVowel(_current.clausula()[0]);
   word.assignWithStress(text, prefixLength + (consonantLed ? 1 : 0));
+  return true;
+}
+
+bool RhymeIterator::makeForm(int i, DictLib::Form& form) const {
+  RhymeWord word;
+  if (!makeWord(i, word)) return false;
+  DictLib::PartOfSpeechCategory category(categoryOfClass(_current.prefixes[i].partOfSpeech()));
+  form = DictLib::Form(word, category.getGramInfo());
   return true;
 }
 

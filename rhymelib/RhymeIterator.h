@@ -15,6 +15,10 @@
 #include "rhymelib/Rhyme.h"
 #include "rhymelib/RhymeRecords.h"
 
+namespace DictLib {
+class Form;
+}
+
 namespace RhymeLib {
 
 class RhymeDict;
@@ -24,6 +28,10 @@ using RhymeWord = CoreLib::WordT<CoreLib::StrT<31>>;
 // Splits a stressed word into prefix and clausula (see clausulaStart); false when the
 // word has no stress position.
 bool splitClausula(const RhymeWord& word, CoreLib::StrT<31>& clausula, CoreLib::StrT<31>& prefix);
+
+// The canonical grammatical information of a part-of-speech class (0..11), through its
+// category: 0, 1, 6, 8, 11, 12, 13, 14, 16, 22, 26, 27.
+std::uint8_t categoryOfClass(int partOfSpeech);
 
 class RhymeIterator {
  public:
@@ -49,6 +57,9 @@ class RhymeIterator {
   // The word of candidate i (prefix + clausula) with its stress on the clausula's
   // stressed vowel; false when it would exceed 30 letters.
   bool makeWord(int i, RhymeWord& word) const;
+  // The same as a form whose grammatical information is the canonical one of the
+  // candidate's part-of-speech class.
+  bool makeForm(int i, DictLib::Form& form) const;
 
   std::uint32_t total() const { return _total; }
   std::uint32_t delivered() const { return _delivered; }

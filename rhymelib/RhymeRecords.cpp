@@ -8,7 +8,7 @@ namespace RhymeLib {
 namespace {
 
 // Classes 0..10; the mask's bits 11..15 stay 0.
-constexpr std::uint16_t validClassBits = (1u << partOfSpeechClasses) - 1;
+constexpr std::uint16_t validClassBits = (1u << kPartOfSpeechClasses) - 1;
 
 std::uint32_t readLe(const std::uint8_t* p, int n) {
   std::uint32_t v = 0;
@@ -60,18 +60,18 @@ bool RhymeBlockReader::_read(Rhyme& rhyme) {
   // The clausula's bytes: a NUL within the first 15.
   const std::uint8_t* p = _data + _position;
   std::uint32_t left = _size - _position;
-  std::uint32_t limit = left < maxClausulaLength + 1 ? left : maxClausulaLength + 1;
+  std::uint32_t limit = left < kMaxClausulaLength + 1 ? left : kMaxClausulaLength + 1;
   std::uint32_t stored = 0;
   while (stored < limit && p[stored] != 0) ++stored;
   if (stored == limit) return false;
 
-  char text[2 * maxClausulaLength + 2];
+  char text[2 * kMaxClausulaLength + 2];
   int length = 0;
-  if (_previousLength > 0 && stored > 0 && p[0] < sharedCountLimit) {
+  if (_previousLength > 0 && stored > 0 && p[0] < kSharedCountLimit) {
     int shared = p[0];
     if (shared < 2 || shared > _previousLength) return false;
     // Shared letters and the stored rest can add up to more than a clausula holds.
-    if (shared + int(stored) - 1 > maxClausulaLength) return false;
+    if (shared + int(stored) - 1 > kMaxClausulaLength) return false;
     std::memcpy(text, _previous, static_cast<std::size_t>(shared));
     std::memcpy(text + shared, p + 1, stored - 1);
     length = shared + int(stored) - 1;
@@ -103,7 +103,7 @@ bool RhymeBlockReader::_read(Rhyme& rhyme) {
 }
 
 bool RhymeBlockReader::_readList(Rhyme& rhyme, std::uint16_t countWord) {
-  int count = countWord & maxPrefixCount;
+  int count = countWord & kMaxPrefixCount;
   int slot = countWord >> 13;
   if (count == 0) return false;
   if (slot != 0) return _cache.take(slot - 1, count, rhyme.prefixes);
@@ -118,7 +118,7 @@ bool RhymeBlockReader::_readList(Rhyme& rhyme, std::uint16_t countWord) {
     PrefixID id(readLe(p, entrySize));
     if (single >= 0) id = PrefixID(id.prefixIndex(), single, id.frequencyClass());
     int c = id.partOfSpeech();
-    if (id.prefixIndex() >= _prefixCount || c >= partOfSpeechClasses ||
+    if (id.prefixIndex() >= _prefixCount || c >= kPartOfSpeechClasses ||
         !(rhyme.classMask() & (1u << c)))
       return false;
     if (i > 0 && !(list[i - 1] < id)) return false;
@@ -144,7 +144,7 @@ void RhymeBlockWriter::start() {
 void RhymeBlockWriter::add(const Rhyme& rhyme) {
   std::uint16_t mask = rhyme.classMask();
   int count = rhyme.prefixes.getSize();
-  if (!rhyme.isValid() || (mask & ~validClassBits) || count == 0 || count > maxPrefixCount)
+  if (!rhyme.isValid() || (mask & ~validClassBits) || count == 0 || count > kMaxPrefixCount)
     throw std::invalid_argument("RhymeBlockWriter::add: record breaks the rules");
   if (_previousLength > 0 && compareClausulas(rhyme.clausula(), rhyme.length(), rhyme.syllables(),
                                               _previous, _previousLength, _previousSyllables) <= 0)
@@ -153,7 +153,8 @@ void RhymeBlockWriter::add(const Rhyme& rhyme) {
   for (int i = 0; i < count; ++i) {
     const PrefixID& id = rhyme.prefixes[i];
     int c = id.partOfSpeech();
-    if (c >= partOfSpeechClasses || !(mask & (1u << c)) || (i > 0 && !(rhyme.prefixes[i - 1] < id)))
+    if (c >= kPartOfSpeechClasses || !(mask & (1u << c)) ||
+        (i > 0 && !(rhyme.prefixes[i - 1] < id)))
       throw std::invalid_argument("RhymeBlockWriter::add: bad prefix list");
   }
 

@@ -19,7 +19,7 @@
 namespace RhymeLib {
 
 // First byte values below this are shared-letter counts.
-inline constexpr unsigned sharedCountLimit = 31;
+inline constexpr unsigned kSharedCountLimit = 31;
 
 class RhymeBlockReader {
  public:
@@ -46,7 +46,7 @@ class RhymeBlockReader {
   std::uint32_t _position = 0;
   std::uint32_t _prefixCount = 0;
   PrefixListCache _cache;
-  char _previous[maxClausulaLength + 1] = {};
+  char _previous[kMaxClausulaLength + 1] = {};
   int _previousLength = 0;
   int _previousSyllables = 0;
 };
@@ -68,7 +68,7 @@ class RhymeBlockWriter {
  private:
   std::string _bytes;
   PrefixListCache _cache;
-  char _previous[maxClausulaLength + 1] = {};
+  char _previous[kMaxClausulaLength + 1] = {};
   int _previousLength = 0;
   int _previousSyllables = 0;
   int _records = 0;

@@ -140,7 +140,7 @@ TEST_F(RhymeBuilder, OverfullRecordKeepsTheMostFrequentEntries) {
   }
   ASSERT_TRUE(builder.build());
   ASSERT_EQ(builder.records().size(), 1u);
-  EXPECT_EQ(builder.records()[0].prefixes.getSize(), maxPrefixCount);
+  EXPECT_EQ(builder.records()[0].prefixes.getSize(), kMaxPrefixCount);
   for (const PrefixID& id : builder.records()[0].prefixes) EXPECT_EQ(id.frequencyClass(), 3);
   EXPECT_EQ(builder.counts().recordOverflow, 9u);
   EXPECT_EQ(builder.header().excludedWordCount, 9u);

@@ -11,7 +11,10 @@
 #include "corelib/Alphabet.h"
 #include "corelib/BufFile.h"
 #include "corelib/HtmlPage.h"
+#include "dictlib/Form.h"
+#include "dictlib/OperationMeter.h"
 #include "dictlib/OutZipFile.h"
+#include "dictlib/ResultValueTypes.h"
 #include "platform/Cp1251Literal.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeDictBuilder.h"
@@ -319,4 +322,118 @@ TEST_F(RhymeDictFile, StatisticsTextHtmlAndDump) {
       std::string::npos);
   // The record of "ошка": three prefixes, all common nouns.
   EXPECT_NE(dump.find(" -ошка (сущ) =3: к с; мор с; ок с;"_w), std::string::npos) << dump;
+}
+
+namespace {
+
+DictLib::Form unstressed(const char* text, DictLib::DGramInfo info = DictLib::DGramInfo()) {
+  DictLib::Form form;
+  form.assignWithStress(text, CoreLib::StressDeduce);
+  form.setGramInfo(info);
+  return form;
+}
+
+DictLib::Form form(const char* text, int accent) {
+  return DictLib::Form(stressed(text, accent), DictLib::DGramInfo());
+}
+
+std::vector<int> positionsOf(const CoreLib::Array<int>& a) { return {a.begin(), a.end()}; }
+
+}  // namespace
+
+TEST_F(RhymeDictFile, PredictsStressFromTheLongestSharedEnding) {
+  auto dict = open(path);
+  ASSERT_TRUE(dict);
+  CoreLib::Array<int> positions;
+  CoreLib::Array<DictLib::Form> forms;
+
+  // Unknown: the record of its own clausula gives a neighbour.
+  ASSERT_TRUE(dict->predictStress(unstressed("мошка"_w), positions, forms, false));
+  EXPECT_EQ(positionsOf(positions), std::vector<int>{1});
+  EXPECT_STREQ(forms[0].c_str(), "кошка"_w);
+  EXPECT_EQ(forms[0].accent, 1);
+  // Unknown clausula: a known word of the same prefix sharing its clausula's start.
+  ASSERT_TRUE(dict->predictStress(unstressed("кошку"_w), positions, forms, false));
+  EXPECT_EQ(positionsOf(positions), std::vector<int>{1});
+  EXPECT_STREQ(forms[0].c_str(), "кошка"_w);
+  DictLib::Form match;
+  EXPECT_EQ(dict->matchEnding(form("кошку"_w, 1), match, false), 3);
+  // Known: the word itself, with the canonical information of its class.
+  EXPECT_EQ(dict->matchEnding(form("окошка"_w, 2), match, false), 6);
+  EXPECT_EQ(match.gramInfo, DictLib::PartOfSpeechCategory(0).getGramInfo());
+  // Upper-case letters are lowered first.
+  ASSERT_TRUE(dict->predictStress(unstressed("ОКОШКА"_w), positions, forms, false));
+  EXPECT_EQ(positionsOf(positions), std::vector<int>{2});
+
+  // With excludeSelf a word of fewer than six letters gets no prediction.
+  EXPECT_FALSE(dict->predictStress(unstressed("мышка"_w), positions, forms, true));
+  EXPECT_TRUE(positions.isEmpty());
+  // A stress the word has is returned as it is, true only without excludeSelf.
+  EXPECT_TRUE(dict->predictStress(form("мышка"_w, 1), positions, forms, false));
+  EXPECT_EQ(positionsOf(positions), std::vector<int>{1});
+  EXPECT_FALSE(dict->predictStress(form("мышка"_w, 1), positions, forms, true));
+
+  // Names and patronymics are kept out; a verb does not take a noun's ending.
+  EXPECT_EQ(dict->matchEnding(form("мошка"_w, 1), match, false), 4);
+  DictLib::Form name(stressed("мошка"_w, 1), DictLib::DGramInfo(0, 1ull << 38));
+  EXPECT_EQ(dict->matchEnding(name, match, false), -1);
+  DictLib::Form verb(stressed("мошка"_w, 1), DictLib::PartOfSpeechCategory(11).getGramInfo());
+  EXPECT_EQ(dict->matchEnding(verb, match, false), -1);
+}
+
+TEST_F(RhymeDictFile, EqualBestScoresKeepEveryPositionInOrder) {
+  RhymeDictBuilder twoStresses;
+  rhymetest::addWords(twoStresses, {{"бара"_w, 1, 0}, {"бара"_w, 3, 0}});
+  ASSERT_TRUE(twoStresses.build());
+  std::u16string file = dir.path16("two.dic");
+  CoreLib::CPtr<RhymeDict> description(new RhymeDict);
+  ASSERT_TRUE(twoStresses.write(file, *description));
+  auto dict = open(file);
+  ASSERT_TRUE(dict);
+  CoreLib::Array<int> positions;
+  CoreLib::Array<DictLib::Form> forms;
+  ASSERT_TRUE(dict->predictStress(unstressed("бара"_w), positions, forms, false));
+  EXPECT_EQ(positionsOf(positions), (std::vector<int>{1, 3}));
+  ASSERT_EQ(forms.getSize(), 2);
+  EXPECT_EQ(forms[0].accent, 1);
+  EXPECT_EQ(forms[1].accent, 3);
+}
+
+namespace {
+
+// A progress display that keeps the positions it was shown.
+class PositionMeter : public DictLib::COperationMeter {
+ public:
+  PositionMeter() { setMinInterval(0); }
+  std::vector<std::int32_t> positions;
+
+ protected:
+  bool onStart() override { return true; }
+  void onEnd() override {}
+  bool onRangeChanged() override { return true; }
+  bool onPositionChanged() override {
+    positions.push_back(getPosition());
+    return true;
+  }
+  bool onTextChanged() override { return true; }
+  bool onTitleChanged() override { return true; }
+};
+
+}  // namespace
+
+TEST_F(RhymeDictFile, LoadingReportsTheDescriptionAndThePrefixesRead) {
+  PositionMeter meter;
+  CoreLib::CPtr<RhymeDict> dict(new RhymeDict);
+  dict->setMeter(&meter);
+  ASSERT_TRUE(dict->loadFromFile(path));
+  // From the reading position at the start, by component 1, then by component 2.
+  ASSERT_GE(meter.positions.size(), 3u);
+  std::size_t n = meter.positions.size();
+  std::int32_t start = meter.positions[n - 3];
+  std::int32_t description = std::int32_t(dict->getComponentSize(0));
+  std::int32_t prefixes = std::int32_t(dict->getComponentSize(1));
+  EXPECT_GT(start, 0);
+  EXPECT_EQ(meter.positions[n - 2], start + description);
+  EXPECT_EQ(meter.positions[n - 1], start + description + prefixes);
+  EXPECT_EQ(meter.getTotal(), std::uint32_t(start + description + prefixes));
 }

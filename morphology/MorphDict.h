@@ -1,0 +1,211 @@
+// The grammatical dictionary ("rus_morph.dic", dictionary type 3): for every lemma a
+// stem and three model numbers (flexion: the ending of each form; grammar: the
+// grammatical code of each form; accent: the stressed vowel of each form), the endings
+// in a word automaton and the codes in a grammatical table; optionally frequency
+// classes, the entries in alphabetical order and the aspect pairs of verbs.
+//
+// Container components: 1 the description, then three u32 counters and the frequency
+// table in the same stream; 2 the lemma lines (sorted); 3 the endings automaton
+// ("_flexes.fsa" copied byte for byte); 4, 5, 6 the flexion, grammar and accent models;
+// 7 the grammatical codes; optional 8 the reversed endings automaton, 9 the frequency
+// classes (int32 count, u32 words of eight 4-bit values), 10 the lemma of each entry, 11
+// and 12 the aspect pairs.
+//
+// The same data come from text sources (importText, the files named after the text file
+// opened) or data sources (buildFromSources): see MorphSourceBuilder, which writes both.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictlib/DGramTab.h"
+#include "dictlib/Dict.h"
+#include "dictlib/DictStatTable.h"
+#include "dictlib/Form.h"
+#include "dictlib/FrontCodedStrList.h"
+#include "dictlib/LemmaRecord.h"
+#include "dictlib/StrArray.h"
+#include "dictlib/ZipStrArray.h"
+#include "morphology/Fsa.h"
+#include "morphology/MorphArrays.h"
+
+namespace DictLib {
+
+class MorphDict : public DictEx {
+ public:
+  // Component keys.
+  enum : std::uint16_t {
+    kStems = 2,
+    kEndings = 3,
+    kFlexionModels = 4,
+    kGrammarModels = 5,
+    kAccentModels = 6,
+    kGramCodes = 7,
+    kReversedEndings = 8,
+    kFrequencies = 9,
+    kLemmaNumbers = 10,
+    kImperfectiveVerbs = 11,
+    kPerfectiveVerbs = 12,
+  };
+  static constexpr int kFrequencyClasses = 9;
+  static constexpr int kMaxFormLength = 30;
+  // Bits of the first feature set and info flags that tell which parts are there.
+  static constexpr std::uint64_t kFeatureFrequencies = std::uint64_t{1} << 24;
+  static constexpr std::uint64_t kFeatureAspectPairs = std::uint64_t{1} << 19;
+  static constexpr std::uint32_t kFlagLemmaNumbers = 0x400;
+
+  explicit MorphDict(COperationMeter* meter = nullptr);
+  ~MorphDict() override;
+
+  // --- Loading, saving, sources and statistics
+  bool read(CInpZipFile& reader) override;
+  bool write(COutZipFile& writer) override;
+  // The base check, then components 3 to 7 must exist.
+  bool readComponentSizes(CInpZipFile& reader) override;
+  void clear() override;
+  void clearStatistics() override;
+  // Builds from the text sources named after the open file (its path without the
+  // extension, then "_bases.txt", "_flexes.fsa", ...). False on the first failure;
+  // getSourceError tells which.
+  bool importText(CoreLib::CInpBufFile& file) override;
+  // Builds from the data sources at basePath + suffix.
+  bool buildFromSources(std::u16string_view basePath) override;
+  // Writes the text sources next to the open file (the automata and the aspect pairs are
+  // not written). An empty string or one with a line break is std::invalid_argument.
+  bool exportText(CoreLib::COutBufFile& file) override;
+  // The text is written under a temporary name: the sources take the target's.
+  bool saveAsText(std::u16string_view path) override;
+  void writeStatisticsXml(CoreLib::HtmlPage& page, bool details) override;
+  void appendStatisticsText(CoreLib::StrEx& text) override;
+  // The headword of entry i: form 0 of its lemma with its stress; empty when there is
+  // no such lemma.
+  Phrase getEntry(int index) override;
+  bool calculateStatistics() override;
+  void clearData() override;
+
+  // Why the last import or build failed (empty when it did not).
+  const CoreLib::StrEx& getSourceError() const { return _sourceError; }
+
+  int getStemCount() const { return _stems.getCount(); }
+  int getWordFormCount() const { return _wordFormCount; }
+  std::uint32_t getPartialStressCount() const { return _partialStressCount; }
+  std::uint32_t getFullStressCount() const { return _fullStressCount; }
+  std::uint32_t getYoParadigmCount() const { return _yoParadigmCount; }
+  const DictStatTable& getFrequencyTable() const { return _frequencyTable; }
+  const DGramTab* getGramTab() const { return _gramTab.get(); }
+  const fsa& getEndings() const { return _endings; }
+  const fsa& getReversedEndings() const { return _reversedEndings; }
+  bool hasFrequencies() const { return _entryZones & kFeatureFrequencies; }
+  bool hasLemmaNumbers() const { return !_lemmaNumbers.isEmpty(); }
+  const AspectVerbArray& getImperfectiveVerbs() const { return _imperfectiveVerbs; }
+  const AspectVerbArray& getPerfectiveVerbs() const { return _perfectiveVerbs; }
+
+  // The lemma of entry i: item i - item count + i with lemma numbers, else i; -1 when
+  // the entry or the lemma it names lies outside the dictionary.
+  int entryToLemma(int entry) const;
+
+  // --- Lemma records and endings
+  // Line i parsed; kept until another index is asked for. An index outside the stems,
+  // or a line that does not parse, gives the empty record.
+  const LemmaRecord& lemmaRecord(int i);
+  // The index of the record's line; -1 for an empty record or one not in the dictionary.
+  int findLemmaIndex(const LemmaRecord& record);
+  // The frequency class of lemma i; 0 without frequencies or beyond them.
+  int lemmaFrequency(int i) const;
+  // Ending n: from the cache once filled, else from the automaton (valid until the next
+  // call); null when there is no such ending.
+  const char* endingText(int n);
+  void fillEndingCache();
+  // True for an empty text or an ending of the dictionary.
+  bool hasEnding(const char* text) const;
+
+  // --- Forms of a lemma
+  int formCount(const LemmaRecord& r) const;
+  bool buildFormText(const LemmaRecord& r, int i, Form::Word& out);
+  bool formGramInfo(const LemmaRecord& r, int i, DGramInfo& out) const;
+  // The first form whose grammar matches the filter; -1 when none.
+  int findFormForGram(const LemmaRecord& r, const DGramInfo& filter) const;
+  // Stress of form i from the accent model: false when the model does not cover it or
+  // leaves it undetermined.
+  bool applyAccentModel(const LemmaRecord& r, int i, Form::Word& word) const;
+  bool buildForm(const LemmaRecord& r, int i, Form& out);
+  bool getForm(int lemma, int i, Form& out);
+  bool buildFormForGram(const LemmaRecord& r, const DGramInfo& filter, Form& out);
+
+  // --- Word tests
+  // Whether the word is stem + one of the lemma's endings.
+  bool isFormOfLemma(const LemmaRecord& r, const char* word);
+  // Removes the longest known ending that leaves at least two letters.
+  bool stripKnownEnding(CoreLib::StrEx& word) const;
+  bool differOnlyInEndings(const char* a, const char* b, int& length) const;
+
+ private:
+  friend class LemmaIterator;
+
+  void _applySettings();
+  void _releaseGramTab();
+  void _clearParts();
+  bool _fail(const char* what, std::u16string_view path);
+  bool _checkStemsSorted(std::u16string_view path);
+  bool _loadGramTab(std::u16string_view path, bool text);
+  bool _loadAutomaton(dict_fsa& automaton, std::u16string_view path);
+  bool _readFrequencies(CInpZipFile& reader);
+  bool _writeFrequencies(COutZipFile& writer) const;
+  bool _loadFrequencyText(std::u16string_view path);
+  bool _loadFrequencyData(std::u16string_view path);
+  const char* _modelString(const StrArray& models, int n, int& length) const;
+  void _finishBuild();
+
+  ZipStrArray _stems;
+  dict_fsa _endings;
+  StrArray _grammarModels;
+  StrArray _flexionModels;
+  StrArray _accentModels;
+  LemmaNumberArray _lemmaNumbers;
+  std::vector<std::uint32_t> _frequencyWords;
+  std::int32_t _frequencyCount = 0;
+  AspectVerbArray _imperfectiveVerbs;
+  AspectVerbArray _perfectiveVerbs;
+  FrontCodedStrList _endingCache;
+  dict_fsa _reversedEndings;
+  std::int32_t _wordFormCount = 0;
+  std::uint32_t _partialStressCount = 0;
+  std::uint32_t _fullStressCount = 0;
+  std::uint32_t _yoParadigmCount = 0;
+  DictStatTable _frequencyTable;
+  std::int32_t _currentLemma = -1;
+  LemmaRecord _currentRecord;
+  std::unique_ptr<DGramTab> _gramTab;
+  CoreLib::StrEx _sourceError;
+  std::u16string _exportPath;
+};
+
+// Walks the lemma records in index order; stops after the last line or at the first that
+// does not parse.
+class LemmaIterator {
+ public:
+  explicit LemmaIterator(MorphDict& dict);
+  bool atEnd() const { return _index >= _count; }
+  int index() const { return _index; }
+  const LemmaRecord& record() const { return _record; }
+  bool next();
+
+ private:
+  void _parse();
+  MorphDict& _dict;
+  int _index = 0;
+  int _count = 0;
+  LemmaRecord _record;
+};
+
+// The length of the common start of two words when they differ only after it, by at most
+// two letters, and each goes on with a Russian vowel; false otherwise.
+bool commonStemLength(const char* a, const char* b, int& length);
+// Stresses the n-th vowel from the end (0 = the last); see the source for words with
+// fewer vowels. True when the primary stress changed.
+bool setStressOnVowelFromEnd(Form::Word& word, int n);
+
+}  // namespace DictLib

@@ -1,0 +1,235 @@
+#include "phonetics/PhoneticDict.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "corelib/BufFile.h"
+#include "corelib/HtmlPage.h"
+#include "dictlib/InpZipFile.h"
+#include "dictlib/OperationMeter.h"
+#include "dictlib/OutZipFile.h"
+#include "morphology/MorphDict.h"
+#include "phonetics/Phonetics.h"
+#include "platform/Cp1251Literal.h"
+
+namespace PhoneticsLib {
+
+using namespace CoreLib::literals;
+
+namespace {
+
+constexpr std::uint32_t kEntryBlockSize = 65535;
+
+// The word of an entry: its text before the last "+".
+std::string entryWord(const char* entry) {
+  const char* plus = std::strrchr(entry, '+');
+  return plus ? std::string(entry, static_cast<std::size_t>(plus - entry)) : std::string(entry);
+}
+
+bool startsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The fragments of a source line's list: split at "," and ";" and trimmed; a ";" ends
+// the list, and so does a "," whose second character after it is "_" (a comment).
+CoreLib::Array<CoreLib::StrEx> splitFragments(const CoreLib::StrEx& list) {
+  CoreLib::Array<CoreLib::StrEx> fragments;
+  int from = 0;
+  for (int i = 0;; ++i) {
+    char c = i < list.length() ? list[i] : '\0';
+    if (c != '\0' && c != ',' && c != ';') continue;
+    CoreLib::StrEx fragment = list.mid(from, i - from);
+    fragment.trimLeft();
+    fragment.trimRight();
+    fragments.add(fragment);
+    if (c != ',' || (i + 2 < list.length() && list[i + 2] == '_')) break;
+    from = i + 1;
+  }
+  return fragments;
+}
+
+}  // namespace
+
+PhoneticDict::PhoneticDict(DictLib::COperationMeter* meter)
+    : DictEx(meter), _entries(getHeap()), _fragmentIndex(17) {
+  setType(DictLib::DictType::pronunciation);
+  setTitle("Орфоэпический словарь"_w);
+  clear();
+  setFlags(getFlags() | kInfoFlags);
+}
+
+PhoneticDict::~PhoneticDict() {
+  if (_phonetics) _phonetics->forgetPhoneticDict();
+}
+
+bool PhoneticDict::read(DictLib::CInpZipFile& reader) {
+  return DictEx::read(reader) && _entries.read(reader, DictLib::DictComponentData);
+}
+
+bool PhoneticDict::write(DictLib::COutZipFile& writer) {
+  return DictEx::write(writer) &&
+         _entries.write(writer, DictLib::DictComponentData, kEntryBlockSize);
+}
+
+DictLib::Phrase PhoneticDict::getEntry(int index) {
+  PronunciationRule rule;
+  rule.parse(_entries[index]);
+  DictLib::Phrase phrase;
+  phrase.fromAccentedWord(rule.key);
+  return phrase;
+}
+
+void PhoneticDict::clearData() {
+  _entries.clear();
+  _fragments.removeAll();
+  _fragmentIndex.removeAll();
+}
+
+void PhoneticDict::writeStatisticsXml(CoreLib::HtmlPage& page, bool details) {
+  page.beginTable("", "dictInfo");
+  page.writeNumberRow("Статьи (исключения)"_w, static_cast<std::int32_t>(getEntryCount()));
+  if (details && getErrorCount() != 0)
+    page.writeNumberRow("Ошибки"_w, static_cast<std::int32_t>(getErrorCount()), true);
+  if (_phonetics)
+    page.writeNumberRow("Фонетические замены (правила)"_w, _phonetics->substitutionCount());
+  page.endTable();
+}
+
+void PhoneticDict::countFragment(const CoreLib::StrEx& fragment, const CoreLib::StrEx& headword) {
+  if (std::uint16_t* index = _fragmentIndex.lookupPtr(fragment)) {
+    ++_fragments[*index].count;
+    return;
+  }
+  // The index is 16-bit: fragments beyond it are no longer counted.
+  if (_fragments.getSize() > 0xFFFF) return;
+  _fragmentIndex.setAt(fragment, static_cast<std::uint16_t>(_fragments.getSize()));
+  _fragments.add(PhonesDesc{fragment, 1, headword});
+}
+
+bool PhoneticDict::importText(CoreLib::CInpBufFile& file) {
+  const std::u16string source = file.getFilePath();
+  CoreLib::COutBufFile accepted, rejected;
+  if (!accepted.open(source + u".words.ok") || !rejected.open(source + u".words.err")) return false;
+  _fragments.removeAll();
+  _fragmentIndex.removeAll();
+
+  DictLib::COperationMeter* meter = getMeter();
+  std::int32_t position = 0;
+  CoreLib::StrEx line;
+  while (file.readLine(line)) {
+    position += line.length() + 2;
+    if (meter) {
+      meter->setPosition(position);
+      if (meter->shouldStop()) DictLib::throwOperationException();
+    }
+    if (line.isEmpty()) continue;
+
+    int blank = line.find(' ');
+    CoreLib::WordT<CoreLib::StrEx> headword(blank < 0 ? line.c_str() : line.left(blank).c_str(),
+                                            -6);
+    CoreLib::StrEx list = line.getDelimited("[", "]");
+    if (list.startsWith("_")) {
+      if (list.find("_не_ "_w) >= 0) continue;
+      throw std::invalid_argument("orthoepic source: a fragment list that begins with \"_\"");
+    }
+    CoreLib::Array<CoreLib::StrEx> fragments = splitFragments(list);
+    CoreLib::StrEx marked = headword.toMarkedText(true);
+    for (const CoreLib::StrEx& fragment : fragments) countFragment(fragment, marked);
+
+    PronunciationRule rule = deriveRule(headword, fragments);
+    if (!rule.key.isEmpty()) {
+      CoreLib::StrEx entry = rule.toText();
+      accepted.writeLine(entry);
+      _entries.add(std::string_view(entry.c_str(), static_cast<std::size_t>(entry.length())));
+    } else {
+      for (const CoreLib::StrEx& fragment : fragments) {
+        CoreLib::StrEx report;
+        report.format("%s \t%s", fragment.c_str(), marked.c_str());
+        rejected.writeLine(report);
+      }
+    }
+  }
+  accepted.close();
+  rejected.close();
+  writeFragmentMaps(source);
+  _fragments.removeAll();
+  _fragmentIndex.removeAll();
+
+  _entries.sort();
+  setEntryCount(static_cast<std::uint32_t>(_entries.getSize()));
+  setFlags(getFlags() | kEntryCountValid);
+  return true;
+}
+
+void PhoneticDict::writeFragmentMaps(const std::u16string& sourcePath) {
+  CoreLib::COutBufFile withE, others;
+  if (!withE.open(sourcePath + u".map") || !others.open(sourcePath + u".map1")) return;
+  std::int32_t totalWithE = 0, totalOthers = 0;
+  const char hardE = "э"_w[0];
+  for (const PhonesDesc& desc : _fragments) {
+    bool hasE = desc.variant.find(hardE) >= 0;
+    CoreLib::StrEx report;
+    report.format("%s (%d) \t%s", desc.variant.c_str(), desc.count, desc.headword.c_str());
+    (hasE ? withE : others).writeLine(report);
+    (hasE ? totalWithE : totalOthers) += desc.count;
+  }
+  CoreLib::StrEx total;
+  withE.writeText(total.format("\nTotal: %d", totalWithE));
+  others.writeText(total.format("\nTotal: %d", totalOthers));
+}
+
+int PhoneticDict::firstEntryWith(const char* stem) const {
+  return _entries.lowerBoundIn(stem, 0, _entries.getSize());
+}
+
+bool PhoneticDict::findException(PronouncedWord& word) const {
+  if (word.length <= 2) return false;
+  std::string key(word.text, word.length);
+  key += '+';
+  int i = firstEntryWith(key.c_str());
+  if (i < _entries.getSize() && startsWith(_entries.itemAt(i), key.c_str())) {
+    const char* entry = _entries.itemAt(i);
+    PronunciationRule rule;
+    if (std::strlen(entry) > static_cast<std::size_t>(word.length) + 2 && rule.parse(entry))
+      rule.applyTo(word, word.length);
+    return true;
+  }
+  return getMorphDict() ? findByForms(word) : findByStem(word);
+}
+
+bool PhoneticDict::findByForms(PronouncedWord& word) const {
+  auto* morph = dynamic_cast<DictLib::MorphDict*>(getMorphDict());
+  if (!morph) return false;
+  CoreLib::StrEx stem(word.text, word.length);
+  morph->stripKnownEnding(stem);
+  for (int i = firstEntryWith(stem); i < _entries.getSize(); ++i) {
+    const char* entry = _entries.itemAt(i);
+    if (!startsWith(entry, stem)) break;
+    PronunciationRule rule;
+    if (!rule.parse(entry) || rule.text.isEmpty()) continue;
+    int common = 0;
+    if (!morph->differOnlyInEndings(word.text, rule.key.c_str(), common)) continue;
+    if (rule.start >= common || rule.end >= common) continue;
+    rule.applyTo(word, common);
+    return true;
+  }
+  return false;
+}
+
+bool PhoneticDict::findByStem(PronouncedWord& word) const {
+  int cut = word.length < 5 ? 1 : word.length < 7 ? 2 : 3;
+  std::string stem(word.text, static_cast<std::size_t>(word.length - cut));
+  for (int i = firstEntryWith(stem.c_str()); i < _entries.getSize(); ++i) {
+    const char* entry = _entries.itemAt(i);
+    if (!startsWith(entry, stem.c_str())) break;
+    int common = 0;
+    if (!DictLib::commonStemLength(word.text, entryWord(entry).c_str(), common)) continue;
+    PronunciationRule rule;
+    if (rule.parse(entry)) rule.applyTo(word, common);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace PhoneticsLib

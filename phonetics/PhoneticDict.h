@@ -1,0 +1,70 @@
+// The orthoepic dictionary ("rus_phonetic.dic", dictionary type 4): the words whose
+// pronunciation the transcription rules get wrong, each an entry "word+rule" (see
+// PronunciationRule), sorted by the alphabet order and kept as container component 2.
+// Attached to a transcriber, it is asked first for every word; with a morphological
+// dictionary attached as well, one entry also covers the other forms of its word.
+//
+// Built from a text source by importText: one line per word, the headword with its
+// stress mark, a blank, and the pronounced fragments in brackets, in the order they
+// occur in the word ("кафе' [фэ]", "коне'чно [шн]", "тенде'нция [тэ, дэ]"; "[!]" reads
+// the word as written). The build writes four reports beside the source: the entries
+// made (".words.ok"), the fragments it could not place (".words.err"), and how often
+// each fragment was used, those with "э" (".map") and the others (".map1").
+#pragma once
+
+#include <cstdint>
+
+#include "corelib/Array.h"
+#include "corelib/Map.h"
+#include "dictlib/Dict.h"
+#include "dictlib/StrArray.h"
+#include "phonetics/PronunciationRule.h"
+
+namespace PhoneticsLib {
+
+class Phonetics;
+
+class PhoneticDict : public DictLib::DictEx {
+ public:
+  // The info flags every orthoepic dictionary carries.
+  static constexpr std::uint32_t kInfoFlags = 0x40 | 0x200 | 0x1000;
+
+  explicit PhoneticDict(DictLib::COperationMeter* meter = nullptr);
+  ~PhoneticDict() override;
+
+  bool read(DictLib::CInpZipFile& reader) override;
+  bool write(DictLib::COutZipFile& writer) override;
+  // False when a report beside the source cannot be created; a fragment list that begins
+  // with "_" and is not "_не_ ..." stops the build with std::invalid_argument.
+  bool importText(CoreLib::CInpBufFile& file) override;
+  void writeStatisticsXml(CoreLib::HtmlPage& page, bool details) override;
+  DictLib::Phrase getEntry(int index) override;
+  void clearData() override;
+
+  // True when the dictionary decides the pronunciation of the word, whose text may then
+  // have been edited into its pronounced spelling.
+  bool findException(PronouncedWord& word) const;
+
+  int entryCount() const { return _entries.getSize(); }
+  const char* entryAt(int i) const { return _entries.itemAt(i); }
+  const Phonetics* getPhonetics() const { return _phonetics; }
+
+ private:
+  friend class Phonetics;
+
+  // The entries whose text begins with the stem, from the first in the sorted order.
+  int firstEntryWith(const char* stem) const;
+  bool findByForms(PronouncedWord& word) const;
+  bool findByStem(PronouncedWord& word) const;
+  void countFragment(const CoreLib::StrEx& fragment, const CoreLib::StrEx& headword);
+  void writeFragmentMaps(const std::u16string& sourcePath);
+
+  DictLib::StrArray _entries;
+  // Set and cleared by the transcriber that uses the dictionary.
+  Phonetics* _phonetics = nullptr;
+  // Build statistics of the pronounced fragments, alive during an import.
+  CoreLib::Array<PhonesDesc> _fragments;
+  CoreLib::Map<CoreLib::StrEx, std::uint16_t> _fragmentIndex;
+};
+
+}  // namespace PhoneticsLib
