@@ -44,7 +44,19 @@ const NameGrammemes& nameGrammemes(int language) {
 }  // namespace
 
 void Form::insertText(int position, const char* text) {
+  const int n = text ? static_cast<int>(std::strlen(text)) : 0;
+  if (n == 0) return;
+  const int before = length();
+  const int primary = accent;
   insert(position, text);
+  if (before + n > length()) {
+    // Letters were cut at 30: a stress moves by the whole text, and one whose letter is
+    // gone is open again; secondary stresses are dropped.
+    const int moved = primary >= position ? primary + n : primary;
+    accent = static_cast<std::int8_t>(
+        primary >= 0 && moved < length() ? moved : CoreLib::kStressUndetermined);
+    accent2 = accent3 = CoreLib::kNoStress;
+  }
   if (accent == CoreLib::kNoStress && length() > 0) accent = CoreLib::kStressUndetermined;
 }
 

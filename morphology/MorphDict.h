@@ -146,6 +146,7 @@ class MorphDict : public DictEx {
   friend class LemmaIterator;
 
   void _applySettings();
+  void _releaseGramTab();
   void _clearParts();
   bool _fail(const char* what, std::u16string_view path);
   bool _checkStemsSorted(std::u16string_view path);

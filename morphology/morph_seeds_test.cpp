@@ -23,7 +23,8 @@ TEST(MorphSeeds, EveryReaderSurvivesEverySeed) {
   for (const auto& seed : seeds) {
     SCOPED_TRACE(seed.filename().string());
     const auto bytes = morphtest::readBytes(seed.string());
-    const auto result = fuzzwalk::walkMorph(Platform::utf8ToUtf16(seed.string()), bytes.data(), bytes.size());
+    const auto result =
+        fuzzwalk::walkMorph(Platform::utf8ToUtf16(seed.string()), bytes.data(), bytes.size());
     // The fixture's dictionary and automata load whole.
     if (seed.filename() == "rus_morph.dic") {
       EXPECT_TRUE(result.loaded);

@@ -53,9 +53,17 @@ bool RhymedWords::attach(RhymeDict* dict, const PhoneticsLib::Phonetics* transcr
 }
 
 DictLib::DGramInfo RhymedWords::classGramInfo(int partOfSpeech) {
-  static constexpr std::uint8_t kCategoryOfClass[12] = {0, 1, 6, 8, 11, 12, 13, 14, 16, 22, 26, 27};
-  int c = partOfSpeech >= 0 && partOfSpeech < 12 ? partOfSpeech : PartOfSpeechClass::any;
-  return DictLib::PartOfSpeechCategory(kCategoryOfClass[c]).getGramInfo();
+  // Asked for every candidate word: the twelve answers are made once.
+  static const struct Table {
+    DictLib::DGramInfo info[12];
+    Table() {
+      static constexpr std::uint8_t kCategoryOfClass[12] = {0,  1,  6,  8,  11, 12,
+                                                            13, 14, 16, 22, 26, 27};
+      for (int c = 0; c < 12; ++c)
+        info[c] = DictLib::PartOfSpeechCategory(kCategoryOfClass[c]).getGramInfo();
+    }
+  } table;
+  return table.info[partOfSpeech >= 0 && partOfSpeech < 12 ? partOfSpeech : PartOfSpeechClass::any];
 }
 
 bool RhymedWords::buildCandidateWord(const char* prefix, const char* clausula, int partOfSpeech,
