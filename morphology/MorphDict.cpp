@@ -104,7 +104,13 @@ MorphDict::MorphDict(COperationMeter* meter)
   clear();
 }
 
-MorphDict::~MorphDict() = default;
+MorphDict::~MorphDict() { _replaceGramTab(nullptr); }
+
+void MorphDict::_replaceGramTab(std::unique_ptr<DGramTab> table) {
+  // Forms format their grammar with the current table: one that goes away must not stay.
+  if (_gramTab && DGramTab::current() == _gramTab.get()) DGramTab::setCurrent(nullptr);
+  _gramTab = std::move(table);
+}
 
 void MorphDict::_applySettings() {
   _flags |= kInfoFlags;
@@ -184,7 +190,7 @@ bool MorphDict::read(CInpZipFile& reader) {
       !_grammarModels.read(reader, kGrammarModels) || !_accentModels.read(reader, kAccentModels))
     return false;
 
-  _gramTab = DGramTab::create(_language);
+  _replaceGramTab(DGramTab::create(_language));
   if (!_gramTab || !_gramTab->readCodes(reader, kGramCodes) || !_gramTab->isValid()) return false;
   DGramTab::setCurrent(_gramTab.get());
 
@@ -313,7 +319,7 @@ bool MorphDict::_loadAutomaton(dict_fsa& automaton, std::u16string_view path) {
 }
 
 bool MorphDict::_loadGramTab(std::u16string_view path, bool text) {
-  _gramTab = DGramTab::create(_language);
+  _replaceGramTab(DGramTab::create(_language));
   if (!_gramTab) return _fail("no grammatical table for the dictionary's language", {});
   try {
     if (!(text ? _gramTab->loadText(path) : _gramTab->loadData(path)))
