@@ -20,29 +20,43 @@ struct NameGrammemes {
   std::uint64_t names = 0;
 };
 
+std::uint64_t grammemeMask(const DGramTab& table, const char* name) {
+  const int n = table.findGrammeme(name);
+  return n >= 0 ? std::uint64_t{1} << n : 0;
+}
+
+NameGrammemes lookUpNameGrammemes(int language) {
+  const DGramTab& table = DGramTab::instance(language);
+  NameGrammemes g;
+  g.noun = table.findPartOfSpeech("С"_w);
+  g.abbreviation = grammemeMask(table, "аббр"_w);
+  for (const char* name : {"лок"_w, "орг"_w, "имя"_w, "фам"_w, "отч"_w})
+    g.names |= grammemeMask(table, name);
+  return g;
+}
+
 const NameGrammemes& nameGrammemes(int language) {
-  static const auto all = [] {
-    std::array<NameGrammemes, 4> result;
-    for (int l = 0; l < 4; ++l) {
-      const DGramTab& table = DGramTab::instance(l);
-      NameGrammemes& g = result[static_cast<std::size_t>(l)];
-      g.noun = table.findPartOfSpeech("С"_w);
-      auto bit = [&](const char* name) {
-        const int n = table.findGrammeme(name);
-        return n >= 0 ? std::uint64_t{1} << n : 0;
-      };
-      g.abbreviation = bit("аббр"_w);
-      for (const char* name : {"лок"_w, "орг"_w, "имя"_w, "фам"_w, "отч"_w}) g.names |= bit(name);
-    }
-    return result;
-  }();
+  static const std::array<NameGrammemes, 4> all = {lookUpNameGrammemes(0), lookUpNameGrammemes(1),
+                                                   lookUpNameGrammemes(2), lookUpNameGrammemes(3)};
   return all[static_cast<std::size_t>(language >= 0 && language < 4 ? language : 1)];
 }
 
 }  // namespace
 
 void Form::insertText(int position, const char* text) {
+  const int n = text ? static_cast<int>(std::strlen(text)) : 0;
+  if (n == 0) return;
+  const int before = length();
+  const int primary = accent;
   insert(position, text);
+  if (before + n > length()) {
+    // Letters were cut at 30: a stress moves by the whole text, and one whose letter is
+    // gone is open again; secondary stresses are dropped.
+    const int moved = primary >= position ? primary + n : primary;
+    accent = static_cast<std::int8_t>(
+        primary >= 0 && moved < length() ? moved : CoreLib::kStressUndetermined);
+    accent2 = accent3 = CoreLib::kNoStress;
+  }
   if (accent == CoreLib::kNoStress && length() > 0) accent = CoreLib::kStressUndetermined;
 }
 

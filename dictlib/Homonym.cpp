@@ -132,11 +132,16 @@ bool Homonym::parseHeadword(const char* text) {
   clear();
   const CoreLib::StrEx source(text ? text : "");
   CoreLib::StrEx head = source;
+  // Square brackets also mark optional words of a headword ("очень [не] красная роза"):
+  // only a final bracket that reads as grammatical information holds attributes.
   const int open = source.find(" [");
-  if (open >= 0) {
-    head = source.left(open);
-    const int close = source.find(']', open + 2);
-    if (close >= 0) attributes.parse(source.mid(open + 2, close - open - 2));
+  const int close = open >= 0 ? source.find(']', open + 2) : -1;
+  if (close >= 0 && source.findFirstNotOf(" \t", close + 1) < 0) {
+    DGramInfo info;
+    if (info.parse(source.mid(open + 2, close - open - 2))) {
+      head = source.left(open);
+      attributes = info;
+    }
   }
   if (!headword.parseMarkedText(head)) {
     clear();

@@ -49,8 +49,9 @@ class Homonym {
   CoreLib::StrEx headwordText() const;
   // headwordText and, when a homonym or sense number is set, the numbering.
   CoreLib::StrEx toText() const;
-  // A headword text with optional " [attributes]"; false, with the key cleared, when the
-  // headword holds no word.
+  // A headword text, ending with " [attributes]" when it has any: a final bracket whose
+  // text reads as grammatical information; other brackets belong to the headword. False,
+  // with the key cleared, when the headword holds no word.
   bool parseHeadword(const char* text);
   // The numbering starts at the first "^" or digit 1-9; the text before it, trailing
   // blank included, is the headword.

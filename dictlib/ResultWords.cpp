@@ -175,24 +175,6 @@ void _ResultWordsT::removeWords(int i, int n) {
   _words.removeAt(i, n);
 }
 
-template <typename Keep>
-bool _ResultWordsT::keepIf(Keep keep) {
-  const int n = getCount();
-  int out = 0;
-  for (int k = 0; k < n; ++k) {
-    ResultWord* w = slot(k);
-    if (keep(*w, k)) {
-      slot(out++) = w;
-    } else {
-      count(w, -1);
-      if (ownsWords()) delete w;
-    }
-  }
-  for (int k = out; k < n; ++k) slot(k) = nullptr;
-  _words.setSize(out);
-  return out < n;
-}
-
 void _ResultWordsT::removeAll() {
   _words.removeAll();
   std::fill(std::begin(_badness), std::end(_badness), 0);

@@ -58,7 +58,7 @@ class _ResultWordsT {
   // Removes (and deletes, when owned) n words from i.
   void removeWords(int i, int n);
   void truncate(int n) { removeWords(n, getCount() - n); }
-  // Keeps the words for which keep(word) holds, in their order; whether any went.
+  // Keeps the words for which keep(word, index) holds, in their order; whether any went.
   template <typename Keep>
   bool keepIf(Keep keep);
   // Both ends: the words and the counts (the parameters stay).
@@ -85,6 +85,26 @@ class _ResultWordsT {
   CoreLib::PtrArray<ResultWord> _words;
   std::int32_t _badness[kBadnessColumns] = {};
 };
+
+// keep(word, index) says which words stay; dropped words leave the counts (and are
+// deleted when the array owns them).
+template <typename Keep>
+inline bool _ResultWordsT::keepIf(Keep keep) {
+  const int n = getCount();
+  int out = 0;
+  for (int k = 0; k < n; ++k) {
+    ResultWord* w = slot(k);
+    if (keep(*w, k)) {
+      slot(out++) = w;
+    } else {
+      count(w, -1);
+      if (ownsWords()) delete w;
+    }
+  }
+  for (int k = out; k < n; ++k) slot(k) = nullptr;
+  _words.setSize(out);
+  return out < n;
+}
 
 class ResultWords : public IResultWords {
  public:

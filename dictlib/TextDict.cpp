@@ -43,28 +43,12 @@ EntryStrArray::EntryStrArray(TextDict& owner, CoreLib::PrivateHeap& heap)
 int EntryStrArray::compareEntries(const char* a, const char* b) const {
   const char* sa = std::strchr(a, _separator);
   const char* sb = std::strchr(b, _separator);
-  // The key with its separator: in place when the string has one, else a copy.
-  std::string ka;
-  std::string kb;
-  const char* pa = a;
-  const char* pb = b;
-  int la, lb;
-  if (sa) {
-    la = static_cast<int>(sa - a) + 1;
-  } else {
-    ka.assign(a).push_back(_separator);
-    pa = ka.c_str();
-    la = static_cast<int>(ka.size());
-  }
-  if (sb) {
-    lb = static_cast<int>(sb - b) + 1;
-  } else {
-    kb.assign(b).push_back(_separator);
-    pb = kb.c_str();
-    lb = static_cast<int>(kb.size());
-  }
-  if (int d = CoreLib::compareText(pa, la, pb, lb)) return d;
-  if (!sa || !sb) return 0;
+  if (!sa || !sb)
+    return CoreLib::compareText(a, static_cast<int>(std::strlen(a)), b,
+                                static_cast<int>(std::strlen(b)));
+  if (int d =
+          CoreLib::compareText(a, static_cast<int>(sa - a) + 1, b, static_cast<int>(sb - b) + 1))
+    return d;
   const DictEntry* parser = _owner.getEntryParser();
   if (parser == nullptr) return 0;
   const CoreLib::Language language = CoreLib::getCurrentAlphabet().language();

@@ -26,12 +26,13 @@ class EntryStrArray : public ZipStrArray {
  public:
   EntryStrArray(TextDict& owner, CoreLib::PrivateHeap& heap);
 
-  // The key of a stored string is its text before the separator, or the whole string.
-  // Keys are compared in alphabet order as if each were followed by the separator, which
-  // is the order of the stored strings themselves wherever the keys differ (a key that
-  // is the start of another sorts after it when the other goes on with a blank), so the
-  // container's block prefixes lead every lookup to the right block. Equal keys order by
-  // the parsed entries; when either does not parse, the two are equal.
+  // Two stored strings order by their keys (the text before the separator) in alphabet
+  // order, each key taken with its separator: this is the order of the stored strings
+  // themselves wherever the keys differ (a key that is the start of another sorts after
+  // it when the other goes on with a blank), so the container's block prefixes lead every
+  // lookup to the right block. Equal keys order by the parsed entries, equal when either
+  // does not parse. A string without a separator (a prefix looked up) compares as it
+  // stands, so it comes before every entry that starts with it.
   int compareEntries(const char* a, const char* b) const;
 
   int find(const char* key, int from, int to) override;

@@ -80,6 +80,12 @@ TEST_F(EntryKeys, WrittenForm) {
   Homonym back;
   ASSERT_TRUE(back.parseKey(key.toText()));
   EXPECT_EQ(back.numbering.compare(key.numbering), 0);
+  // Brackets that hold no grammatical information, or words after them, are headword.
+  ASSERT_TRUE(back.parseKey("очень [не] красная роза"_w));
+  EXPECT_EQ(std::string(back.getText()), "очень [не] красная роза"_w);
+  EXPECT_TRUE(back.attributes.isNone());
+  ASSERT_TRUE(back.parseKey("роза [очень]"_w));
+  EXPECT_EQ(std::string(back.getText()), "роза [очень]"_w);
   EXPECT_FALSE(back.parseHeadword(" , [С]"_w));
   EXPECT_TRUE(back.getText().isEmpty());
   EXPECT_EQ(back.attributes.partOfSpeech, DGramInfo::kNoPartOfSpeech);

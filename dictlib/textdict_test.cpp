@@ -148,7 +148,10 @@ TEST_F(TextDicts, EntryOrder) {
   EntryStrArray& entries = dict.getEntries();
   // An entry that does not parse is equal to its neighbour of the same key.
   EXPECT_EQ(entries.compareEntries("мир#мусор"_w, "мир#мир = покой"_w), 0);
-  EXPECT_EQ(entries.compareEntries("мир"_w, "мир#мир = покой"_w), 0);
+  // A prefix looked up comes before every entry that starts with it.
+  EXPECT_LT(entries.compareEntries("мир"_w, "мир#мир = покой"_w), 0);
+  EXPECT_LT(entries.compareEntries("мир"_w, "мир а#мир а = б"_w), 0);
+  EXPECT_GT(entries.compareEntries("мир а#мир а = б"_w, "ми"_w), 0);
   // Wherever the keys differ, the entry order is the order of the stored strings, which
   // the container's block prefixes follow.
   const char* stored[] = {"ко#x"_w, "ко а#y"_w, "ко-а#z"_w, "коа#w"_w, "к#v"_w, "ко!#u"_w};
@@ -207,4 +210,20 @@ TEST_F(TextDicts, Statistics) {
   EXPECT_TRUE(dict.calculateStatistics());
   EXPECT_EQ(dict.getBaseEntryCount(), 2u);
   EXPECT_EQ(dict.getEntry(0).getText(), "а"_w);
+}
+
+TEST_F(TextDicts, EntryParser) {
+  texttest::FixtureEntry entry(CoreLib::LangRussian);
+  EXPECT_FALSE(entry.setText(""));
+  EXPECT_FALSE(entry.setText("без разделителя"_w));
+  // A text that failed is no parsed entry the second time either.
+  EXPECT_FALSE(entry.setText("без разделителя"_w));
+  EXPECT_TRUE(entry.isEmpty());
+  ASSERT_TRUE(entry.setText("Ё'ж = зверь"_w));
+  EXPECT_TRUE(entry.setText("Ё'ж = зверь"_w));
+  EXPECT_EQ(std::string(entry.toStoredText()), "еж#Ё'ж = зверь"_w);
+  texttest::FixtureEntry other(CoreLib::LangRussian);
+  EXPECT_THROW(entry.compare(other), std::invalid_argument);
+  ASSERT_TRUE(other.setText("Ё'ж; ежик = зверь"_w));
+  EXPECT_LT(entry.compare(other), 0);  // fewer further headwords
 }

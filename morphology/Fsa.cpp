@@ -307,7 +307,7 @@ bool dict_fsa::loadComponent(CInpZipFile& container, std::uint16_t key,
 // ---------------------------------------------------------------------------------------
 // fsaIterator
 
-fsaIterator::fsaIterator(const fsa& automaton) : _fsa(automaton), _desc(automaton._current) {
+fsaIterator::fsaIterator(const fsa& automaton) : _desc(automaton._current) {
   seekPrefix(nullptr, false);
 }
 

@@ -176,7 +176,6 @@ class fsaIterator {
   // From the top arc down its first arcs to the next word; false (at the end) when none.
   bool _descendToWord();
 
-  const fsa& _fsa;
   const dict_desc* _desc;
   int _number = -1;
   int _nextNumber = 0;

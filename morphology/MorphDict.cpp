@@ -76,6 +76,16 @@ void writeLines(std::u16string_view path, const std::vector<std::string>& lines)
   Platform::writeFileAtomically(Platform::utf16ToUtf8(path), text.data(), text.size());
 }
 
+// A number row whose header is HTML already, in the page's row form.
+void writeHtmlNumberRow(CoreLib::HtmlPage& page, const char* htmlHeader, std::int32_t number) {
+  page.writeNumberRow("-", number);
+  CoreLib::StrEx& html = page.getHtml();
+  const int at = html.reverseFind("<th>-</th>", -1);
+  if (at < 0) return;
+  html.erase(at + 4, 1);
+  html.insert(at + 4, htmlHeader);
+}
+
 std::vector<std::string> linesOf(const StrArray& array) {
   std::vector<std::string> lines;
   for (int i = 0; i < array.getSize(); ++i) lines.emplace_back(array.itemAt(i));
@@ -104,12 +114,12 @@ MorphDict::MorphDict(COperationMeter* meter)
   clear();
 }
 
-MorphDict::~MorphDict() { _replaceGramTab(nullptr); }
+MorphDict::~MorphDict() { _releaseGramTab(); }
 
-void MorphDict::_replaceGramTab(std::unique_ptr<DGramTab> table) {
-  // Forms format their grammar with the current table: one that goes away must not stay.
+void MorphDict::_releaseGramTab() {
+  // The current table formats every form's grammar: it must not outlive its dictionary.
   if (_gramTab && DGramTab::current() == _gramTab.get()) DGramTab::setCurrent(nullptr);
-  _gramTab = std::move(table);
+  _gramTab.reset();
 }
 
 void MorphDict::_applySettings() {
@@ -190,7 +200,8 @@ bool MorphDict::read(CInpZipFile& reader) {
       !_grammarModels.read(reader, kGrammarModels) || !_accentModels.read(reader, kAccentModels))
     return false;
 
-  _replaceGramTab(DGramTab::create(_language));
+  _releaseGramTab();
+  _gramTab = DGramTab::create(_language);
   if (!_gramTab || !_gramTab->readCodes(reader, kGramCodes) || !_gramTab->isValid()) return false;
   DGramTab::setCurrent(_gramTab.get());
 
@@ -319,7 +330,8 @@ bool MorphDict::_loadAutomaton(dict_fsa& automaton, std::u16string_view path) {
 }
 
 bool MorphDict::_loadGramTab(std::u16string_view path, bool text) {
-  _replaceGramTab(DGramTab::create(_language));
+  _releaseGramTab();
+  _gramTab = DGramTab::create(_language);
   if (!_gramTab) return _fail("no grammatical table for the dictionary's language", {});
   try {
     if (!(text ? _gramTab->loadText(path) : _gramTab->loadData(path)))
@@ -563,16 +575,16 @@ void MorphDict::writeStatisticsXml(CoreLib::HtmlPage& page, bool details) {
   page.writeNumberRow("Парадигмы с ударениями"_w, static_cast<std::int32_t>(stressed));
   if (details) {
     if (stressed > 0)
-      page.writeNumberRow(
-          "<span style='font-size:90%;padding-left:2em;'>целиком заполнены</span>"_w,
-          static_cast<std::int32_t>(_fullStressCount));
+      writeHtmlNumberRow(page,
+                         "<span style='font-size:90%;padding-left:2em;'>целиком заполнены</span>"_w,
+                         static_cast<std::int32_t>(_fullStressCount));
     if (_language == CoreLib::LangRussian)
-      page.writeNumberRow("Парадигмы с буквой <i>Ё</i>"_w,
-                          static_cast<std::int32_t>(_yoParadigmCount));
+      writeHtmlNumberRow(page, "Парадигмы с буквой <i>Ё</i>"_w,
+                         static_cast<std::int32_t>(_yoParadigmCount));
   }
   if (_imperfectiveVerbs.getCount() > 0)
-    page.writeNumberRow("Видовые глагольные пары <span class='abbr'>(нсв-св)</span>"_w,
-                        _imperfectiveVerbs.getCount());
+    writeHtmlNumberRow(page, "Видовые глагольные пары <span class='abbr'>(нсв-св)</span>"_w,
+                       _imperfectiveVerbs.getCount());
   if (details && !hasFrequencies()) page.writeTableRow("Частотный словарь"_w, "нет"_w);
   page.endTable();
   if (details && hasFrequencies())

@@ -165,7 +165,7 @@ class MorphDict : public DictEx {
   friend class LemmaIterator;
 
   void _applySettings();
-  void _replaceGramTab(std::unique_ptr<DGramTab> table);
+  void _releaseGramTab();
   void _clearParts();
   bool _fail(const char* what, std::u16string_view path);
   bool _checkStemsSorted(std::u16string_view path);

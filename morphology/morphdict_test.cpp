@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
+#include "corelib/HtmlPage.h"
 #include "dictlib/DGramTab.h"
 #include "dictlib/FormAndLemma.h"
 #include "dictlib/InpZipFile.h"
@@ -131,6 +132,13 @@ TEST_F(MorphDictTest, BuildsByBothRoadsSavesAndLoadsBack) {
       }
     }
   }
+  // The current grammatical table is the last loaded one's, and never outlives it.
+  {
+    MorphDict other;
+    ASSERT_TRUE(other.build(dir.path16("d")));
+    EXPECT_EQ(DGramTab::current(), other.getGramTab());
+  }
+  EXPECT_EQ(DGramTab::current(), nullptr);
   // The data road's dictionary saves too (its path is the base of its sources).
   ASSERT_TRUE(fromData.saveToFile(dir.path16("d.dic")));
   MorphDict loaded;
@@ -384,4 +392,43 @@ TEST(MorphLemmaRecord, ParsesAndWritesLines) {
   LemmaRecord tooLong;
   EXPECT_FALSE(tooLong.parse((std::string(31, '\xE0') + "+,,,,").c_str()));
   EXPECT_TRUE(LemmaRecord().toLine().isEmpty());
+}
+
+TEST_F(MorphDictTest, StatisticsRowsShowTheBuildersCounts) {
+  MorphDict dict;
+  ASSERT_TRUE(dict.loadFromText(dir.path16("t.txt")));
+  CoreLib::HtmlPage page;
+  dict.writeStatisticsXml(page, true);
+  const std::string html = page.getHtml().c_str();
+  auto row = [](const char* header, int n) {
+    return std::string("<tr><th>") + header + "</th><td>" + std::to_string(n) + "</td></tr>";
+  };
+  for (const std::string& expected :
+       {row("Статьи (леммы)"_w, stats.lemmas), row("Словоформы"_w, stats.forms),
+        row("Флексии"_w, stats.endings),
+        row("Парадигмы с ударениями"_w, stats.fullStress + stats.partialStress),
+        row("<span style='font-size:90%;padding-left:2em;'>целиком заполнены</span>"_w,
+            stats.fullStress),
+        row("Парадигмы с буквой <i>Ё</i>"_w, stats.yoParadigms)})
+    EXPECT_NE(html.find(expected), std::string::npos) << expected;
+  EXPECT_EQ(html.find("Ошибки"_w), std::string::npos);
+  EXPECT_EQ(html.find("Частотный словарь"_w), std::string::npos);
+  EXPECT_NE(html.find("Частотность"_w), std::string::npos);  // the frequency table follows
+}
+
+TEST(MorphForm, InsertedTextNeverRunsPastThirtyLetters) {
+  CoreLib::setCurrentAlphabet(CoreLib::LangRussian);
+  Form form;
+  form.assign(std::string(29, "а"_w[0]).c_str());
+  form.accent = 28;
+  form.insertText(0, "по"_w);
+  EXPECT_EQ(form.length(), 30);
+  EXPECT_EQ(std::string(form.c_str(), 2), "по"_w);
+  EXPECT_EQ(form.accent, CoreLib::kStressUndetermined);  // its letter was cut off
+  Form plain;
+  plain.assign("дом"_w);
+  plain.accent = CoreLib::kNoStress;
+  plain.insertText(0, "по"_w);
+  EXPECT_STREQ(plain.c_str(), "подом"_w);
+  EXPECT_EQ(plain.accent, CoreLib::kStressUndetermined);
 }

@@ -5,6 +5,7 @@
 #include "corelib/BufFile.h"
 #include "corelib/Letters.h"
 #include "dictlib/InpZipFile.h"
+#include "dictlib/OperationMeter.h"
 #include "dictlib/OutZipFile.h"
 #include "dictlib/ResultValueTypes.h"
 #include "platform/Cp1251Literal.h"
@@ -38,7 +39,9 @@ bool RhymeDict::read(DictLib::CInpZipFile& reader) {
   _rhymeLoaded = false;
   if (!RhymeDictInfo::read(reader)) return false;
   if (!_readIntervalIndex(reader)) return false;
+  _advanceMeter(_meterStart + getComponentSize(0));
   if (!_readPrefixes(reader)) return false;
+  _advanceMeter(_meterStart + getComponentSize(0) + getComponentSize(1));
   _rhymeLoaded = true;
   return true;
 }
@@ -205,7 +208,16 @@ void RhymeDict::clearData() {
 }
 
 bool RhymeDict::startMeter(DictLib::CInpZipFile& reader) {
-  return RhymeDictInfo::startMeter(reader);
+  DictLib::COperationMeter* meter = getMeter();
+  _meterStart = reader.getPosition();
+  if (!meter || !meter->setRange(_meterStart + getComponentSize(0) + getComponentSize(1), 20))
+    return false;
+  return meter->setPosition(static_cast<std::int32_t>(_meterStart));
+}
+
+void RhymeDict::_advanceMeter(std::uint32_t position) {
+  DictLib::COperationMeter* meter = getMeter();
+  if (meter && meter->isRunning()) meter->setPosition(static_cast<std::int32_t>(position));
 }
 
 // Texts

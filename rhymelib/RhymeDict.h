@@ -102,12 +102,14 @@ class RhymeDict : public RhymeDictInfo {
   bool _readPrefixes(DictLib::CInpZipFile& reader);
   void _writeIntervalIndex(DictLib::COutZipFile& writer) const;
   DictLib::CInpZipFile* _input();
+  void _advanceMeter(std::uint32_t position);
 
   RhymeIntervals _intervals;
   DictLib::FrontCodedStrList _prefixes;
   CoreLib::SortedPtrArray<Rhyme> _rhymes;
   std::uint32_t _prefixZipSize = 0;
   std::uint32_t _rhymeZipSize = 0;
+  std::uint32_t _meterStart = 0;
   int _prefixComponentIndex = -1;
   int _rhymeComponentIndex = -1;
   bool _rhymeLoaded = false;

@@ -12,6 +12,7 @@
 #include "corelib/BufFile.h"
 #include "corelib/HtmlPage.h"
 #include "dictlib/Form.h"
+#include "dictlib/OperationMeter.h"
 #include "dictlib/OutZipFile.h"
 #include "dictlib/ResultValueTypes.h"
 #include "platform/Cp1251Literal.h"
@@ -396,4 +397,43 @@ TEST_F(RhymeDictFile, EqualBestScoresKeepEveryPositionInOrder) {
   ASSERT_EQ(forms.getSize(), 2);
   EXPECT_EQ(forms[0].accent, 1);
   EXPECT_EQ(forms[1].accent, 3);
+}
+
+namespace {
+
+// A progress display that keeps the positions it was shown.
+class PositionMeter : public DictLib::COperationMeter {
+ public:
+  PositionMeter() { setMinInterval(0); }
+  std::vector<std::int32_t> positions;
+
+ protected:
+  bool onStart() override { return true; }
+  void onEnd() override {}
+  bool onRangeChanged() override { return true; }
+  bool onPositionChanged() override {
+    positions.push_back(getPosition());
+    return true;
+  }
+  bool onTextChanged() override { return true; }
+  bool onTitleChanged() override { return true; }
+};
+
+}  // namespace
+
+TEST_F(RhymeDictFile, LoadingReportsTheDescriptionAndThePrefixesRead) {
+  PositionMeter meter;
+  CoreLib::CPtr<RhymeDict> dict(new RhymeDict);
+  dict->setMeter(&meter);
+  ASSERT_TRUE(dict->loadFromFile(path));
+  // From the reading position at the start, by component 1, then by component 2.
+  ASSERT_GE(meter.positions.size(), 3u);
+  std::size_t n = meter.positions.size();
+  std::int32_t start = meter.positions[n - 3];
+  std::int32_t description = std::int32_t(dict->getComponentSize(0));
+  std::int32_t prefixes = std::int32_t(dict->getComponentSize(1));
+  EXPECT_GT(start, 0);
+  EXPECT_EQ(meter.positions[n - 2], start + description);
+  EXPECT_EQ(meter.positions[n - 1], start + description + prefixes);
+  EXPECT_EQ(meter.getTotal(), std::uint32_t(start + description + prefixes));
 }

@@ -1,0 +1,96 @@
+// Opens a file as a rhyme dictionary and, when it loads, walks everything that reads its
+// records: every interval in both iteration modes with every candidate built, the whole
+// record list, the lookups and stress prediction, the statistics and the text dump. The
+// fuzz target and the seed test share it.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "corelib/Alphabet.h"
+#include "corelib/BufFile.h"
+#include "corelib/HtmlPage.h"
+#include "dictlib/Form.h"
+#include "platform/Encoding.h"
+#include "rhymelib/RhymeDict.h"
+#include "rhymelib/RhymeIterator.h"
+
+namespace fuzzwalk {
+
+struct RhymeWalkResult {
+  bool loaded = false;
+  std::uint32_t records = 0;     // delivered by the rhyme-mode walks
+  std::uint32_t candidates = 0;  // words built from them
+  int listed = -1;               // records of the whole list, -1 when a block failed
+};
+
+inline RhymeWalkResult walkRhymeDict(const std::u16string& path) {
+  RhymeWalkResult result;
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  CoreLib::CPtr<RhymeLib::RhymeDict> dict(new RhymeLib::RhymeDict);
+  result.loaded = dict->loadFromFile(path);
+  if (!result.loaded) return result;
+
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  const char consonant = alphabet.consonants()[0];
+  for (int row = 0; row < dict->maxRhymeSylls; ++row)
+    for (int v = 0; v < alphabet.vowelCount(); ++v) {
+      // A word stressed on vowel v with row + 1 syllables from the stress.
+      std::string text(1, consonant);
+      text += alphabet.vowels()[v];
+      for (int k = 0; k < row; ++k) (text += consonant) += alphabet.vowels()[0];
+      RhymeLib::RhymeWord word;
+      word.assignWithStress(text.c_str(), 1);
+      for (auto mode : {RhymeLib::RhymeIterator::rhymeMode, RhymeLib::RhymeIterator::exactMode}) {
+        RhymeLib::RhymeIterator it;
+        for (bool on = it.start(dict.get(), word, mode); on; on = it.next()) {
+          ++result.records;
+          for (int i = 0; i < it.candidateCount(); ++i) {
+            DictLib::Form form;
+            if (it.makeForm(i, form)) ++result.candidates;
+          }
+        }
+      }
+      DictLib::Form form(word, DictLib::DGramInfo());
+      DictLib::Form match;
+      dict->findWord(word);
+      dict->matchEnding(form, match, false);
+      form.assignWithStress(text.c_str(), CoreLib::StressDeduce);
+      CoreLib::Array<int> positions;
+      CoreLib::Array<DictLib::Form> forms;
+      dict->findStressPositions(form, positions);
+      dict->predictStress(form, positions, forms, false);
+    }
+
+  if (dict->loadRhymeList()) {
+    result.listed = dict->rhymes().getSize();
+    try {
+      dict->rebuildIntervalIndex();
+    } catch (const std::invalid_argument&) {
+      // Records stored in the wrong interval cannot give an index back.
+    }
+  }
+  CoreLib::StrEx text;
+  dict->appendStatisticsText(text);
+  CoreLib::HtmlPage brief, full;
+  dict->writeStatisticsXml(brief, false);
+  dict->writeStatisticsXml(full, true);
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dump =
+      std::string(tmp ? tmp : "/tmp") + "/lyrvane_rhymes_walk_" + std::to_string(getpid()) + ".txt";
+  {
+    CoreLib::COutBufFile out;
+    if (out.open(Platform::utf8ToUtf16(dump))) {
+      dict->exportText(out);
+      out.close();
+    }
+  }
+  std::remove(dump.c_str());
+  return result;
+}
+
+}  // namespace fuzzwalk

@@ -1,0 +1,146 @@
+#include "phonetics/QueryHtmlOutputEx.h"
+
+#include <stdexcept>
+
+#include "corelib/Alphabet.h"
+#include "corelib/HtmlText.h"
+#include "corelib/Shell.h"
+#include "dictlib/OperationMeter.h"
+
+namespace DictLib {
+
+QueryHtmlOutputEx::QueryHtmlOutputEx() = default;
+
+QueryHtmlOutputEx::~QueryHtmlOutputEx() = default;
+
+bool QueryHtmlOutputEx::loadParameters() {
+  const bool base = QueryHtmlOutput::loadParameters();
+  const bool primary = _extraParameters.exchange(_store, ExchangeMode::readPrimary);
+  const bool secondary = _extraParameters.exchange(_store, ExchangeMode::readSecondary);
+  return (base || primary || secondary) && _extraParameters.isValid();
+}
+
+bool QueryHtmlOutputEx::saveParameters() {
+  QueryHtmlOutput::saveParameters();
+  _extraParameters.exchange(_store, ExchangeMode::writeSecondary);
+  return _extraParameters.exchange(_store, ExchangeMode::writePrimary);
+}
+
+bool QueryHtmlOutputEx::resetParameters() {
+  const bool base = QueryHtmlOutput::resetParameters();
+  const bool extra = _extraParameters.loadDefaults();
+  return (base || extra) && _extraParameters.isValid();
+}
+
+void QueryHtmlOutputEx::storeParameters() {
+  QueryHtmlOutput::storeParameters();
+  _extraParameters.storeDefaults();
+}
+
+bool QueryHtmlOutputEx::setResultWords(ResultWords* list) {
+  if (!list) throw std::invalid_argument("QueryHtmlOutputEx::setResultWords: no list");
+  if (list == _resultWords.get()) return false;
+  _resultWords = list;
+  // Deferred: the list's searches, filters and sorts wait for its owner.
+  list->setImmediate(false);
+  return true;
+}
+
+bool QueryHtmlOutputEx::setDictionaries(CoreLib::Language language, MorphDict* morphDict,
+                                        PhoneticsLib::PhoneticDict* phoneticDict) {
+  if (!morphDict)
+    throw std::invalid_argument("QueryHtmlOutputEx::setDictionaries: no grammatical dictionary");
+  // The transcriber made for the old dictionaries goes first: it holds the old one.
+  _phoneString.reset();
+  _phonetics.reset();
+  _morphDict = morphDict;
+  _phoneticDict = phoneticDict;
+  _meter = morphDict->getMeter();
+  _phonetics = PhoneticsLib::Phonetics::create(language);
+  _phoneString = std::make_unique<PhoneticsLib::PhoneString>();
+  _phoneString->init(_phonetics.get(), PhoneticsLib::RhymeKind::FullWord);
+  return true;
+}
+
+bool QueryHtmlOutputEx::hasDictionaries() const { return _morphDict && _phoneticDict; }
+
+bool QueryHtmlOutputEx::isDictionaryReady() const { return hasDictionaries(); }
+
+COperationMeter* QueryHtmlOutputEx::getMeter() const { return _meter; }
+
+void QueryHtmlOutputEx::setMeter(COperationMeter* meter) { _meter = meter; }
+
+bool QueryHtmlOutputEx::ensureLoaded(Dict& dict, const std::u16string& fileName) {
+  if (dict.isLoaded() && dict.getEntryCount() != 0) return true;
+  if (dict.loadFromFile(CoreLib::getModuleRelativePath(fileName))) return true;
+  if (dict.isLoadCancelled()) throwOperationException();
+  return false;
+}
+
+bool QueryHtmlOutputEx::loadDictionaryOnDemand() {
+  if (!isDictionaryReady()) return false;
+  if (!ensureLoaded(*_morphDict, _extraParameters.getMorphDictFileName())) return false;
+  if (_morphDict->getLanguage() != _parameters.QueryLang) return false;
+  ensureLoaded(*_phoneticDict, _extraParameters.getPhoneticDictFileName());
+  if (_phoneticDict->isLoaded() && _phoneticDict->getEntryCount() != 0) {
+    if (!_phoneticDict->setMorphDict(_morphDict.get()) &&
+        _phoneticDict->getMorphDict() != _morphDict.get())
+      return false;
+    if (!_phonetics) return false;
+    if (!_phonetics->setPhoneticDict(_phoneticDict.get()) &&
+        _phonetics->getPhoneticDict() != _phoneticDict.get())
+      return false;
+  }
+  return true;
+}
+
+QueryStatus QueryHtmlOutputEx::produceBody() {
+  _bodyWritten = true;
+  const HelpMode help = _parameters.HelpMode;
+  if (help == HelpMode::description)
+    return writeDescription() ? QueryStatus::success : QueryStatus::none;
+  if (help == HelpMode::none) {
+    if (_parameters.QueryText.isEmpty()) return QueryStatus::none;
+    if (!validateQueryWord()) return QueryStatus::error;
+  }
+  if (!loadDictionaryOnDemand()) {
+    addErrorById(kDictionaryNotLoaded);
+    return QueryStatus::unknown;
+  }
+  if (help == HelpMode::information) return writeInfo() ? QueryStatus::success : QueryStatus::none;
+  const QueryStatus status = runSearch();
+  if (writeResults(status)) _bodyWritten = true;
+  return status;
+}
+
+bool QueryHtmlOutputEx::checkStressMarks() {
+  if (_queryWord.find('\'') < 0) return true;
+  showMessageById(_queryWord.accent >= 0 ? kSeveralStresses : kStressMarkNotAfterVowel);
+  return false;
+}
+
+void QueryHtmlOutputEx::showMessageById(unsigned textId, unsigned helpId, unsigned commentId) {
+  _page.addHeadwordStr(_queryWord);
+  _page.writeLineBreaks(0);
+  flushOutput();
+  addErrorById(textId, helpId, commentId);
+}
+
+void writeGrammarTooltip(CoreLib::HtmlPage& page, const Form& word, bool withTooltip,
+                         bool predicted) {
+  constexpr unsigned kPredicted = 1271;  // Russian; its twin 1272 for other languages
+  CoreLib::StrEx& html = page.getHtml();
+  if (withTooltip) {
+    html += "<abbr title=\"";
+    html += wordGramTextJoined(word, "\n");
+    if (predicted) html += CoreLib::loadLangString(kPredicted, CoreLib::LangNotSet);
+    html += "\">";
+  }
+  CoreLib::StrEx text = wordGramText(word);
+  text.replace(" ", "&nbsp;");
+  if (predicted) text += " (?)";
+  page.writeDescSpan(text, false);
+  if (withTooltip) html += "</abbr>";
+}
+
+}  // namespace DictLib

@@ -1,0 +1,326 @@
+#include "rhymelib/RhymedWords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "corelib/Alphabet.h"
+#include "corelib/HtmlText.h"
+#include "corelib/Letters.h"
+#include "dictlib/Phrase.h"
+#include "dictlib/RhymeQuality.h"
+#include "platform/Cp1251Literal.h"
+
+namespace RhymeLib {
+
+using DictLib::PartOfSpeechClass;
+using DictLib::ResultWord;
+using namespace CoreLib::literals;
+
+namespace {
+
+constexpr unsigned kSearchTitleId = 1500;
+constexpr unsigned kSortingTextId = 1502;
+constexpr unsigned kWordsTextId = 1504;
+// A perfect rhyme stands out among imperfect ones.
+constexpr DictLib::TextStyles kPerfectStyle = 4;
+
+[[noreturn]] void throwInvalid(const char* what) { throw std::invalid_argument(what); }
+
+std::u16string langText(unsigned id) {
+  return CoreLib::toBstr(CoreLib::loadLangString(id, CoreLib::LangNotSet));
+}
+
+}  // namespace
+
+RhymedWords::RhymedWords() {
+  found().params.setBadnessRange(0, 3);
+  shown().params.setBadnessRange(0, 3);
+}
+
+RhymedWords::~RhymedWords() = default;
+
+bool RhymedWords::attach(RhymeDict* dict, const PhoneticsLib::Phonetics* transcriber,
+                         PhoneticsLib::RhymeBadnessSettings* settings) {
+  if (!dict || !transcriber || !settings) throwInvalid("RhymedWords::attach: missing parts");
+  if (dict->getLanguage() != transcriber->alphabet().language()) return false;
+  _dict = dict;
+  _matcher =
+      std::make_unique<RhymeMatcher>(transcriber, settings, 2, PhoneticsLib::RhymeKind::Normal);
+  _settings = settings;
+  if (!_meter) _meter = dict->getMeter();
+  return true;
+}
+
+DictLib::DGramInfo RhymedWords::classGramInfo(int partOfSpeech) {
+  // Asked for every candidate word: the twelve answers are made once.
+  static const struct Table {
+    DictLib::DGramInfo info[12];
+    Table() {
+      static constexpr std::uint8_t kCategoryOfClass[12] = {0,  1,  6,  8,  11, 12,
+                                                            13, 14, 16, 22, 26, 27};
+      for (int c = 0; c < 12; ++c)
+        info[c] = DictLib::PartOfSpeechCategory(kCategoryOfClass[c]).getGramInfo();
+    }
+  } table;
+  return table.info[partOfSpeech >= 0 && partOfSpeech < 12 ? partOfSpeech : PartOfSpeechClass::any];
+}
+
+bool RhymedWords::buildCandidateWord(const char* prefix, const char* clausula, int partOfSpeech,
+                                     DictLib::Form& word) {
+  const int pl = static_cast<int>(std::strlen(prefix));
+  const int cl = static_cast<int>(std::strlen(clausula));
+  if (pl + cl > kMaxWordLength || cl == 0) return false;
+  char text[kMaxWordLength + 1];
+  std::memcpy(text, prefix, std::size_t(pl));
+  std::memcpy(text + pl, clausula, std::size_t(cl) + 1);
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  if (partOfSpeech == PartOfSpeechClass::properNoun &&
+      (pl == 0 || text[pl - 1] == ' ' || text[pl - 1] == '-'))
+    text[pl] = alphabet.toUpperChar(text[pl]);
+  const int stress = pl + (alphabet.isVowel(clausula[0]) ? 0 : 1);
+  if (stress >= pl + cl || !alphabet.isVowel(text[stress])) return false;
+  word.assign(text);
+  word.setStress(stress);
+  return word.accent == stress;
+}
+
+// --- The list's own readings ---
+
+CoreLib::CPtr<DictLib::IOutputWord> RhymedWords::createOutputWord(int i) {
+  if (i < 0) throwInvalid("RhymedWords::createOutputWord: negative index");
+  if (i >= getCount()) return nullptr;
+  const ResultWord& word = getShownWord(i);
+  DictLib::TextStyles style =
+      word.getBadness() == 0 && shownList().badnessCount(1) > 0 ? kPerfectStyle : 0;
+  return CoreLib::CPtr<DictLib::IOutputWord>(new DictLib::COutputWord(&word, style));
+}
+
+int RhymedWords::findByBadness(int start, int badness, bool backwards) const {
+  if (_settings && badness > _settings->maximum) return -1;
+  return ResultWords::findByBadness(start, badness, backwards);
+}
+
+CoreLib::StrEx RhymedWords::getDescription() const {
+  return _dict ? _dict->getComment() : CoreLib::StrEx();
+}
+
+CoreLib::StrEx RhymedWords::getComment() const {
+  return _dict ? _dict->getTitle() : CoreLib::StrEx();
+}
+
+CoreLib::WordT<CoreLib::StrEx> RhymedWords::getQueryWord() const {
+  return CoreLib::WordT<CoreLib::StrEx>(static_cast<const DictLib::Form::Word&>(_queryForm));
+}
+
+void RhymedWords::setNoQueryWord() {
+  ResultWords::setNoQueryWord();
+  _queryForm = DictLib::Form();
+}
+
+bool RhymedWords::setQueryWord(const CoreLib::WordT<CoreLib::StrEx>& word) {
+  // The same word again after a search that stopped early: the search goes on.
+  if (!word.isEmpty() && word.equals(ResultWords::getQueryWord()) && _iterator.isPositioned()) {
+    requestSearch();
+    return true;
+  }
+  // The form is made first: a list that runs requests at once searches within the call.
+  DictLib::Form form;
+  DictLib::Phrase phrase;
+  phrase.fromAccentedWord(word);
+  DictLib::Phrase::Words words;
+  phrase.splitWords(words);
+  const int n = words.getCount();
+  if (n == 1) {
+    form = DictLib::Form(*words[0]);
+  } else if (n >= 2) {
+    const DictLib::Phrase::Word& before = *words[n - 2];
+    const DictLib::Phrase::Word& last = *words[n - 1];
+    // A phrase is rhymed on its last two words, read as one with a hard separator; when
+    // they do not fit into a word, on the last one alone.
+    if (before.length() + 1 + last.length() <= kMaxWordLength) {
+      form = DictLib::Form(before);
+      form.append("ъ"_w);
+      form.appendWord(DictLib::Form::Word(last));
+      if (last.accent >= 0) form.setStressFromEnd(last.stressFromEnd());
+    } else {
+      form = DictLib::Form(last);
+    }
+  }
+  form.gramInfo = getShownParameters().gramFilter;
+  DictLib::Form previous = _queryForm;
+  _queryForm = form;
+  if (!ResultWords::setQueryWord(word)) {
+    _queryForm = previous;
+    return false;
+  }
+  return true;
+}
+
+void RhymedWords::clear() {
+  ResultWords::clear();
+  _iterator.reset();
+  _resumeCandidate = 0;
+}
+
+// --- Search ---
+
+bool RhymedWords::quickTest(const Rhyme& record) {
+  DictLib::Form clausula;
+  clausula.assign(record.clausula());
+  const bool consonantLed = !CoreLib::getCurrentAlphabet().isVowel(record.clausula()[0]);
+  clausula.setStress(consonantLed ? 1 : 0);
+  int lowest = 0;
+  while (lowest < kPartOfSpeechClasses && !(record.classMask() >> lowest & 1)) ++lowest;
+  clausula.gramInfo = classGramInfo(lowest);
+  return _matcher->quickTest(clausula);
+}
+
+bool RhymedWords::evaluateCandidate(int i) {
+  ++_candidatesTried;
+  PrefixID id;
+  const char* prefix = _iterator.getPrefix(i, &id);
+  const int partOfSpeech = id.partOfSpeech();
+  if (!buildCandidateWord(prefix, _iterator.current().clausula(), partOfSpeech, _candidate))
+    return false;
+  _candidate.gramInfo = classGramInfo(partOfSpeech);
+  if (!_matcher->match(_candidate)) return false;
+  const std::uint8_t badness = badnessOfPenalty(_matcher->finalPenalty());
+  const DictLib::ResultParameters& p = getFoundParameters();
+  if (!p.syllables.contains(_candidate.countSyllablesFrom(0))) return false;
+  if (!p.badness.contains(badness)) return false;
+  if (CoreLib::compareText(_candidate.c_str(), _candidate.length(), _queryForm.c_str(),
+                           _queryForm.length()) == 0)
+    return false;
+
+  ResultWord word;
+  word.init(_candidate.c_str(), _candidate.accent, partOfSpeech, std::min<int>(badness, 15),
+            std::uint8_t(std::min(id.frequencyClass(), 8)));
+  if (hasNext() && findInSorted(word)) return false;
+  ResultWord* added = addFoundWord(word);
+  if (getSortAfterSearch() && passesFilters(*added, getShownParameters())) {
+    if (getShownParameters().sortOrder.key == DictLib::WordField::none)
+      throwInvalid("RhymedWords::search: sorting as it searches needs a sort order");
+    shown().insertAt(findInsertPosition(*added), added);
+  }
+  return true;
+}
+
+bool RhymedWords::refine() {
+  const int before = found().getCount();
+  if (getMaxCount() <= 0 || getMaxCount() >= before)
+    throwInvalid("RhymedWords::refine: the list is not over its maximum");
+  const DictLib::ByteRange range = getFoundParameters().badness;
+  if (range.lo >= range.hi || range.hi < PhoneticsLib::worstQualityBadness()) return false;
+  // The worst badness goes; the range stays, so later words of it come and go again.
+  const std::uint8_t worst = range.hi;
+  shown().keepIf([worst](const ResultWord& w, int) { return w.getBadness() != worst; });
+  found().keepIf([worst](const ResultWord& w, int) { return w.getBadness() != worst; });
+  const int removed = before - found().getCount();
+  return removed * 100 / before > 20;
+}
+
+bool RhymedWords::search() {
+  if (!_dict) return false;
+  if (isStoredList()) throwInvalid("RhymedWords::search: a stored list is not searched");
+  if (!_matcher->prepare(_queryForm)) return false;
+
+  DictLib::ResultParameters& p = found().params;
+  p = getShownParameters();
+  p.sortOrder = DictLib::SortOrder(DictLib::WordField::none, 0);
+  switch (getRefiningMode()) {
+    case 0:
+      break;
+    case 1:
+    case 2: {
+      p.truncated = 0;
+      p.partOfSpeech = PartOfSpeechClass::any;
+      p.variants = true;
+      p.frequency = DictLib::ResultParameters::kFrequencyBounds;
+      std::uint8_t hi = getShownParameters().badness.hi;
+      if (getRefiningMode() == 2) {
+        hi = std::max(hi, PhoneticsLib::worstQualityBadness());
+        p.syllables = DictLib::ResultParameters::kSyllableBounds;
+      }
+      p.badness = DictLib::ByteRange(0, hi);
+      break;
+    }
+    default:
+      throwInvalid("RhymedWords::search: unknown refining mode");
+  }
+  _settings->setMaxBadness(2 * p.badness.hi);
+  if (getSortAfterSearch()) {
+    rebuildShownList();
+    shown().params.truncated = 1;
+  }
+  const int syllables = _matcher->getClausulaSyllables();
+  if (syllables <= 0 || syllables > getShownParameters().syllables.hi ||
+      syllables > _dict->maxRhymeSylls)
+    return false;
+
+  // A start with the same word on the same dictionary keeps the iterator's place: the
+  // search goes on after what it handled before.
+  if (_iterator.start(_dict.get(), _matcher->getWord(), RhymeIterator::rhymeMode))
+    _resumeCandidate = 0;
+  adaptiveRange() = kPerfectRange;
+
+  std::int32_t position = 0;
+  std::uint32_t total = 0;
+  if (_meter) {
+    total = _iterator.total() + _iterator.total() / 10;
+    _meter->setTitle(langText(kSearchTitleId));
+    _meter->setRange(total, 25);
+    position = static_cast<std::int32_t>(_iterator.delivered());
+    _meter->setPosition(position);
+  }
+
+  bool incomplete = false;
+  const int maxCount = getMaxCount();
+  while (_iterator.isPositioned() && !incomplete) {
+    if (_meter) {
+      if (_meter->shouldStop() || !_meter->setPosition(++position)) {
+        incomplete = true;
+        break;
+      }
+      if (std::uint32_t(position) >= total) {
+        startTiming();
+        CoreLib::StrEx text = CoreLib::loadLangString(kWordsTextId, CoreLib::LangNotSet);
+        text += ": -";
+        text += _iterator.current().clausula();
+        _meter->setTextFromAnsi(text.c_str());
+      }
+    }
+    ++_recordsVisited;
+    const int first = _resumeCandidate;
+    _resumeCandidate = 0;
+    // A record met again after a cut has passed its test already.
+    if (first > 0 || _matcher->mode() > 2 || quickTest(_iterator.current())) {
+      const int candidates = _iterator.candidateCount();
+      for (int i = first; i < candidates; ++i) {
+        if (!evaluateCandidate(i)) continue;
+        if (maxCount <= 0 || found().getCount() <= maxCount || refine()) continue;
+        // Too many rhymes: the search stops here. When the word just found does not
+        // fit, a continued search takes it again; otherwise it goes on with the next.
+        _resumeCandidate = i + 1;
+        if (found().getCount() > maxCount) {
+          shown().removeAll();
+          found().truncate(maxCount);
+          _resumeCandidate = i;
+        }
+        if (_meter) _meter->setPosition(--position);
+        incomplete = true;
+        break;
+      }
+    }
+    if (!incomplete) _iterator.next();
+  }
+
+  if (_meter) _meter->setText(langText(kSortingTextId));
+  found().params.truncated = incomplete ? 1 : 0;
+  rebuildShownList();
+  if (_meter) _meter->end();
+  startTiming();
+  return !shownList().isEmpty();
+}
+
+}  // namespace RhymeLib

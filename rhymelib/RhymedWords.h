@@ -1,0 +1,88 @@
+// The result list of a rhyme query. Its search walks the rhyme dictionary from the query
+// word's clausula interval (then the paired vowel's), rejects whole records by a quick
+// test of their clausula, builds and scores every word of the records that pass, and
+// keeps the number of rhymes under the requested maximum by dropping the worst ones or
+// cutting the search, which can then be continued where it stopped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "dictlib/Form.h"
+#include "dictlib/OperationMeter.h"
+#include "dictlib/ResultWords.h"
+#include "phonetics/Phonetics.h"
+#include "phonetics/RhymeBadnessSettings.h"
+#include "rhymelib/RhymeDict.h"
+#include "rhymelib/RhymeIterator.h"
+#include "rhymelib/RhymeMatcher.h"
+
+namespace RhymeLib {
+
+class RhymedWords : public DictLib::ResultWords {
+ public:
+  RhymedWords();
+  ~RhymedWords() override;
+
+  // Takes the dictionary, a new matcher over the transcriber and the settings (which
+  // must outlive the list) and, without a meter of its own, the dictionary's meter.
+  // False when the dictionary's language is not the transcriber's.
+  bool attach(RhymeDict* dict, const PhoneticsLib::Phonetics* transcriber,
+              PhoneticsLib::RhymeBadnessSettings* settings);
+
+  CoreLib::CPtr<DictLib::IOutputWord> createOutputWord(int i) override;
+  // -1 also for a badness beyond the settings' maximum.
+  int findByBadness(int start, int badness, bool backwards) const override;
+  CoreLib::StrEx getDescription() const override;
+  CoreLib::StrEx getComment() const override;
+  void setNoQueryWord() override;
+  // The word that is searched: the query, or of a phrase its last two words joined.
+  CoreLib::WordT<CoreLib::StrEx> getQueryWord() const override;
+  bool setQueryWord(const CoreLib::WordT<CoreLib::StrEx>& word) override;
+  // True while the last search can be continued.
+  bool getFoundStateFlag() const override { return _iterator.isPositioned(); }
+  void clear() override;
+  bool search() override;
+
+  // Prefix and clausula as one word stressed on the clausula's vowel; a proper noun's
+  // clausula starts with a capital when it starts the word or follows a blank or a
+  // hyphen. False when the word would exceed 30 letters or the stress finds no vowel.
+  static bool buildCandidateWord(const char* prefix, const char* clausula, int partOfSpeech,
+                                 DictLib::Form& word);
+  // The canonical grammatical information of a part-of-speech class.
+  static DictLib::DGramInfo classGramInfo(int partOfSpeech);
+  // Badness of a final penalty: half of it, but a penalty of 1 is badness 1.
+  static std::uint8_t badnessOfPenalty(int penalty) {
+    return static_cast<std::uint8_t>(penalty == 1 ? 1 : penalty / 2);
+  }
+
+  void setMeter(DictLib::COperationMeter* meter) { _meter = meter; }
+  DictLib::COperationMeter* getMeter() const { return _meter; }
+  RhymeDict* getDictionary() const { return _dict.get(); }
+  RhymeMatcher* getMatcher() const { return _matcher.get(); }
+  const DictLib::Form& getQueryForm() const { return _queryForm; }
+  // Records and candidate words the searches have looked at so far (for measurements).
+  std::uint64_t recordsVisited() const { return _recordsVisited; }
+  std::uint64_t candidatesTried() const { return _candidatesTried; }
+
+ private:
+  bool evaluateCandidate(int i);
+  // Drops every word of the worst badness the search accepts; whether the search may go
+  // on (the dropped words were more than a fifth of the found ones).
+  bool refine();
+  bool quickTest(const Rhyme& record);
+
+  CoreLib::CPtr<RhymeDict> _dict;
+  PhoneticsLib::RhymeBadnessSettings* _settings = nullptr;
+  std::unique_ptr<RhymeMatcher> _matcher;
+  RhymeIterator _iterator;
+  DictLib::Form _candidate;
+  DictLib::Form _queryForm;
+  DictLib::COperationMeter* _meter = nullptr;
+  // The first candidate of the current record that a continued search takes.
+  int _resumeCandidate = 0;
+  std::uint64_t _recordsVisited = 0;
+  std::uint64_t _candidatesTried = 0;
+};
+
+}  // namespace RhymeLib
