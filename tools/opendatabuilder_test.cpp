@@ -1,3 +1,5 @@
+#include "tools/OpenDataBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "tools/AzDictionary.h"
 #include "tools/AzTestFiles.h"
 #include "tools/FrequencyProxy.h"
-#include "tools/OpenDataBuilder.h"
 
 using namespace CoreLib::literals;
 using namespace DataTools;
@@ -32,11 +33,10 @@ AzTestFiles adjectiveAndNouns() {
       {{0, 4}, {4, 5}, {0, 0}},                    // кот коты
   });
   f.meta = azMeta();
-  f.dawg = buildTestDawg({azKey("белый"_w, 0, 0), azKey("белее"_w, 0, 1),
-                          azKey("побелее"_w, 0, 2), azKey("наибелейший"_w, 0, 3),
-                          azKey("кот"_w, 1, 0), azKey("кот"_w + longEnding, 1, 1),
-                          azKey("бот"_w, 2, 0), azKey("боты"_w, 2, 1),
-                          azKey("dот"_w, 2, 0), azKey("dоты"_w, 2, 1)});
+  f.dawg = buildTestDawg({azKey("белый"_w, 0, 0), azKey("белее"_w, 0, 1), azKey("побелее"_w, 0, 2),
+                          azKey("наибелейший"_w, 0, 3), azKey("кот"_w, 1, 0),
+                          azKey("кот"_w + longEnding, 1, 1), azKey("бот"_w, 2, 0),
+                          azKey("боты"_w, 2, 1), azKey("dот"_w, 2, 0), azKey("dоты"_w, 2, 1)});
   return f;
 }
 
