@@ -1,25 +1,36 @@
 #include "dictlib/ResultWordSource.h"
 
+#include "dictlib/FormAndLemma.h"
+
 namespace DictLib::detail {
 
-// The morphology's form-and-lemma record is not part of the program yet, so nothing
-// makes a word with a source: a source, should one appear, is read as an anonymous one.
 WordSource wordSource(const ResultWord& word) {
   WordSource source;
-  source.present = word.hasSource();
+  if (!word.hasSource()) return source;
+  source.present = true;
+  CoreLib::CPtr<FormAndLemma> form = word.getFormAndLemma();
+  if (!form) return source;
+  source.gramInfo = form->gramInfo;
+  source.lemmaId = form->lemmaId;
+  source.formIndex = static_cast<std::uint8_t>(form->formIndex);
+  source.completeInitialForm = !form->isIncomplete() && form->formIndex == 0;
   return source;
 }
 
 int compareFormIds(const WordSource& a, const WordSource& b) {
-  bool validA = a.lemmaId < 0xFFFFFF, validB = b.lemmaId < 0xFFFFFF;
-  if (validA != validB) return validA ? 1 : -1;
-  if (a.lemmaId != b.lemmaId) return a.lemmaId < b.lemmaId ? -1 : 1;
-  return int(a.formIndex) - int(b.formIndex);
+  return FormId(a.lemmaId, a.formIndex).compare(FormId(b.lemmaId, b.formIndex));
 }
 
-CoreLib::CPtr<CoreLib::CFastObject> makeStoredSource(const char*, int, const DGramInfo&,
-                                                     std::uint32_t) {
-  return nullptr;
+CoreLib::CPtr<CoreLib::CFastObject> makeStoredSource(const char* text, int stress,
+                                                     const DGramInfo& gramInfo,
+                                                     std::uint32_t formId) {
+  Form form;
+  form.assign(text);
+  if (stress < form.length()) form.accent = static_cast<std::int8_t>(stress);
+  form.gramInfo = gramInfo;
+  const FormId id = FormId::unpack(formId);
+  return CoreLib::CPtr<CoreLib::CFastObject>(
+      new FormAndLemma(form, LemmaRecord(), id.lemmaId, id.formIndex));
 }
 
 }  // namespace DictLib::detail

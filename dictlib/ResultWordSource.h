@@ -26,7 +26,7 @@ WordSource wordSource(const ResultWord& word);
 int compareFormIds(const WordSource& a, const WordSource& b);
 
 // The source of a word read back from a stored list: its form (text, stress, grammatical
-// information) with an empty lemma record; null when the program has no form records.
+// information) with an empty lemma record.
 CoreLib::CPtr<CoreLib::CFastObject> makeStoredSource(const char* text, int stress,
                                                      const DGramInfo& gramInfo,
                                                      std::uint32_t formId);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
+#include "dictlib/FormAndLemma.h"
 #include "dictlib/InpZipFile.h"
 #include "dictlib/OutZipFile.h"
 #include "dictlib/ResultWords.h"
@@ -330,4 +331,47 @@ TEST_F(ResultStorage, AStoredListKeepsItsWordsUnderAnyFilter) {
   stored->setSyllableRange(0, 5);
   EXPECT_EQ(stored->getFoundCount(), 10);
   EXPECT_GT(stored->getCount(), 0);
+}
+
+namespace {
+
+class OneFormList : public ResultWords {
+ public:
+  bool search() override {
+    DictLib::Form form(CoreLib::WordT<CoreLib::StrT<31>>("коты"_w, 1),
+                       DGramInfo(0, grammemeBit(5) | grammemeBit(40)));
+    CoreLib::CPtr<FormAndLemma> source(new FormAndLemma(form, LemmaRecord(), 0x123456, 7));
+    addFoundWord(ResultWord(*source, 3, 1));
+    ResultWord plain;
+    plain.init("мяу"_w, 1, PartOfSpeechClass::syntactic, 2, 4);
+    addFoundWord(plain);
+    return rebuildShownList();
+  }
+};
+
+}  // namespace
+
+TEST_F(ResultStorage, AWordsFormTravelsWithIt) {
+  OneFormList list;
+  list.setImmediate(true);
+  list.setBadnessRange({0, 15});
+  list.restartSearch();
+  ASSERT_TRUE(write(list, "forms.dat"));
+  CInpZipFile in;
+  ASSERT_TRUE(open(in, "forms.dat"));
+  CoreLib::CPtr<ResultWords> back = storedList();
+  ASSERT_TRUE(back->readFromContainer(in, kKey));
+  ASSERT_EQ(back->getFoundCount(), 2);
+  CoreLib::CPtr<FormAndLemma> form = back->getFoundWord(0).getFormAndLemma();
+  ASSERT_TRUE(form);
+  EXPECT_STREQ(form->c_str(), "коты"_w);
+  EXPECT_EQ(form->accent, 1);
+  EXPECT_EQ(form->gramInfo, DGramInfo(0, grammemeBit(5) | grammemeBit(40)));
+  EXPECT_EQ(form->lemmaId, 0x123456u);
+  EXPECT_EQ(form->formIndex, 7);
+  EXPECT_TRUE(form->lemma.isEmpty());
+  EXPECT_EQ(back->getFoundWord(0).getBadness(), 1);
+  EXPECT_EQ(back->getFoundWord(0).getFrequencyClass(), 3);
+  EXPECT_FALSE(back->getFoundWord(1).hasSource());
+  EXPECT_EQ(back->getFoundWord(1).partOfSpeech, PartOfSpeechClass::syntactic);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
+#include "dictlib/FormAndLemma.h"
 #include "dictlib/RhymeQuality.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
@@ -420,4 +421,91 @@ TEST_F(ResultWordsTest, StoredListsAreNeverSearched) {
   ResultWords plain;
   EXPECT_THROW(plain.search(), std::invalid_argument);
   EXPECT_TRUE(plain.isQueryWordUnset());
+}
+
+namespace {
+
+// A list whose words were made from forms of the grammatical dictionary.
+class FormList : public ResultWords {
+ public:
+  struct Entry {
+    const char* text;
+    int stress;
+    DGramInfo gram;
+    std::uint32_t lemmaId;  // kNoLemmaId: a word without a form
+    int formIndex;
+  };
+  std::vector<Entry> entries;
+
+  bool search() override {
+    found().params = getShownParameters();
+    found().params.sortOrder = SortOrder(WordField::none, 0);
+    for (const Entry& e : entries) {
+      if (e.lemmaId == kNoLemmaId) {
+        ResultWord w;
+        w.init(e.text, e.stress, PartOfSpeechClass::any, 0, 0);
+        addFoundWord(w);
+        continue;
+      }
+      DictLib::Form form(CoreLib::WordT<CoreLib::StrT<31>>(e.text, e.stress), e.gram);
+      LemmaRecord lemma;
+      lemma.parse("кот+AAAA"_w);
+      CoreLib::CPtr<FormAndLemma> source(new FormAndLemma(form, lemma, e.lemmaId, e.formIndex));
+      addFoundWord(ResultWord(*source, 0, 0));
+    }
+    return rebuildShownList();
+  }
+};
+
+}  // namespace
+
+TEST_F(ResultWordsTest, WordsMadeFromFormsCarryTheirGrammar) {
+  const DGramInfo nounPlural(0, grammemeBit(5) | grammemeBit(7));
+  const DGramInfo nounSingular(0, grammemeBit(4));
+  const DGramInfo verb(2, grammemeBit(9));
+  FormList list;
+  list.entries = {
+      {"коты"_w, 1, nounPlural, 30, 1},
+      {"кот"_w, 1, nounSingular, 30, 0},
+      {"мурлычет"_w, 4, verb, 12, 3},
+      {"мяу"_w, 1, DGramInfo(), kNoLemmaId, 0},
+  };
+  list.setImmediate(true);
+  list.restartSearch();
+  ASSERT_EQ(list.getCount(), 4);
+
+  // By lemma: words without a form first, then the lemma ids.
+  list.setSortOrder(SortOrder(WordField::lemma, 0), true);
+  EXPECT_EQ(shownTexts(list)[0], "мяу"_w);
+  EXPECT_EQ(shownTexts(list)[1], "мурлычет"_w);
+
+  // Grouped by grammatical category; a word without grammar sorts last, in no group.
+  list.setSortOrder(SortOrder(WordField::gramInfo, 0), true);
+  Categories c;
+  ASSERT_TRUE(list.getCategories(c));
+  ASSERT_EQ(c.getCount(), 2);
+  EXPECT_EQ(c[0].id, 0);  // common nouns
+  EXPECT_EQ(c[0].itemCount, 2);
+  EXPECT_EQ(c[1].id, 11);  // verbs
+  EXPECT_EQ(c.findCategoryOfItem(3), -1);
+  EXPECT_EQ(shownTexts(list)[3], "мяу"_w);
+
+  // A form found by its lemma and form index although its text differs.
+  ResultWord probe(*CoreLib::CPtr<FormAndLemma>(new FormAndLemma(
+                       DictLib::Form(CoreLib::WordT<CoreLib::StrT<31>>("котэ"_w, 1), nounPlural),
+                       LemmaRecord(), 30, 1)),
+                   0, 0);
+  int i = list.findWordIndex(probe);
+  ASSERT_GE(i, 0);
+  EXPECT_STREQ(list.getShownWord(i).c_str(), "коты"_w);
+
+  // Only the grammemes asked for (of a noun: the class follows), only initial forms.
+  list.setGramFilter(DGramInfo(0, grammemeBit(5)));
+  EXPECT_EQ(shownTexts(list), (std::vector<std::string>{"коты"_w}));
+  list.setGramFilter(DGramInfo());
+  list.setPartOfSpeech(PartOfSpeechClass::any);
+  list.setFilterFlag(true);
+  std::vector<std::string> initial = shownTexts(list);
+  std::sort(initial.begin(), initial.end());
+  EXPECT_EQ(initial, (std::vector<std::string>{"кот"_w, "мяу"_w}));
 }

@@ -29,7 +29,7 @@ void PrefixListCache::_makeMostRecent(int s) {
 
 int PrefixListCache::store(const PrefixList& list) {
   int s = _recency[slotCount - 1];
-  _slots[s].removeAll();
+  _slots[s].setSize(0);
   for (const PrefixID& id : list) _slots[s].add(id);
   _makeMostRecent(s);
   ++listsRead;
@@ -40,7 +40,7 @@ int PrefixListCache::store(const PrefixList& list) {
 bool PrefixListCache::take(int slot, int expectedCount, PrefixList& list) {
   if (slot < 0 || slot >= slotCount || _slots[slot].getSize() != expectedCount) return false;
   _makeMostRecent(slot);
-  list.removeAll();
+  list.setSize(0);
   for (const PrefixID& id : _slots[slot]) list.add(id);
   ++referencesResolved;
   prefixesDelivered += static_cast<std::uint32_t>(expectedCount);

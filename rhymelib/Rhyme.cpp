@@ -28,7 +28,7 @@ void Rhyme::clear() {
   _length = 0;
   _syllables = 0;
   _classMask = 0;
-  prefixes.removeAll();
+  prefixes.setSize(0);  // keeps the storage: readers refill one record after another
 }
 
 bool Rhyme::isValid() const {

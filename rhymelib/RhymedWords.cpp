@@ -53,9 +53,17 @@ bool RhymedWords::attach(RhymeDict* dict, const PhoneticsLib::Phonetics* transcr
 }
 
 DictLib::DGramInfo RhymedWords::classGramInfo(int partOfSpeech) {
-  static constexpr std::uint8_t kCategoryOfClass[12] = {0, 1, 6, 8, 11, 12, 13, 14, 16, 22, 26, 27};
-  int c = partOfSpeech >= 0 && partOfSpeech < 12 ? partOfSpeech : PartOfSpeechClass::any;
-  return DictLib::PartOfSpeechCategory(kCategoryOfClass[c]).getGramInfo();
+  // Asked for every candidate word: the twelve answers are made once.
+  static const struct Table {
+    DictLib::DGramInfo info[12];
+    Table() {
+      static constexpr std::uint8_t kCategoryOfClass[12] = {0,  1,  6,  8,  11, 12,
+                                                            13, 14, 16, 22, 26, 27};
+      for (int c = 0; c < 12; ++c)
+        info[c] = DictLib::PartOfSpeechCategory(kCategoryOfClass[c]).getGramInfo();
+    }
+  } table;
+  return table.info[partOfSpeech >= 0 && partOfSpeech < 12 ? partOfSpeech : PartOfSpeechClass::any];
 }
 
 bool RhymedWords::buildCandidateWord(const char* prefix, const char* clausula, int partOfSpeech,
@@ -93,9 +101,9 @@ int RhymedWords::findByBadness(int start, int badness, bool backwards) const {
   return ResultWords::findByBadness(start, badness, backwards);
 }
 
-CoreLib::StrEx RhymedWords::getDescription() const {
-  return _dict ? _dict->getComment() : CoreLib::StrEx();
-}
+// The dictionary's text of no fixed use (stored after its versions) is not readable
+// from its description object, so the list has no description to give yet.
+CoreLib::StrEx RhymedWords::getDescription() const { return CoreLib::StrEx(); }
 
 CoreLib::StrEx RhymedWords::getComment() const {
   return _dict ? _dict->getTitle() : CoreLib::StrEx();

@@ -247,3 +247,50 @@ TEST_F(RhymeSearch, OutputWordsAndStates) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   EXPECT_FALSE(other->search());  // no dictionary
 }
+
+namespace {
+
+// A progress display whose user stops the operation once it has reported `stopAt`.
+class StoppingMeter : public DictLib::COperationMeter {
+ public:
+  explicit StoppingMeter(int stopAt) : _stopAt(stopAt) { setMinInterval(0); }
+  std::u16string lastTitle;
+  bool ended = false;
+
+ protected:
+  bool onStart() override { return true; }
+  void onEnd() override { ended = true; }
+  bool onRangeChanged() override { return true; }
+  bool onPositionChanged() override { return _stopAt < 0 || getPosition() < _stopAt; }
+  bool onTextChanged() override { return true; }
+  bool onTitleChanged() override {
+    lastTitle = getTitle();
+    return true;
+  }
+
+ private:
+  int _stopAt;
+};
+
+}  // namespace
+
+TEST_F(RhymeSearch, AStoppedSearchKeepsWhatItFoundAndCanGoOn) {
+  build(60, 0);
+  // Records are few here: the meter's steps are single records.
+  StoppingMeter meter(2);
+  list->setMeter(&meter);
+  list->setQueryWord(query("но'с"_w));
+  EXPECT_TRUE(meter.ended);
+  EXPECT_EQ(Platform::utf16ToUtf8(meter.lastTitle), "Поиск рифм");
+  EXPECT_TRUE(list->getFoundStateFlag());
+  EXPECT_TRUE(list->getShownStateFlag());
+  const int before = list->getFoundCount();
+
+  StoppingMeter patient(-1);
+  list->setMeter(&patient);
+  ASSERT_TRUE(list->setQueryWord(query("но'с"_w)));
+  EXPECT_FALSE(list->getFoundStateFlag());
+  EXPECT_GE(list->getFoundCount(), before);
+  EXPECT_TRUE(distinct(foundTexts()));
+  EXPECT_GE(list->getFoundCount(), 60);
+}
