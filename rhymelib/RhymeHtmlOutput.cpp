@@ -92,8 +92,7 @@ CoreLib::StrEx message(unsigned id) { return CoreLib::loadLangString(id, CoreLib
 }  // namespace RhymeLib
 
 bool DictLib::transliterateWord(CoreLib::WordT<CoreLib::StrEx>& word) {
-  const int vowel =
-      word.accent >= 0 ? CoreLib::countVowels(word.c_str(), 0, word.accent) : -1;
+  const int vowel = word.accent >= 0 ? CoreLib::countVowels(word.c_str(), 0, word.accent) : -1;
   CoreLib::StrEx text(word.c_str());
   if (!CoreLib::getCurrentAlphabet().transliterate(text)) return false;
   word.setText(text.c_str(), CoreLib::StressDeduce);
@@ -102,7 +101,6 @@ bool DictLib::transliterateWord(CoreLib::WordT<CoreLib::StrEx>& word) {
 }
 
 namespace RhymeLib {
-
 
 RhymeHtmlOutput::RhymeHtmlOutput() = default;
 
@@ -247,7 +245,9 @@ bool RhymeHtmlOutput::validateQueryWord() {
                                                           : kLastRussianWordTooLong);
     return false;
   }
-  if (last.accent == CoreLib::kNoStress && _phonetics && !_phonetics->canPlaceStress(Form(last))) {
+  int stress = last.accent;
+  if (stress == CoreLib::kStressUndetermined) stress = last.getDeducedStress();
+  if (stress == CoreLib::kNoStress && _phonetics && !_phonetics->canPlaceStress(Form(last))) {
     showMessageById(kUnaccented);
     return false;
   }
@@ -273,7 +273,12 @@ QueryStatus RhymeHtmlOutput::findStress(Form& form) {
       CoreLib::Array<Form> forms;
       _rhymeDict->predictStress(form, positions, forms, false);
       predicted = true;
-      if (positions.getCount() == 1) addWarningById(kStressPredicted, kPredictionHelp);
+      if (positions.getCount() == 1) {
+        addWarningById(kStressPredicted, kPredictionHelp);
+        // The known word that gave the stress gives its part of speech too, shown as
+        // predicted when the grammatical dictionary does not know the word.
+        if (forms.getCount() > 0) form.gramInfo = forms[0].gramInfo;
+      }
     }
   }
   if (positions.isEmpty()) {
@@ -465,7 +470,8 @@ void RhymeHtmlOutput::limitRhymeCount() {
   }
   const bool unspecific = p.PartOfSpeech == DictLib::PartOfSpeechClass::any ||
                           (p.Syllables.lo == 0 && p.Syllables.hi == 0);
-  addWarningById(kTooManyRhymes, kTooManyRhymesHelp, unspecific ? kTooManyRhymesComment : 0);
+  addWarningById(kTooManyRhymes, kTooManyRhymesHelp,
+                 unspecific ? unsigned(kTooManyRhymesComment) : 0u);
 }
 
 void RhymeHtmlOutput::reportNoRhymes() {

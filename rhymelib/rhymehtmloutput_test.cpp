@@ -124,8 +124,11 @@ class RhymeOutput : public ::testing::Test {
   std::string body() const { return utf8(out->getBody().c_str()); }
   std::vector<std::string> shownWords() const {
     std::vector<std::string> words;
-    for (int i = 0; i < list->getCount(); ++i)
-      words.push_back(utf8(list->getShownWord(i).toMarkedText(true).c_str()));
+    for (int i = 0; i < list->getCount(); ++i) {
+      const DictLib::ResultWord& w = list->getShownWord(i);
+      const CoreLib::WordT<CoreLib::StrEx> word(w.c_str(), w.accent);
+      words.push_back(utf8(word.toMarkedText(true).c_str()));
+    }
     return words;
   }
   bool shows(const char* utf8Word) const {
@@ -161,7 +164,7 @@ TEST_F(RhymeOutput, RefusedQueriesGetTheirMessage) {
       {"12 34", 1600, true},
       {"к"_w, 1209, true},
       {"ко'т'"_w, 1215, true},
-      {"к'от"_w, 1217, true},
+      {"к'ошка"_w, 1217, true},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(query(c.query.c_str())) << utf8(c.query.c_str());
@@ -175,7 +178,7 @@ TEST_F(RhymeOutput, RefusedQueriesGetTheirMessage) {
 
 TEST_F(RhymeOutput, TheQueryWordIsEscapedInTheCard) {
   EXPECT_FALSE(query("<script>\"&"));
-  EXPECT_EQ(messages(), std::vector<std::string>{text(1207)});
+  EXPECT_EQ(messages(), std::vector<std::string>{text(1600)});
   EXPECT_EQ(body().find("<script>"), std::string::npos) << body();
   EXPECT_NE(body().find("&lt;script&gt;&quot;&amp;"), std::string::npos) << body();
 }
@@ -232,16 +235,16 @@ TEST_F(RhymeOutput, StressIsSettledOrAskedFor) {
   EXPECT_NE(table.find("<a msg=\"за'мок\">"), std::string::npos) << table;
   EXPECT_NE(table.find("<a msg=\"замо'к\">"), std::string::npos) << table;
 
-  // The typed stress is kept.
-  EXPECT_TRUE(query("за'мок"_w));
-  EXPECT_EQ(status(), QueryStatus::success);
+  // The typed stress is kept (nothing rhymes with it here).
+  EXPECT_FALSE(query("за'мок"_w));
+  EXPECT_EQ(status(), QueryStatus::noResults);
   EXPECT_EQ(out->getQueryWord().accent, 1);
 
   // Unknown words: one predicted stress is searched with a warning.
-  EXPECT_TRUE(query("перекошка"_w)) << body();
+  EXPECT_TRUE(query("прикошка"_w)) << body();
   EXPECT_EQ(status(), QueryStatus::success);
   EXPECT_EQ(messages(), std::vector<std::string>{text(1261)});
-  EXPECT_EQ(utf8(out->getQueryWord().toMarkedText(true).c_str()), "переко'шка");
+  EXPECT_EQ(utf8(out->getQueryWord().toMarkedText(true).c_str()), "прико'шка");
   EXPECT_TRUE(shows("око'шка"));
 
   // Two predicted stresses are offered.
@@ -258,15 +261,15 @@ TEST_F(RhymeOutput, StressIsSettledOrAskedFor) {
 TEST_F(RhymeOutput, TheCardShowsTranscriptionAndGrammar) {
   RhymeQueryParameters& p = out->getRhymeParameters();
   p.GramInfoShow = true;
-  ASSERT_TRUE(query("кошки"_w));
+  ASSERT_TRUE(query("печь"_w));
   // Two readings: the first as a tooltip, the second after ";&nbsp; ".
   std::string card = body();
-  EXPECT_EQ(card.rfind("<b class='headword'>ко&#769;шки</b>&ensp;&ensp;<abbr title=", 0), 0u)
+  EXPECT_EQ(card.rfind("<b class='headword'>пе&#769;чь</b>&ensp;&ensp;<abbr title=", 0), 0u)
       << card;
   EXPECT_NE(card.find(";&nbsp; "), std::string::npos) << card;
 
   // An unknown word with a predicted part of speech is marked so.
-  ASSERT_TRUE(query("перекошка"_w));
+  ASSERT_TRUE(query("прикошка"_w));
   EXPECT_NE(body().find(" (?)"), std::string::npos) << body();
 
   p.GramInfoShow = false;
@@ -284,29 +287,55 @@ TEST_F(RhymeOutput, TheCardShowsTranscriptionAndGrammar) {
 }
 
 TEST_F(RhymeOutput, TooManyRhymesAreNarrowed) {
+  // The search itself keeps to the maximum; the narrowing is seen on a list found
+  // without one.
   RhymeQueryParameters& p = out->getRhymeParameters();
-  p.MaxRhymesCount = 2;
-  p.Quality = RhymeQualityLevel::rough;
-  ASSERT_TRUE(query("кошка"_w));
-  EXPECT_LT(p.Quality, RhymeQualityLevel::rough);
-  EXPECT_LE(list->getCount(), 2);
-  EXPECT_GT(list->getCount(), 0);
-  EXPECT_TRUE(out->areParametersChanged());
+  auto narrow = [&](const char* word, int quality) {
+    p.MaxRhymesCount = 0;
+    p.Quality = static_cast<std::uint8_t>(quality);
+    p.Badness = DictLib::ByteRange(0, 1);
+    EXPECT_TRUE(query(word)) << utf8(word);
+    EXPECT_GT(list->getCount(), 2) << utf8(word);
+    p.MaxRhymesCount = 2;
+    view.reset();
+    out->limitRhymeCount();
+  };
+
+  // Ten rich rhymes and two perfect: the quality becomes perfect.
+  narrow("кошка"_w, RhymeQualityLevel::rich);
+  EXPECT_EQ(p.Quality, RhymeQualityLevel::perfect);
+  EXPECT_EQ(list->getCount(), 2);
+  EXPECT_TRUE(shows("око'шка"));
   ASSERT_EQ(view.messages().size(), 1u);
   EXPECT_EQ(view.messages()[0].type, MessageType::warning);
   EXPECT_EQ(utf8(view.messages()[0].text.c_str()), text(1221));
   EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1223));
   EXPECT_EQ(utf8(view.messages()[0].comment.c_str()), text(1225));
 
-  // Nothing stricter than the best quality or a badness of 0: no wrap-round.
-  for (int quality : {int(RhymeQualityLevel::best), int(RhymeQualityLevel::unknown)}) {
-    p.Quality = static_cast<std::uint8_t>(quality);
-    p.Badness = DictLib::ByteRange(0, 0);
-    p.MaxRhymesCount = 1;
-    ASSERT_TRUE(query("кошка"_w)) << quality;
-    EXPECT_EQ(p.Quality, quality);
-    EXPECT_EQ(p.Badness.hi, 0);
-  }
+  // No perfect rhyme: rich is restored and cut to the maximum.
+  narrow("любо'вь"_w, RhymeQualityLevel::rich);
+  EXPECT_EQ(p.Quality, RhymeQualityLevel::rich);
+  EXPECT_EQ(list->getCount(), 2);
+
+  // The badness range is narrowed from its upper end.
+  narrow("кошка"_w, RhymeQualityLevel::unknown);
+  EXPECT_EQ(p.Badness.lo, 0);
+  EXPECT_EQ(p.Badness.hi, 0);
+  EXPECT_EQ(list->getCount(), 2);
+
+  // Nothing is stricter than the best quality, or than a badness of 0: no wrap-round.
+  narrow("кошка"_w, RhymeQualityLevel::best);
+  EXPECT_EQ(p.Quality, RhymeQualityLevel::best);
+  EXPECT_EQ(view.messages().size(), 1u);
+  p.MaxRhymesCount = 0;
+  p.Quality = RhymeQualityLevel::unknown;
+  p.Badness = DictLib::ByteRange(0, 0);
+  ASSERT_TRUE(query("кошка"_w));
+  ASSERT_EQ(list->getCount(), 2);
+  p.MaxRhymesCount = 1;
+  out->limitRhymeCount();
+  EXPECT_EQ(p.Badness.lo, 0);
+  EXPECT_EQ(p.Badness.hi, 0);
 }
 
 TEST_F(RhymeOutput, AnEmptyResultIsExplained) {

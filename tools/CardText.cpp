@@ -37,9 +37,17 @@ std::string decodeReference(std::string_view name) {
   static const struct {
     const char* name;
     const char* text;
-  } kNamed[] = {{"nbsp", " "}, {"ensp", " "}, {"emsp", " "}, {"thinsp", " "},
-                {"lt", "<"},   {"gt", ">"},   {"amp", "&"},  {"quot", "\""},
-                {"apos", "'"}, {"mdash", "\xE2\x80\x94"},    {"ndash", "\xE2\x80\x93"}};
+  } kNamed[] = {{"nbsp", " "},
+                {"ensp", " "},
+                {"emsp", " "},
+                {"thinsp", " "},
+                {"lt", "<"},
+                {"gt", ">"},
+                {"amp", "&"},
+                {"quot", "\""},
+                {"apos", "'"},
+                {"mdash", "\xE2\x80\x94"},
+                {"ndash", "\xE2\x80\x93"}};
   for (const auto& n : kNamed)
     if (name == n.name) return n.text;
   if (name.size() < 2 || name[0] != '#') return {};

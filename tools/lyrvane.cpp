@@ -46,7 +46,9 @@ int usage() {
   return 2;
 }
 
-std::string utf8(const StrEx& s) { return Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())}); }
+std::string utf8(const StrEx& s) {
+  return Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())});
+}
 
 // The parameters of one query by name (Windows-1251 texts). The output reads the primary
 // set; what it writes back is kept apart, so that every query of a batch starts from the
@@ -61,8 +63,7 @@ class CommandLineStore : public DictLib::IQueryParameterStore {
   std::map<std::string, std::string> primary, secondary, written;
 
  private:
-  static bool read(const std::map<std::string, std::string>& set, const StrEx& name,
-                   StrEx& text) {
+  static bool read(const std::map<std::string, std::string>& set, const StrEx& name, StrEx& text) {
     auto it = set.find(name.c_str());
     if (it == set.end()) return false;
     text = it->second.c_str();
@@ -164,9 +165,10 @@ class RhymeFrontEnd {
   bool checkParameter(const std::string& name, const std::string& value, std::string& error) {
     CommandLineStore probe;
     probe.primary[name] = Platform::utf8ToCp1251(value);
-    const bool read = _output.getParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary) |
-                      _output.getExtraParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary) |
-                      _output.getRhymeParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary);
+    const bool read =
+        _output.getParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary) |
+        _output.getExtraParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary) |
+        _output.getRhymeParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary);
     if (read) return true;
     CommandLineStore names;
     _output.getParameters().exchange(&names, DictLib::ExchangeMode::writePrimary);
@@ -223,8 +225,9 @@ class RhymeFrontEnd {
     RhymeLib::RhymedWords& list = *_list;
     CoreLib::HtmlPage caption;
     if (list.getCaption(caption))
-      std::fputs(cardToText({caption.getHtml().c_str(), std::size_t(caption.getHtml().length())}).c_str(),
-                 stdout);
+      std::fputs(
+          cardToText({caption.getHtml().c_str(), std::size_t(caption.getHtml().length())}).c_str(),
+          stdout);
     DictLib::WordListGroups groups;
     const bool grouped = _output.getParameters().HasGroupsInWordList &&
                          list.getSortOrder().key != DictLib::WordField::none &&

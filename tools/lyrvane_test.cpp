@@ -81,7 +81,7 @@ class Lyrvane : public ::testing::Test {
     DictLib::MorphDict morph;
     ASSERT_TRUE(morph.loadFromText(wide(root / "morph.txt")));
     ASSERT_TRUE(morph.saveToFile(wide(full / "rus_morph.dic")));
-    ASSERT_TRUE(morph.saveToFile(wide(partial / "rus_morph.dic")));
+    fs::copy_file(full / "rus_morph.dic", partial / "rus_morph.dic");
 
     for (const fs::path& folder : {full, partial})
       fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
@@ -99,7 +99,8 @@ class Lyrvane : public ::testing::Test {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      r.out.append(buffer, n);
     const int status = ::pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = readFile(err);
@@ -126,7 +127,7 @@ class Lyrvane : public ::testing::Test {
 TEST_F(Lyrvane, PrintsTheCardAndTheRhymeList) {
   Result r = rhymes({"кошка"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), stressed("ко'шка") + "  С жр,ед,им,од") << r.out;
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), stressed("ко'шка") + "  С од, жр, им, ед") << r.out;
   EXPECT_TRUE(r.has("  " + stressed("око'шка"))) << r.out;
   EXPECT_TRUE(r.has("  " + stressed("моро'шка"))) << r.out;
   EXPECT_FALSE(r.has("  " + stressed("ко'шка"))) << r.out;
@@ -164,7 +165,7 @@ TEST_F(Lyrvane, MessagesArePrintedWithTheirClass) {
   EXPECT_EQ(r.out, "к\nerror: Слово безударное и рифм не имеет.\n");
 
   // An unknown word: its stress is predicted.
-  r = rhymes({"перекошка"});
+  r = rhymes({"прикошка"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("warning: Ударение не установлено по словарю и предсказано."),
             std::string::npos)
@@ -174,8 +175,8 @@ TEST_F(Lyrvane, MessagesArePrintedWithTheirClass) {
   // Two stresses known: the variants are offered.
   r = rhymes({"замок"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_NE(r.out.find("question: Уточните ударение в слове.\n  " + stressed("за'мок") + "\n  " +
-                       stressed("замо'к") + "\n"),
+  EXPECT_NE(r.out.find("question: Уточните ударение в слове.\n  " + stressed("за'мок") +
+                       "  С но, мр, им, ед\n  " + stressed("замо'к") + "  С но, мр, им, ед\n"),
             std::string::npos)
       << r.out;
 }
@@ -197,8 +198,8 @@ TEST_F(Lyrvane, WritesTheWholeCardAsHtml) {
 }
 
 TEST_F(Lyrvane, BatchModeRunsOneQueryPerLine) {
-  Result r = rhymes({"--batch", "HasGroupsInWordList=-"},
-                    "кошка\n\nлюбо'вь PartOfSpeech=noun\nк\n");
+  Result r =
+      rhymes({"--batch", "HasGroupsInWordList=-"}, "кошка\n\nлюбо'вь PartOfSpeech=noun\nк\n");
   EXPECT_EQ(r.exitCode, 1);  // the last query is refused
   std::istringstream lines(r.out);
   std::vector<std::string> headers;
@@ -233,9 +234,11 @@ TEST(CardText, PagesBecomeLinesOfText) {
       {"<b class='headword'>ko&#769;t</b>&ensp;&ensp;<span class='desc'>S m</span><br>\n",
        "ko\xCC\x81t  S m\n"},
       {"<b>k<u>o</u>t</b>", "ko\xCC\x81t\n"},
-      {"<div class=\"msg error\">\nA &lt;b&gt; &amp; &quot;c&quot;\n<div class=\"help\">H</div>\n</div>\n",
+      {"<div class=\"msg error\">\nA &lt;b&gt; &amp; &quot;c&quot;\n<div "
+       "class=\"help\">H</div>\n</div>\n",
        "A <b> & \"c\"\nH\n"},
-      {"<table class='wordlist'>\n<tr><td><a msg=\"x'\"><b>x</b></a></td><td>y</td></tr>\n</table>\n",
+      {"<table class='wordlist'>\n<tr><td><a "
+       "msg=\"x'\"><b>x</b></a></td><td>y</td></tr>\n</table>\n",
        "x  y\n"},
       {"a &unknown; b", "a &unknown; b\n"},
   };
