@@ -25,6 +25,7 @@
 #include "dictlib/Dict.h"
 #include "dictlib/DictStatTable.h"
 #include "dictlib/Form.h"
+#include "dictlib/FormAndLemma.h"
 #include "dictlib/FrontCodedStrList.h"
 #include "dictlib/LemmaRecord.h"
 #include "dictlib/StrArray.h"
@@ -33,6 +34,8 @@
 #include "morphology/MorphArrays.h"
 
 namespace DictLib {
+
+class MorphSearchIndex;
 
 class MorphDict : public DictEx {
  public:
@@ -138,9 +141,30 @@ class MorphDict : public DictEx {
   // --- Word tests
   // Whether the word is stem + one of the lemma's endings.
   bool isFormOfLemma(const LemmaRecord& r, const char* word);
+  // Whether b is a form of one of the lemmas that a search finds for a.
+  bool isFormOfLemmaOf(const char* a, const char* b);
   // Removes the longest known ending that leaves at least two letters.
   bool stripKnownEnding(CoreLib::StrEx& word) const;
   bool differOnlyInEndings(const char* a, const char* b, int& length) const;
+
+  // --- Annotation (over the lemma search)
+  // The word takes what the dictionary knows of it: with one analysis its letters,
+  // stress and grammar; with several the letters they share, their common stress and
+  // their common grammar. `flags` are lemma search flags. True when anything was learnt.
+  bool annotate(Form& word, std::uint32_t flags);
+  // The same; `id` names the single analysis, or no lemma when there are several.
+  bool annotateWord(Form& word, FormId& id, std::uint32_t flags);
+
+  // --- Raw data for the lemma search
+  // The sorted lemma lines; a line's index is its lemma id.
+  ZipStrArray& stems() { return _stems; }
+  // Hash tables of the endings and stems for the word analysis, made on first use; null
+  // while the lemma lines are not all in memory.
+  const MorphSearchIndex* searchIndex();
+  // The flexion model of a record: two code characters per form; null without one.
+  const char* flexionModelOf(const LemmaRecord& r, int& length) const {
+    return _modelString(_flexionModels, r.flexionModel, length);
+  }
 
  private:
   friend class LemmaIterator;
@@ -179,6 +203,7 @@ class MorphDict : public DictEx {
   std::int32_t _currentLemma = -1;
   LemmaRecord _currentRecord;
   std::unique_ptr<DGramTab> _gramTab;
+  std::unique_ptr<MorphSearchIndex> _searchIndex;
   CoreLib::StrEx _sourceError;
   std::u16string _exportPath;
 };

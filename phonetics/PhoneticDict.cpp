@@ -201,6 +201,7 @@ bool PhoneticDict::findException(PronouncedWord& word) const {
 bool PhoneticDict::findByForms(PronouncedWord& word) const {
   auto* morph = dynamic_cast<DictLib::MorphDict*>(getMorphDict());
   if (!morph) return false;
+  const std::string text(word.text, word.length);
   CoreLib::StrEx stem(word.text, word.length);
   morph->stripKnownEnding(stem);
   for (int i = firstEntryWith(stem); i < _entries.getSize(); ++i) {
@@ -209,8 +210,11 @@ bool PhoneticDict::findByForms(PronouncedWord& word) const {
     PronunciationRule rule;
     if (!rule.parse(entry) || rule.text.isEmpty()) continue;
     int common = 0;
-    if (!morph->differOnlyInEndings(word.text, rule.key.c_str(), common)) continue;
+    if (!morph->differOnlyInEndings(text.c_str(), rule.key.c_str(), common)) continue;
     if (rule.start >= common || rule.end >= common) continue;
+    // Endings alone can join two lemmas ("тест", "тесто"): the word must be a form of
+    // the entry's own lemma.
+    if (!morph->isFormOfLemmaOf(rule.key.c_str(), text.c_str())) continue;
     rule.applyTo(word, common);
     return true;
   }

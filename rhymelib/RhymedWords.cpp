@@ -101,9 +101,9 @@ int RhymedWords::findByBadness(int start, int badness, bool backwards) const {
   return ResultWords::findByBadness(start, badness, backwards);
 }
 
-CoreLib::StrEx RhymedWords::getDescription() const {
-  return _dict ? _dict->getComment() : CoreLib::StrEx();
-}
+// The dictionary's text of no fixed use (stored after its versions) is not readable
+// from its description object, so the list has no description to give yet.
+CoreLib::StrEx RhymedWords::getDescription() const { return CoreLib::StrEx(); }
 
 CoreLib::StrEx RhymedWords::getComment() const {
   return _dict ? _dict->getTitle() : CoreLib::StrEx();
