@@ -345,6 +345,11 @@ TEST_F(LemmaSearch, ResultsAndTheirLemmas) {
   EXPECT_EQ(search.count(), 0);
   EXPECT_FALSE(search.addLemmaById(std::uint32_t((*dict)->getStemCount()), 0));
 
+  // A plain word searches without a filter.
+  Form::Word plain("стиху"_w);
+  EXPECT_TRUE(search.searchForm(plain, 0));
+  EXPECT_EQ(describe(search), "стиху'/стих");
+
   // With "+" as a default flag searches append.
   Lemmas both(dict->get(), append);
   ASSERT_TRUE(both.searchWord(word("гора"_w), form));
