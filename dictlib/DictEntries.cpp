@@ -246,16 +246,15 @@ bool DictEntries::addLemmaEntries(const EntryLemmaSearch& search, int limit) {
   const int start = _found.getSize();
   DictEx* morph = morphDict();
   for (int r = 0; r < search.getCount(); ++r) {
-    const Form form = search.getForm(r);
+    const Form form = search.getResult(r);
     Homonym key;
     if (!key.parseKey(phraseOf(form).getMarkedText())) continue;
     const bool found = findExact(key, KindLemma);
     if (limitReached(start, limit)) return true;
     if (form.gramInfo.partOfSpeech == kNoun && (form.gramInfo.grammemes & kPlural) == 0) {
-      Form plural;
-      if (morph && _morphology->buildFormForGram(*morph, search.getLemma(r),
-                                                 DGramInfo(kNoun, kPlural), plural)) {
-        lookUpPhrase(phraseOf(plural), KindLemma);
+      const int plural = search.formIndexForGram(r, DGramInfo(kNoun, kPlural));
+      if (plural >= 0) {
+        lookUpPhrase(phraseOf(search.buildForm(r, plural)), KindLemma);
         if (limitReached(start, limit)) return true;
       }
       continue;
@@ -306,7 +305,7 @@ bool DictEntries::agreeTail(Phrase& out, const Searches& searches, const Phrase:
   const EntryLemmaSearch& search = *searches[i];
   const std::uint64_t category = _morphology->grammemeCategory(kNominative);
   for (int r = 0; r < search.getCount(); ++r) {
-    DGramInfo info = search.getForm(r).gramInfo;
+    DGramInfo info = search.getFoundForm(r).gramInfo;
     if (info.grammemes & kNominative) return false;
     if (!info.intersectCategory(category, kNominative)) continue;
     const int n = search.formIndexForGram(r, info);
@@ -331,8 +330,8 @@ bool DictEntries::agreePair(Phrase& out, const Searches& searches, int i, int j)
   if (a < 0) return false;
   const int b = second.findByGramInfo(DGramInfo(firstPos == kNoun ? kAdjective : kNoun, 0));
   if (b < 0) return false;
-  Form fa = first.getForm(a);
-  Form fb = second.getForm(b);
+  Form fa = first.getFoundForm(a);
+  Form fb = second.getFoundForm(b);
   if ((fa.gramInfo.grammemes ^ fb.gramInfo.grammemes) & kAgreement) return false;
   const std::uint64_t category = _morphology->grammemeCategory(kNominative);
   auto toNominative = [&](const EntryLemmaSearch& search, int r, Form& form) {
@@ -374,7 +373,7 @@ bool DictEntries::searchPhraseParts(const Homonym& key, int limit) {
     searches[i] = lemmaSearch(CoreLib::StrEx(words.getAt(i)->c_str()), resultLimit);
     if (!searches[i]) continue;
     const int r = searches[i]->findFormByGramInfo(DGramInfo(kInfinitive, 0));
-    if (r >= 0) lemmaWords[i] = phraseOf(searches[i]->getForm(r));
+    if (r >= 0) lemmaWords[i] = phraseOf(searches[i]->getResult(r));
   }
 
   if (!phraseFound) {

@@ -5,9 +5,10 @@
 //
 // Modes: 1 prefix listing, 3 exact key, 6 lemmas, 7 spelling variants, 10 combinations of
 // the alternatives written in the query, 11 parts of a phrase. Modes 6, 7 and 11 use the
-// morphology through the EntryMorphology handed to the search and the morphological
-// dictionary attached to the first dictionary; without them modes 6 and 7 find nothing
-// and mode 11 looks its parts up as they stand.
+// morphology through the EntryMorphology handed to the search (the grammatical
+// dictionary's is DictLib::LemmaEntryMorphology) and the morphological dictionary attached
+// to the first dictionary; without them modes 6 and 7 find nothing and mode 11 looks its
+// parts up as they stand.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // What the entry search of the text dictionaries asks of the morphology: lemma searches
-// over a morphological dictionary, forms built for a grammatical information, the aspect
-// partners of a verb and spelling suggestions. The morphology lies above this library, so
+// over a morphological dictionary with the forms of the lemmas found, the aspect partners
+// of a verb and spelling suggestions. The morphology lies above this library, so
 // it implements these interfaces and the caller hands the implementation to the search.
 #pragma once
 
@@ -22,19 +22,19 @@ class EntryLemmaSearch {
   virtual ~EntryLemmaSearch() = default;
 
   virtual int getCount() const = 0;
-  // Result i as the search gives it (for a lemma search, the lemma's initial form):
-  // letters, stress and grammatical information.
-  virtual Form getForm(int i) const = 0;
-  // The lemma (initial form) of result i with its stress.
-  virtual Form getLemma(int i) const = 0;
+  // Result i: in a form search the lemma form of the found form. Letters, stress and
+  // grammatical information.
+  virtual Form getResult(int i) const = 0;
+  // The form that was found for result i.
+  virtual Form getFoundForm(int i) const = 0;
   virtual std::uint32_t getLemmaId(int i) const = 0;
-  // The first result whose part of speech matches (255 matches any) and whose grammemes
-  // include the wanted ones; -1 when none.
+  // The first result whose found form's part of speech matches (255 matches any) and
+  // whose grammemes include the wanted ones; -1 when none.
   virtual int findByGramInfo(const DGramInfo& info) const = 0;
-  // The same over the results' forms; -1 when none.
+  // The same over the results (getResult); -1 when none.
   virtual int findFormByGramInfo(const DGramInfo& info) const = 0;
-  // The index, in the paradigm of result i, of the form carrying the information; -1
-  // when none.
+  // The index, in the paradigm of result i's lemma, of the first form that carries the
+  // information; -1 when none.
   virtual int formIndexForGram(int i, const DGramInfo& info) const = 0;
   // Form n of the lemma of result i.
   virtual Form buildForm(int i, int n) const = 0;
@@ -54,9 +54,6 @@ class EntryMorphology {
   virtual std::unique_ptr<EntryLemmaSearch> searchLemmas(DictEx& morphDict,
                                                          const CoreLib::StrEx& word, int options,
                                                          int limit) = 0;
-  // The form of the lemma that carries the information; false when the lemma has none.
-  virtual bool buildFormForGram(DictEx& morphDict, const Form& lemma, const DGramInfo& info,
-                                Form& out) = 0;
   // The aspect-pair partners of a verb lemma; empty for other lemmas.
   virtual std::vector<Form> findAspectPartners(DictEx& morphDict, std::uint32_t lemmaId) = 0;
   // The known words one edit away from the word, at most `maximum` (-1: any number).

@@ -29,42 +29,47 @@ Form form(const char* marked, std::uint8_t pos, std::uint64_t grammemes) {
 }
 
 struct FakeResult {
-  Form form;
-  Form lemma;
+  Form found;
+  Form result;
   std::uint32_t lemmaId;
   std::vector<Form> paradigm;
 };
+
+bool passes(const DGramInfo& form, const DGramInfo& wanted) {
+  return (wanted.partOfSpeech == 255 || form.partOfSpeech == wanted.partOfSpeech) &&
+         form.hasAllGrammemes(wanted.grammemes);
+}
 
 class FakeSearch : public EntryLemmaSearch {
  public:
   explicit FakeSearch(std::vector<FakeResult> results) : _results(std::move(results)) {}
   int getCount() const override { return static_cast<int>(_results.size()); }
-  Form getForm(int i) const override { return _results[i].form; }
-  Form getLemma(int i) const override { return _results[i].lemma; }
+  Form getResult(int i) const override { return _results[i].result; }
+  Form getFoundForm(int i) const override { return _results[i].found; }
   std::uint32_t getLemmaId(int i) const override { return _results[i].lemmaId; }
   int findByGramInfo(const DGramInfo& info) const override {
     for (int i = 0; i < getCount(); ++i)
-      if (matches(_results[i].form.gramInfo, info)) return i;
+      if (passes(_results[i].found.gramInfo, info)) return i;
     return -1;
   }
-  int findFormByGramInfo(const DGramInfo& info) const override { return findByGramInfo(info); }
+  int findFormByGramInfo(const DGramInfo& info) const override {
+    for (int i = 0; i < getCount(); ++i)
+      if (passes(_results[i].result.gramInfo, info)) return i;
+    return -1;
+  }
   int formIndexForGram(int i, const DGramInfo& info) const override {
     const auto& p = _results[i].paradigm;
     for (int n = 0; n < static_cast<int>(p.size()); ++n)
-      if (p[n].gramInfo == info) return n;
+      if (passes(p[n].gramInfo, info)) return n;
     return -1;
   }
   Form buildForm(int i, int n) const override { return _results[i].paradigm[n]; }
   bool isVerbFamily(int i) const override {
-    const int pos = _results[i].form.gramInfo.partOfSpeech;
+    const int pos = _results[i].result.gramInfo.partOfSpeech;
     return pos == kVerb || pos == kInf;
   }
 
  private:
-  static bool matches(const DGramInfo& form, const DGramInfo& wanted) {
-    return (wanted.partOfSpeech == 255 || form.partOfSpeech == wanted.partOfSpeech) &&
-           form.hasAllGrammemes(wanted.grammemes);
-  }
   std::vector<FakeResult> _results;
 };
 
@@ -79,16 +84,6 @@ class FakeMorphology : public EntryMorphology {
     if (it == lemmas.end()) return nullptr;
     return std::make_unique<FakeSearch>(it->second);
   }
-  bool buildFormForGram(DictEx&, const Form& lemma, const DGramInfo& info, Form& out) override {
-    auto it = paradigms.find(lemma.c_str());
-    if (it == paradigms.end()) return false;
-    for (const Form& f : it->second)
-      if (f.gramInfo.partOfSpeech == info.partOfSpeech && f.hasAllGrammemes(info.grammemes)) {
-        out = f;
-        return true;
-      }
-    return false;
-  }
   std::vector<Form> findAspectPartners(DictEx&, std::uint32_t lemmaId) override {
     return partners[lemmaId];
   }
@@ -102,7 +97,6 @@ class FakeMorphology : public EntryMorphology {
   }
 
   std::map<std::string, std::vector<FakeResult>> lemmas;
-  std::map<std::string, std::vector<Form>> paradigms;
   std::map<std::uint32_t, std::vector<Form>> partners;
   std::map<std::string, std::vector<Form>> spellings;
   int lastOptions = 0, lastLimit = 0, lastMaximum = 0;
@@ -241,12 +235,14 @@ TEST_F(EntrySearch, LemmasOfTheQueryWord) {
   EXPECT_FALSE(entries.search("кошки"_w, 6, -1, true));  // no morphology yet
   attachMorphology(entries);
   const Form koshka = form("ко'шка"_w, kNoun, kSg | kNom | kFem);
-  fake.lemmas["кошками"_w] = {{koshka, koshka, 1, {}}};
-  fake.paradigms["кошка"_w] = {koshka, form("ко'шки"_w, kNoun, kPl | kNom | kFem)};
+  fake.lemmas["кошками"_w] = {{form("ко'шками"_w, kNoun, kPl | kInstr | kFem),
+                               koshka,
+                               1,
+                               {koshka, form("ко'шки"_w, kNoun, kPl | kNom | kFem)}}};
   const Form scissors = form("но'жницы"_w, kNoun, kPl | kNom);
-  fake.lemmas["ножницами"_w] = {{scissors, scissors, 2, {}}};
+  fake.lemmas["ножницами"_w] = {{form("но'жницами"_w, kNoun, kPl | kInstr), scissors, 2, {}}};
   const Form write = form("написа'ть"_w, kInf, 0);
-  fake.lemmas["напишет"_w] = {{write, write, 7, {}}};
+  fake.lemmas["напишет"_w] = {{form("напи'шет"_w, kVerb, 0), write, 7, {}}};
   fake.partners[7] = {form("писа'ть"_w, kInf, 0)};
 
   EXPECT_TRUE(entries.search("кошками"_w, 6, 2, true));
@@ -286,11 +282,10 @@ TEST_F(EntrySearch, PhrasePartsThroughLemmasAndAgreement) {
   DictEntries entries(dictionaries);
   entries.setSecondOption(false);
   attachMorphology(entries);
-  const Form beat = form("би'ть"_w, kInf, 0);
-  fake.lemmas["бьёт"_w] = {{beat, beat, 3, {}}};
+  fake.lemmas["бьёт"_w] = {{form("бьёт"_w, kVerb, 0), form("би'ть"_w, kInf, 0), 3, {}}};
   const Form redGen = form("кра'сной"_w, kAdj, kSg | kGen | kFem);
   const Form redNom = form("кра'сная"_w, kAdj, kSg | kNom | kFem);
-  fake.lemmas["красной"_w] = {{redGen, redNom, 4, {redNom, redGen}}};
+  fake.lemmas["красной"_w] = {{redGen, form("кра'сный"_w, kAdj, kSg | kNom), 4, {redNom, redGen}}};
   const Form roseGen = form("ро'зы"_w, kNoun, kSg | kGen | kFem);
   const Form roseNom = form("ро'за"_w, kNoun, kSg | kNom | kFem);
   fake.lemmas["розы"_w] = {{roseGen, roseNom, 5, {roseNom, roseGen}}};
@@ -300,10 +295,11 @@ TEST_F(EntrySearch, PhrasePartsThroughLemmasAndAgreement) {
   EXPECT_EQ(found(entries), Found{"бить баклуши:11"_w});
   // The adjective and its noun are put in the nominative together.
   EXPECT_TRUE(entries.search("красной розы"_w, 11, -1, true));
-  EXPECT_EQ(found(entries), Found{"красная роза:11"_w});
-  // Forms that do not agree are left alone.
+  EXPECT_EQ(found(entries), (Found{"красная роза:11"_w, "красный:6@2"_w, "роза:6"_w}));
+  // Forms that do not agree are left alone; the words' lemmas are still found.
   fake.lemmas["розами"_w] = {{form("ро'зами"_w, kNoun, kPl | kInstr | kFem), roseNom, 5, {}}};
-  EXPECT_FALSE(entries.search("красной розами"_w, 11, -1, true));
+  EXPECT_TRUE(entries.search("красной розами"_w, 11, -1, true));
+  EXPECT_EQ(found(entries), (Found{"красный:6@2"_w, "роза:6"_w}));
 }
 
 TEST_F(EntrySearch, MergingEntriesOfAnotherSearch) {

@@ -11,6 +11,7 @@
 #include "dictlib/OperationMeter.h"
 #include "dictlib/ResultValueTypes.h"
 #include "morphology/MorphDict.h"
+#include "morphology/MorphSearchIndex.h"
 #include "morphology/SpellingVariants.h"
 #include "platform/Cp1251Literal.h"
 
@@ -290,9 +291,9 @@ bool Lemmas::searchWord(const Form& word, LemmaSearchFlags flags) {
       _touch();
       return _results.getCount() > 0;
     }
+    // The change time is set once, at the end: nobody reads it in between.
     if (!(flags & append)) {
       _lastCount = 0;
-      _touch();
       _releaseResults();
     } else {
       _toBeContinued = false;
@@ -329,10 +330,7 @@ bool Lemmas::_searchVariants(const Form& word, LemmaSearchFlags flags) {
     }
     _postProcess(flags, limit);
   }
-  if (_results.getCount() != _lastCount) {
-    _lastCount = _results.getCount();
-    _touch();
-  }
+  _lastCount = _results.getCount();
   return _newResults();
 }
 
@@ -380,23 +378,40 @@ void Lemmas::_add(const Form& form, const LemmaRecord& record, std::uint32_t id,
 
 bool Lemmas::_analyze(const Form& word, LemmaSearchFlags flags) {
   MorphDict& dict = *_dict;
+  const MorphSearchIndex* index = dict.searchIndex();
+  if (!index) dict.fillEndingCache();
   const fsa& endings = dict.getEndings();
+  ZipStrArray& stems = dict.stems();
   const CoreLib::StrT<31> lower = lowered(word);
   const int length = lower.length();
-  ZipStrArrayIterator lines(dict.stems());
+  ZipStrArrayIterator lines(stems);
   char key[34];
   for (int j = 0; j <= length; ++j) {
-    const int n = endings.wordToNumber(j == length ? "#" : lower.c_str() + j);
+    const char* ending = j == length ? "#" : lower.c_str() + j;
+    const int n = index ? index->endingNumber(ending, static_cast<int>(std::strlen(ending)))
+                        : endings.wordToNumber(ending);
     if (n < 0) continue;
     char code[2];
     endingCode(n, code);
     std::memcpy(key, lower.c_str(), static_cast<std::size_t>(j));
     key[j] = '+';
     key[j + 1] = '\0';
-    if (!lines.find(key, 1)) continue;
-    for (int id = lines.getFirst(), end = lines.getFirst() + lines.getCount(); id < end; ++id) {
+    // The lines of the stem: those that begin with it and "+".
+    int first = -1, end = -1;
+    if (index) {
+      first = index->firstLineOfStem(key, j);
+      for (end = first; end >= 0 && end < stems.getCount(); ++end) {
+        const char* line = stems.itemAt(end);
+        if (std::strncmp(line, key, static_cast<std::size_t>(j) + 1) != 0) break;
+      }
+    } else if (lines.find(key, 1)) {
+      first = lines.getFirst();
+      end = first + lines.getCount();
+    }
+    if (first < 0) continue;
+    for (int id = first; id < end; ++id) {
       LemmaRecord record;
-      if (!record.parse(dict.stems().itemAt(id))) continue;
+      if (!record.parse(stems.itemAt(id))) continue;
       int modelLength = 0;
       const char* model = dict.flexionModelOf(record, modelLength);
       if (!model) continue;
@@ -566,10 +581,7 @@ void Lemmas::_patternSearch(const Form& word, LemmaSearchFlags flags) {
     _patternIterator.reset();
     if (_toBeContinued && !_interrupted) _toBeContinued = false;
   }
-  if (_results.getCount() != _lastCount) {
-    _lastCount = _results.getCount();
-    _touch();
-  }
+  _lastCount = _results.getCount();
   if (_meter) _meter->end();
   _sortResults();
 }

@@ -98,6 +98,13 @@ class Lemmas {
   bool searchForm(const Form& word, LemmaSearchFlags flags) {
     return searchWord(word, flags | LemmaFlag::form);
   }
+  // A plain word: no grammatical filter.
+  bool searchWord(const Form::Word& word, LemmaSearchFlags flags) {
+    return searchWord(Form(word, DGramInfo()), flags);
+  }
+  bool searchForm(const Form::Word& word, LemmaSearchFlags flags) {
+    return searchWord(Form(word, DGramInfo()), flags | LemmaFlag::form);
+  }
   bool searchLemmaThenForm(const Form& word, LemmaSearchFlags flags);
   // The lemmas of the words one edit away. A cancel through the meter reaches the
   // caller as COperationException.

@@ -13,6 +13,7 @@
 #include "dictlib/OutZipFile.h"
 #include "dictlib/ResultValueTypes.h"
 #include "morphology/LemmaParadigm.h"
+#include "morphology/MorphSearchIndex.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
@@ -155,6 +156,7 @@ void MorphDict::_clearParts() {
   _reversedEndings.clear();
   _currentLemma = -1;
   _currentRecord.clear();
+  _searchIndex.reset();
 }
 
 void MorphDict::clearData() {

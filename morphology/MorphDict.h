@@ -35,6 +35,8 @@
 
 namespace DictLib {
 
+class MorphSearchIndex;
+
 class MorphDict : public DictEx {
  public:
   // Component keys.
@@ -156,6 +158,9 @@ class MorphDict : public DictEx {
   // --- Raw data for the lemma search
   // The sorted lemma lines; a line's index is its lemma id.
   ZipStrArray& stems() { return _stems; }
+  // Hash tables of the endings and stems for the word analysis, made on first use; null
+  // while the lemma lines are not all in memory.
+  const MorphSearchIndex* searchIndex();
   // The flexion model of a record: two code characters per form; null without one.
   const char* flexionModelOf(const LemmaRecord& r, int& length) const {
     return _modelString(_flexionModels, r.flexionModel, length);
@@ -198,6 +203,7 @@ class MorphDict : public DictEx {
   std::int32_t _currentLemma = -1;
   LemmaRecord _currentRecord;
   std::unique_ptr<DGramTab> _gramTab;
+  std::unique_ptr<MorphSearchIndex> _searchIndex;
   CoreLib::StrEx _sourceError;
   std::u16string _exportPath;
 };

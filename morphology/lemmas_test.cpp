@@ -8,6 +8,7 @@
 
 #include "corelib/Alphabet.h"
 #include "dictlib/OperationMeter.h"
+#include "morphology/LemmaParadigm.h"
 #include "morphology/lemmatest_util.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
@@ -344,6 +345,11 @@ TEST_F(LemmaSearch, ResultsAndTheirLemmas) {
   EXPECT_EQ(search.count(), 0);
   EXPECT_FALSE(search.addLemmaById(std::uint32_t((*dict)->getStemCount()), 0));
 
+  // A plain word searches without a filter.
+  Form::Word plain("стиху"_w);
+  EXPECT_TRUE(search.searchForm(plain, 0));
+  EXPECT_EQ(describe(search), "стиху'/стих");
+
   // With "+" as a default flag searches append.
   Lemmas both(dict->get(), append);
   ASSERT_TRUE(both.searchWord(word("гора"_w), form));
@@ -392,4 +398,29 @@ TEST(LemmaSearchHelpers, YoVariantsCommonNounFilterAndPatterns) {
   EXPECT_TRUE(isSearchPattern("+b"));
   EXPECT_FALSE(isSearchPattern("ab"));
   EXPECT_FALSE(isSearchPattern(nullptr));
+}
+
+// The hash index of a dictionary in memory and the sorted lines of one read lazily from
+// its file give the same analyses.
+TEST_F(LemmaSearch, TheIndexAndTheSortedLinesAgree) {
+  ASSERT_TRUE((*dict)->saveToFile(dir->path16("indexed.dic")));
+  CoreLib::CPtr<MorphDict> lazy(new MorphDict);
+  lazy->setLoadFully(false);
+  ASSERT_TRUE(lazy->loadFromFile(dir->path16("indexed.dic")));
+  ASSERT_EQ(lazy->searchIndex(), nullptr);
+  ASSERT_NE((*dict)->searchIndex(), nullptr);
+  int words = 0;
+  for (LemmaIterator it(**dict); !it.atEnd(); it.next()) {
+    LemmaParadigm paradigm(**dict, it);
+    for (int i = 0; i < paradigm.getSize(); ++i) {
+      for (LemmaSearchFlags flags : {LemmaSearchFlags(0), form}) {
+        Lemmas indexed(dict->get()), sorted(lazy.get());
+        const Form w = word(paradigm.form(i).c_str());
+        EXPECT_EQ(indexed.searchWord(w, flags), sorted.searchWord(w, flags));
+        EXPECT_EQ(describe(indexed), describe(sorted)) << utf8(w.c_str());
+        ++words;
+      }
+    }
+  }
+  EXPECT_GT(words, 300);
 }

@@ -12,7 +12,7 @@
 #include "corelib/BufFile.h"
 #include "corelib/HtmlPage.h"
 #include "dictlib/Form.h"
-#include "dictlib/OperationMeter.h"
+#include "dictlib/OperationMeterTesting.h"
 #include "dictlib/OutZipFile.h"
 #include "dictlib/ResultValueTypes.h"
 #include "platform/Cp1251Literal.h"
@@ -402,21 +402,16 @@ TEST_F(RhymeDictFile, EqualBestScoresKeepEveryPositionInOrder) {
 namespace {
 
 // A progress display that keeps the positions it was shown.
-class PositionMeter : public DictLib::COperationMeter {
+class PositionMeter : public DictLib::MeterTesting::SilentMeter {
  public:
-  PositionMeter() { setMinInterval(0); }
+  PositionMeter() : SilentMeter(true) {}
   std::vector<std::int32_t> positions;
 
  protected:
-  bool onStart() override { return true; }
-  void onEnd() override {}
-  bool onRangeChanged() override { return true; }
   bool onPositionChanged() override {
     positions.push_back(getPosition());
     return true;
   }
-  bool onTextChanged() override { return true; }
-  bool onTitleChanged() override { return true; }
 };
 
 }  // namespace

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the program and runs the command-line front end on a word. The rhyme dictionary
-# is built from the open sources first when the program folder lacks it.
+# Builds the program and runs the command-line front end on a word. The grammatical and
+# rhyme dictionaries are built from the open sources first when the program folder lacks
+# one of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-if [ ! -f build/bin/rus_rhymes.dic ]; then
+if [ ! -f build/bin/rus_rhymes.dic ] || [ ! -f build/bin/rus_morph.dic ]; then
   data/fetch.sh
   data/build.sh
 fi
-word="${1:-кошка}"
-build/bin/lyrvane rhymes "$word"
+# The arguments are those of "lyrvane rhymes": words and NAME=VALUE query parameters.
+if [ $# -eq 0 ]; then set -- кошка; fi
+build/bin/lyrvane rhymes "$@"

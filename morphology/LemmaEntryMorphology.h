@@ -1,0 +1,28 @@
+// The morphology of the entry search over the grammatical dictionary: lemma searches,
+// aspect partners and spelling suggestions of DictLib::Lemmas and its neighbours. The
+// views hand one of these to their DictLib::DictEntries.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dictlib/EntryMorphology.h"
+
+namespace DictLib {
+
+class LemmaEntryMorphology : public EntryMorphology {
+ public:
+  // One object serves every search; it holds no state.
+  static LemmaEntryMorphology& instance();
+
+  std::unique_ptr<EntryLemmaSearch> searchLemmas(DictEx& morphDict, const CoreLib::StrEx& word,
+                                                 int options, int limit) override;
+  std::vector<Form> findAspectPartners(DictEx& morphDict, std::uint32_t lemmaId) override;
+  std::vector<Form> buildSpellingSuggestions(DictEx& morphDict, const CoreLib::StrEx& word,
+                                             int maximum) override;
+  // Cases, numbers or genders of the current language's grammatical table.
+  std::uint64_t grammemeCategory(std::uint64_t grammemes) const override;
+};
+
+}  // namespace DictLib

@@ -1,0 +1,216 @@
+#include "tools/OpenDataBuilder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "dictlib/DGramTab.h"
+#include "morphology/MorphSourceBuilder.h"
+#include "platform/Cp1251Literal.h"
+#include "platform/Encoding.h"
+#include "rhymelib/Rhyme.h"
+#include "rhymelib/RhymeDictBuilder.h"
+#include "tools/AzDictionary.h"
+#include "tools/AzTagMap.h"
+#include "tools/Cp1251Letters.h"
+#include "tools/FrequencyProxy.h"
+
+using namespace CoreLib::literals;
+
+namespace DataTools {
+
+namespace {
+
+bool isRussianWord(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return isLowerRussian(c) || c == '-'; });
+}
+
+// Labels that make a lexeme without any known form the rarest kind.
+bool isMarginal(std::string_view tag) {
+  for (const char* label :
+       {"Name", "Surn", "Patr", "Geox", "Orgn", "Abbr", "Infr", "Slng", "Arch", "Erro", "Dist"})
+    if (tag.find(label) != std::string_view::npos) return true;
+  return false;
+}
+
+std::string utf8(const std::string& cp1251) { return Platform::cp1251ToUtf8(cp1251); }
+
+}  // namespace
+
+OpenDataBuilder::OpenDataBuilder(const AzDictionary& az, const StressLexicon& lexicon,
+                                 const FrequencyProxy& frequency, StressSettings settings)
+    : _az(az), _lexicon(lexicon), _frequency(frequency), _settings(settings) {}
+
+void OpenDataBuilder::_violation(const std::string& what) {
+  // The first few tell what went wrong; the count tells how much.
+  if (_counts.violations.size() < 20) _counts.violations.push_back(what);
+}
+
+bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDictBuilder* rhymes) {
+  _counts = OpenDataCounts();
+  _wordList.clear();
+  auto table = DictLib::DGramTab::create(0);
+  const AzTagMap map(*table);
+  const auto& tags = _az.tags();
+  std::vector<DictLib::DGramInfo> infoOfTag(tags.size());
+  std::vector<int> classOfTag(tags.size(), -1);
+  for (std::size_t t = 0; t < tags.size(); ++t)
+    if (map.map(tags[t], infoOfTag[t])) classOfTag[t] = AzTagMap::partOfSpeechClass(infoOfTag[t]);
+
+  std::size_t violations = 0;
+  {
+    StressInference inference(_az, _lexicon, classOfTag, _settings);
+    inference.run();
+    _stressCounts = inference.counts();
+    const std::string po = "по"_w, nai = "наи"_w;
+
+    for (std::size_t l = 0; l < _az.lexemes().size(); ++l) {
+      const AzLexeme& lexeme = _az.lexemes()[l];
+      const AzParadigm& paradigm = _az.paradigms()[lexeme.paradigm];
+      const std::vector<int>& stress = inference.stresses()[l];
+      ++_counts.lexemes;
+      DictLib::MorphSourceLemma lemma;
+      std::vector<std::size_t> poForms;
+      bool formKnown = false;
+      std::vector<std::string> spellings;
+      for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
+        ++_counts.forms;
+        const std::string text = _az.formText(lexeme, f);
+        const std::string& prefix = _az.formPrefix(lexeme, f);
+        const int tag = paradigm.tag[f];
+        if (classOfTag[std::size_t(tag)] < 0) {
+          ++_counts.unmappedTag;
+          continue;
+        }
+        if (prefix == nai) {
+          ++_counts.superlativeNai;
+          continue;
+        }
+        if (text.size() > std::size_t(DictLib::MorphSourceBuilder::kMaxFormLength)) {
+          ++_counts.tooLong;
+          continue;
+        }
+        if (!isRussianWord(text)) {
+          ++_counts.notCyrillic;
+          continue;
+        }
+        int s = f < stress.size() ? stress[f] : -1;
+        const std::size_t yo = text.rfind(kYo);
+        if (s < 0 && yo != std::string::npos && std::count(text.begin(), text.end(), kYo) == 1)
+          s = int(yo);  // "ё" is stressed, whatever else is undecided
+        if (prefix == po) {
+          poForms.push_back(lemma.forms.size());
+        }
+        formKnown = formKnown || _lexicon.find(text);
+        spellings.push_back(text);
+        lemma.forms.push_back({text, infoOfTag[std::size_t(tag)], s});
+      }
+      // A "по" comparative stays only beside its base, stressed as the base is.
+      for (std::size_t k = poForms.size(); k-- > 0;) {
+        DictLib::MorphSourceForm& x = lemma.forms[poForms[k]];
+        const auto base = std::find_if(lemma.forms.begin(), lemma.forms.end(), [&](const auto& b) {
+          return b.text.size() + 2 == x.text.size() &&
+                 x.text.compare(2, std::string::npos, b.text) == 0 && b.info == x.info;
+        });
+        if (base == lemma.forms.end()) {
+          ++_counts.poWithoutBase;
+          lemma.forms.erase(lemma.forms.begin() + std::ptrdiff_t(poForms[k]));
+          continue;
+        }
+        x.stress = base->stress >= 0 ? base->stress + 2 : -1;
+        ++_counts.comparativePo;
+      }
+      if (lemma.forms.empty()) {
+        ++_counts.lexemesWithoutForms;
+        continue;
+      }
+      // The checks of what goes out.
+      for (const DictLib::MorphSourceForm& form : lemma.forms) {
+        const std::size_t yo = form.text.rfind(kYo);
+        const auto yoCount = std::count(form.text.begin(), form.text.end(), kYo);
+        std::string wrong;
+        if (form.stress >= 0 && (std::size_t(form.stress) >= form.text.size() ||
+                                 !isLowerVowel(form.text[std::size_t(form.stress)])))
+          wrong = "the stress is not on a vowel";
+        else if (form.stress >= 0 && yo != std::string::npos && std::size_t(form.stress) < yo)
+          wrong = "the stress comes before \"\xD1\x91\"";
+        else if (yoCount == 1 && std::size_t(form.stress) != yo) {
+          const std::vector<int>* known = _lexicon.find(form.text);
+          const bool compound = form.stress > int(yo) && known &&
+                                std::count(known->begin(), known->end(), form.stress) > 0;
+          if (!compound) wrong = "a form with one \"\xD1\x91\" is not stressed on it";
+        }
+        if (!wrong.empty()) {
+          ++violations;
+          _violation(utf8(form.text) + " (stress " + std::to_string(form.stress) + "): " + wrong);
+        }
+      }
+      const std::string& headword = lemma.forms.front().text;
+      lemma.frequencyClass = FrequencyProxy::classOf(_frequency.bestRank(spellings),
+                                                     _lexicon.find(headword) != nullptr, formKnown,
+                                                     isMarginal(tags[paradigm.tag[0]]));
+      if (morph) {
+        const auto refusal = morph->addLemma(lemma);
+        if (refusal != DictLib::MorphSourceBuilder::Accepted) {
+          ++_counts.lexemesRefused[std::size_t(refusal)];
+          continue;
+        }
+      }
+      ++_counts.lexemesKept;
+      ++_counts.lemmasByFrequency[std::size_t(lemma.frequencyClass)];
+      for (const DictLib::MorphSourceForm& form : lemma.forms) {
+        ++_counts.formsKept;
+        if (form.stress < 0) continue;
+        ++_counts.stressedForms;
+        const int wordClass = AzTagMap::partOfSpeechClass(form.info);
+        if (rhymes) {
+          rhymes->addWord(form.text, form.stress, wordClass, lemma.frequencyClass);
+          ++_counts.rhymeWords;
+        }
+        if (_collect) {
+          int vowel = 0;
+          for (int k = 0; k <= form.stress; ++k) vowel += isLowerVowel(form.text[std::size_t(k)]);
+          _wordList += utf8(form.text) + "\t" + std::to_string(vowel) + "\t" +
+                       std::to_string(form.stress) + "\t" + std::to_string(wordClass) + "\t" +
+                       std::to_string(lemma.frequencyClass) + "\n";
+        }
+      }
+    }
+  }
+  if (violations > _counts.violations.size())
+    _counts.violations.push_back("... " + std::to_string(violations) + " violations in all");
+  return violations == 0;
+}
+
+bool OpenDataBuilder::checkRhymes(const RhymeLib::RhymeDictBuilder& rhymes) {
+  std::size_t violations = 0;
+  if (rhymes.prefixes().size() > std::size_t(RhymeLib::kMaxPrefixIndex) + 1) {
+    ++violations;
+    _violation("the rhyme dictionary has " + std::to_string(rhymes.prefixes().size()) +
+               " prefixes: indexes of 20 bits cannot reach them all");
+  }
+  for (const RhymeLib::Rhyme& r : rhymes.records()) {
+    bool bad = r.length() > RhymeLib::kMaxClausulaLength;
+    for (int k = 0; !bad && k < r.prefixes.getSize(); ++k)
+      bad = r.prefixes[k].prefixIndex() >= rhymes.prefixes().size();
+    if (bad) {
+      ++violations;
+      _violation("rhyme record " + utf8(r.clausula()) +
+                 ": a clausula over 14 letters or a prefix index outside the prefixes");
+    }
+  }
+  return violations == 0;
+}
+
+bool OpenDataBuilder::checkMorph(const DictLib::MorphSourceBuilder& morph) {
+  const auto& s = morph.statistics();
+  const int limit = DictLib::MorphSourceBuilder::kMaxModels;
+  if (s.flexionModels < limit && s.grammarModels < limit && s.accentModels < limit &&
+      s.endings < limit && s.codes < limit)
+    return true;
+  _violation("models over 16,384: flexion " + std::to_string(s.flexionModels) + ", grammar " +
+             std::to_string(s.grammarModels) + ", accent " + std::to_string(s.accentModels));
+  return false;
+}
+
+}  // namespace DataTools

@@ -1,0 +1,86 @@
+#include "tools/OpenDataBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "corelib/Alphabet.h"
+#include "morphology/MorphSourceBuilder.h"
+#include "platform/Cp1251Literal.h"
+#include "rhymelib/RhymeDictBuilder.h"
+#include "tools/AzDictionary.h"
+#include "tools/AzTestFiles.h"
+#include "tools/FrequencyProxy.h"
+
+using namespace CoreLib::literals;
+using namespace DataTools;
+
+namespace {
+
+// An adjective with its comparative, the "по" comparative and a "наи" superlative, and a
+// noun whose plural is too long for the dictionary and another with a Latin letter.
+AzTestFiles adjectiveAndNouns() {
+  AzTestFiles f;
+  const std::string longEnding(28, '\xE0');  // а x 28: "кот" + it is 31 letters
+  f.suffixes = azJsonArray({"", "ый"_w, "ее"_w, "ейший"_w, "ы"_w, longEnding});
+  f.tags = azJsonArray({"ADJF,Qual masc,sing,nomn", "COMP,Qual", "COMP,Qual Cmp2",
+                        "ADJF,Supr,Qual masc,sing,nomn", "NOUN,anim,masc sing,nomn",
+                        "NOUN,anim,masc plur,nomn"});
+  f.paradigms = azParadigmArray({
+      {{1, 2, 2, 3}, {0, 1, 2, 3}, {0, 0, 1, 2}},  // белый белее побелее наибелейший
+      {{0, 5}, {4, 5}, {0, 0}},                    // кот, a plural of 31 letters
+      {{0, 4}, {4, 5}, {0, 0}},                    // кот коты
+  });
+  f.meta = azMeta();
+  f.dawg = buildTestDawg({azKey("белый"_w, 0, 0), azKey("белее"_w, 0, 1), azKey("побелее"_w, 0, 2),
+                          azKey("наибелейший"_w, 0, 3), azKey("кот"_w, 1, 0),
+                          azKey("кот"_w + longEnding, 1, 1), azKey("бот"_w, 2, 0),
+                          azKey("боты"_w, 2, 1), azKey("dот"_w, 2, 0), azKey("dоты"_w, 2, 1)});
+  return f;
+}
+
+TEST(OpenDataBuilder, DropsWhatTheDictionaryCannotHoldAndPairsComparatives) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(adjectiveAndNouns().load(az, error)) << error;
+  StressLexicon lexicon;
+  lexicon.add("белый"_w, 2);
+  lexicon.add("белее"_w, 3);
+  lexicon.add("кот"_w, 1);
+  lexicon.add("боты"_w, 1);
+  FrequencyProxy frequency;
+  frequency.loadRanks("\xD0\xBA\xD0\xBE\xD1\x82\n");  // "кот", rank 1
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectWordList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(&morph, &rhymes));
+  const OpenDataCounts& c = builder.counts();
+  EXPECT_EQ(c.lexemes, 4u);
+  EXPECT_EQ(c.lexemesKept, 3u);
+  EXPECT_EQ(c.lexemesWithoutForms, 1u);  // "dот"
+  EXPECT_EQ(c.superlativeNai, 1u);
+  EXPECT_EQ(c.tooLong, 1u);
+  EXPECT_EQ(c.notCyrillic, 2u);
+  EXPECT_EQ(c.comparativePo, 1u);
+  EXPECT_TRUE(c.violations.empty());
+
+  // The "по" form is stressed two letters after its base, and both reach the rhymes.
+  const std::string& list = builder.wordList();
+  EXPECT_NE(list.find("побелее\t3\t5\t2\t"), std::string::npos) << list;
+  EXPECT_NE(list.find("белее\t2\t3\t2\t"), std::string::npos) << list;
+  // "кот" is ranked first: class 0; "боты" is known to the lexicon (class 6 for a
+  // lexeme whose dictionary form is not).
+  EXPECT_NE(list.find("кот\t1\t1\t0\t0\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("боты\t1\t1\t0\t6\n"), std::string::npos) << list;
+
+  morph.finish();
+  EXPECT_TRUE(builder.checkMorph(morph));
+  EXPECT_EQ(morph.statistics().poForms, 1);
+  ASSERT_TRUE(rhymes.build());
+  EXPECT_TRUE(builder.checkRhymes(rhymes));
+}
+
+}  // namespace
