@@ -1,7 +1,6 @@
 #include "corelib/BufFile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "corelib/FileNameList.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 namespace fs = std::filesystem;
 using CoreLib::CInpBufFile;
@@ -21,13 +21,6 @@ namespace {
 
 class BufFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("lyrvane_buf_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::u16string path(const std::string& name) const {
     return Platform::utf8ToUtf16((dir / name).string());
   }
@@ -50,7 +43,8 @@ class BufFileTest : public ::testing::Test {
     EXPECT_EQ(line.length(), 0);
     return out;
   }
-  fs::path dir;
+  Platform::Testing::TempDir _tmp{"lyrvane_buf_"};
+  const fs::path& dir = _tmp.dir();
 };
 
 using Lines = std::vector<std::string>;

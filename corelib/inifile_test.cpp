@@ -10,6 +10,7 @@
 
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 namespace fs = std::filesystem;
 using CoreLib::CIniFile;
@@ -20,13 +21,6 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("lyrvane_ini_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::u16string folder() const { return Platform::utf8ToUtf16(dir.string()); }
   void write(const std::string& bytes) const {
     std::ofstream(dir / "Lyrvane.ini", std::ios::binary) << bytes;
@@ -39,7 +33,8 @@ class IniFileTest : public ::testing::Test {
   }
   bool exists() const { return fs::exists(dir / "Lyrvane.ini"); }
 
-  fs::path dir;
+  Platform::Testing::TempDir _tmp{"lyrvane_ini_"};
+  const fs::path& dir = _tmp.dir();
 };
 
 TEST_F(IniFileTest, MessyFileLoadsChangesAndSavesToExactBytes) {

@@ -1,7 +1,6 @@
 #include "corelib/Shell.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "corelib/RegistryValue.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 namespace fs = std::filesystem;
 using Platform::RegistryRoot;
@@ -18,21 +18,15 @@ namespace {
 
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("lyrvane_shell_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    Platform::setRegistryFile((dir / "Lyrvane.registry").string());
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { Platform::setRegistryFile((dir / "Lyrvane.registry").string()); }
   std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
-  fs::path dir;
+  Platform::Testing::TempDir _tmp{"lyrvane_shell_"};
+  const fs::path& dir = _tmp.dir();
 };
 
 using RegistryTest = TempFolder;

@@ -39,10 +39,7 @@ const NameTable& AccentOutputMode::names() { return kAccentNames; }
 CoreLib::StrEx toString(AccentOutputMode mode) { return kAccentNames.format(mode.value); }
 
 bool fromString(const char* text, AccentOutputMode& mode) {
-  int v = 0;
-  if (!kAccentNames.parse(text, v)) return false;
-  mode = static_cast<std::uint8_t>(v);
-  return true;
+  return kAccentNames.parseInto(text, mode);
 }
 
 GeneralSettings::~GeneralSettings() {

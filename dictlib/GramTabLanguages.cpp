@@ -1,7 +1,10 @@
 // The names of the four languages' tables and the Russian and Ukrainian rules.
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "dictlib/DGramTab.h"
 #include "platform/Cp1251Literal.h"
@@ -16,6 +19,14 @@ template <typename... Bits>
 constexpr std::uint64_t bits(Bits... n) {
   return (std::uint64_t{0} | ... | grammemeBit(n));
 }
+
+// The codes the Russian and Ukrainian rules share, in each table's own numbering.
+struct SlavicCodes {
+  int participle;
+  std::array<int, 6> adjectival;  // the parts of speech that take a gender in the plural
+  int active, common, masc, fem, indeclinable, pl;
+  std::uint64_t cases, numbers, genders, animacy;
+};
 
 // ---- Russian -------------------------------------------------------------------------
 
@@ -172,6 +183,20 @@ constexpr std::uint64_t kAgreement[] = {kAnimacy,
                                         kAnimacy,
                                         bits(intransitive, transitive),
                                         bits(perfective, imperfective)};
+constexpr SlavicCodes kCodes{
+    .participle = participle,
+    .adjectival = {adj, pronAdj, ordNum, shortAdj, participle, shortParticiple},
+    .active = active,
+    .common = common,
+    .masc = masc,
+    .fem = fem,
+    .indeclinable = indeclinable,
+    .pl = pl,
+    .cases = kCases,
+    .numbers = kNumbers,
+    .genders = kGenders,
+    .animacy = kAnimacy,
+};
 }  // namespace rus
 
 // ---- Ukrainian -----------------------------------------------------------------------
@@ -331,6 +356,20 @@ constexpr std::uint64_t kAgreement[] = {kAnimacy,
                                         kAnimacy,
                                         bits(intransitive, transitive),
                                         bits(perfective, imperfective)};
+constexpr SlavicCodes kCodes{
+    .participle = participle,
+    .adjectival = {adj, pronAdj, ordNum, shortAdj, participle, shortParticiple},
+    .active = active,
+    .common = common,
+    .masc = masc,
+    .fem = fem,
+    .indeclinable = indeclinable,
+    .pl = pl,
+    .cases = kCases,
+    .numbers = kNumbers,
+    .genders = kGenders,
+    .animacy = kAnimacy,
+};
 }  // namespace ukr
 
 // ---- English and German --------------------------------------------------------------
@@ -370,6 +409,32 @@ bool partsOfSpeechAgree(const DGramTab& table, const DGramInfo& a, const DGramIn
   return !verbA && !verbB && a.partOfSpeech == b.partOfSpeech;
 }
 
+// The normalization both Slavic tables start with.
+void normalizeSlavic(const SlavicCodes& c, DGramInfo& info) {
+  std::uint64_t& g = info.grammemes;
+  if (info.partOfSpeech != c.participle) g &= ~grammemeBit(c.active);
+  if ((g & c.animacy) == c.animacy) g &= ~c.animacy;
+  if (g & grammemeBit(c.common)) g &= ~(grammemeBit(c.masc) | grammemeBit(c.fem));
+  if (g & grammemeBit(c.indeclinable)) {
+    g &= ~c.cases;
+    if ((g & c.numbers) == c.numbers) g &= ~c.numbers;
+  }
+}
+
+bool addSlavicPluralGenders(const SlavicCodes& c, std::vector<DGramInfo>& codes) {
+  bool changed = false;
+  for (DGramInfo& info : codes) {
+    if (std::find(c.adjectival.begin(), c.adjectival.end(), info.partOfSpeech) ==
+        c.adjectival.end())
+      continue;
+    if ((info.grammemes & grammemeBit(c.pl)) && (info.grammemes & c.genders) != c.genders) {
+      info.grammemes |= c.genders;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
 template <std::size_t N>
 bool takeOverCategories(DGramInfo& a, const DGramInfo& b, const std::uint64_t (&categories)[N]) {
   bool any = false;
@@ -391,16 +456,10 @@ RusGramTab::RusGramTab()
 
 bool RusGramTab::normalize(DGramInfo& info) const {
   using namespace rus;
-  std::uint64_t& g = info.grammemes;
-  if (info.partOfSpeech != participle) g &= ~grammemeBit(active);
-  if ((g & kAnimacy) == kAnimacy) g &= ~kAnimacy;
-  if (g & grammemeBit(common)) g &= ~bits(masc, fem);
-  if (g & grammemeBit(indeclinable)) {
-    g &= ~kCases;
-    if ((g & kNumbers) == kNumbers) g &= ~kNumbers;
-  }
-  if ((info.partOfSpeech == adj || info.partOfSpeech == shortAdj) && (g & grammemeBit(pl)))
-    g &= ~kGenders;
+  normalizeSlavic(kCodes, info);
+  if ((info.partOfSpeech == adj || info.partOfSpeech == shortAdj) &&
+      (info.grammemes & grammemeBit(pl)))
+    info.grammemes &= ~kGenders;
   return true;
 }
 
@@ -417,28 +476,7 @@ bool RusGramTab::agree(DGramInfo& a, const DGramInfo& b) const {
   return any;
 }
 
-bool RusGramTab::addPluralGenders() {
-  using namespace rus;
-  bool changed = false;
-  for (DGramInfo& info : mutableCodes()) {
-    switch (info.partOfSpeech) {
-      case adj:
-      case pronAdj:
-      case ordNum:
-      case shortAdj:
-      case participle:
-      case shortParticiple:
-        if ((info.grammemes & grammemeBit(pl)) && (info.grammemes & kGenders) != kGenders) {
-          info.grammemes |= kGenders;
-          changed = true;
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  return changed;
-}
+bool RusGramTab::addPluralGenders() { return addSlavicPluralGenders(rus::kCodes, mutableCodes()); }
 
 UkrGramTab::UkrGramTab()
     : DGramTab({2, 22, 57, posBits({3, 4, 5, 6, 7}), kUkrPos, kUkrPosLong, kUkrGrammemes,
@@ -446,15 +484,8 @@ UkrGramTab::UkrGramTab()
 
 bool UkrGramTab::normalize(DGramInfo& info) const {
   using namespace ukr;
-  std::uint64_t& g = info.grammemes;
-  if (info.partOfSpeech != participle) g &= ~grammemeBit(active);
-  if ((g & kAnimacy) == kAnimacy) g &= ~kAnimacy;
-  if (g & grammemeBit(common)) g &= ~bits(masc, fem);
-  if (g & grammemeBit(indeclinable)) {
-    g &= ~kCases;
-    if ((g & kNumbers) == kNumbers) g &= ~kNumbers;
-  }
-  if (g & grammemeBit(pl)) g &= ~kGenders;
+  normalizeSlavic(kCodes, info);
+  if (info.grammemes & grammemeBit(pl)) info.grammemes &= ~kGenders;
   return true;
 }
 
@@ -471,28 +502,7 @@ bool UkrGramTab::agree(DGramInfo& a, const DGramInfo& b) const {
   return any;
 }
 
-bool UkrGramTab::addPluralGenders() {
-  using namespace ukr;
-  bool changed = false;
-  for (DGramInfo& info : mutableCodes()) {
-    switch (info.partOfSpeech) {
-      case adj:
-      case shortAdj:
-      case participle:
-      case shortParticiple:
-      case pronAdj:
-      case ordNum:
-        if ((info.grammemes & grammemeBit(pl)) && (info.grammemes & kGenders) != kGenders) {
-          info.grammemes |= kGenders;
-          changed = true;
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  return changed;
-}
+bool UkrGramTab::addPluralGenders() { return addSlavicPluralGenders(ukr::kCodes, mutableCodes()); }
 
 EngGramTab::EngGramTab() : DGramTab({1, 17, 34, 0, kEngPos, nullptr, kEngGrammemes, nullptr}) {}
 

@@ -3,6 +3,8 @@
 // English table of these rows.
 #pragma once
 
+#include <cstdint>
+
 #include "corelib/Language.h"
 #include "corelib/StrEx.h"
 
@@ -55,6 +57,14 @@ struct NameTable {
   CoreLib::StrEx format(int value) const;
   // findByName over the accepted rows; false (and `value` unchanged) when none matches.
   bool parse(const char* text, int& value) const;
+  // parse, for the one-byte value types that wrap an enumeration.
+  template <typename E>
+  bool parseInto(const char* text, E& value) const {
+    int v = 0;
+    if (!parse(text, v)) return false;
+    value = static_cast<std::uint8_t>(v);
+    return true;
+  }
 };
 
 }  // namespace DictLib

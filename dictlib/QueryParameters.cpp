@@ -28,12 +28,7 @@ const NameTable& HelpMode::names() { return kHelpNames; }
 
 CoreLib::StrEx toString(HelpMode mode) { return kHelpNames.format(mode.value); }
 
-bool fromString(const char* text, HelpMode& mode) {
-  int v = 0;
-  if (!kHelpNames.parse(text, v)) return false;
-  mode = static_cast<std::uint8_t>(v);
-  return true;
-}
+bool fromString(const char* text, HelpMode& mode) { return kHelpNames.parseInto(text, mode); }
 
 CoreLib::StrEx escapeParamHtml(const CoreLib::StrEx& text) {
   CoreLib::StrEx out;

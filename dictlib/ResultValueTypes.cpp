@@ -154,14 +154,6 @@ const NameForms kQualityEn[PhoneticsLib::RhymeQualityLevel::count] = {
 const NameTable kQualityNames{kQualityRu, kQualityEn, PhoneticsLib::RhymeQualityLevel::count,
                               PhoneticsLib::RhymeQualityLevel::unknown};
 
-template <typename E>
-bool parseInto(const NameTable& table, const char* text, E& value) {
-  int v = 0;
-  if (!table.parse(text, v)) return false;
-  value = static_cast<std::uint8_t>(v);
-  return true;
-}
-
 }  // namespace
 
 const NameTable& WordField::names() { return kWordFieldNames; }
@@ -172,7 +164,7 @@ const NameTable& FrequencyType::names() { return kFrequencyNames; }
 CoreLib::StrEx getWordFieldCode(WordField field) { return kWordFieldNames.format(field); }
 CoreLib::StrEx toString(WordField field) { return getWordFieldCode(field); }
 bool fromString(const char* text, WordField& field) {
-  return parseInto(kWordFieldNames, text, field);
+  return kWordFieldNames.parseInto(text, field);
 }
 
 int SortOrder::compare(const SortOrder& other) const {
@@ -211,7 +203,7 @@ CoreLib::StrEx toString(const SortOrder& order) { return order.format(); }
 
 CoreLib::StrEx toString(PartOfSpeechClass value) { return value.format(); }
 bool fromString(const char* text, PartOfSpeechClass& value) {
-  return parseInto(kClassNames, text, value);
+  return kClassNames.parseInto(text, value);
 }
 
 void PartOfSpeechCategory::setFromGramInfo(const DGramInfo& info, bool phraseMapping) {
@@ -387,12 +379,12 @@ FrequencyType FrequencyType::fromClassRange(const ValueRange<std::uint8_t>& rang
 
 CoreLib::StrEx toString(FrequencyType value) { return value.format(); }
 bool fromString(const char* text, FrequencyType& value) {
-  return parseInto(kFrequencyNames, text, value);
+  return kFrequencyNames.parseInto(text, value);
 }
 
 CoreLib::StrEx toString(PhoneticsLib::RhymeQualityLevel value) { return value.format(); }
 bool fromString(const char* text, PhoneticsLib::RhymeQualityLevel& value) {
-  return parseInto(kQualityNames, text, value);
+  return kQualityNames.parseInto(text, value);
 }
 
 }  // namespace DictLib

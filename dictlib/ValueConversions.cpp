@@ -54,14 +54,6 @@ const NameForms kClipboardEn[WordListClipboardFormat::count] = {
 const NameTable kClipboardNames{kClipboardRu, kClipboardEn, WordListClipboardFormat::count,
                                 WordListClipboardFormat::unknown};
 
-template <typename E>
-bool parseInto(const NameTable& table, const char* text, E& value) {
-  int v = 0;
-  if (!table.parse(text, v)) return false;
-  value = static_cast<std::uint8_t>(v);
-  return true;
-}
-
 }  // namespace
 
 const NameTable& FontSizeLevel::names() { return kFontSizeNames; }
@@ -74,13 +66,13 @@ CoreLib::StrEx toString(FontSizeLevel value) { return kFontSizeNames.format(valu
 CoreLib::StrEx toString(WordListViewMode value) { return kViewModeNames.format(value); }
 CoreLib::StrEx toString(WordListClipboardFormat value) { return kClipboardNames.format(value); }
 bool fromString(const char* text, FontSizeLevel& value) {
-  return parseInto(kFontSizeNames, text, value);
+  return kFontSizeNames.parseInto(text, value);
 }
 bool fromString(const char* text, WordListViewMode& value) {
-  return parseInto(kViewModeNames, text, value);
+  return kViewModeNames.parseInto(text, value);
 }
 bool fromString(const char* text, WordListClipboardFormat& value) {
-  return parseInto(kClipboardNames, text, value);
+  return kClipboardNames.parseInto(text, value);
 }
 
 CoreLib::StrEx wordFieldSetToString(WordFieldSet set, CoreLib::Language language, int form) {

@@ -10,7 +10,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/BufFile.h"
 #include "dictlib/InpZipFile.h"
-#include "dictlib/OperationMeter.h"
+#include "dictlib/OperationMeterTesting.h"
 #include "dictlib/OutZipFile.h"
 #include "dictlib/ZipStrArray.h"
 #include "dictlib/ziptest_util.h"
@@ -76,19 +76,14 @@ class WordListDict : public DictEx {
 };
 
 // A meter whose user presses "cancel" at the first report.
-class CancellingMeter : public COperationMeter {
+class CancellingMeter : public MeterTesting::SilentMeter {
  protected:
-  bool onStart() override { return true; }
-  void onEnd() override {}
   bool onCancelRequest() override { return true; }
-  bool onRangeChanged() override { return true; }
   bool onPositionChanged() override {
     if (isStopRequested()) return false;
     cancel();
     return true;
   }
-  bool onTextChanged() override { return true; }
-  bool onTitleChanged() override { return true; }
 };
 
 std::string readFile(const std::string& path) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dictlib/OperationMeter.h"
+#include "dictlib/OperationMeterTesting.h"
 #include "dictlib/ziptest_util.h"
 
 using DictLib::CInpZipFile;
@@ -281,15 +281,7 @@ TEST_F(InpZipFileTest, DamagedDataBlockFailsWhenRead) {
 }
 
 TEST_F(InpZipFileTest, MeterCountsTheWholeFile) {
-  struct Meter : DictLib::COperationMeter {
-    Meter() { setMinInterval(0); }
-    bool onStart() override { return true; }
-    void onEnd() override {}
-    bool onRangeChanged() override { return true; }
-    bool onPositionChanged() override { return true; }
-    bool onTextChanged() override { return true; }
-    bool onTitleChanged() override { return true; }
-  } whole, other;
+  DictLib::MeterTesting::SilentMeter whole(true), other(true);
   CInpZipFile r;
   ASSERT_TRUE(openImage(r, goodImage(), sig, 0, &whole));
   EXPECT_EQ(whole.getTotal(), r.getUnzipLength());

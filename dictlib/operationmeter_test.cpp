@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dictlib/OperationMeterTesting.h"
 #include "dictlib/ziptest_util.h"
 
 using DictLib::COperationMeter;
@@ -63,14 +64,7 @@ TEST(OperationMeter, StartsIdleAndRefusesWhatNeedsAnOperation) {
   EXPECT_FALSE(m.setPosition(5));
   EXPECT_FALSE(m.setRange(0, 20));
   EXPECT_TRUE(m.log.empty());
-  struct Plain : COperationMeter {
-    bool onStart() override { return true; }
-    void onEnd() override {}
-    bool onRangeChanged() override { return true; }
-    bool onPositionChanged() override { return true; }
-    bool onTextChanged() override { return true; }
-    bool onTitleChanged() override { return true; }
-  } plain;
+  DictLib::MeterTesting::SilentMeter plain;
   EXPECT_EQ(plain.getMinInterval(), 100u);
   EXPECT_FALSE(plain.cancel());
 }

@@ -13,28 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 namespace ziptest {
 
-class TempDir {
+class TempDir : public Platform::Testing::TempDir {
  public:
-  TempDir() {
-    static int serial = 0;
-    _dir = std::filesystem::temp_directory_path() /
-           ("lyrvane_zip_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-    std::filesystem::create_directories(_dir);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-  }
-  std::string path(const std::string& name) const { return (_dir / name).string(); }
-  std::u16string path16(const std::string& name) const { return Platform::utf8ToUtf16(path(name)); }
-  const std::filesystem::path& dir() const { return _dir; }
-
- private:
-  std::filesystem::path _dir;
+  TempDir() : Platform::Testing::TempDir("lyrvane_zip_") {}
 };
 
 inline void put32(std::string& s, std::size_t at, std::uint32_t v) {

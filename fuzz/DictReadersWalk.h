@@ -11,12 +11,8 @@
 // be refused but must never crash, read out of bounds, hang or allocate without bound.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +32,7 @@
 #include "dictlib/ZipStrArray.h"
 #include "dictlib/texttest_util.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 namespace fuzzwalk {
 
@@ -56,12 +53,6 @@ struct DictReadersResult {
   int tables = 0;   // statistics tables and time stamps read
   int nodes = 0;    // XML elements, ini values, description fields
 };
-
-inline std::string walkTempPath(const char* tag) {
-  const char* dir = std::getenv("TMPDIR");
-  std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (dir ? dir : "/tmp");
-  return base + "/lyrvane_" + tag + "_" + std::to_string(getpid());
-}
 
 inline void walkZipStrArray(DictLib::ZipStrArray& array, DictReadersResult& result) {
   for (int i = 0; i < array.getCount(); ++i) {
@@ -215,14 +206,13 @@ inline DictReadersResult walkDictReaders(const std::uint8_t* data, std::size_t s
     walkXml(body, result);
     return result;
   }
-  const std::string dir = walkTempPath("dictreaders");
-  std::filesystem::create_directories(dir);
-  const std::string path = dir + (kind == readerIni ? "/walk.ini" : "/walk.dic");
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return result;  // the folder is gone only when the machine is out of room
+  const Platform::Testing::TempDir dir("lyrvane_dictreaders_");
+  const std::string name = kind == readerIni ? "walk.ini" : "walk.dic";
+  std::FILE* f = std::fopen(dir.path(name).c_str(), "wb");
+  if (!f) return result;
   std::fwrite(body.data(), 1, body.size(), f);
   std::fclose(f);
-  const std::u16string path16 = Platform::utf8ToUtf16(path);
+  const std::u16string path16 = dir.path16(name);
   switch (kind) {
     case readerContainer:
       walkContainerReaders(path16, result);
@@ -231,14 +221,12 @@ inline DictReadersResult walkDictReaders(const std::uint8_t* data, std::size_t s
       walkTextDict(path16, result);
       break;
     case readerIni:
-      walkIni(dir, result);
+      walkIni(dir.dir().string(), result);
       break;
     default:
       walkTextHead(path16, body, result);
       break;
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   return result;
 }
 

@@ -11,22 +11,9 @@
 #include "corelib/PrivateHeap.h"
 #include "corelib/StrEx.h"
 #include "dictlib/InpZipFile.h"
-#include "dictlib/OperationMeter.h"
+#include "dictlib/OperationMeterTesting.h"
 
 namespace fuzzwalk {
-
-class QuietMeter : public DictLib::COperationMeter {
- public:
-  QuietMeter() { setMinInterval(0); }
-
- protected:
-  bool onStart() override { return true; }
-  void onEnd() override {}
-  bool onRangeChanged() override { return true; }
-  bool onPositionChanged() override { return true; }
-  bool onTextChanged() override { return true; }
-  bool onTitleChanged() override { return true; }
-};
 
 // What a walk saw, so the seed test can tell opened files from refused ones.
 struct WalkResult {
@@ -39,7 +26,7 @@ inline WalkResult walkContainer(std::u16string_view path, bool withMeter) {
   using DictLib::CInpZipFile;
   using DictLib::CZipFile;
   WalkResult result;
-  QuietMeter meter, componentMeter;
+  DictLib::MeterTesting::SilentMeter meter(true), componentMeter(true);
   CInpZipFile r;
   if (!r.open(path, CInpZipFile::anySignature, 0, withMeter ? &meter : nullptr)) return result;
   result.opened = true;

@@ -49,16 +49,23 @@ void Phonetics::buildSubstitutionIndex() {
 void Phonetics::applySubstitutions(PronouncedWord& word) const {
   PronouncedWord out;
   out.stress = word.stress;
+  const char* text = word.text;
   const int n = word.length;
   int i = 0;
   while (i < n) {
-    const char c = word.text[i];
-    if (i <= n - _shortestKey) {
-      const IndexEntry& entry = _index[static_cast<unsigned char>(c)];
+    const char c = text[i];
+    const IndexEntry& entry = _index[static_cast<unsigned char>(c)];
+    if (entry.count != 0 && i <= n - _shortestKey) {
+      // The index settles the first letter; most keys differ from the text in the next.
+      const int rest = n - i;
       const PairSubstitution* match = nullptr;
-      for (int k = entry.start; k < entry.start + entry.count; ++k) {
+      for (int k = entry.start, end = entry.start + entry.count; k < end; ++k) {
         const PairSubstitution& pair = _substitutions[k];
-        if (pair.keyLength <= n - i && std::memcmp(word.text + i, pair.key, pair.keyLength) == 0) {
+        const int length = pair.keyLength;
+        if (length > rest) continue;
+        int m = 1;
+        while (m < length && pair.key[m] == text[i + m]) ++m;
+        if (m == length) {
           match = &pair;
           break;
         }

@@ -10,29 +10,15 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
-#include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeDictBuilder.h"
 
 namespace rhymetest {
 
-class TempDir {
+class TempDir : public Platform::Testing::TempDir {
  public:
-  TempDir() {
-    static int serial = 0;
-    _dir = std::filesystem::temp_directory_path() /
-           ("lyrvane_rhymes_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-    std::filesystem::create_directories(_dir);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-  }
-  std::string path(const std::string& name) const { return (_dir / name).string(); }
-  std::u16string path16(const std::string& name) const { return Platform::utf8ToUtf16(path(name)); }
-
- private:
-  std::filesystem::path _dir;
+  TempDir() : Platform::Testing::TempDir("lyrvane_rhymes_") {}
 };
 
 // A stressed word of the list: Windows-1251 text, stressed letter, class.

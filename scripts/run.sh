@@ -9,5 +9,6 @@ if [ ! -f build/bin/rus_rhymes.dic ] || [ ! -f build/bin/rus_morph.dic ]; then
   data/fetch.sh
   data/build.sh
 fi
-word="${1:-кошка}"
-build/bin/lyrvane rhymes "$word"
+# The arguments are those of "lyrvane rhymes": words and NAME=VALUE query parameters.
+if [ $# -eq 0 ]; then set -- кошка; fi
+build/bin/lyrvane rhymes "$@"

@@ -1,0 +1,509 @@
+#include "rhymelib/RhymeHtmlOutput.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "corelib/Alphabet.h"
+#include "corelib/HtmlText.h"
+#include "corelib/Letters.h"
+#include "corelib/Shell.h"
+#include "dictlib/OperationMeter.h"
+#include "dictlib/Phrase.h"
+#include "dictlib/RhymeQuality.h"
+#include "platform/Cp1251Literal.h"
+#include "rhymelib/RhymedWords.h"
+
+using namespace CoreLib::literals;
+
+namespace RhymeLib {
+
+using DictLib::Form;
+using DictLib::Phrase;
+using DictLib::QueryStatus;
+using DictLib::ResultWords;
+using PhoneticsLib::RhymeQualityLevel;
+using QueryWord = CoreLib::WordT<CoreLib::StrEx>;
+
+namespace {
+
+constexpr int kMaxWordLetters = 30;
+
+// The letter-by-letter reading of a word the dictionaries do not know: a noun that is
+// indeclinable ("неизм", bit 29) and an abbreviation ("аббр", bit 30).
+const DictLib::DGramInfo kLetterByLetter(0, DictLib::grammemeBit(29) | DictLib::grammemeBit(30));
+
+// Reads the typed text into the word: the first primary mark that follows a vowel and up
+// to two secondary marks that follow vowels are taken out as stresses; any other mark
+// stays in the text, where the stress-mark check finds it. Without a typed stress the
+// letters decide it (one vowel, "ё"), and secondary stresses at or after that one go.
+void readQueryWord(const CoreLib::StrEx& text, QueryWord& word) {
+  const CoreLib::Alphabet& abc = CoreLib::getCurrentAlphabet();
+  const char primary = abc.primaryStressMark();
+  const char secondary = abc.secondaryStressMark();
+  std::string letters;
+  int accent = CoreLib::kStressUndetermined;
+  int secondaries[2];
+  int secondaryCount = 0;
+  for (int i = 0; i < text.length(); ++i) {
+    const char c = text[i];
+    const bool afterVowel = !letters.empty() && abc.isVowel(text[i - 1]);
+    const int letter = static_cast<int>(letters.size()) - 1;
+    if (c == primary && afterVowel && accent == CoreLib::kStressUndetermined) {
+      accent = letter;
+      continue;
+    }
+    if (c == secondary && afterVowel && secondaryCount < 2) {
+      secondaries[secondaryCount++] = letter;
+      continue;
+    }
+    letters += c;
+  }
+  word.assign(letters.c_str());
+  if (word.isEmpty()) return;  // all three stresses are "none"
+  bool deduced = false;
+  if (accent != CoreLib::kStressUndetermined) {
+    word.setStress(accent, false);
+  } else {
+    const int d = word.getDeducedStress();
+    if (d == CoreLib::kNoStress) {
+      word.accent = CoreLib::kNoStress;
+    } else if (d >= 0) {
+      word.setStress(d, false);
+      deduced = true;
+    }
+  }
+  for (int k = 0; k < secondaryCount; ++k) {
+    if (deduced && secondaries[k] >= word.accent) continue;
+    word.addSecondaryStress(secondaries[k]);
+  }
+}
+
+// The category counts of a list end with the words that pass every filter but badness.
+bool hidesWordsByBadness(ResultWords& list) {
+  CoreLib::Array<int> counts;
+  list.countCategories(DictLib::WordField::badness, counts);
+  return counts.getCount() > 0 && counts[counts.getCount() - 1] != 0;
+}
+
+CoreLib::StrEx message(unsigned id) { return CoreLib::loadLangString(id, CoreLib::LangNotSet); }
+
+}  // namespace
+
+}  // namespace RhymeLib
+
+bool DictLib::transliterateWord(CoreLib::WordT<CoreLib::StrEx>& word) {
+  const int vowel = word.accent >= 0 ? CoreLib::countVowels(word.c_str(), 0, word.accent) : -1;
+  CoreLib::StrEx text(word.c_str());
+  if (!CoreLib::getCurrentAlphabet().transliterate(text)) return false;
+  word.setText(text.c_str(), CoreLib::StressDeduce);
+  if (vowel >= 0) word.setStressOnVowel(vowel);
+  return true;
+}
+
+namespace RhymeLib {
+
+RhymeHtmlOutput::RhymeHtmlOutput() = default;
+
+RhymeHtmlOutput::~RhymeHtmlOutput() {
+  // The lemma search holds the grammatical dictionary that the base releases.
+  _lemmas.reset();
+  _rhymeDict.release();
+}
+
+// --- Parameters
+
+bool RhymeHtmlOutput::loadParameters() {
+  const bool base = QueryHtmlOutputEx::loadParameters();
+  const RhymeQueryParameters before(_rhymeParameters);
+  const bool primary = _rhymeParameters.exchange(_store, DictLib::ExchangeMode::readPrimary);
+  const bool secondary = _rhymeParameters.exchange(_store, DictLib::ExchangeMode::readSecondary);
+  if (_rhymeParameters != before) _parametersChanged = true;
+  return (base || primary || secondary) && _rhymeParameters.isValid();
+}
+
+bool RhymeHtmlOutput::saveParameters() {
+  QueryHtmlOutputEx::saveParameters();
+  _rhymeParameters.exchange(_store, DictLib::ExchangeMode::writeSecondary);
+  return _rhymeParameters.exchange(_store, DictLib::ExchangeMode::writePrimary);
+}
+
+bool RhymeHtmlOutput::resetParameters() {
+  const bool base = QueryHtmlOutputEx::resetParameters();
+  const bool rhymes = _rhymeParameters.loadDefaults();
+  return (base || rhymes) && _rhymeParameters.isValid();
+}
+
+void RhymeHtmlOutput::storeAllDefaults() {
+  storeParameters();
+  _rhymeParameters.storeDefaults();
+}
+
+void RhymeHtmlOutput::onRunFinished() {
+  if (!_resultWords) return;
+  _resultWords->setNoQueryWord();
+  _queryWord.assign("");
+  _queryWord.accent = _queryWord.accent2 = _queryWord.accent3 = CoreLib::kNoStress;
+}
+
+// --- Dictionaries
+
+void RhymeHtmlOutput::setRhymeDict(RhymeDict* dict) {
+  _rhymeDict = dict;
+  _attachedDict = nullptr;
+}
+
+bool RhymeHtmlOutput::setResultWords(DictLib::ResultWords* list) {
+  _attachedList = nullptr;
+  return QueryHtmlOutputEx::setResultWords(list);
+}
+
+bool RhymeHtmlOutput::setDictionaries(CoreLib::Language language, DictLib::MorphDict* morphDict,
+                                      PhoneticsLib::PhoneticDict* phoneticDict) {
+  _lemmas.reset();
+  _attachedToPhonetics = false;
+  QueryHtmlOutputEx::setDictionaries(language, morphDict, phoneticDict);
+  _lemmas = std::make_unique<DictLib::Lemmas>(morphDict, 0, morphDict->getMeter());
+  return true;
+}
+
+bool RhymeHtmlOutput::isDictionaryReady() const {
+  return hasDictionaries() && !_rhymeDict.isNull();
+}
+
+void RhymeHtmlOutput::setMeter(DictLib::COperationMeter* meter) {
+  if (_rhymeDict.isNull())
+    throw std::invalid_argument("RhymeHtmlOutput::setMeter: no rhyme dictionary");
+  QueryHtmlOutputEx::setMeter(meter);
+  if (_lemmas) _lemmas->setMeter(meter);
+  _rhymeDict->setMeter(meter);
+}
+
+bool RhymeHtmlOutput::loadDictionaryOnDemand() {
+  if (!QueryHtmlOutputEx::loadDictionaryOnDemand()) return false;
+  // An orthoepic dictionary that could not be had is no error: the transcription then
+  // follows the spelling rules alone.
+  if (!ensureLoaded(*_rhymeDict, _rhymeParameters.getDictFileName())) return false;
+  return _rhymeDict->getLanguage() == _parameters.QueryLang;
+}
+
+bool RhymeHtmlOutput::attachResultWords() {
+  auto* list = dynamic_cast<RhymedWords*>(_resultWords.get());
+  if (!list) return true;  // another kind of list searches by itself
+  if (_attachedList == list && _attachedDict == _rhymeDict.get() && _attachedToPhonetics)
+    return true;
+  if (!_phonetics || !list->attach(_rhymeDict.get(), _phonetics.get(), &_badnessSettings))
+    return false;
+  _attachedList = list;
+  _attachedDict = _rhymeDict.get();
+  _attachedToPhonetics = true;
+  return true;
+}
+
+// --- Checking the query word
+
+int RhymeHtmlOutput::lastLetterWord(QueryWord& word) const {
+  Phrase phrase;
+  phrase.fromAccentedWord(_queryWord);
+  Phrase::Words words;
+  phrase.splitWords(words);
+  for (int i = words.getSize() - 1; i >= 0; --i) {
+    if (!CoreLib::isAlphabetText(words.getAt(i)->c_str())) continue;
+    word = *words.getAt(i);
+    return i;
+  }
+  return -1;
+}
+
+bool RhymeHtmlOutput::validateQueryWord() {
+  CoreLib::StrEx text = _parameters.QueryText;
+  text.collapseSpaces();
+  if (!text.isEmpty() && text[0] == '*') text = CoreLib::StrEx(text.c_str() + 1);
+  if (text.isEmpty()) {
+    addErrorById(kEmptyWord);
+    return false;
+  }
+  readQueryWord(text, _queryWord);
+  if (!checkStressMarks()) return false;
+  if (_parameters.UseTransliteration && !CoreLib::isAlphabetText(_queryWord.c_str()))
+    DictLib::transliterateWord(_queryWord);
+
+  Phrase phrase;
+  phrase.fromAccentedWord(_queryWord);
+  Phrase::Words letterWords;
+  if (!phrase.splitLetterWords(letterWords)) {
+    showMessageById(phrase.countWords() <= 1 ? kNotRussian : kNoLetterWords);
+    return false;
+  }
+  const QueryWord& last = *letterWords.getAt(letterWords.getSize() - 1);
+  if (last.length() > kMaxWordLetters) {
+    Phrase::Words all;
+    phrase.splitWords(all);
+    if (all.getSize() <= 1)
+      addErrorById(kWordTooLong);
+    else
+      addErrorById(all.getSize() == letterWords.getSize() ? kLastWordTooLong
+                                                          : kLastRussianWordTooLong);
+    return false;
+  }
+  int stress = last.accent;
+  if (stress == CoreLib::kStressUndetermined) stress = last.getDeducedStress();
+  if (stress == CoreLib::kNoStress && _phonetics && !_phonetics->canPlaceStress(Form(last))) {
+    showMessageById(kUnaccented);
+    return false;
+  }
+  return true;
+}
+
+// --- Settling the stress
+
+QueryStatus RhymeHtmlOutput::findStress(Form& form) {
+  CoreLib::Array<int> positions;
+  _rhymeDict->findStressPositions(form, positions);
+  bool predicted = false;
+  if (positions.isEmpty()) {
+    Form annotated(form);
+    const DictLib::LemmaSearchFlags flags =
+        DictLib::LemmaFlag::knownStress | DictLib::LemmaFlag::form |
+        DictLib::LemmaFlag::allGrammemes | DictLib::LemmaFlag::partOfSpeech |
+        (_rhymeParameters.YoCorrection ? DictLib::LemmaFlag::yoVariants : 0);
+    _morphDict->annotate(annotated, flags);
+    if (annotated.accent >= 0) {
+      positions.add(annotated.accent);
+    } else {
+      CoreLib::Array<Form> forms;
+      _rhymeDict->predictStress(form, positions, forms, false);
+      predicted = true;
+      if (positions.getCount() == 1) {
+        addWarningById(kStressPredicted, kPredictionHelp);
+        // The known word that gave the stress gives its part of speech too, shown as
+        // predicted when the grammatical dictionary does not know the word.
+        if (forms.getCount() > 0) form.gramInfo = forms[0].gramInfo;
+      }
+    }
+  }
+  if (positions.isEmpty()) {
+    showMessageById(kStressNotFound, kSetStressHelp);
+    return QueryStatus::none;
+  }
+  if (positions.getCount() == 1) {
+    form.setStress(positions[0], false);
+    return QueryStatus::success;
+  }
+  CoreLib::StrEx text = message(predicted ? kStressesPredicted : kSpecifyStress);
+  text += "\n";
+  text += writeStressVariants(positions);
+  addMessage(DictLib::MessageType::question, text,
+             predicted ? message(kPredictionHelp) : CoreLib::StrEx(), CoreLib::StrEx());
+  return QueryStatus::spellings;
+}
+
+const Form& RhymeHtmlOutput::chooseDictionaryForm(const Form& form) const {
+  const int n = _lemmas ? _lemmas->count() : 0;
+  for (int i = 0; i < n; ++i) {
+    const Form& found = _lemmas->formAt(i);
+    const bool compatible = found.accent == CoreLib::kStressUndetermined ||
+                            form.accent == CoreLib::kStressUndetermined ||
+                            found.accent == form.accent;
+    if (_phonetics->canPlaceStress(found) && compatible &&
+        CoreLib::compareText(found.c_str(), found.length(), form.c_str(), form.length()) == 0)
+      return found;
+  }
+  for (int i = 0; i < n; ++i)
+    if (_phonetics->canPlaceStress(_lemmas->formAt(i))) return _lemmas->formAt(i);
+  if (n == 0) throw std::invalid_argument("RhymeHtmlOutput::chooseDictionaryForm: no record");
+  return _lemmas->formAt(0);
+}
+
+QueryStatus RhymeHtmlOutput::prepareQueryWord(Form& form) {
+  ResultWords* list = _resultWords.get();
+  if (list) {
+    const QueryWord known = list->getQueryWord();
+    const bool bothKnown = _queryWord.accent != CoreLib::kStressUndetermined &&
+                           known.accent != CoreLib::kStressUndetermined;
+    if (!(_queryWord == known) || (bothKnown && _queryWord.accent != known.accent))
+      list->setNoQueryWord();
+  }
+
+  Phrase phrase;
+  phrase.fromAccentedWord(_queryWord);
+  Phrase::Words words;
+  Phrase::Separators separators;
+  phrase.splitWordsAndSeparators(words, separators);
+  int position = -1;
+  if (words.getSize() > 1) {
+    QueryWord last;
+    position = lastLetterWord(last);
+    form = Form(last);
+  } else {
+    form = Form(_queryWord);
+  }
+  form.gramInfo.clear();
+
+  if (!_phonetics->canPlaceStress(form)) {
+    const QueryStatus status = findStress(form);
+    if (status != QueryStatus::success) return status;
+  }
+
+  const DictLib::LemmaSearchFlags flags =
+      DictLib::LemmaFlag::knownStress | DictLib::LemmaFlag::uniqueLemmas |
+      (_rhymeParameters.YoCorrection ? DictLib::LemmaFlag::yoVariants : 0);
+  if (_lemmas->searchForm(form, flags) && _lemmas->count() > 0) {
+    const Form typed(form);
+    form.assign(chooseDictionaryForm(form));
+    // A stress the user gave stays when the dictionary's record has none.
+    if (form.accent < 0 && typed.accent >= 0 &&
+        CoreLib::compareText(form.c_str(), form.length(), typed.c_str(), typed.length()) == 0)
+      form.setStress(typed.accent, false);
+  } else if (form.accent < 0 && _phonetics->canPlaceStress(form)) {
+    form.gramInfo = kLetterByLetter;
+  }
+
+  if (!_phonetics->canPlaceStress(form)) {
+    showMessageById(kStressNotFound, kSetStressHelp);
+    return QueryStatus::none;
+  }
+
+  if (position >= 0 && position < words.getSize()) {
+    *words.getAt(position) = QueryWord(form);
+    Phrase rebuilt;
+    rebuilt.setFromWords(words, separators);
+    _queryWord = rebuilt.toAccentedWord();
+  } else {
+    _queryWord = QueryWord(form);
+  }
+  return QueryStatus::success;
+}
+
+// --- The run
+
+bool RhymeHtmlOutput::writesCognateGroups() const {
+  return _rhymeParameters.ResultsOutputAsHtml && _rhymeParameters.CognateWordsShow &&
+         _rhymeParameters.Sorting.key == DictLib::WordField::partOfSpeech &&
+         !_rhymeParameters.Sorting.fromEnd;
+}
+
+QueryStatus RhymeHtmlOutput::runSearch() {
+  Form form;
+  const QueryStatus status = prepareQueryWord(form);
+  if (status != QueryStatus::success) return status;
+  writeQueryWordCard(form);
+
+  ResultWords& list = *_resultWords;
+  if (!attachResultWords()) {
+    addErrorById(kDictionaryNotLoaded);
+    return QueryStatus::unknown;
+  }
+  const RhymeQueryParameters& p = _rhymeParameters;
+  bool changed = false;
+  changed |= list.setRefiningMode(p.IsSearchCached ? 2 : 1);
+  changed |= list.setPartOfSpeech(p.PartOfSpeech);
+  if (p.Quality >= RhymeQualityLevel::unknown)
+    changed |= list.setBadnessRange(p.Badness);
+  else
+    changed |= list.setQuality(p.Quality);
+  changed |= list.setVariants(p.VariantsSearch);
+  if (p.Syllables.lo == 0 && p.Syllables.hi == 0)
+    changed |= list.resetSyllableRange();
+  else
+    changed |= list.setSyllableRange(p.Syllables.lo, p.Syllables.hi);
+  changed |= list.setFrequencyType(p.FrequencyType);
+  if (writesCognateGroups())
+    changed |= list.setSortOrder(DictLib::SortOrder(DictLib::WordField::partOfSpeech, 1), true);
+  else
+    changed |= list.setSortOrder(p.Sorting, p.AscendingOrder);
+  changed |= list.setMaxCount(p.MaxRhymesCount);
+  changed |= list.setQueryWord(_queryWord);
+  _parametersChanged = false;
+  list.runPendingAction();
+  limitRhymeCount();
+  if (list.isShownEmpty()) {
+    reportNoRhymes();
+    return QueryStatus::noResults;
+  }
+  _parametersChanged = _parametersChanged || changed;
+  return QueryStatus::success;
+}
+
+void RhymeHtmlOutput::limitRhymeCount() {
+  ResultWords& list = *_resultWords;
+  RhymeQueryParameters& p = _rhymeParameters;
+  // Signed counters throughout: a quality of 0 or an upper badness of 0 leaves nothing
+  // to narrow instead of wrapping round to 255.
+  const int maximum = p.MaxRhymesCount;
+  if (maximum <= 0 || list.getCount() <= maximum || list.isStoredList()) return;
+  const int quality = p.Quality;
+  if (quality == RhymeQualityLevel::any || !p.RhymesRefining) {
+    list.setMaxCount(maximum);
+    list.runPendingAction();
+  } else if (quality < RhymeQualityLevel::any) {
+    int q = quality - 1;
+    for (; q >= RhymeQualityLevel::perfect; --q) {
+      p.Quality = static_cast<std::uint8_t>(q);
+      _parametersChanged = true;
+      list.setQuality(p.Quality);
+      list.runPendingAction();
+      if (list.getCount() <= maximum) break;
+    }
+    if (q >= RhymeQualityLevel::perfect && list.getCount() == 0) {
+      p.Quality = static_cast<std::uint8_t>(q + 1);
+      list.setQuality(p.Quality);
+      list.setMaxCount(maximum);
+      list.runPendingAction();
+    }
+  } else {
+    const int low = p.Badness.lo;
+    int b = static_cast<int>(p.Badness.hi) - 1;
+    for (; b >= low; --b) {
+      p.Badness.hi = static_cast<std::uint8_t>(b);
+      if (p.Badness.hi < p.Badness.lo) std::swap(p.Badness.lo, p.Badness.hi);
+      _parametersChanged = true;
+      list.setMaxBadness(static_cast<std::uint8_t>(b));
+      list.runPendingAction();
+      if (list.getCount() <= maximum) break;
+    }
+    if (b >= low && list.getCount() == 0) {
+      p.Badness.hi = static_cast<std::uint8_t>(b + 1);
+      list.setMaxBadness(p.Badness.hi);
+      list.setMaxCount(maximum);
+      list.runPendingAction();
+    }
+  }
+  const bool unspecific = p.PartOfSpeech == DictLib::PartOfSpeechClass::any ||
+                          (p.Syllables.lo == 0 && p.Syllables.hi == 0);
+  addWarningById(kTooManyRhymes, kTooManyRhymesHelp,
+                 unspecific ? unsigned(kTooManyRhymesComment) : 0u);
+}
+
+void RhymeHtmlOutput::reportNoRhymes() {
+  ResultWords& list = *_resultWords;
+  const RhymeQueryParameters& p = _rhymeParameters;
+  CoreLib::StrEx text = message(kRhymesNotFound);
+  CoreLib::StrEx help = list.hasHiddenWords() ? message(kResetFiltersHelp) : CoreLib::StrEx();
+  if (!list.isEmpty() && hidesWordsByBadness(list)) {
+    const bool stored = list.isStoredList();
+    if (p.Quality < RhymeQualityLevel::unknown) {
+      CoreLib::StrEx name =
+          RhymeQualityLevel::names().row(p.Quality, CoreLib::defaultLanguage).getPluralName();
+      if (CoreLib::getCurrentAlphabet().language() == CoreLib::LangRussian && !name.isEmpty())
+        name.setAt(name.length() - 1, "х"_w[0]);
+      text = CoreLib::formatString(message(stored ? kQualityNotSelected : kQualityNotFound).c_str(),
+                                   name.c_str());
+    } else {
+      const int low = p.Badness.lo, high = p.Badness.hi;
+      const CoreLib::StrEx badness =
+          low >= high ? CoreLib::formatString(message(kBadnessOne).c_str(), low)
+                      : CoreLib::formatString(message(kBadnessRange).c_str(), low, high);
+      text = CoreLib::formatString(message(stored ? kBadnessNotSelected : kBadnessNotFound).c_str(),
+                                   badness.c_str());
+    }
+    if (!text.isEmpty()) {
+      char* first = text.getBuffer(text.length());
+      CoreLib::toUpperLetter(first);
+      text.releaseBuffer(text.length());
+    }
+    help = message(kOtherQualityHelp);
+  }
+  addError(text, help);
+}
+
+}  // namespace RhymeLib

@@ -1,0 +1,154 @@
+// The rhyme dictionary's output: turns one typed query into an HTML card and a filled
+// result list. It checks the query word, settles its stress (from the rhyme dictionary,
+// the grammatical dictionary or by prediction, asking the user when several stresses
+// remain), writes the query-word card, runs the rhyme search over the result list,
+// narrows a result that exceeds the maximum and explains an empty one. The result page,
+// the card and the table of stress variants are written in RhymeHtmlOutputPage.cpp.
+#pragma once
+
+#include <memory>
+
+#include "corelib/Array.h"
+#include "corelib/FastObject.h"
+#include "dictlib/Form.h"
+#include "dictlib/ResultWordsInterfaces.h"
+#include "morphology/Lemmas.h"
+#include "phonetics/QueryHtmlOutputEx.h"
+#include "phonetics/RhymeBadnessSettings.h"
+#include "rhymelib/RhymeDict.h"
+#include "rhymelib/RhymeQueryParameters.h"
+
+namespace RhymeLib {
+
+class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
+ public:
+  // String ids of the messages this output writes (Russian; English at the next id).
+  enum MessageId : unsigned {
+    kWordTooLong = 1205,
+    kNotRussian = 1207,
+    kUnaccented = 1209,
+    kStressNotFound = 1211,
+    kSetStressHelp = 1213,
+    kRhymesNotFound = 1219,
+    kTooManyRhymes = 1221,
+    kTooManyRhymesHelp = 1223,
+    kTooManyRhymesComment = 1225,
+    kEmptyWord = 1253,
+    kSpecifyStress = 1257,
+    kStressesPredicted = 1259,
+    kStressPredicted = 1261,
+    kPredictionHelp = 1263,
+    kQualityNotFound = 1510,
+    kBadnessNotFound = 1520,
+    kQualityNotSelected = 1522,
+    kBadnessNotSelected = 1524,
+    kBadnessOne = 1526,
+    kBadnessRange = 1528,
+    kOtherQualityHelp = 1530,
+    kResetFiltersHelp = 1540,
+    kNoLetterWords = 1600,
+    kLastWordTooLong = 1602,
+    kLastRussianWordTooLong = 1604,
+  };
+  // The help page beside the program.
+  static constexpr const char16_t* kHelpFileName = u"rhyme_dic_help.htm";
+
+  RhymeHtmlOutput();
+  ~RhymeHtmlOutput() override;
+
+  // The base's parameters, then the rhyme parameters from the store's primary and
+  // secondary sets; the flag of changed parameters is set when they changed.
+  bool loadParameters() override;
+  bool saveParameters() override;
+  bool resetParameters() override;
+  // The list and the output forget the query word.
+  void onRunFinished() override;
+  // A new list, or a new transcriber, is attached to the rhyme search again before the
+  // next search.
+  bool setResultWords(DictLib::ResultWords* list) override;
+  bool setDictionaries(CoreLib::Language language, DictLib::MorphDict* morphDict,
+                       PhoneticsLib::PhoneticDict* phoneticDict) override;
+  bool isDictionaryReady() const override;
+  // The grammatical dictionary through the base (a missing orthoepic dictionary only
+  // leaves the transcription without exceptions), then the rhyme dictionary from the
+  // parameters' file name in the program folder; its language must be the query's.
+  bool loadDictionaryOnDemand() override;
+  // The rhyme dictionary reports through the same meter; std::invalid_argument without
+  // a rhyme dictionary.
+  void setMeter(DictLib::COperationMeter* meter) override;
+  bool validateQueryWord() override;
+  DictLib::QueryStatus runSearch() override;
+  bool writeResults(DictLib::QueryStatus status) override;
+  bool writeInfo() override;
+  bool writeDescription() override;
+
+  // The base's defaults and the rhyme parameters made the new defaults.
+  virtual void storeAllDefaults();
+  // The word with its stress, its transcription and its grammar, unless the controller
+  // shows the word itself (then false).
+  virtual bool writeQueryWordCard(const DictLib::Form& form);
+
+  // Attaches the dictionary (counted), releasing the one attached before.
+  void setRhymeDict(RhymeDict* dict);
+  RhymeDict* getRhymeDict() const { return _rhymeDict.get(); }
+  RhymeQueryParameters& getRhymeParameters() { return _rhymeParameters; }
+  const RhymeQueryParameters& getRhymeParameters() const { return _rhymeParameters; }
+  // Whether the last loading or run changed the parameters (the view then reads them
+  // back).
+  bool areParametersChanged() const { return _parametersChanged; }
+  // The lemma search over the grammatical dictionary; null before setDictionaries.
+  DictLib::Lemmas* getLemmas() const { return _lemmas.get(); }
+
+  // The steps of the run.
+  // Settles the stress of the word to rhyme into `form`: status 2 when settled, 0 when it
+  // cannot be, 5 when the user is asked to choose between stresses.
+  DictLib::QueryStatus prepareQueryWord(DictLib::Form& form);
+  // Candidate stresses from the rhyme dictionary, the grammatical dictionary or the
+  // prediction; the status as prepareQueryWord's.
+  DictLib::QueryStatus findStress(DictLib::Form& form);
+  // The record of the last lemma search that gives the form its word, stress and
+  // grammar; std::invalid_argument when the search left no record.
+  const DictLib::Form& chooseDictionaryForm(const DictLib::Form& form) const;
+  // Keeps the result within the maximum number of rhymes by stricter quality or badness.
+  void limitRhymeCount();
+  // The error that explains an empty result.
+  void reportNoRhymes();
+  // A table of the query word with each candidate stress, each row a link that queries
+  // the word so stressed.
+  CoreLib::StrEx writeStressVariants(const CoreLib::Array<int>& positions);
+  // Every shown word of the list as one word list, flushed as the page grows.
+  void writeWordList(DictLib::IWords& words);
+  // The list's groups, each with its header and its own word list.
+  void writeGroupedWordList(DictLib::IWords& words);
+
+ protected:
+  // The last letter word of the query word (read as a phrase) and its index among all
+  // words of the phrase; -1 when the phrase has no letter word.
+  int lastLetterWord(CoreLib::WordT<CoreLib::StrEx>& word) const;
+  // Attaches the result list to the rhyme dictionary and the transcription when it is a
+  // rhyme list not yet attached to them.
+  bool attachResultWords();
+  // Whether the results are written as cognate groups sorted by part of speech.
+  bool writesCognateGroups() const;
+
+  RhymeQueryParameters _rhymeParameters;
+  CoreLib::CPtr<RhymeDict> _rhymeDict;
+  std::unique_ptr<DictLib::Lemmas> _lemmas;
+  PhoneticsLib::RhymeBadnessSettings _badnessSettings;
+  bool _parametersChanged = false;
+  // The list, dictionary and transcriber the result list was last attached to.
+  const void* _attachedList = nullptr;
+  const RhymeDict* _attachedDict = nullptr;
+  bool _attachedToPhonetics = false;
+};
+
+}  // namespace RhymeLib
+
+namespace DictLib {
+
+// Replaces a query word typed in Latin letters by its transliteration into the current
+// alphabet, the stress kept on the vowel of the same number (else derived from the new
+// letters); false when nothing was transliterated.
+bool transliterateWord(CoreLib::WordT<CoreLib::StrEx>& word);
+
+}  // namespace DictLib

@@ -1,0 +1,179 @@
+// What the rhyme output writes into the card: the query-word card, the result list when
+// results are written as HTML (plainly, in the list's groups or in cognate groups), the
+// table of stress variants, the information and the help page.
+#include "corelib/Alphabet.h"
+#include "dictlib/Phrase.h"
+#include "dictlib/WordListGroups.h"
+#include "rhymelib/CognateWords.h"
+#include "rhymelib/RhymeHtmlOutput.h"
+#include "rhymelib/RhymeSettings.h"
+
+namespace RhymeLib {
+
+using DictLib::Form;
+using DictLib::QueryStatus;
+
+namespace {
+
+// Long lists are handed on in pieces of about this size.
+constexpr int kFlushSize = 1000;
+
+bool sameLetters(const Form& a, const Form& b) {
+  return CoreLib::compareText(a.c_str(), a.length(), b.c_str(), b.length()) == 0;
+}
+
+}  // namespace
+
+bool RhymeHtmlOutput::writeQueryWordCard(const Form& form) {
+  if (_controller && _controller->ShowQueryWord(_queryWord)) return false;
+  _page.addHeadword(form);
+  if (_rhymeParameters.TranscriptionShow && _phonetics && _phoneString) {
+    _page.writeSpaces(2);
+    Form copy(form);
+    if (_phonetics->transcribe(copy, *_phoneString, nullptr, true))
+      _page.getHtml() += _phonetics->phonesToHtml(*_phoneString);
+  }
+  if (_rhymeParameters.GramInfoShow) {
+    _page.writeSpaces(2);
+    const bool tooltip = _rhymeParameters.GramInfoTooltipShow;
+    const int found = _lemmas ? _lemmas->count() : 0;
+    if (found > 0) {
+      DictLib::writeGrammarTooltip(_page, form, true, false);
+      for (int i = 0; i < found; ++i) {
+        const Form& record = _lemmas->formAt(i);
+        if (sameLetters(record, form) && record.gramInfo == form.gramInfo) continue;
+        _page.getHtml() += ";&nbsp; ";
+        if (!sameLetters(record, form) || record.accent != form.accent ||
+            record.accent2 != form.accent2 || record.accent3 != form.accent3) {
+          _page.addHeadword(record);
+          _page.writeSpaces(2);
+        }
+        DictLib::writeGrammarTooltip(_page, record, tooltip, false);
+      }
+    } else if (form.gramInfo.hasPartOfSpeech()) {
+      DictLib::writeGrammarTooltip(_page, form, tooltip, true);
+    }
+  }
+  _page.getHtml() += "<br>\n";
+  flushOutput();
+  return true;
+}
+
+bool RhymeHtmlOutput::writeResults(QueryStatus status) {
+  if (status != QueryStatus::success) return true;
+  if (!_rhymeParameters.ResultsOutputAsHtml) return false;
+  DictLib::ResultWords& list = *_resultWords;
+  if (writesCognateGroups()) {
+    DictLib::CognateWords groups(list,
+                                 RhymeSettings::instance().AreDoublePrefixesIncludedInCognateWords);
+    if (groups.build()) {
+      groups.sort(_rhymeParameters.Sorting, _rhymeParameters.AscendingOrder);
+      if (_parameters.HasGroupsInWordList)
+        writeGroupedWordList(groups);
+      else
+        writeWordList(groups);
+    }
+    return true;
+  }
+  if (_parameters.HasGroupsInWordList && list.getSortOrder().key != DictLib::WordField::none)
+    writeGroupedWordList(list);
+  else
+    writeWordList(list);
+  return true;
+}
+
+void RhymeHtmlOutput::writeWordList(DictLib::IWords& words) {
+  _page.beginList("");
+  const int n = words.getCount();
+  for (int i = 0; i < n; ++i) {
+    words.writeItem(i, _page, _rhymeParameters.ColoringField);
+    if (_page.getHtml().length() > kFlushSize) {
+      flushOutput();
+      _page.resumeList();
+    }
+  }
+  _page.endList();
+  flushOutput();
+}
+
+void RhymeHtmlOutput::writeGroupedWordList(DictLib::IWords& words) {
+  auto* categorized = dynamic_cast<DictLib::ICategorizedWords*>(&words);
+  DictLib::WordListGroups groups;
+  if (!categorized || !categorized->getCategories(groups) || groups.getCount() == 0) {
+    writeWordList(words);
+    return;
+  }
+  DictLib::WordListGroupsHtml headers(groups);
+  const int n = words.getCount();
+  for (int c = 0; c < groups.getCount(); ++c) {
+    const int first = groups.getFirstItemOfCategory(c);
+    const int end = c + 1 < groups.getCount() ? groups.getFirstItemOfCategory(c + 1) : n;
+    if (first >= end) continue;
+    _page.getHtml() += headers.writeGroup(c);
+    _page.beginList("");
+    for (int i = first; i < end && i < n; ++i) {
+      words.writeItem(i, _page, _rhymeParameters.ColoringField);
+      if (_page.getHtml().length() > kFlushSize) {
+        flushOutput();
+        _page.resumeList();
+      }
+    }
+    _page.endList();
+    flushOutput();
+  }
+}
+
+CoreLib::StrEx RhymeHtmlOutput::writeStressVariants(const CoreLib::Array<int>& positions) {
+  CoreLib::HtmlPage page(_pageSettings);
+  CoreLib::WordT<CoreLib::StrEx> word;
+  if (lastLetterWord(word) < 0) return CoreLib::StrEx();
+  page.beginTable(nullptr, "wordlist");
+  CoreLib::StrEx& html = page.getHtml();
+  for (int k = 0; k < positions.getCount(); ++k) {
+    Form variant{CoreLib::WordT<CoreLib::StrEx>(word)};
+    variant.setStress(positions[k], false);
+    if (_lemmas && _lemmas->searchForm(variant, DictLib::LemmaFlag::sameStress) &&
+        _lemmas->count() > 0) {
+      const Form& record = _lemmas->formAt(0);
+      variant.assign(record.c_str());
+      variant.setStress(positions[k], false);
+      variant.gramInfo = record.gramInfo;
+    }
+    const CoreLib::StrEx target = variant.toMarkedText(true);
+    html += "<tr><td>";
+    html += _controller ? _controller->MakeLink(target.c_str(), nullptr) : CoreLib::StrEx("<a>");
+    page.addRefWord(variant);
+    html += "</a></td>";
+    if (_rhymeParameters.TranscriptionShow && _phonetics && _phoneString) {
+      html += "<td>";
+      Form copy(variant);
+      if (_phonetics->transcribe(copy, *_phoneString, nullptr, true))
+        html += _phonetics->phonesToHtml(*_phoneString);
+      html += "</td>";
+    }
+    if (_rhymeParameters.GramInfoShow) {
+      html += "<td>";
+      DictLib::writeGrammarTooltip(page, variant, true, false);
+      html += "</td>";
+    }
+    html += "</tr>\n";
+  }
+  page.endTable();
+  return html;
+}
+
+bool RhymeHtmlOutput::writeInfo() {
+  _rhymeDict->getInfoHtml(_page, false);
+  flushOutput();
+  _page.getHtml() += "<hr>";
+  if (_phoneticDict) _phoneticDict->getInfoHtml(_page, false);
+  flushOutput();
+  return true;
+}
+
+bool RhymeHtmlOutput::writeDescription() {
+  appendTextFile(kHelpFileName);
+  return true;
+}
+
+}  // namespace RhymeLib

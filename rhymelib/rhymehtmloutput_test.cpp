@@ -1,0 +1,375 @@
+#include "rhymelib/RhymeHtmlOutput.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corelib/Alphabet.h"
+#include "corelib/HtmlText.h"
+#include "corelib/Shell.h"
+#include "dictlib/IniStoreTesting.h"
+#include "dictlib/ParameterStoreTesting.h"
+#include "dictlib/RecordingOutputController.h"
+#include "morphology/MorphLemmaList.h"
+#include "morphology/MorphSourceBuilder.h"
+#include "platform/Cp1251Literal.h"
+#include "platform/Encoding.h"
+#include "rhymelib/RhymeDictBuilder.h"
+#include "rhymelib/RhymedWords.h"
+
+using namespace CoreLib::literals;
+using namespace RhymeLib;
+using DictLib::MessageType;
+using DictLib::OutputMode;
+using DictLib::QueryStatus;
+using PhoneticsLib::RhymeQualityLevel;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string wide(const fs::path& p) { return Platform::utf8ToUtf16(p.string()); }
+std::string utf8(const char* cp1251) { return Platform::cp1251ToUtf8(cp1251); }
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+// A message text as the output loads it.
+std::string text(unsigned id) {
+  return utf8(CoreLib::loadLangString(id, CoreLib::LangRussian).c_str());
+}
+
+// The fixture's dictionaries, built once into a temporary folder: the rhyme dictionary
+// from a stressed-word list (word, stressed vowel, stressed letter, class, frequency),
+// the grammatical dictionary from a lemma list. No orthoepic dictionary is given.
+class RhymeOutput : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    CoreLib::setLanguage(CoreLib::LangRussian);
+    folder = fs::temp_directory_path() / ("lyrvane_rhymeoutput_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string data = LYRVANE_TESTDATA_DIR;
+
+    RhymeDictBuilder builder;
+    std::istringstream words(readFile(data + "/rhyme_words.tsv"));
+    for (std::string line; std::getline(words, line);) {
+      std::istringstream fields(line);
+      std::string word;
+      int vowel = 0, letter = 0, partOfSpeech = 0, frequency = 0;
+      fields >> word >> vowel >> letter >> partOfSpeech >> frequency;
+      builder.addWord(Platform::utf8ToCp1251(word), letter, partOfSpeech, frequency);
+    }
+    ASSERT_TRUE(builder.build());
+    CoreLib::CPtr<RhymeDict> description(new RhymeDict);
+    ASSERT_TRUE(builder.write(wide(folder / "rus_rhymes.dic"), *description));
+
+    std::vector<DictLib::MorphSourceLemma> lemmas;
+    std::string error;
+    ASSERT_TRUE(DictLib::parseMorphLemmaList(readFile(data + "/lemmas.txt"),
+                                             DictLib::DGramTab::instance(0), lemmas, error))
+        << error;
+    DictLib::MorphSourceBuilder sources;
+    for (const auto& lemma : lemmas) sources.addLemma(lemma);
+    sources.writeText(wide(folder / "morph"));
+    std::ofstream(folder / "morph.txt").flush();
+    DictLib::MorphDict morph;
+    ASSERT_TRUE(morph.loadFromText(wide(folder / "morph.txt")));
+    ASSERT_TRUE(morph.saveToFile(wide(folder / "rus_morph.dic")));
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder); }
+
+  // The program folder's files are named relative to it, as the ini file names them.
+  static std::u16string relative(const char* name) {
+    fs::path module = Platform::utf16ToUtf8(CoreLib::getModuleDirectory());
+    return wide(fs::relative(folder / name, module));
+  }
+
+  void SetUp() override {
+    CoreLib::setLanguage(CoreLib::LangRussian);
+    rhymes = new RhymeDict;
+    morph = new DictLib::MorphDict;
+    phonetic = new PhoneticsLib::PhoneticDict;
+    list = new RhymedWords;
+    out = std::make_unique<RhymeHtmlOutput>();
+    out->setController(&view);
+    out->setRhymeDict(rhymes.get());
+    out->setDictionaries(CoreLib::LangRussian, morph.get(), phonetic.get());
+    out->setResultWords(list.get());
+    ASSERT_TRUE(out->resetParameters());
+    out->getExtraParameters().MorphDictFileName = relative("rus_morph.dic");
+    out->getExtraParameters().PhoneticDictFileName = relative("rus_phonetic.dic");
+    RhymeQueryParameters& p = out->getRhymeParameters();
+    p.DictFileName = relative("rus_rhymes.dic");
+    p.GramInfoShow = false;
+    p.TranscriptionShow = false;
+    out->getParameters().AccentOutput = DictLib::AccentOutputMode::apostrophe;
+  }
+
+  bool query(const char* cp1251) {
+    view.reset();
+    out->getParameters().QueryText = cp1251;
+    return out->run(OutputMode::bodyChunks);
+  }
+  int status() const { return out->getStatus(); }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> texts;
+    for (const auto& m : view.messages()) texts.push_back(utf8(m.text.c_str()));
+    return texts;
+  }
+  std::string body() const { return utf8(out->getBody().c_str()); }
+  std::vector<std::string> shownWords() const {
+    std::vector<std::string> words;
+    for (int i = 0; i < list->getCount(); ++i) {
+      const DictLib::ResultWord& w = list->getShownWord(i);
+      const CoreLib::WordT<CoreLib::StrEx> word(w.c_str(), w.accent);
+      words.push_back(utf8(word.toMarkedText(true).c_str()));
+    }
+    return words;
+  }
+  bool shows(const char* utf8Word) const {
+    for (const std::string& w : shownWords())
+      if (w == utf8Word) return true;
+    return false;
+  }
+
+  static inline fs::path folder;
+  CoreLib::CPtr<RhymeDict> rhymes;
+  CoreLib::CPtr<DictLib::MorphDict> morph;
+  CoreLib::CPtr<PhoneticsLib::PhoneticDict> phonetic;
+  CoreLib::CPtr<RhymedWords> list;
+  DictLib::RecordingOutputController view;
+  std::unique_ptr<RhymeHtmlOutput> out;
+};
+
+}  // namespace
+
+TEST_F(RhymeOutput, RefusedQueriesGetTheirMessage) {
+  const std::string tooLong(31, "ж"_w[0]);
+  struct Case {
+    std::string query;
+    unsigned message;
+    bool headword;  // the word is shown before the message
+  } cases[] = {
+      {"   ", 1253, false},
+      {" * ", 1253, false},
+      {tooLong, 1205, false},
+      {"кот "_w + tooLong, 1602, false},
+      {"кот 12 "_w + tooLong, 1604, false},
+      {"kot", 1207, true},
+      {"12 34", 1600, true},
+      {"к"_w, 1209, true},
+      {"ко'т'"_w, 1215, true},
+      {"к'ошка"_w, 1217, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(query(c.query.c_str())) << utf8(c.query.c_str());
+    EXPECT_EQ(status(), QueryStatus::error) << utf8(c.query.c_str());
+    EXPECT_EQ(messages(), std::vector<std::string>{text(c.message)}) << utf8(c.query.c_str());
+    EXPECT_EQ(body().find("headword") != std::string::npos, c.headword) << utf8(c.query.c_str());
+    // A refused query leaves no query word behind.
+    EXPECT_TRUE(out->getQueryWord().isEmpty());
+  }
+}
+
+TEST_F(RhymeOutput, TheQueryWordIsEscapedInTheCard) {
+  EXPECT_FALSE(query("<script>\"&"));
+  EXPECT_EQ(messages(), std::vector<std::string>{text(1600)});
+  EXPECT_EQ(body().find("<script>"), std::string::npos) << body();
+  EXPECT_NE(body().find("&lt;script&gt;&quot;&amp;"), std::string::npos) << body();
+}
+
+TEST_F(RhymeOutput, LatinLettersAreTransliteratedWhenAsked) {
+  out->getParameters().UseTransliteration = true;
+  EXPECT_TRUE(query("kot"));
+  EXPECT_EQ(utf8(out->getQueryWord().toMarkedText(true).c_str()), "ко'т");
+  EXPECT_TRUE(shows("кро'т"));
+
+  // The stress stays on the vowel of the same number.
+  CoreLib::WordT<CoreLib::StrEx> word("shко'ла"_w, CoreLib::StressFromMarks);
+  ASSERT_TRUE(DictLib::transliterateWord(word));
+  EXPECT_EQ(utf8(word.toMarkedText(true).c_str()), "шко'ла");
+}
+
+TEST_F(RhymeOutput, AMissingRhymeDictionaryEndsTheRun) {
+  out->getRhymeParameters().DictFileName = u"missing_rhymes.dic";
+  EXPECT_FALSE(query("кошка"_w));
+  EXPECT_EQ(status(), QueryStatus::unknown);
+  EXPECT_EQ(messages(), std::vector<std::string>{text(1203)});
+}
+
+TEST_F(RhymeOutput, KnownWordsAreRhymedWithoutAnOrthoepicDictionary) {
+  ASSERT_TRUE(query("кошка"_w)) << body();
+  EXPECT_EQ(status(), QueryStatus::success);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(phonetic->isLoaded());
+  EXPECT_TRUE(shows("око'шка"));
+  EXPECT_TRUE(shows("моро'шка"));
+  EXPECT_FALSE(shows("ко'шка"));
+  // The card: the settled word, a line break.
+  EXPECT_EQ(body(), "<b class='headword'>ко&#769;шка</b><br>\n");
+
+  ASSERT_TRUE(query("любо'вь"_w));
+  EXPECT_TRUE(shows("кро'вь"));
+  EXPECT_TRUE(shows("морко'вь"));
+}
+
+TEST_F(RhymeOutput, ThePhraseIsRhymedOnItsLastWord) {
+  ASSERT_TRUE(query("чёрная кошка"_w)) << body();
+  EXPECT_TRUE(shows("моро'шка"));
+  EXPECT_EQ(utf8(out->getQueryWord().toMarkedText(true).c_str()), "чёрная ко'шка");
+}
+
+TEST_F(RhymeOutput, StressIsSettledOrAskedFor) {
+  // Known under two stresses: the user chooses.
+  EXPECT_TRUE(query("замок"_w));
+  EXPECT_EQ(status(), QueryStatus::spellings);
+  ASSERT_EQ(view.messages().size(), 1u);
+  EXPECT_EQ(view.messages()[0].type, MessageType::question);
+  std::string table = utf8(view.messages()[0].text.c_str());
+  EXPECT_EQ(table.rfind(text(1257), 0), 0u) << table;
+  EXPECT_NE(table.find("<a msg=\"за'мок\">"), std::string::npos) << table;
+  EXPECT_NE(table.find("<a msg=\"замо'к\">"), std::string::npos) << table;
+
+  // The typed stress is kept (nothing rhymes with it here).
+  EXPECT_FALSE(query("за'мок"_w));
+  EXPECT_EQ(status(), QueryStatus::noResults);
+  EXPECT_EQ(out->getQueryWord().accent, 1);
+
+  // Unknown words: one predicted stress is searched with a warning.
+  EXPECT_TRUE(query("прикошка"_w)) << body();
+  EXPECT_EQ(status(), QueryStatus::success);
+  EXPECT_EQ(messages(), std::vector<std::string>{text(1261)});
+  EXPECT_EQ(utf8(out->getQueryWord().toMarkedText(true).c_str()), "прико'шка");
+  EXPECT_TRUE(shows("око'шка"));
+
+  // Two predicted stresses are offered.
+  EXPECT_TRUE(query("призамок"_w));
+  EXPECT_EQ(status(), QueryStatus::spellings);
+  ASSERT_EQ(view.messages().size(), 1u);
+  table = utf8(view.messages()[0].text.c_str());
+  EXPECT_EQ(table.rfind(text(1259), 0), 0u) << table;
+  EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1263));
+  EXPECT_NE(table.find("<a msg=\"приза'мок\">"), std::string::npos) << table;
+  EXPECT_NE(table.find("<a msg=\"призамо'к\">"), std::string::npos) << table;
+}
+
+TEST_F(RhymeOutput, TheCardShowsTranscriptionAndGrammar) {
+  RhymeQueryParameters& p = out->getRhymeParameters();
+  p.GramInfoShow = true;
+  ASSERT_TRUE(query("печь"_w));
+  // Two readings: the first as a tooltip, the second after ";&nbsp; ".
+  std::string card = body();
+  EXPECT_EQ(card.rfind("<b class='headword'>пе&#769;чь</b>&ensp;&ensp;<abbr title=", 0), 0u)
+      << card;
+  EXPECT_NE(card.find(";&nbsp; "), std::string::npos) << card;
+
+  // An unknown word with a predicted part of speech is marked so.
+  ASSERT_TRUE(query("прикошка"_w));
+  EXPECT_NE(body().find(" (?)"), std::string::npos) << body();
+
+  p.GramInfoShow = false;
+  p.TranscriptionShow = true;
+  ASSERT_TRUE(query("кот"_w));
+  EXPECT_NE(body().find("</b>&ensp;&ensp;"), std::string::npos) << body();
+  EXPECT_GT(body().size(), std::string("<b class='headword'>кот</b>&ensp;&ensp;<br>\n").size());
+
+  // A view that shows the word itself gets no card.
+  view.takesQueryWord = true;
+  ASSERT_TRUE(query("кот"_w));
+  EXPECT_EQ(body().find("headword"), std::string::npos);
+  ASSERT_EQ(view.queryWords().size(), 1u);
+  EXPECT_EQ(utf8(view.queryWords()[0].toMarkedText(true).c_str()), "ко'т");
+}
+
+TEST_F(RhymeOutput, TooManyRhymesAreNarrowed) {
+  // The search itself keeps to the maximum; the narrowing is seen on a list found
+  // without one.
+  RhymeQueryParameters& p = out->getRhymeParameters();
+  auto narrow = [&](const char* word, int quality) {
+    p.MaxRhymesCount = 0;
+    p.Quality = static_cast<std::uint8_t>(quality);
+    p.Badness = DictLib::ByteRange(0, 1);
+    EXPECT_TRUE(query(word)) << utf8(word);
+    EXPECT_GT(list->getCount(), 2) << utf8(word);
+    p.MaxRhymesCount = 2;
+    view.reset();
+    out->limitRhymeCount();
+  };
+
+  // Ten rich rhymes and two perfect: the quality becomes perfect.
+  narrow("кошка"_w, RhymeQualityLevel::rich);
+  EXPECT_EQ(p.Quality, RhymeQualityLevel::perfect);
+  EXPECT_EQ(list->getCount(), 2);
+  EXPECT_TRUE(shows("око'шка"));
+  ASSERT_EQ(view.messages().size(), 1u);
+  EXPECT_EQ(view.messages()[0].type, MessageType::warning);
+  EXPECT_EQ(utf8(view.messages()[0].text.c_str()), text(1221));
+  EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1223));
+  EXPECT_EQ(utf8(view.messages()[0].comment.c_str()), text(1225));
+
+  // No perfect rhyme: rich is restored and cut to the maximum.
+  narrow("любо'вь"_w, RhymeQualityLevel::rich);
+  EXPECT_EQ(p.Quality, RhymeQualityLevel::rich);
+  EXPECT_EQ(list->getCount(), 2);
+
+  // The badness range is narrowed from its upper end.
+  narrow("кошка"_w, RhymeQualityLevel::unknown);
+  EXPECT_EQ(p.Badness.lo, 0);
+  EXPECT_EQ(p.Badness.hi, 0);
+  EXPECT_EQ(list->getCount(), 2);
+
+  // Nothing is stricter than the best quality, or than a badness of 0: no wrap-round.
+  narrow("кошка"_w, RhymeQualityLevel::best);
+  EXPECT_EQ(p.Quality, RhymeQualityLevel::best);
+  EXPECT_EQ(view.messages().size(), 1u);
+  p.MaxRhymesCount = 0;
+  p.Quality = RhymeQualityLevel::unknown;
+  p.Badness = DictLib::ByteRange(0, 0);
+  ASSERT_TRUE(query("кошка"_w));
+  ASSERT_EQ(list->getCount(), 2);
+  p.MaxRhymesCount = 1;
+  out->limitRhymeCount();
+  EXPECT_EQ(p.Badness.lo, 0);
+  EXPECT_EQ(p.Badness.hi, 0);
+}
+
+TEST_F(RhymeOutput, AnEmptyResultIsExplained) {
+  RhymeQueryParameters& p = out->getRhymeParameters();
+  p.IsSearchCached = true;
+  p.Quality = RhymeQualityLevel::perfect;
+  EXPECT_FALSE(query("пальто"_w));
+  EXPECT_EQ(status(), QueryStatus::noResults);
+  ASSERT_EQ(view.messages().size(), 1u);
+  EXPECT_EQ(utf8(view.messages()[0].text.c_str()), "Точных рифмы не найдены.");
+  EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1530));
+
+  p.Quality = RhymeQualityLevel::unknown;
+  p.Badness = DictLib::ByteRange(0, 0);
+  EXPECT_FALSE(query("пальто"_w));
+  ASSERT_EQ(view.messages().size(), 1u);
+  EXPECT_EQ(utf8(view.messages()[0].text.c_str()), "Рифмы со штрафом 0 не найдены.");
+}
+
+TEST_F(RhymeOutput, ResultsAreWrittenAsHtmlWhenAsked) {
+  RhymeQueryParameters& p = out->getRhymeParameters();
+  p.ResultsOutputAsHtml = true;
+  p.CognateWordsShow = false;
+  out->getParameters().HasGroupsInWordList = false;
+  ASSERT_TRUE(query("кошка"_w));
+  std::string card = body();
+  EXPECT_NE(card.find("<div class='wordlist"), std::string::npos) << card;
+  EXPECT_NE(card.find("моро&#769;шка"), std::string::npos) << card;
+
+  out->getParameters().HasGroupsInWordList = true;
+  ASSERT_TRUE(query("кошка"_w));
+  EXPECT_NE(body().find("<div class='group'>"), std::string::npos) << body();
+
+  p.CognateWordsShow = true;
+  ASSERT_TRUE(query("кошка"_w));
+  EXPECT_NE(body().find("моро&#769;шка"), std::string::npos) << body();
+}

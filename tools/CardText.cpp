@@ -1,0 +1,166 @@
+#include "tools/CardText.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Encoding.h"
+
+namespace LyrvaneCli {
+
+namespace {
+
+constexpr char kAcute[] = "\xCC\x81";  // U+0301 in UTF-8
+constexpr char kGrave[] = "\xCC\x80";  // U+0300
+
+std::string utf8OfCodePoint(unsigned long c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// The UTF-8 text of a character reference without "&" and ";"; empty when unknown.
+std::string decodeReference(std::string_view name) {
+  static const struct {
+    const char* name;
+    const char* text;
+  } kNamed[] = {{"nbsp", " "},
+                {"ensp", " "},
+                {"emsp", " "},
+                {"thinsp", " "},
+                {"lt", "<"},
+                {"gt", ">"},
+                {"amp", "&"},
+                {"quot", "\""},
+                {"apos", "'"},
+                {"mdash", "\xE2\x80\x94"},
+                {"ndash", "\xE2\x80\x93"}};
+  for (const auto& n : kNamed)
+    if (name == n.name) return n.text;
+  if (name.size() < 2 || name[0] != '#') return {};
+  const std::string digits(name.substr(1));
+  char* end = nullptr;
+  const bool hex = digits[0] == 'x' || digits[0] == 'X';
+  const unsigned long c = std::strtoul(digits.c_str() + (hex ? 1 : 0), &end, hex ? 16 : 10);
+  if (!end || *end || c == 0) return {};
+  if (c == 0xA0 || c == 0x2002 || c == 0x2003 || c == 0x2009 || c == 0x202F) return " ";
+  return utf8OfCodePoint(c);
+}
+
+// Cuts the text into lines, trims them and drops the empty ones.
+std::string tidyLines(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::size_t a = start, b = end;
+    while (a < b && (text[a] == ' ' || text[a] == '\t' || text[a] == '\r')) ++a;
+    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r')) --b;
+    if (b > a) {
+      out.append(text, a, b - a);
+      out += '\n';
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string cardToText(std::string_view html) {
+  std::string out;
+  std::string run;  // Windows-1251 text not yet converted
+  auto flush = [&] {
+    if (run.empty()) return;
+    out += Platform::cp1251ToUtf8(run);
+    run.clear();
+  };
+  std::size_t i = 0;
+  while (i < html.size()) {
+    const char c = html[i];
+    if (c == '<') {
+      // The tag's end, quoted attribute values skipped.
+      std::size_t j = i + 1;
+      char quote = 0;
+      while (j < html.size() && (quote || html[j] != '>')) {
+        if (quote && html[j] == quote)
+          quote = 0;
+        else if (!quote && (html[j] == '"' || html[j] == '\''))
+          quote = html[j];
+        ++j;
+      }
+      std::string_view tag = html.substr(i + 1, j - i - 1);
+      std::size_t nameEnd = 0;
+      while (nameEnd < tag.size() && tag[nameEnd] != ' ' && tag[nameEnd] != '\t' &&
+             tag[nameEnd] != '\n' && tag[nameEnd] != '/')
+        ++nameEnd;
+      if (nameEnd == 0 && !tag.empty() && tag[0] == '/') {
+        nameEnd = 1;
+        while (nameEnd < tag.size() && tag[nameEnd] != ' ' && tag[nameEnd] != '>') ++nameEnd;
+      }
+      std::string name(tag.substr(0, nameEnd));
+      for (char& ch : name)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+      flush();
+      if (name == "br" || name == "hr" || name == "div" || name == "/div" || name == "/tr" ||
+          name == "/table" || name == "/p" || name == "p" || name == "/li" || name == "/caption")
+        out += '\n';
+      else if (name == "/td" || name == "/th")
+        out += "  ";
+      else if (name == "/u")
+        out += kAcute;  // the underlined letter is the stressed one
+      i = j < html.size() ? j + 1 : j;
+      continue;
+    }
+    if (c == '&') {
+      const std::size_t semi = html.find(';', i + 1);
+      if (semi != std::string_view::npos && semi - i <= 10) {
+        const std::string_view name = html.substr(i + 1, semi - i - 1);
+        std::string text;
+        if (name == "#769")
+          text = kAcute;
+        else if (name == "#768")
+          text = kGrave;
+        else
+          text = decodeReference(name);
+        if (!text.empty()) {
+          flush();
+          out += text;
+          i = semi + 1;
+          continue;
+        }
+      }
+    }
+    run += c;
+    ++i;
+  }
+  flush();
+  return tidyLines(out);
+}
+
+std::string stressedWord(std::string_view cp1251, int accent) {
+  const std::string text(cp1251);
+  if (accent < 0 || accent >= static_cast<int>(text.size())) return Platform::cp1251ToUtf8(text);
+  const std::size_t after = static_cast<std::size_t>(accent) + 1;
+  std::string out = Platform::cp1251ToUtf8(text.substr(0, after));
+  const unsigned char letter = static_cast<unsigned char>(text[after - 1]);
+  if (letter != 0xB8 && letter != 0xA8) out += kAcute;  // ё and Ё bear the stress by themselves
+  out += Platform::cp1251ToUtf8(text.substr(after));
+  return out;
+}
+
+}  // namespace LyrvaneCli
