@@ -42,6 +42,12 @@ void Phonetics::buildSubstitutionIndex() {
     const PairSubstitution& pair = std::as_const(_substitutions)[i];
     IndexEntry& entry = _index[static_cast<unsigned char>(pair.key[0])];
     if (entry.count++ == 0) entry.start = static_cast<std::uint16_t>(i);
+    if (pair.keyLength < 2) {
+      entry.anyNext = true;
+    } else {
+      const unsigned char next = static_cast<unsigned char>(pair.key[1]);
+      entry.next[next >> 6] |= std::uint64_t{1} << (next & 63);
+    }
     _shortestKey = std::min<int>(_shortestKey, pair.keyLength);
   }
 }
@@ -55,8 +61,7 @@ void Phonetics::applySubstitutions(PronouncedWord& word) const {
   while (i < n) {
     const char c = text[i];
     const IndexEntry& entry = _index[static_cast<unsigned char>(c)];
-    if (entry.count != 0 && i <= n - _shortestKey) {
-      // The index settles the first letter; most keys differ from the text in the next.
+    if (entry.count != 0 && i <= n - _shortestKey && entry.mayStart(text[i + 1])) {
       const int rest = n - i;
       const PairSubstitution* match = nullptr;
       for (int k = entry.start, end = entry.start + entry.count; k < end; ++k) {
