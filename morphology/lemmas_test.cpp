@@ -223,15 +223,20 @@ TEST_F(LemmaSearch, RepeatedQueriesAreAnsweredFromTheKeptResults) {
   EXPECT_EQ(describe(search), "культу'ра/культура");
   EXPECT_EQ(search.frequencyClassOf(0), 4);
 
-  // So does a reloaded dictionary.
+  // So does a reloaded dictionary: reloaded from sources without "стих", the same query
+  // finds nothing (an address comparison would not do: the allocator may reuse it).
   CoreLib::CPtr<MorphDict> other =
       morphtest::buildSearchDictionary(*dir, morphtest::searchFixtureLists(LYRVANE_TESTDATA_DIR));
   Lemmas second(other.get());
   ASSERT_TRUE(second.searchWord(word("стих"_w), form));
-  first = &second.formAt(0);
-  ASSERT_TRUE(other->build(dir->path16("search")));
-  ASSERT_TRUE(second.searchWord(word("стих"_w), form));
-  EXPECT_NE(&second.formAt(0), first);
+  DictLib::MorphSourceBuilder without;
+  for (const auto& lemma :
+       morphtest::readLemmaLists({std::string(LYRVANE_TESTDATA_DIR) + "/fixture_lemmas.txt"}))
+    without.addLemma(lemma);
+  without.writeData(dir->path16("without"));
+  ASSERT_TRUE(other->build(dir->path16("without")));
+  EXPECT_FALSE(second.searchWord(word("стих"_w), form));
+  EXPECT_EQ(second.count(), 0);
 }
 
 TEST_F(LemmaSearch, LimitsCutAndContinue) {
