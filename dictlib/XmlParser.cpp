@@ -8,7 +8,10 @@ namespace DictLib {
 namespace {
 
 bool isWhitespace(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
-bool endsName(char c) { return isWhitespace(c) || c == '>' || c == '/' || c == '<' || c == '='; }
+// A NUL ends a name too: names are compared and looked up as C strings.
+bool endsName(char c) {
+  return isWhitespace(c) || c == '>' || c == '/' || c == '<' || c == '=' || c == '\0';
+}
 
 CoreLib::StrEx lineMessage(int line, const char* message) {
   char text[160];

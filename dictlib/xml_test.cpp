@@ -103,6 +103,13 @@ TEST(XmlParserTest, ErrorsNameTheLine) {
   };
   for (const auto& c : cases) EXPECT_EQ(parseError(c.text), c.message) << c.text;
   EXPECT_EQ(parseError("<a></ a ><b/>"), "");
+  // A NUL inside a tag is no part of a name.
+  for (const std::string& text : {std::string("<a \0x='1'/>", 11), std::string("<\0a/>", 5),
+                                  std::string("<a\0b c='1'/>", 12)}) {
+    CXMLParser parser;
+    EXPECT_THROW(parser.parse(CoreLib::StrEx(text.c_str(), static_cast<int>(text.size()))),
+                 CXMLParserException);
+  }
 }
 
 TEST(XmlWriterTest, CompactAndIndentedForms) {

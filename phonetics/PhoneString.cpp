@@ -14,25 +14,10 @@ void PronouncedWord::assign(const char* s, int n) {
   text[n] = 0;
 }
 
-void PronouncedWord::append(char c) {
-  if (length >= kCapacity) return;
-  text[length++] = c;
-  text[length] = 0;
-}
-
-void PronouncedWord::append(const char* s, int n) {
-  for (int i = 0; i < n; ++i) append(s[i]);
-}
-
 void PronouncedWord::replaceEnd(int n, const char* s) {
   length = static_cast<std::uint8_t>(std::max(0, length - n));
   text[length] = 0;
   append(s, static_cast<int>(std::strlen(s)));
-}
-
-bool PronouncedWord::endsWith(const char* s) const {
-  int n = static_cast<int>(std::strlen(s));
-  return n <= length && std::memcmp(text + length - n, s, static_cast<std::size_t>(n)) == 0;
 }
 
 PhoneString& PhoneString::operator=(const PhoneString& other) {

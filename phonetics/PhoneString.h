@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "corelib/StrEx.h"
 #include "phonetics/Phone.h"
@@ -26,11 +27,21 @@ struct PronouncedWord {
     text[0] = 0;
   }
   void assign(const char* s, int n);
-  void append(char c);
-  void append(const char* s, int n);
+  void append(char c) {
+    if (length >= kCapacity) return;
+    text[length++] = c;
+    text[length] = 0;
+  }
+  void append(const char* s, int n) {
+    for (int i = 0; i < n; ++i) append(s[i]);
+  }
   // The last n characters are replaced by `s`.
   void replaceEnd(int n, const char* s);
-  bool endsWith(const char* s) const;
+  // Inline, so that the length of a literal ending is known when compiling.
+  bool endsWith(const char* s) const {
+    const std::size_t n = std::strlen(s);
+    return n <= std::size_t{length} && std::memcmp(text + length - n, s, n) == 0;
+  }
 };
 
 // Up to 64 phones stored from the end of the word: phone 1 is the word's last phone and

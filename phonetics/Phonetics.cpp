@@ -42,6 +42,12 @@ void Phonetics::buildSubstitutionIndex() {
     const PairSubstitution& pair = std::as_const(_substitutions)[i];
     IndexEntry& entry = _index[static_cast<unsigned char>(pair.key[0])];
     if (entry.count++ == 0) entry.start = static_cast<std::uint16_t>(i);
+    if (pair.keyLength < 2) {
+      entry.anyNext = true;
+    } else {
+      const unsigned char next = static_cast<unsigned char>(pair.key[1]);
+      entry.next[next >> 6] |= std::uint64_t{1} << (next & 63);
+    }
     _shortestKey = std::min<int>(_shortestKey, pair.keyLength);
   }
 }
@@ -49,16 +55,22 @@ void Phonetics::buildSubstitutionIndex() {
 void Phonetics::applySubstitutions(PronouncedWord& word) const {
   PronouncedWord out;
   out.stress = word.stress;
+  const char* text = word.text;
   const int n = word.length;
   int i = 0;
   while (i < n) {
-    const char c = word.text[i];
-    if (i <= n - _shortestKey) {
-      const IndexEntry& entry = _index[static_cast<unsigned char>(c)];
+    const char c = text[i];
+    const IndexEntry& entry = _index[static_cast<unsigned char>(c)];
+    if (entry.count != 0 && i <= n - _shortestKey && entry.mayStart(text[i + 1])) {
+      const int rest = n - i;
       const PairSubstitution* match = nullptr;
-      for (int k = entry.start; k < entry.start + entry.count; ++k) {
+      for (int k = entry.start, end = entry.start + entry.count; k < end; ++k) {
         const PairSubstitution& pair = _substitutions[k];
-        if (pair.keyLength <= n - i && std::memcmp(word.text + i, pair.key, pair.keyLength) == 0) {
+        const int length = pair.keyLength;
+        if (length > rest) continue;
+        int m = 1;
+        while (m < length && pair.key[m] == text[i + m]) ++m;
+        if (m == length) {
           match = &pair;
           break;
         }

@@ -96,9 +96,18 @@ class Phonetics {
   LetterPhoneInfo _descriptors[256];
 
  private:
+  // The keys that begin with one letter, and the letters that follow it in them: most
+  // positions of a word are passed over on those two letters alone.
   struct IndexEntry {
     std::uint16_t start = 0;
     std::uint16_t count = 0;
+    bool anyNext = false;  // a one-letter key matches whatever follows
+    std::uint64_t next[4] = {};
+
+    bool mayStart(char following) const {
+      const unsigned char c = static_cast<unsigned char>(following);
+      return anyNext || (next[c >> 6] >> (c & 63) & 1);
+    }
   };
 
   friend class PhoneticDict;

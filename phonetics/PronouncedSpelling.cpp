@@ -41,8 +41,12 @@ PronouncedWord RusPhonetics::pronouncedLetters(const DictLib::Form& word) const 
 }
 
 PronouncedWord RusPhonetics::prepareWord(DictLib::Form& word, bool useDictionary) const {
-  PronouncedWord w = pronouncedLetters(word);
-  if (useDictionary && findException(w)) return w;
+  PronouncedWord w;
+  if (useDictionary && getPhoneticDict()) {
+    w = pronouncedLetters(word);
+    if (findException(w)) return w;
+  }
+  // Sets all of `w` anew: the letters are only made here when a dictionary asked for them.
   PronouncedWord prefix = spellAbbreviation(word, w);
   if (!w.isEmpty()) applyEndingRules(word, w);
   if (prefix.length > 1) prependSpelledPrefix(word, prefix, w);

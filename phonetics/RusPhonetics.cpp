@@ -239,7 +239,13 @@ bool RusPhonetics::buildPhones(const PronouncedWord& w, PhoneString& phones) con
 }
 
 void RusPhonetics::applySoftness(PhoneString& s) const {
-  Phone result[PhoneString::kCapacity];
+  // Left unset: zeroing 64 phones for every word cost more than the pass itself, and
+  // only the first n are ever read.
+  union Buffer {
+    Buffer() {}
+    Phone phones[PhoneString::kCapacity];
+  } buffer;
+  Phone* const result = buffer.phones;
   int n = 0;
   auto put = [&](const Phone& p) {
     if (n < PhoneString::kCapacity) result[n++] = p;
@@ -295,7 +301,7 @@ void RusPhonetics::applySoftness(PhoneString& s) const {
     put(r);
   }
   s.setCount(n);
-  for (int k = 0; k < n; ++k) s.at(k + 1) = result[k];
+  std::copy(result, result + n, &s.at(1));
 }
 
 void RusPhonetics::becomePair(Phone& phone) const {

@@ -37,6 +37,7 @@ bool RhymeDict::readComponentSizes(DictLib::CInpZipFile& reader) {
 
 bool RhymeDict::read(DictLib::CInpZipFile& reader) {
   _rhymeLoaded = false;
+  _dropBlocks();
   if (!RhymeDictInfo::read(reader)) return false;
   if (!_readIntervalIndex(reader)) return false;
   _advanceMeter(_meterStart + getComponentSize(0));
@@ -103,6 +104,26 @@ bool RhymeDict::readIntervalBlock(int row, char vowel, CoreLib::HeapBuffer& buff
   if (block == 0 || !reader) return false;
   size = reader->readBlock(block, buffer);
   return size > 0;
+}
+
+std::shared_ptr<const RhymeDict::IntervalBlock> RhymeDict::intervalBlock(int row, char vowel) {
+  int v = vowelIndex(vowel, CoreLib::getCurrentAlphabet());
+  if (v < 0 || row < 0 || row >= _intervals.rows() || v >= _intervals.vowels()) return nullptr;
+  const std::size_t slot = std::size_t(row) * std::size_t(_intervals.vowels()) + std::size_t(v);
+  std::lock_guard<std::mutex> lock(_blocksLock);
+  if (_blocks.size() <= slot) _blocks.resize(std::size_t(_intervals.rows() * _intervals.vowels()));
+  if (_blocks[slot]) return _blocks[slot];
+  CoreLib::HeapBuffer buffer;
+  std::uint32_t size = 0;
+  if (!readIntervalBlock(row, vowel, buffer, size)) return nullptr;
+  auto block = std::make_shared<const IntervalBlock>(buffer.data(), buffer.data() + size);
+  _blocks[slot] = block;
+  return block;
+}
+
+void RhymeDict::_dropBlocks() {
+  std::lock_guard<std::mutex> lock(_blocksLock);
+  _blocks.clear();
 }
 
 int RhymeDict::findPrefix(const char* text, int length) const {
@@ -201,6 +222,7 @@ void RhymeDict::clearData() {
   _prefixes.freeAll();
   _prefixes.init(getHeap());
   _intervals.clearBlocks();
+  _dropBlocks();
   _prefixComponentIndex = -1;
   _rhymeComponentIndex = -1;
   _rhymeLoaded = false;

@@ -5,12 +5,15 @@
 //   component 2  the prefixes, a front-coded string list in the alphabet order;
 //   component 3  one block per non-empty interval, in interval order (RhymeRecords.h).
 // Only the header, the index and the prefixes are loaded; the container stays open and
-// each interval's block is decompressed when an iterator needs it. Looking words up and
-// predicting stress are in RhymeDictLookup.cpp.
+// each interval's block is decompressed the first time an iterator needs it, then kept:
+// the blocks never change while the dictionary is loaded, so every later search reads
+// the same bytes without inflating them again. Looking words up and predicting stress
+// are in RhymeDictLookup.cpp.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "corelib/PrivateHeap.h"
@@ -63,6 +66,11 @@ class RhymeDict : public RhymeDictInfo {
   // Decompresses that interval's block into the buffer; false for an empty interval or
   // a block that does not read.
   bool readIntervalBlock(int row, char vowel, CoreLib::HeapBuffer& buffer, std::uint32_t& size);
+  // The same block decompressed once and kept until the dictionary is cleared or read
+  // again (an iterator holding it keeps it alive past that); null where readIntervalBlock
+  // fails. Safe to call from several searches at once.
+  using IntervalBlock = std::vector<std::uint8_t>;
+  std::shared_ptr<const IntervalBlock> intervalBlock(int row, char vowel);
 
   int getPrefixCount() const { return _prefixes.getCount(); }
   const char* getPrefix(int i) const { return _prefixes.itemAt(i); }
@@ -103,6 +111,7 @@ class RhymeDict : public RhymeDictInfo {
   void _writeIntervalIndex(DictLib::COutZipFile& writer) const;
   DictLib::CInpZipFile* _input();
   void _advanceMeter(std::uint32_t position);
+  void _dropBlocks();
 
   RhymeIntervals _intervals;
   DictLib::FrontCodedStrList _prefixes;
@@ -113,6 +122,10 @@ class RhymeDict : public RhymeDictInfo {
   int _prefixComponentIndex = -1;
   int _rhymeComponentIndex = -1;
   bool _rhymeLoaded = false;
+  // Decompressed interval blocks by interval (row * vowels + vowel), filled as searches
+  // ask for them; the lock also keeps two fills off the open file at once.
+  std::vector<std::shared_ptr<const IntervalBlock>> _blocks;
+  std::mutex _blocksLock;
 };
 
 }  // namespace RhymeLib

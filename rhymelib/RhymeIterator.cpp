@@ -33,6 +33,7 @@ void RhymeIterator::reset() {
   _positioned = false;
   _current.clear();
   _reader.start(nullptr, 0, 0);
+  _block.reset();
   _loadedVowel = '\0';
   _queryVowel = '\0';
   _row = -1;
@@ -99,9 +100,11 @@ bool RhymeIterator::next() {
 
 bool RhymeIterator::_loadBlock(char vowel) {
   if (vowel == _loadedVowel) return false;
-  std::uint32_t size = 0;
-  if (!_dict->readIntervalBlock(_row, vowel, _block, size)) return false;
-  _reader.start(_block.data(), size, _dict->getPrefixCount());
+  auto block = _dict->intervalBlock(_row, vowel);
+  if (!block) return false;
+  _block = std::move(block);
+  _reader.start(_block->data(), static_cast<std::uint32_t>(_block->size()),
+                _dict->getPrefixCount());
   _loadedVowel = vowel;
   return true;
 }

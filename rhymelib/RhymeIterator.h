@@ -1,16 +1,17 @@
 // Walks the rhyme records of a loaded rhyme dictionary. Exact mode finds the query
 // word's own record; rhyme mode delivers the records of the query's interval (clausula
 // syllables, stressed vowel) in record order and then those of its paired vowel's
-// interval. Each iterator decompresses the blocks it needs into its own buffer, so any
-// number of iterators can walk one dictionary at once.
+// interval. The dictionary keeps each block it has decompressed; an iterator holds the
+// block it reads and its own place in it, so any number of iterators can walk one
+// dictionary at once.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "corelib/FastObject.h"
 #include "corelib/FixedStr.h"
-#include "corelib/PrivateHeap.h"
 #include "corelib/Word.h"
 #include "rhymelib/Rhyme.h"
 #include "rhymelib/RhymeRecords.h"
@@ -75,7 +76,7 @@ class RhymeIterator {
   bool _positioned = false;
   Rhyme _current;
   RhymeBlockReader _reader;
-  CoreLib::HeapBuffer _block;
+  std::shared_ptr<const std::vector<std::uint8_t>> _block;
   char _loadedVowel = '\0';
   char _queryVowel = '\0';
   int _row = -1;

@@ -432,3 +432,39 @@ TEST_F(RhymeDictFile, LoadingReportsTheDescriptionAndThePrefixesRead) {
   EXPECT_EQ(meter.positions[n - 1], start + description + prefixes);
   EXPECT_EQ(meter.getTotal(), std::uint32_t(start + description + prefixes));
 }
+
+TEST_F(RhymeDictFile, KeptBlocksServeEverySearchUntilTheDictionaryIsReadAgain) {
+  auto dict = open(path);
+  ASSERT_TRUE(dict);
+  // Each interval's kept block holds the bytes a fresh decompression gives, asked for
+  // again and again in changing order.
+  for (int round = 0; round < 3; ++round)
+    for (int row = dict->intervals().rows() - 1; row >= 0; --row)
+      for (char vowel : std::string(CoreLib::getCurrentAlphabet().vowels())) {
+        CoreLib::HeapBuffer fresh;
+        std::uint32_t size = 0;
+        auto kept = dict->intervalBlock(row, vowel);
+        ASSERT_EQ(bool(kept), dict->readIntervalBlock(row, vowel, fresh, size));
+        if (kept) {
+          EXPECT_EQ(*kept, std::vector<std::uint8_t>(fresh.data(), fresh.data() + size));
+        }
+      }
+  const std::vector<std::string> sad = {"да"_w, "ад"_w, "ать"_w, "яд"_w};
+  const std::vector<std::string> koshka = {"ошка"_w};
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(walk(dict.get(), "сад"_w, 1, RhymeIterator::rhymeMode), sad);
+    EXPECT_EQ(walk(dict.get(), "кошка"_w, 1, RhymeIterator::rhymeMode), koshka);
+  }
+
+  // The same object loads another dictionary: its searches see the new records only.
+  RhymeDictBuilder other;
+  rhymetest::addWords(other, {{"сад"_w, 1, 0}, {"парад"_w, 3, 0}, {"кошка"_w, 1, 0}});
+  ASSERT_TRUE(other.build());
+  std::u16string otherPath = dir.path16("other.dic");
+  CoreLib::CPtr<RhymeDict> description(new RhymeDict);
+  ASSERT_TRUE(other.write(otherPath, *description));
+  ASSERT_TRUE(dict->loadFromFile(otherPath));
+  const std::vector<std::string> ad = {"ад"_w};
+  EXPECT_EQ(walk(dict.get(), "сад"_w, 1, RhymeIterator::rhymeMode), ad);
+  EXPECT_EQ(walk(dict.get(), "кошка"_w, 1, RhymeIterator::rhymeMode), koshka);
+}
