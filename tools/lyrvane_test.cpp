@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -224,6 +225,58 @@ TEST_F(Lyrvane, UsageErrors) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("usage: lyrvane rhymes"), std::string::npos) << r.err;
   }
+}
+
+// The front end over the real dictionaries that data/build.sh makes (the release program
+// folder of scripts/run.sh, or LYRVANE_REAL_DICT_DIR); skipped where they are not built.
+class LyrvaneRealDictionaries : public Lyrvane {
+ protected:
+  void SetUp() override {
+    const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
+    const fs::path source = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
+    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"})
+      if (!fs::exists(source / name)) GTEST_SKIP() << "no " << (source / name) << " built";
+    folder = root / "real";
+    fs::create_directories(folder);
+    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic", "rus_phonetic.dic"})
+      if (fs::exists(source / name))
+        fs::copy_file(source / name, folder / name, fs::copy_options::overwrite_existing);
+    fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
+  }
+  Result real(const std::vector<std::string>& args) {
+    std::vector<std::string> all{"rhymes"};
+    all.insert(all.end(), args.begin(), args.end());
+    return run(folder, all);
+  }
+  fs::path folder;
+};
+
+TEST_F(LyrvaneRealDictionaries, CommonWordsPhrasesAndUnknownWords) {
+  // The best rhymes (the default quality).
+  Result r = real({"кошка"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("  " + stressed("око'шка"))) << r.out;
+  EXPECT_TRUE(r.has("  " + stressed("моро'шка"))) << r.out;
+
+  r = real({"любо'вь"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("  " + stressed("кро'вь"))) << r.out;
+  EXPECT_TRUE(r.has("  " + stressed("морко'вь"))) << r.out;
+
+  r = real({"синяя", "птица", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("пти'ца") + "  С од, жр, им, ед")) << r.out;
+  EXPECT_TRUE(r.has(stressed("сини'ца"))) << r.out;
+
+  // Unknown: the stress predicted, or typed.
+  r = real({"шмарток"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("warning: Ударение не установлено по словарю и предсказано.\n", 0), 0u)
+      << r.out;
+  EXPECT_TRUE(r.has(stressed("шма'рток") + "  С (?)")) << r.out;
+  r = real({"кракозя'брик", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("аглофа'брик"))) << r.out;
 }
 
 TEST(CardText, PagesBecomeLinesOfText) {
