@@ -47,6 +47,7 @@ void ZipStrArray::clear() {
   _blocks.removeAll();
   _component = -1;
   _loadedBlock = -1;
+  _damagedBlock = -1;
   _storedTotalBytes = 0;
   _firstContainerBlock = 0;
 }
@@ -76,23 +77,28 @@ bool ZipStrArray::read(CInpZipFile& file, std::uint16_t key) {
   std::uint32_t total = 0, count = 0, blockCount = 0;
   std::uint8_t threshold = 0;
   if (!file.readInt32(total) || total == 0 || total > 0x7FFFFFFF || !file.readInt32(count) ||
-      count == 0 || count > 0x7FFFFFFF || !file.readByte(threshold) ||
-      !file.readInt32(blockCount) || blockCount < 1 || blockCount > kMaxBlocks ||
-      std::uint64_t(blockCount) + 1 > entry.blkCount)
+      count == 0 || count > total || !file.readByte(threshold) || !file.readInt32(blockCount) ||
+      blockCount < 1 || blockCount > kMaxBlocks || std::uint64_t(blockCount) + 1 > entry.blkCount)
     return false;
 
+  // A damaged table leaves no blocks behind.
+  auto refuse = [this] {
+    clear();
+    return false;
+  };
   std::int32_t largest = 0;
+  std::uint64_t sum = 0;
   for (std::uint32_t k = 0; k < blockCount; ++k) {
     Block block{};
     std::uint8_t raw[6];
     int got = 0;
     while (got < 6 && file.readByte(raw[got])) ++got;
-    if (got == 0) return false;
+    if (got == 0) return refuse();
     const void* nul = std::memchr(raw, 0, static_cast<std::size_t>(got));
     const std::size_t length = nul ? static_cast<const std::uint8_t*>(nul) - raw : kMaxPrefix + 1;
     std::uint32_t first = 0, size = 0;
     if (length < 1 || length > kMaxPrefix || !file.readInt32(first) || !file.readInt32(size))
-      return false;
+      return refuse();
     std::memcpy(block.prefix, raw, length);
     block.prefixLength = static_cast<std::uint8_t>(length);
     block.firstIndex = static_cast<std::int32_t>(first);
@@ -101,18 +107,20 @@ bool ZipStrArray::read(CInpZipFile& file, std::uint16_t key) {
     const std::uint32_t previous =
         k == 0 ? 0 : static_cast<std::uint32_t>(_blocks.itemAt(int(k) - 1).firstIndex);
     if (first > count || first < previous || (k == 0 && first != 0) || size > 0x7FFFFFFF)
-      return false;
+      return refuse();
 
+    // Every stored byte of a front-coded block unpacks to at most one whole string.
     const CZipFile::BlockEntry& stored = file.getBlock(static_cast<int>(entry.startBlk + k + 1));
-    if (threshold >= 2 ? size < stored.size : size != stored.size) return false;
+    const std::uint64_t most = std::uint64_t(stored.size) * (FrontCodingDecoder::kMaxLength + 1);
+    if (threshold >= 2 ? size < stored.size || size > most : size != stored.size) return refuse();
     largest = std::max(largest, block.byteSize);
+    sum += size;
     _blocks.add(block);
   }
+  // The total sizes the buffer of unpackAll: it must be what the blocks hold.
+  if (sum != total) return refuse();
   for (std::uint32_t k = 0; k + 1 < blockCount; ++k)
-    if (comparePrefix(static_cast<int>(k), _blocks.itemAt(int(k) + 1).prefix) > 0) {
-      clear();
-      return false;
-    }
+    if (comparePrefix(static_cast<int>(k), _blocks.itemAt(int(k) + 1).prefix) > 0) return refuse();
 
   _count = static_cast<std::int32_t>(count);
   _storedTotalBytes = static_cast<std::int32_t>(total);
@@ -148,6 +156,8 @@ int ZipStrArray::blockOf(int i) const {
 
 bool ZipStrArray::loadBlock(int k) {
   if (_loadedBlock == k) return true;
+  // Strings of a damaged block are asked for one by one: it is read only once.
+  if (_damagedBlock == k) return false;
   const Block& block = _blocks.itemAt(k - 1);
   const std::int32_t first = block.firstIndex;
   const std::int32_t stringCount =
@@ -184,6 +194,7 @@ bool ZipStrArray::loadBlock(int k) {
   if (!ok) {
     removeAll();
     _totalBytes = 0;
+    _damagedBlock = k;
     return false;
   }
   _loadedBlock = k;
@@ -315,7 +326,11 @@ bool ZipStrArray::unpackAll() {
   if (!isAttached()) return true;
   FrontCodedStrList copies;
   copies.init(CoreLib::PrivateHeap::processHeap());
-  for (int i = 0; i < _count; ++i) copies.add(itemAt(i));
+  // Block by block: a damaged block fails the whole copy.
+  for (int k = 1; k <= _blocks.getSize(); ++k) {
+    if (!loadBlock(k)) return false;
+    for (int i = 0; i < _loadedCount; ++i) copies.add(StrArray::itemAt(i));
+  }
   const std::int32_t total = _storedTotalBytes;
   clear();
   setBufferSize(static_cast<std::uint32_t>(total));

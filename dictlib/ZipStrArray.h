@@ -71,7 +71,8 @@ class ZipStrArray : public StrArray {
   // -1 when the run reaches the end of the array.
   int prefixEnd(const char* key, int r);
 
-  // Copies every string into memory; the array is then no longer attached.
+  // Copies every string into memory; the array is then no longer attached. False, with
+  // the array still attached, when a block is damaged.
   bool unpackAll();
   // One string per line, no line end after the last one.
   bool saveAsText(std::u16string_view path);
@@ -103,6 +104,7 @@ class ZipStrArray : public StrArray {
   std::int32_t _loadedFirst = 0;
   std::int32_t _loadedCount = 0;
   std::int32_t _loadedBlock = -1;
+  std::int32_t _damagedBlock = -1;
   std::int32_t _storedTotalBytes = 0;
   std::uint32_t _firstContainerBlock = 0;
   CoreLib::FastArray<Block> _blocks;

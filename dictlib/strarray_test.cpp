@@ -327,6 +327,8 @@ TEST_F(StringArrays, DamagedBlockTablesAreRefused) {
   EXPECT_FALSE(rebuild(patched(13 + 14 + 10, 99)));  // byteSize unlike the block
   EXPECT_FALSE(rebuild(patched(13 + 14, 0xE3)));     // prefixes out of order ("г" before "в")
   EXPECT_FALSE(rebuild(patched(0, 0)));              // totalBytes 0
+  EXPECT_FALSE(rebuild(patched(3, 0x40)));           // totalBytes unlike the blocks' sum
+  EXPECT_FALSE(rebuild(patched(4, 0xFF)));           // more strings than bytes
   {
     std::vector<std::uint8_t> h = sound;  // a prefix of six characters
     for (int i = 0; i < 6; ++i) h[13 + 14 + i] = 0xE1;
@@ -353,21 +355,35 @@ TEST_F(StringArrays, DamagedFrontCodedBlockGivesNoStrings) {
   std::vector<std::uint8_t> bad = strings;
   const std::size_t second = std::strlen(reinterpret_cast<const char*>(bad.data())) + 1;
   bad.insert(bad.begin() + long(second) + 1, 60, std::uint8_t('z'));
-  std::vector<std::uint8_t> h = header;
-  const std::uint32_t size = static_cast<std::uint32_t>(bad.size()) + 100;
-  for (int i = 0; i < 4; ++i) h[13 + 10 + i] = static_cast<std::uint8_t>(size >> (8 * i));
-  COutZipFile out;
-  ASSERT_TRUE(out.open(path(), kSignature));
-  ASSERT_TRUE(out.beginComponent(2));
-  out.write(h.data(), static_cast<std::uint32_t>(h.size()));
-  out.beginBlockMode(true);
-  out.write(bad.data(), static_cast<std::uint32_t>(bad.size()));
-  out.close();
-  ASSERT_TRUE(in.open(path(), kSignature));
+  // The block's and the array's sizes as stated (the only block holds every string).
+  auto write = [&](std::uint32_t size) {
+    std::vector<std::uint8_t> h = header;
+    for (int i = 0; i < 4; ++i) {
+      h[i] = static_cast<std::uint8_t>(size >> (8 * i));
+      h[13 + 10 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    }
+    in.close();
+    COutZipFile out;
+    ASSERT_TRUE(out.open(path(), kSignature));
+    ASSERT_TRUE(out.beginComponent(2));
+    out.write(h.data(), static_cast<std::uint32_t>(h.size()));
+    out.beginBlockMode(true);
+    out.write(bad.data(), static_cast<std::uint32_t>(bad.size()));
+    out.close();
+    ASSERT_TRUE(in.open(path(), kSignature));
+  };
+  write(static_cast<std::uint32_t>(bad.size()) + 100);
   ZipStrArray array;
   ASSERT_TRUE(array.read(in, 2));
   EXPECT_STREQ(array.itemAt(5), "");
+  EXPECT_STREQ(array.itemAt(6), "");
   EXPECT_EQ(array.lookup(words[5].c_str(), 0), -1);
+  EXPECT_FALSE(array.unpackAll());
+  // No stored byte unpacks to more than one string of 62 characters: a larger stated
+  // size would only make the buffer huge.
+  write(0x7FFF0000);
+  EXPECT_FALSE(array.read(in, 2));
+  EXPECT_EQ(array.getBlockCount(), 0);
 }
 
 TEST_F(StringArrays, PlainArrayComponentAndFiles) {
