@@ -175,6 +175,7 @@ void RhymeHtmlOutput::setMeter(DictLib::COperationMeter* meter) {
     throw std::invalid_argument("RhymeHtmlOutput::setMeter: no rhyme dictionary");
   QueryHtmlOutputEx::setMeter(meter);
   if (_lemmas) _lemmas->setMeter(meter);
+  if (auto* list = dynamic_cast<RhymedWords*>(_resultWords.get())) list->setMeter(meter);
   _rhymeDict->setMeter(meter);
 }
 

@@ -14,6 +14,7 @@
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/IniStoreTesting.h"
+#include "dictlib/OperationMeterTesting.h"
 #include "dictlib/ParameterStoreTesting.h"
 #include "dictlib/RecordingOutputController.h"
 #include "morphology/MorphLemmaList.h"
@@ -433,4 +434,14 @@ TEST_F(RhymeOutput, LongListsAreHandedOnInPieces) {
   const std::string page = utf8(view.receivedHtml().c_str());
   EXPECT_EQ(page.rfind("<b class='headword'>ко&#769;шка</b><br>\n<div class='wordlist", 0), 0u);
   EXPECT_EQ(page.substr(page.size() - 11), "</b></div>\n");
+}
+
+TEST_F(RhymeOutput, TheMeterReachesTheSearches) {
+  DictLib::MeterTesting::SilentMeter meter;
+  out->setMeter(&meter);
+  EXPECT_EQ(rhymes->getMeter(), &meter);
+  EXPECT_EQ(list->getMeter(), &meter);
+  EXPECT_EQ(out->getLemmas()->getMeter(), &meter);
+  RhymeHtmlOutput bare;
+  EXPECT_THROW(bare.setMeter(&meter), std::invalid_argument);
 }
