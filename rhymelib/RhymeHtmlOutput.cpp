@@ -175,6 +175,7 @@ void RhymeHtmlOutput::setMeter(DictLib::COperationMeter* meter) {
     throw std::invalid_argument("RhymeHtmlOutput::setMeter: no rhyme dictionary");
   QueryHtmlOutputEx::setMeter(meter);
   if (_lemmas) _lemmas->setMeter(meter);
+  if (auto* list = dynamic_cast<RhymedWords*>(_resultWords.get())) list->setMeter(meter);
   _rhymeDict->setMeter(meter);
 }
 
@@ -413,14 +414,14 @@ QueryStatus RhymeHtmlOutput::runSearch() {
     changed |= list.setSortOrder(p.Sorting, p.AscendingOrder);
   changed |= list.setMaxCount(p.MaxRhymesCount);
   changed |= list.setQueryWord(_queryWord);
-  _parametersChanged = false;
   list.runPendingAction();
+  _narrowed = false;
   limitRhymeCount();
   if (list.isShownEmpty()) {
     reportNoRhymes();
     return QueryStatus::noResults;
   }
-  _parametersChanged = _parametersChanged || changed;
+  _parametersChanged = changed || _narrowed;
   return QueryStatus::success;
 }
 
@@ -439,7 +440,7 @@ void RhymeHtmlOutput::limitRhymeCount() {
     int q = quality - 1;
     for (; q >= RhymeQualityLevel::perfect; --q) {
       p.Quality = static_cast<std::uint8_t>(q);
-      _parametersChanged = true;
+      _parametersChanged = _narrowed = true;
       list.setQuality(p.Quality);
       list.runPendingAction();
       if (list.getCount() <= maximum) break;
@@ -456,7 +457,7 @@ void RhymeHtmlOutput::limitRhymeCount() {
     for (; b >= low; --b) {
       p.Badness.hi = static_cast<std::uint8_t>(b);
       if (p.Badness.hi < p.Badness.lo) std::swap(p.Badness.lo, p.Badness.hi);
-      _parametersChanged = true;
+      _parametersChanged = _narrowed = true;
       list.setMaxBadness(static_cast<std::uint8_t>(b));
       list.runPendingAction();
       if (list.getCount() <= maximum) break;

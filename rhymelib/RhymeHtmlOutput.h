@@ -136,6 +136,8 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   std::unique_ptr<DictLib::Lemmas> _lemmas;
   PhoneticsLib::RhymeBadnessSettings _badnessSettings;
   bool _parametersChanged = false;
+  // Whether the last narrowing changed the quality or the badness range.
+  bool _narrowed = false;
   // The list, dictionary and transcriber the result list was last attached to.
   const void* _attachedList = nullptr;
   const RhymeDict* _attachedDict = nullptr;

@@ -14,6 +14,7 @@
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/IniStoreTesting.h"
+#include "dictlib/OperationMeterTesting.h"
 #include "dictlib/ParameterStoreTesting.h"
 #include "dictlib/RecordingOutputController.h"
 #include "morphology/MorphLemmaList.h"
@@ -372,4 +373,75 @@ TEST_F(RhymeOutput, ResultsAreWrittenAsHtmlWhenAsked) {
   p.CognateWordsShow = true;
   ASSERT_TRUE(query("кошка"_w));
   EXPECT_NE(body().find("моро&#769;шка"), std::string::npos) << body();
+}
+
+TEST_F(RhymeOutput, ParametersComeFromTheStoreAndGoBack) {
+  DictLib::IniTesting::MapParameterStore store;
+  store.primary["Quality"] = "!";
+  store.primary["PartOfSpeech"] = "adverb";
+  out->setParameterStore(&store);
+  EXPECT_FALSE(query("кошка"_w));  // the adverb is a rich rhyme
+  EXPECT_EQ(status(), QueryStatus::noResults);
+  const RhymeQueryParameters& p = out->getRhymeParameters();
+  EXPECT_EQ(p.Quality, RhymeQualityLevel::perfect);
+  EXPECT_EQ(p.PartOfSpeech, DictLib::PartOfSpeechClass::adverb);
+  EXPECT_TRUE(out->areParametersChanged());
+  // What the run used is written back to both sets.
+  EXPECT_EQ(store.secondary["Quality"], "!");
+  EXPECT_EQ(store.primary["MaxRhymesCount"], "5000");
+}
+
+TEST_F(RhymeOutput, InformationAndHelpPages) {
+  out->getParameters().HelpMode = DictLib::HelpMode::information;
+  EXPECT_TRUE(query(""));
+  EXPECT_EQ(status(), QueryStatus::success);
+  EXPECT_NE(body().find("<hr>"), std::string::npos) << body();
+
+  // The help page is a file beside the program; a missing one adds nothing.
+  out->getParameters().HelpMode = DictLib::HelpMode::description;
+  EXPECT_TRUE(query(""));
+  EXPECT_EQ(status(), QueryStatus::success);
+}
+
+TEST_F(RhymeOutput, LongListsAreHandedOnInPieces) {
+  // 3,000 perfect rhymes of "кошка": consonant, vowel, consonant, vowel, then "ошка".
+  const std::string consonants = "бвгджзклмнпрстфхцчшщ"_w, vowels = "аеиоуы"_w;
+  RhymeDictBuilder builder;
+  int n = 0;
+  for (char a : consonants)
+    for (char b : vowels)
+      for (char c : consonants)
+        for (char d : vowels)
+          if (n++ < 3000) builder.addWord(std::string{a, b, c, d} + "ошка"_w, 4, 0, 4);
+  ASSERT_TRUE(builder.build());
+  CoreLib::CPtr<RhymeDict> description(new RhymeDict);
+  ASSERT_TRUE(builder.write(wide(folder / "many_rhymes.dic"), *description));
+
+  RhymeQueryParameters& p = out->getRhymeParameters();
+  p.DictFileName = relative("many_rhymes.dic");
+  p.ResultsOutputAsHtml = true;
+  p.CognateWordsShow = false;
+  out->getParameters().HasGroupsInWordList = false;
+  ASSERT_TRUE(query("кошка"_w));
+  ASSERT_GE(list->getCount(), 3000);
+  int pieces = 0;
+  for (const CoreLib::StrEx& chunk : view.chunks()) {
+    // Each piece ends with the item that took the page past 1000 bytes.
+    EXPECT_LT(chunk.length(), 1100);
+    if (chunk.length() > 1000) ++pieces;
+  }
+  EXPECT_GT(pieces, 50);
+  const std::string page = utf8(view.receivedHtml().c_str());
+  EXPECT_EQ(page.rfind("<b class='headword'>ко&#769;шка</b><br>\n<div class='wordlist", 0), 0u);
+  EXPECT_EQ(page.substr(page.size() - 11), "</b></div>\n");
+}
+
+TEST_F(RhymeOutput, TheMeterReachesTheSearches) {
+  DictLib::MeterTesting::SilentMeter meter;
+  out->setMeter(&meter);
+  EXPECT_EQ(rhymes->getMeter(), &meter);
+  EXPECT_EQ(list->getMeter(), &meter);
+  EXPECT_EQ(out->getLemmas()->getMeter(), &meter);
+  RhymeHtmlOutput bare;
+  EXPECT_THROW(bare.setMeter(&meter), std::invalid_argument);
 }
