@@ -1,5 +1,6 @@
 #include "phonetics/PhoneticDict.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -64,7 +65,9 @@ PhoneticDict::~PhoneticDict() {
 }
 
 bool PhoneticDict::read(DictLib::CInpZipFile& reader) {
-  return DictEx::read(reader) && _entries.read(reader, DictLib::DictComponentData);
+  const bool ok = DictEx::read(reader) && _entries.read(reader, DictLib::DictComponentData);
+  indexEntries();
+  return ok;
 }
 
 bool PhoneticDict::write(DictLib::COutZipFile& writer) {
@@ -82,6 +85,7 @@ DictLib::Phrase PhoneticDict::getEntry(int index) {
 
 void PhoneticDict::clearData() {
   _entries.clear();
+  _formsEntries.clear();
   _fragments.removeAll();
   _fragmentIndex.removeAll();
 }
@@ -157,6 +161,7 @@ bool PhoneticDict::importText(CoreLib::CInpBufFile& file) {
   _fragmentIndex.removeAll();
 
   _entries.sort();
+  indexEntries();
   setEntryCount(static_cast<std::uint32_t>(_entries.getSize()));
   setFlags(getFlags() | kEntryCountValid);
   return true;
@@ -198,7 +203,39 @@ bool PhoneticDict::findException(PronouncedWord& word) const {
   return getMorphDict() ? findByForms(word) : findByStem(word);
 }
 
+void PhoneticDict::indexEntries() {
+  _formsEntries.clear();
+  for (int i = 0; i < _entries.getSize(); ++i) {
+    PronunciationRule rule;
+    if (!rule.parse(_entries.itemAt(i)) || rule.text.isEmpty()) continue;
+    _formsEntries.push_back(FormsEntry{rule.key.c_str(), rule.start, rule.end});
+  }
+  std::sort(_formsEntries.begin(), _formsEntries.end(),
+            [](const FormsEntry& a, const FormsEntry& b) { return a.word < b.word; });
+}
+
+// findByForms takes an entry only when the word and the entry's word share a stem of at
+// least two letters (commonStemLength) that holds the rule's letters; the ending analysis
+// can only narrow that down.
+bool PhoneticDict::mayBeFormOfEntry(const PronouncedWord& word) const {
+  if (word.length < 2) return false;
+  const std::string_view head(word.text, 2);
+  auto it = std::lower_bound(_formsEntries.begin(), _formsEntries.end(), head,
+                             [](const FormsEntry& e, std::string_view h) {
+                               return std::string_view(e.word).substr(0, 2) < h;
+                             });
+  const std::string text(word.text, word.length);
+  for (; it != _formsEntries.end() && std::string_view(it->word).substr(0, 2) == head; ++it) {
+    int common = 0;
+    if (DictLib::commonStemLength(text.c_str(), it->word.c_str(), common) && it->start < common &&
+        it->end < common)
+      return true;
+  }
+  return false;
+}
+
 bool PhoneticDict::findByForms(PronouncedWord& word) const {
+  if (!mayBeFormOfEntry(word)) return false;
   auto* morph = dynamic_cast<DictLib::MorphDict*>(getMorphDict());
   if (!morph) return false;
   const std::string text(word.text, word.length);

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "corelib/Array.h"
 #include "corelib/Map.h"
@@ -55,11 +57,23 @@ class PhoneticDict : public DictLib::DictEx {
   // The entries whose text begins with the stem, from the first in the sorted order.
   int firstEntryWith(const char* stem) const;
   bool findByForms(PronouncedWord& word) const;
+  // Without morphology, whether some entry could still take the word as one of its forms:
+  // false means findByForms finds nothing, so most words skip the ending analysis.
+  bool mayBeFormOfEntry(const PronouncedWord& word) const;
+  void indexEntries();
   bool findByStem(PronouncedWord& word) const;
   void countFragment(const CoreLib::StrEx& fragment, const CoreLib::StrEx& headword);
   void writeFragmentMaps(const std::u16string& sourcePath);
 
   DictLib::StrArray _entries;
+  // The entries findByForms can apply, sorted by word, built whenever the entries are
+  // loaded or imported and only read afterwards.
+  struct FormsEntry {
+    std::string word;
+    std::uint8_t start = 0;
+    std::uint8_t end = 0;
+  };
+  std::vector<FormsEntry> _formsEntries;
   // Set and cleared by the transcriber that uses the dictionary.
   Phonetics* _phonetics = nullptr;
   // Build statistics of the pronounced fragments, alive during an import.
