@@ -1,8 +1,10 @@
 #include "phonetics/PhoneticDict.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "corelib/BufFile.h"
 #include "corelib/HtmlPage.h"
@@ -29,6 +31,12 @@ std::string entryWord(const char* entry) {
 
 bool startsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The first two characters of a text of at least two, as one number.
+std::size_t headOf(const char* text) {
+  return static_cast<std::size_t>(static_cast<unsigned char>(text[0])) << 8 |
+         static_cast<unsigned char>(text[1]);
 }
 
 // The fragments of a source line's list: split at "," and ";" and trimmed; a ";" ends
@@ -64,7 +72,9 @@ PhoneticDict::~PhoneticDict() {
 }
 
 bool PhoneticDict::read(DictLib::CInpZipFile& reader) {
-  return DictEx::read(reader) && _entries.read(reader, DictLib::DictComponentData);
+  const bool ok = DictEx::read(reader) && _entries.read(reader, DictLib::DictComponentData);
+  indexEntries();
+  return ok;
 }
 
 bool PhoneticDict::write(DictLib::COutZipFile& writer) {
@@ -82,6 +92,9 @@ DictLib::Phrase PhoneticDict::getEntry(int index) {
 
 void PhoneticDict::clearData() {
   _entries.clear();
+  _entryHeads.reset();
+  _entriesByBytes.clear();
+  _formsEntries.clear();
   _fragments.removeAll();
   _fragmentIndex.removeAll();
 }
@@ -157,6 +170,7 @@ bool PhoneticDict::importText(CoreLib::CInpBufFile& file) {
   _fragmentIndex.removeAll();
 
   _entries.sort();
+  indexEntries();
   setEntryCount(static_cast<std::uint32_t>(_entries.getSize()));
   setFlags(getFlags() | kEntryCountValid);
   return true;
@@ -185,20 +199,67 @@ int PhoneticDict::firstEntryWith(const char* stem) const {
 
 bool PhoneticDict::findException(PronouncedWord& word) const {
   if (word.length <= 2) return false;
+  if (word.text[0] && word.text[1] && !_entryHeads.test(headOf(word.text))) return false;
   std::string key(word.text, word.length);
   key += '+';
-  int i = firstEntryWith(key.c_str());
-  if (i < _entries.getSize() && startsWith(_entries.itemAt(i), key.c_str())) {
-    const char* entry = _entries.itemAt(i);
-    PronunciationRule rule;
-    if (std::strlen(entry) > static_cast<std::size_t>(word.length) + 2 && rule.parse(entry))
-      rule.applyTo(word, word.length);
-    return true;
+  if (hasEntryStartingWith(key.c_str())) {
+    int i = firstEntryWith(key.c_str());
+    if (i < _entries.getSize() && startsWith(_entries.itemAt(i), key.c_str())) {
+      const char* entry = _entries.itemAt(i);
+      PronunciationRule rule;
+      if (std::strlen(entry) > static_cast<std::size_t>(word.length) + 2 && rule.parse(entry))
+        rule.applyTo(word, word.length);
+      return true;
+    }
   }
   return getMorphDict() ? findByForms(word) : findByStem(word);
 }
 
+bool PhoneticDict::hasEntryStartingWith(const char* prefix) const {
+  const std::string_view p(prefix);
+  auto it = std::lower_bound(_entriesByBytes.begin(), _entriesByBytes.end(), p);
+  return it != _entriesByBytes.end() && std::string_view(*it).substr(0, p.size()) == p;
+}
+
+void PhoneticDict::indexEntries() {
+  _entryHeads.reset();
+  _entriesByBytes.clear();
+  _formsEntries.clear();
+  for (int i = 0; i < _entries.getSize(); ++i) {
+    const char* entry = _entries.itemAt(i);
+    if (entry[0] && entry[1]) _entryHeads.set(headOf(entry));
+    _entriesByBytes.emplace_back(entry);
+    PronunciationRule rule;
+    if (!rule.parse(entry) || rule.text.isEmpty()) continue;
+    _formsEntries.push_back(FormsEntry{rule.key.c_str(), rule.start, rule.end});
+  }
+  std::sort(_entriesByBytes.begin(), _entriesByBytes.end());
+  std::sort(_formsEntries.begin(), _formsEntries.end(),
+            [](const FormsEntry& a, const FormsEntry& b) { return a.word < b.word; });
+}
+
+// findByForms takes an entry only when the word and the entry's word share a stem of at
+// least two letters (commonStemLength) that holds the rule's letters; the ending analysis
+// can only narrow that down.
+bool PhoneticDict::mayBeFormOfEntry(const PronouncedWord& word) const {
+  if (word.length < 2) return false;
+  const std::string_view head(word.text, 2);
+  auto it = std::lower_bound(_formsEntries.begin(), _formsEntries.end(), head,
+                             [](const FormsEntry& e, std::string_view h) {
+                               return std::string_view(e.word).substr(0, 2) < h;
+                             });
+  const std::string text(word.text, word.length);
+  for (; it != _formsEntries.end() && std::string_view(it->word).substr(0, 2) == head; ++it) {
+    int common = 0;
+    if (DictLib::commonStemLength(text.c_str(), it->word.c_str(), common) && it->start < common &&
+        it->end < common)
+      return true;
+  }
+  return false;
+}
+
 bool PhoneticDict::findByForms(PronouncedWord& word) const {
+  if (!mayBeFormOfEntry(word)) return false;
   auto* morph = dynamic_cast<DictLib::MorphDict*>(getMorphDict());
   if (!morph) return false;
   const std::string text(word.text, word.length);

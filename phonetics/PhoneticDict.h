@@ -12,7 +12,11 @@
 // each fragment was used, those with "э" (".map") and the others (".map1").
 #pragma once
 
+#include <bitset>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "corelib/Array.h"
 #include "corelib/Map.h"
@@ -55,11 +59,28 @@ class PhoneticDict : public DictLib::DictEx {
   // The entries whose text begins with the stem, from the first in the sorted order.
   int firstEntryWith(const char* stem) const;
   bool findByForms(PronouncedWord& word) const;
+  // Without morphology, whether some entry could still take the word as one of its forms:
+  // false means findByForms finds nothing, so most words skip the ending analysis.
+  bool mayBeFormOfEntry(const PronouncedWord& word) const;
+  bool hasEntryStartingWith(const char* prefix) const;
+  void indexEntries();
   bool findByStem(PronouncedWord& word) const;
   void countFragment(const CoreLib::StrEx& fragment, const CoreLib::StrEx& headword);
   void writeFragmentMaps(const std::u16string& sourcePath);
 
   DictLib::StrArray _entries;
+  // Built whenever the entries are loaded or imported, and only read afterwards: every
+  // lookup matches an entry on at least the word's first two letters, so the pairs the
+  // entries begin with turn away most words at once; for the rest, the entries in byte
+  // order, and those findByForms can apply, sorted by word.
+  struct FormsEntry {
+    std::string word;
+    std::uint8_t start = 0;
+    std::uint8_t end = 0;
+  };
+  std::bitset<65536> _entryHeads;
+  std::vector<std::string> _entriesByBytes;
+  std::vector<FormsEntry> _formsEntries;
   // Set and cleared by the transcriber that uses the dictionary.
   Phonetics* _phonetics = nullptr;
   // Build statistics of the pronounced fragments, alive during an import.
