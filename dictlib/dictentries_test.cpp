@@ -124,15 +124,8 @@ class EntrySearch : public ::testing::Test {
     dictionaries.add(second);
   }
 
-  // "text:kind" of every entry found, and which dictionary it came from.
   std::vector<std::string> found(const DictEntries& entries) const {
-    std::vector<std::string> out;
-    for (int i = 0; i < entries.getCount(); ++i) {
-      const DictEntries::Entry& e = entries.getEntry(i);
-      out.push_back(std::string(e.key.getText().c_str()) + ":" + std::to_string(e.kind) +
-                    (e.dictionary.get() == first.get() ? "" : "@2"));
-    }
-    return out;
+    return texttest::foundEntries(entries, first.get());
   }
 
   void attachMorphology(DictEntries& entries) {

@@ -9,6 +9,7 @@
 #include "corelib/Array.h"
 #include "corelib/BufFile.h"
 #include "dictlib/ComplexPhrase.h"
+#include "dictlib/DictEntries.h"
 #include "dictlib/TextDict.h"
 #include "platform/Cp1251Literal.h"
 
@@ -79,5 +80,17 @@ class FixtureDict : public DictLib::TextDict {
     return out;
   }
 };
+
+// "text:kind" of every entry found, "@2" after those that are not from `first`.
+inline std::vector<std::string> foundEntries(const DictLib::DictEntries& entries,
+                                             const DictLib::TextDict* first) {
+  std::vector<std::string> out;
+  for (int i = 0; i < entries.getCount(); ++i) {
+    const DictLib::DictEntries::Entry& e = entries.getEntry(i);
+    out.push_back(std::string(e.key.getText().c_str()) + ":" + std::to_string(e.kind) +
+                  (e.dictionary.get() == first ? "" : "@2"));
+  }
+  return out;
+}
 
 }  // namespace texttest

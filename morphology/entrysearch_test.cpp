@@ -45,15 +45,7 @@ class EntrySearchMorphology : public ::testing::Test {
     entries.setMorphology(&LemmaEntryMorphology::instance());
   }
 
-  std::vector<std::string> found() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < entries.getCount(); ++i) {
-      const DictEntries::Entry& e = entries.getEntry(i);
-      out.push_back(std::string(e.key.getText().c_str()) + ":" + std::to_string(e.kind) +
-                    (e.dictionary.get() == first.get() ? "" : "@2"));
-    }
-    return out;
-  }
+  std::vector<std::string> found() const { return texttest::foundEntries(entries, first.get()); }
 
   static morphtest::TempDir* dir;
   static CoreLib::CPtr<MorphDict>* morph;
