@@ -125,6 +125,29 @@ class IQueryParameters {
 
  protected:
   ~IQueryParameters() = default;
+
+  // exchange, toText and toHtml for a set whose `visit` calls what it is given with each
+  // field's name and value, in field order.
+  template <typename Visit>
+  static bool exchangeFields(Visit&& visit, IQueryParameterStore* store, std::uint8_t mode) {
+    bool any = false;
+    visit([&](const char* name, auto& value) {
+      any = exchangeParam(store, mode, name, value) || any;
+    });
+    return any;
+  }
+  template <typename Visit>
+  static CoreLib::StrEx fieldsToText(Visit&& visit) {
+    CoreLib::StrEx text;
+    visit([&text](const char* name, const auto& value) { text += paramToText(name, value); });
+    return text;
+  }
+  template <typename Visit>
+  static CoreLib::StrEx fieldsToHtml(Visit&& visit) {
+    CoreLib::StrEx html;
+    visit([&html](const char* name, const auto& value) { html += paramToHtml(name, value); });
+    return html;
+  }
 };
 
 class QueryParameters : public IQueryParameters {

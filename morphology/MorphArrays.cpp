@@ -18,26 +18,6 @@ std::uint32_t get32(const std::uint8_t* p) {
          std::uint32_t(p[3]) << 24;
 }
 
-bool readWholeFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
-  try {
-    Platform::File file;
-    if (!file.open(Platform::utf16ToUtf8(path), Platform::File::modeRead)) return false;
-    const std::int64_t length = file.length();
-    if (length < 0 || length > 0x7FFFFFFF) return false;
-    bytes.resize(static_cast<std::size_t>(length));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const std::size_t n = file.read(bytes.data() + got, bytes.size() - got);
-      if (n == 0) return false;
-      got += n;
-    }
-    return true;
-  } catch (const Platform::FileError&) {
-    return false;
-  }
-}
-
 bool readWholeComponent(CInpZipFile& file, std::uint16_t key, CoreLib::HeapBuffer& buffer,
                         int& index) {
   index = file.isOpen() ? file.findComponent(key) : -1;
@@ -64,6 +44,26 @@ bool sortedByLemma(const std::vector<AspectRecord>& records) {
 }
 
 }  // namespace
+
+bool readWholeFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  try {
+    Platform::File file;
+    if (!file.open(Platform::utf16ToUtf8(path), Platform::File::modeRead)) return false;
+    const std::int64_t length = file.length();
+    if (length < 0 || length > 0x7FFFFFFF) return false;
+    bytes.resize(static_cast<std::size_t>(length));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const std::size_t n = file.read(bytes.data() + got, bytes.size() - got);
+      if (n == 0) return false;
+      got += n;
+    }
+    return true;
+  } catch (const Platform::FileError&) {
+    return false;
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // LemmaNumberArray

@@ -13,6 +13,10 @@ namespace DictLib {
 class CInpZipFile;
 class COutZipFile;
 
+// The whole file at `path`; false when it cannot be opened or read to its end, or is
+// 2 GiB or larger.
+bool readWholeFile(std::u16string_view path, std::vector<std::uint8_t>& bytes);
+
 class LemmaNumberArray {
  public:
   void clear() { _items.clear(); }

@@ -44,26 +44,6 @@ std::int64_t columnTotal(const DictStatTable& table, int column) {
   return total;
 }
 
-bool readWholeFile(std::u16string_view path, std::string& bytes) {
-  bytes.clear();
-  try {
-    Platform::File file;
-    if (!file.open(Platform::utf16ToUtf8(path), Platform::File::modeRead)) return false;
-    const std::int64_t length = file.length();
-    if (length < 0 || length > 0x7FFFFFFF) return false;
-    bytes.resize(static_cast<std::size_t>(length));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const std::size_t n = file.read(bytes.data() + got, bytes.size() - got);
-      if (n == 0) return false;
-      got += n;
-    }
-    return true;
-  } catch (const Platform::FileError&) {
-    return false;
-  }
-}
-
 // Lines joined by CR LF, none after the last; an empty line or a line break inside one
 // cannot be read back as the same list.
 void writeLines(std::u16string_view path, const std::vector<std::string>& lines) {
@@ -370,12 +350,12 @@ bool MorphDict::_loadFrequencyText(std::u16string_view path) {
 }
 
 bool MorphDict::_loadFrequencyData(std::u16string_view path) {
-  std::string bytes;
+  std::vector<std::uint8_t> bytes;
   const std::size_t words = (static_cast<std::size_t>(_stems.getCount()) + 7) / 8;
   if (!readWholeFile(path, bytes) || bytes.size() < words * 4) return false;
   _frequencyWords.resize(words);
   for (std::size_t i = 0; i < words; ++i) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + 4 * i;
+    const std::uint8_t* p = bytes.data() + 4 * i;
     _frequencyWords[i] = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
                          std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
   }

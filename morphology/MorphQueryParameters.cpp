@@ -66,22 +66,15 @@ void MorphQueryParameters::storeDefaults() const {
 }
 
 bool MorphQueryParameters::exchange(IQueryParameterStore* store, std::uint8_t mode) {
-  bool any = false;
-  _visit(
-      [&](const char* name, auto& value) { any = exchangeParam(store, mode, name, value) || any; });
-  return any;
+  return exchangeFields([this](auto&& field) { _visit(field); }, store, mode);
 }
 
 CoreLib::StrEx MorphQueryParameters::toText() const {
-  CoreLib::StrEx text;
-  _visit([&text](const char* name, const auto& value) { text += paramToText(name, value); });
-  return text;
+  return fieldsToText([this](auto&& field) { _visit(field); });
 }
 
 CoreLib::StrEx MorphQueryParameters::toHtml() const {
-  CoreLib::StrEx html;
-  _visit([&html](const char* name, const auto& value) { html += paramToHtml(name, value); });
-  return html;
+  return fieldsToHtml([this](auto&& field) { _visit(field); });
 }
 
 CoreLib::StrEx MorphQueryParameters::getCacheKeyNames() const {

@@ -48,27 +48,19 @@ void visitValues(MorphSettings& s, Visitor&& v) {
   v("MorphIsSearchCached", s.MorphIsSearchCached, true);
 }
 
-template <typename E>
-bool parseName(const NameTable& table, const char* text, E& value) {
-  int v = 0;
-  if (!table.parse(text, v)) return false;
-  value = static_cast<std::uint8_t>(v);
-  return true;
-}
-
 }  // namespace
 
 const NameTable& MorphSearchMode::names() { return kModeNames; }
 
 CoreLib::StrEx toString(MorphSearchMode mode) { return kModeNames.format(mode.value); }
 bool fromString(const char* text, MorphSearchMode& mode) {
-  return parseName(kModeNames, text, mode);
+  return kModeNames.parseInto(text, mode);
 }
 CoreLib::StrEx toString(PartOfSpeechCategory category) {
   return PartOfSpeechCategory::names().format(category.value);
 }
 bool fromString(const char* text, PartOfSpeechCategory& category) {
-  return parseName(PartOfSpeechCategory::names(), text, category);
+  return PartOfSpeechCategory::names().parseInto(text, category);
 }
 
 MorphSettings::~MorphSettings() {

@@ -118,6 +118,8 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   CoreLib::StrEx writeStressVariants(const CoreLib::Array<int>& positions);
   // Every shown word of the list as one word list, flushed as the page grows.
   void writeWordList(DictLib::IWords& words);
+  // Items first..end-1 of the list as one word list, flushed as the page grows.
+  void writeListItems(DictLib::IWords& words, int first, int end);
   // The list's groups, each with its header and its own word list.
   void writeGroupedWordList(DictLib::IWords& words);
 

@@ -1,6 +1,8 @@
 // What the rhyme output writes into the card: the query-word card, the result list when
 // results are written as HTML (plainly, in the list's groups or in cognate groups), the
 // table of stress variants, the information and the help page.
+#include <algorithm>
+
 #include "corelib/Alphabet.h"
 #include "dictlib/Phrase.h"
 #include "dictlib/WordListGroups.h"
@@ -83,9 +85,12 @@ bool RhymeHtmlOutput::writeResults(QueryStatus status) {
 }
 
 void RhymeHtmlOutput::writeWordList(DictLib::IWords& words) {
+  writeListItems(words, 0, words.getCount());
+}
+
+void RhymeHtmlOutput::writeListItems(DictLib::IWords& words, int first, int end) {
   _page.beginList("");
-  const int n = words.getCount();
-  for (int i = 0; i < n; ++i) {
+  for (int i = first; i < end; ++i) {
     words.writeItem(i, _page, _rhymeParameters.ColoringField);
     if (_page.getHtml().length() > kFlushSize) {
       flushOutput();
@@ -110,16 +115,7 @@ void RhymeHtmlOutput::writeGroupedWordList(DictLib::IWords& words) {
     const int end = c + 1 < groups.getCount() ? groups.getFirstItemOfCategory(c + 1) : n;
     if (first >= end) continue;
     _page.getHtml() += headers.writeGroup(c);
-    _page.beginList("");
-    for (int i = first; i < end && i < n; ++i) {
-      words.writeItem(i, _page, _rhymeParameters.ColoringField);
-      if (_page.getHtml().length() > kFlushSize) {
-        flushOutput();
-        _page.resumeList();
-      }
-    }
-    _page.endList();
-    flushOutput();
+    writeListItems(words, first, std::min(end, n));
   }
 }
 

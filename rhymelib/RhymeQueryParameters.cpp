@@ -81,24 +81,15 @@ void RhymeQueryParameters::storeDefaults() const {
 }
 
 bool RhymeQueryParameters::exchange(DictLib::IQueryParameterStore* store, std::uint8_t mode) {
-  bool any = false;
-  _visit(
-      [&](const char* name, auto& value) { any = exchangeParam(store, mode, name, value) || any; });
-  return any;
+  return exchangeFields([this](auto&& field) { _visit(field); }, store, mode);
 }
 
 CoreLib::StrEx RhymeQueryParameters::toText() const {
-  CoreLib::StrEx text;
-  _visit(
-      [&text](const char* name, const auto& value) { text += DictLib::paramToText(name, value); });
-  return text;
+  return fieldsToText([this](auto&& field) { _visit(field); });
 }
 
 CoreLib::StrEx RhymeQueryParameters::toHtml() const {
-  CoreLib::StrEx html;
-  _visit(
-      [&html](const char* name, const auto& value) { html += DictLib::paramToHtml(name, value); });
-  return html;
+  return fieldsToHtml([this](auto&& field) { _visit(field); });
 }
 
 CoreLib::StrEx RhymeQueryParameters::getCacheKeyNames() const {

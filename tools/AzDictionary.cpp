@@ -1,11 +1,10 @@
 #include "tools/AzDictionary.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/Encoding.h"
+#include "tools/ToolFiles.h"
 
 namespace DataTools {
 
@@ -153,15 +152,6 @@ bool parseArrayAt(std::string_view s, std::size_t& i, std::vector<std::string>& 
     if (s[i] != ',') return false;
     ++i;
   }
-}
-
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
 }
 
 bool endsWith(std::string_view s, std::string_view tail) {

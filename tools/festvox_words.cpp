@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tools/FestvoxLexicon.h"
 #include "tools/FestvoxWords.h"
+#include "tools/ToolFiles.h"
 #include "tools/YoDictionary.h"
 
 namespace {
@@ -24,15 +24,6 @@ int usage() {
   std::fputs("usage: festvox_words [--frequency-class 0..8] LEXICON.scm SAFE.txt OUTPUT.tsv\n",
              stderr);
   return 2;
-}
-
-bool readFile(const char* path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
 }
 
 // Writes a temporary beside the target, then renames it over: a failed run never leaves
@@ -76,11 +67,11 @@ int main(int argc, char** argv) {
   std::string outputPath = argv[i + 2];
 
   std::string lexiconText, safeText;
-  if (!readFile(lexiconPath, lexiconText)) {
+  if (!DataTools::readFile(lexiconPath, lexiconText)) {
     std::fprintf(stderr, "festvox_words: cannot read %s: %s\n", lexiconPath, std::strerror(errno));
     return 1;
   }
-  if (!readFile(safeListPath, safeText)) {
+  if (!DataTools::readFile(safeListPath, safeText)) {
     std::fprintf(stderr, "festvox_words: cannot read %s: %s\n", safeListPath, std::strerror(errno));
     return 1;
   }

@@ -11,14 +11,11 @@
 // files go. --words writes every stressed form as festvox_words' list does (for checks).
 // Nothing is written when a check of the output fails; each dictionary is opened again
 // after writing and the time that takes is printed.
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "corelib/Alphabet.h"
@@ -31,6 +28,7 @@
 #include "rhymelib/RhymeDictBuilder.h"
 #include "tools/AzDictionary.h"
 #include "tools/FrequencyProxy.h"
+#include "tools/InfoXmlFile.h"
 #include "tools/OpenDataBuilder.h"
 #include "tools/RhymeWordList.h"
 
@@ -40,34 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
-}
-
-// The description is read by the dictionary's own text reader, which takes
-// Windows-1251: the UTF-8 file goes through a temporary copy.
-bool readInfo(const std::string& path, DictLib::DictInfo& dict) {
-  std::string text;
-  if (!readFile(path, text)) return false;
-  const std::string cp1251 = Platform::utf8ToCp1251(text);
-  char temporary[] = "/tmp/open_data_info_XXXXXX";
-  const int fd = mkstemp(temporary);
-  if (fd < 0) return false;
-  bool ok = write(fd, cp1251.data(), cp1251.size()) == ssize_t(cp1251.size());
-  close(fd);
-  if (ok) {
-    CoreLib::CInpBufFile file;
-    ok = file.open(Platform::utf8ToUtf16(temporary)) && dict.readInfoXml(file);
-  }
-  unlink(temporary);
-  return ok;
 }
 
 int fail(const char* what, const std::string& detail = "") {
@@ -104,7 +74,8 @@ int main(int argc, char** argv) {
   std::string error, text;
   if (!az.load(options["az"], error)) return fail("az", error);
   DataTools::StressLexicon lexicon;
-  if (!readFile(options["lexicon"], text)) return fail("cannot read", options["lexicon"]);
+  if (!DataTools::readFile(options["lexicon"], text))
+    return fail("cannot read", options["lexicon"]);
   {
     std::size_t from = 0;
     while (from < text.size()) {
@@ -118,7 +89,7 @@ int main(int argc, char** argv) {
     }
   }
   DataTools::FrequencyProxy frequency;
-  if (!readFile(options["ranks"], text)) return fail("cannot read", options["ranks"]);
+  if (!DataTools::readFile(options["ranks"], text)) return fail("cannot read", options["ranks"]);
   const std::size_t ranked = frequency.loadRanks(text);
   std::printf(
       "read: %zu lexemes of az (%zu keys), %zu stressed spellings, %zu ranked words "
@@ -200,13 +171,14 @@ int main(int argc, char** argv) {
     if (!dict.build(Platform::utf8ToUtf16(base)))
       return fail("the grammatical dictionary does not build",
                   Platform::cp1251ToUtf8(dict.getSourceError().c_str()));
-    if (!readInfo(options["morph-info"], dict)) return fail("cannot read", options["morph-info"]);
+    if (!DataTools::readInfoXmlUtf8(options["morph-info"], dict))
+      return fail("cannot read", options["morph-info"]);
     if (!dict.saveToFile(Platform::utf8ToUtf16(outputs[0])))
       return fail("cannot write", outputs[0]);
   }
   {
     CoreLib::CPtr<RhymeLib::RhymeDict> dict(new RhymeLib::RhymeDict);
-    if (!readInfo(options["rhymes-info"], *dict))
+    if (!DataTools::readInfoXmlUtf8(options["rhymes-info"], *dict))
       return fail("cannot read", options["rhymes-info"]);
     if (!rhymes.write(Platform::utf8ToUtf16(outputs[1]), *dict))
       return fail("cannot write", outputs[1]);

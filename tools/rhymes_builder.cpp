@@ -5,15 +5,12 @@
 // INFO.xml is the dictionary's DICT_INFO head in UTF-8 (title, texts, sources' notices).
 // The output is replaced only when all went well; it is then opened again and its
 // statistics printed with the time the opening took.
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "corelib/Alphabet.h"
@@ -22,6 +19,7 @@
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeDictBuilder.h"
+#include "tools/InfoXmlFile.h"
 #include "tools/RhymeWordList.h"
 
 namespace {
@@ -34,36 +32,8 @@ int usage() {
   return 2;
 }
 
-bool readFile(const char* path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
-}
-
 std::string utf8(const CoreLib::StrEx& s) {
   return Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())});
-}
-
-// The head is read by the dictionary's own text reader, which takes Windows-1251: the
-// UTF-8 file goes through a temporary copy.
-bool readInfo(const char* path, RhymeLib::RhymeDict& dict) {
-  std::string text;
-  if (!readFile(path, text)) return false;
-  std::string cp1251 = Platform::utf8ToCp1251(text);
-  char temporary[] = "/tmp/rhymes_info_XXXXXX";
-  int fd = mkstemp(temporary);
-  if (fd < 0) return false;
-  bool ok = write(fd, cp1251.data(), cp1251.size()) == ssize_t(cp1251.size());
-  close(fd);
-  if (ok) {
-    CoreLib::CInpBufFile file;
-    ok = file.open(Platform::utf8ToUtf16(temporary)) && dict.readInfoXml(file);
-  }
-  unlink(temporary);
-  return ok;
 }
 
 // Opens the dictionary and prints its statistics as text and as HTML.
@@ -116,7 +86,7 @@ int main(int argc, char** argv) {
   const char* outputPath = argv[i + 1];
 
   std::string words;
-  if (!readFile(wordsPath, words)) {
+  if (!DataTools::readFile(wordsPath, words)) {
     std::fprintf(stderr, "rhymes_builder: cannot read %s: %s\n", wordsPath, std::strerror(errno));
     return 1;
   }
@@ -129,7 +99,7 @@ int main(int argc, char** argv) {
   }
 
   CoreLib::CPtr<RhymeLib::RhymeDict> dict(new RhymeLib::RhymeDict);
-  if (info && !readInfo(info, *dict)) {
+  if (info && !DataTools::readInfoXmlUtf8(info, *dict)) {
     std::fprintf(stderr, "rhymes_builder: cannot read the description %s\n", info);
     return 1;
   }
