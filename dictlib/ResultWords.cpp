@@ -57,11 +57,12 @@ const ValueRange<std::uint8_t> ResultWords::kPerfectRange =
 // --- Comparer ---
 
 int ResultWordComparer::compare(const ResultWord& a, const ResultWord& b) const {
-  int r = _order.fromEnd ? backward(a, b) : forward(a, b);
+  int r = byKey(a, b);
   return _ascending ? r : -r;
 }
 
-int ResultWordComparer::forward(const ResultWord& a, const ResultWord& b) const {
+int ResultWordComparer::byKey(const ResultWord& a, const ResultWord& b) const {
+  const bool fromEnd = _order.fromEnd;
   int r = 0;
   auto then = [&r](int v) {
     if (r == 0) r = sign(v);
@@ -72,60 +73,7 @@ int ResultWordComparer::forward(const ResultWord& a, const ResultWord& b) const 
   };
   auto bad = [&] { then(sortBadness(a) - sortBadness(b)); };
   auto text = [&] {
-    if (r == 0) then(compareWords(a, b));
-  };
-  switch (_order.key) {
-    case WordField::word:
-      text(), pos(), gram();
-      break;
-    case WordField::badness:
-      bad(), text(), pos(), gram();
-      break;
-    case WordField::partOfSpeech:
-      pos(), text(), gram();
-      break;
-    case WordField::gramInfo: {
-      PartOfSpeechCategory ca, cb;
-      ca.setFromGramInfo(gramOf(a));
-      cb.setFromGramInfo(gramOf(b));
-      then(int(ca) - int(cb));
-      gram(), bad(), text();
-      break;
-    }
-    case WordField::frequency:
-      then(int(a.getFrequencyClass()) - int(b.getFrequencyClass()));
-      bad(), text(), pos(), gram();
-      break;
-    case WordField::syllables:
-      then(syllables(a) - syllables(b));
-      text(), pos(), gram();
-      break;
-    case WordField::lemma: {
-      detail::WordSource sa = detail::wordSource(a), sb = detail::wordSource(b);
-      if (sa.present != sb.present) return sa.present ? 1 : -1;
-      if (sa.present && sa.lemmaId != sb.lemmaId) return sa.lemmaId < sb.lemmaId ? -1 : 1;
-      break;
-    }
-    case WordField::lemmaGramInfo:
-      throwInvalid("ResultWordComparer: the lemma grammar has no forward order");
-    default:
-      break;
-  }
-  return r;
-}
-
-int ResultWordComparer::backward(const ResultWord& a, const ResultWord& b) const {
-  int r = 0;
-  auto then = [&r](int v) {
-    if (r == 0) r = sign(v);
-  };
-  auto pos = [&] { then(int(a.partOfSpeech) - int(b.partOfSpeech)); };
-  auto gram = [&] {
-    if (r == 0) then(gramOf(a).compare(gramOf(b)));
-  };
-  auto bad = [&] { then(sortBadness(a) - sortBadness(b)); };
-  auto text = [&] {
-    if (r == 0) then(compareWordsBackward(a, b));
+    if (r == 0) then(fromEnd ? compareWordsBackward(a, b) : compareWords(a, b));
   };
   switch (_order.key) {
     case WordField::word:
@@ -138,7 +86,15 @@ int ResultWordComparer::backward(const ResultWord& a, const ResultWord& b) const
       pos(), text(), gram();
       break;
     case WordField::gramInfo:
-      pos(), gram(), bad(), text();
+      if (fromEnd) {
+        pos();
+      } else {
+        PartOfSpeechCategory ca, cb;
+        ca.setFromGramInfo(gramOf(a));
+        cb.setFromGramInfo(gramOf(b));
+        then(int(ca) - int(cb));
+      }
+      gram(), bad(), text();
       break;
     case WordField::frequency:
       then(int(a.getFrequencyClass()) - int(b.getFrequencyClass()));
@@ -147,6 +103,17 @@ int ResultWordComparer::backward(const ResultWord& a, const ResultWord& b) const
     case WordField::syllables:
       then(syllables(a) - syllables(b));
       text(), pos(), gram();
+      break;
+    // From the words' ends the lemma keys leave every pair equal.
+    case WordField::lemma: {
+      if (fromEnd) break;
+      detail::WordSource sa = detail::wordSource(a), sb = detail::wordSource(b);
+      if (sa.present != sb.present) return sa.present ? 1 : -1;
+      if (sa.present && sa.lemmaId != sb.lemmaId) return sa.lemmaId < sb.lemmaId ? -1 : 1;
+      break;
+    }
+    case WordField::lemmaGramInfo:
+      if (!fromEnd) throwInvalid("ResultWordComparer: the lemma grammar has no forward order");
       break;
     default:
       break;

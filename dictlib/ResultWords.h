@@ -28,8 +28,8 @@ class ResultWordComparer {
   int compare(const ResultWord& a, const ResultWord& b) const;
 
  private:
-  int forward(const ResultWord& a, const ResultWord& b) const;
-  int backward(const ResultWord& a, const ResultWord& b) const;
+  // Ascending, forwards or from the ends as the order says.
+  int byKey(const ResultWord& a, const ResultWord& b) const;
 
   SortOrder _order;
   bool _ascending;

@@ -2,38 +2,19 @@
 // and whole-file reading and writing.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 namespace morphtest {
 
-class TempDir {
+class TempDir : public Platform::Testing::TempDir {
  public:
-  TempDir() {
-    static int serial = 0;
-    _dir = std::filesystem::temp_directory_path() /
-           ("lyrvane_morph_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-    std::filesystem::create_directories(_dir);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string path(const std::string& name) const { return (_dir / name).string(); }
-  std::u16string path16(const std::string& name) const { return Platform::utf8ToUtf16(path(name)); }
-
- private:
-  std::filesystem::path _dir;
+  TempDir() : Platform::Testing::TempDir("lyrvane_morph_") {}
 };
 
 inline std::vector<std::uint8_t> readBytes(const std::string& path) {

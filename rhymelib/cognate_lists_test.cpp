@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include "corelib/Alphabet.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 #include "rhymelib/CognateWordLists.h"
 
 using namespace CoreLib::literals;
@@ -17,23 +17,14 @@ namespace {
 
 constexpr int kNoun = 0, kAdjective = 2, kVerb = 4, kAdverb = 8;
 
-class TempFolder {
+class TempFolder : public Platform::Testing::TempDir {
  public:
-  TempFolder() {
-    _path = std::filesystem::temp_directory_path() /
-            ("cognate_lists_" + std::to_string(::getpid()) + "_" + std::to_string(++_n));
-    std::filesystem::create_directories(_path);
-  }
-  ~TempFolder() { std::filesystem::remove_all(_path); }
-  std::u16string path() const { return Platform::utf8ToUtf16(_path.string()); }
+  TempFolder() : Platform::Testing::TempDir("cognate_lists_") {}
+  std::u16string path() const { return Platform::utf8ToUtf16(dir().string()); }
   void write(const char* name, const std::string& bytes) const {
-    std::ofstream(_path / name, std::ios::binary) << bytes;
+    std::ofstream(dir() / name, std::ios::binary) << bytes;
   }
-  void remove(const char* name) const { std::filesystem::remove(_path / name); }
-
- private:
-  static inline int _n = 0;
-  std::filesystem::path _path;
+  void remove(const char* name) const { std::filesystem::remove(dir() / name); }
 };
 
 // The letter rules read the current alphabet.
