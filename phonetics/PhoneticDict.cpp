@@ -39,6 +39,13 @@ std::size_t headOf(const char* text) {
          static_cast<unsigned char>(text[1]);
 }
 
+// The first three characters of a text of at least three, hashed to 16 bits.
+std::size_t head3Of(const char* text) {
+  const std::uint32_t v =
+      static_cast<std::uint32_t>(headOf(text)) << 8 | static_cast<unsigned char>(text[2]);
+  return (v * 2654435761u) >> 16;
+}
+
 // The fragments of a source line's list: split at "," and ";" and trimmed; a ";" ends
 // the list, and so does a "," whose second character after it is "_" (a comment).
 CoreLib::Array<CoreLib::StrEx> splitFragments(const CoreLib::StrEx& list) {
@@ -93,6 +100,8 @@ DictLib::Phrase PhoneticDict::getEntry(int index) {
 void PhoneticDict::clearData() {
   _entries.clear();
   _entryHeads.reset();
+  _shortFormHeads.reset();
+  _entryHeads3.reset();
   _entriesByBytes.clear();
   _formsEntries.clear();
   _fragments.removeAll();
@@ -199,7 +208,12 @@ int PhoneticDict::firstEntryWith(const char* stem) const {
 
 bool PhoneticDict::findException(PronouncedWord& word) const {
   if (word.length <= 2) return false;
-  if (word.text[0] && word.text[1] && !_entryHeads.test(headOf(word.text))) return false;
+  if (word.text[0] && word.text[1] && word.text[2]) {
+    const bool mayMatch = getMorphDict() ? _shortFormHeads.test(headOf(word.text)) ||
+                                               _entryHeads3.test(head3Of(word.text))
+                                         : _entryHeads.test(headOf(word.text));
+    if (!mayMatch) return false;
+  }
   std::string key(word.text, word.length);
   key += '+';
   if (hasEntryStartingWith(key.c_str())) {
@@ -223,15 +237,22 @@ bool PhoneticDict::hasEntryStartingWith(const char* prefix) const {
 
 void PhoneticDict::indexEntries() {
   _entryHeads.reset();
+  _shortFormHeads.reset();
+  _entryHeads3.reset();
   _entriesByBytes.clear();
   _formsEntries.clear();
   for (int i = 0; i < _entries.getSize(); ++i) {
     const char* entry = _entries.itemAt(i);
     if (entry[0] && entry[1]) _entryHeads.set(headOf(entry));
+    if (entry[0] && entry[1] && entry[2]) _entryHeads3.set(head3Of(entry));
     _entriesByBytes.emplace_back(entry);
     PronunciationRule rule;
     if (!rule.parse(entry) || rule.text.isEmpty()) continue;
     _formsEntries.push_back(FormsEntry{rule.key.c_str(), rule.start, rule.end});
+    // A form shares at least two letters with the entry's word and always those the rule
+    // edits.
+    const char* key = rule.key.c_str();
+    if (key[0] && key[1] && rule.start < 2 && rule.end < 2) _shortFormHeads.set(headOf(key));
   }
   std::sort(_entriesByBytes.begin(), _entriesByBytes.end());
   std::sort(_formsEntries.begin(), _formsEntries.end(),

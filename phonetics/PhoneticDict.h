@@ -69,16 +69,20 @@ class PhoneticDict : public DictLib::DictEx {
   void writeFragmentMaps(const std::u16string& sourcePath);
 
   DictLib::StrArray _entries;
-  // Built whenever the entries are loaded or imported, and only read afterwards: every
-  // lookup matches an entry on at least the word's first two letters, so the pairs the
-  // entries begin with turn away most words at once; for the rest, the entries in byte
-  // order, and those findByForms can apply, sorted by word.
+  // Built whenever the entries are loaded or imported, and only read afterwards. A word is
+  // looked up only when it begins as some entry does: with the first two letters of any
+  // entry (without morphology, or when a form may share just two letters with an entry's
+  // word) or with the first three letters of one (a hashed set: a false hit only costs the
+  // full lookup). Then the entries in byte order, and those findByForms can apply, sorted
+  // by word, settle whether the slower searches can find anything.
   struct FormsEntry {
     std::string word;
     std::uint8_t start = 0;
     std::uint8_t end = 0;
   };
   std::bitset<65536> _entryHeads;
+  std::bitset<65536> _shortFormHeads;
+  std::bitset<65536> _entryHeads3;
   std::vector<std::string> _entriesByBytes;
   std::vector<FormsEntry> _formsEntries;
   // Set and cleared by the transcriber that uses the dictionary.
