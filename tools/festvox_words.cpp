@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "platform/File.h"
 #include "tools/FestvoxLexicon.h"
 #include "tools/FestvoxWords.h"
 #include "tools/ToolFiles.h"
@@ -24,28 +24,6 @@ int usage() {
   std::fputs("usage: festvox_words [--frequency-class 0..8] LEXICON.scm SAFE.txt OUTPUT.tsv\n",
              stderr);
   return 2;
-}
-
-// Writes a temporary beside the target, then renames it over: a failed run never leaves
-// a half list where the builder would find it.
-bool writeFileAtomically(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -90,9 +68,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "festvox_words: %s holds no stressed words\n", lexiconPath);
     return 1;
   }
-  if (!writeFileAtomically(outputPath, DataTools::formatTsv(words))) {
+  const std::string tsv = DataTools::formatTsv(words);
+  try {
+    Platform::writeFileAtomically(outputPath, tsv.data(), tsv.size());
+  } catch (const Platform::FileError& e) {
     std::fprintf(stderr, "festvox_words: cannot write %s: %s\n", outputPath.c_str(),
-                 std::strerror(errno));
+                 std::strerror(e.error()));
     return 1;
   }
 
