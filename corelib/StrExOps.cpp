@@ -607,11 +607,11 @@ namespace {
 
 // A printf conversion rendered by the C library into ASCII, then widened.
 template <class T>
-void appendNumber(std::u16string& out, const std::string& spec, T value) {
-  int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+void appendNumber(std::u16string& out, const std::string& fmt, T value) {
+  int n = std::snprintf(nullptr, 0, fmt.c_str(), value);
   if (n < 0) throw std::invalid_argument("unformattable number");
   std::string text(std::size_t(n) + 1, '\0');
-  std::snprintf(text.data(), text.size(), spec.c_str(), value);
+  std::snprintf(text.data(), text.size(), fmt.c_str(), value);
   text.resize(std::size_t(n));
   out.append(text.begin(), text.end());
 }
@@ -642,25 +642,25 @@ std::u16string formatStringWV(const char16_t* format, va_list args) {
         out += *p++;
         continue;
       }
-      std::string spec = "%";
+      std::string fmt = "%";
       bool left = false;
       while (*p && std::strchr("-+ #0", static_cast<char>(*p)) && *p < 0x80) {
         left = left || *p == u'-';
-        spec += static_cast<char>(*p++);
+        fmt += static_cast<char>(*p++);
       }
       int width = -1, precision = -1;
       if (*p == u'*') {
         width = va_arg(ap, int);
         if (width < 0) {
           left = true;
-          spec += '-';
+          fmt += '-';
           width = -width;
         }
         ++p;
       } else {
         for (width = 0; *p >= u'0' && *p <= u'9'; ++p) width = width * 10 + (*p - u'0');
       }
-      if (width > 0) spec += std::to_string(width);
+      if (width > 0) fmt += std::to_string(width);
       if (*p == u'.') {
         ++p;
         if (*p == u'*') {
@@ -671,8 +671,8 @@ std::u16string formatStringWV(const char16_t* format, va_list args) {
             precision = precision * 10 + (*p - u'0');
         }
         if (precision >= 0) {
-          spec += '.';
-          spec += std::to_string(precision);
+          fmt += '.';
+          fmt += std::to_string(precision);
         }
       }
       std::string length;
@@ -680,36 +680,36 @@ std::u16string formatStringWV(const char16_t* format, va_list args) {
         length += static_cast<char>(*p++);
       char16_t conversion = *p ? *p++ : 0;
       if (conversion == 0 || conversion >= 0x80) throw std::invalid_argument("bad wide format");
-      spec += length;
-      spec += static_cast<char>(conversion);
+      fmt += length;
+      fmt += static_cast<char>(conversion);
       switch (conversion) {
         case u'd':
         case u'i':
           if (length == "l")
-            appendNumber(out, spec, va_arg(ap, long));
+            appendNumber(out, fmt, va_arg(ap, long));
           else if (length == "ll")
-            appendNumber(out, spec, va_arg(ap, long long));
+            appendNumber(out, fmt, va_arg(ap, long long));
           else if (length == "z" || length == "t")
-            appendNumber(out, spec, va_arg(ap, std::ptrdiff_t));
+            appendNumber(out, fmt, va_arg(ap, std::ptrdiff_t));
           else if (length == "j")
-            appendNumber(out, spec, va_arg(ap, intmax_t));
+            appendNumber(out, fmt, va_arg(ap, intmax_t));
           else
-            appendNumber(out, spec, va_arg(ap, int));
+            appendNumber(out, fmt, va_arg(ap, int));
           break;
         case u'u':
         case u'o':
         case u'x':
         case u'X':
           if (length == "l")
-            appendNumber(out, spec, va_arg(ap, unsigned long));
+            appendNumber(out, fmt, va_arg(ap, unsigned long));
           else if (length == "ll")
-            appendNumber(out, spec, va_arg(ap, unsigned long long));
+            appendNumber(out, fmt, va_arg(ap, unsigned long long));
           else if (length == "z" || length == "t")
-            appendNumber(out, spec, va_arg(ap, std::size_t));
+            appendNumber(out, fmt, va_arg(ap, std::size_t));
           else if (length == "j")
-            appendNumber(out, spec, va_arg(ap, uintmax_t));
+            appendNumber(out, fmt, va_arg(ap, uintmax_t));
           else
-            appendNumber(out, spec, va_arg(ap, unsigned));
+            appendNumber(out, fmt, va_arg(ap, unsigned));
           break;
         case u'f':
         case u'F':
@@ -720,12 +720,12 @@ std::u16string formatStringWV(const char16_t* format, va_list args) {
         case u'a':
         case u'A':
           if (length == "L")
-            appendNumber(out, spec, va_arg(ap, long double));
+            appendNumber(out, fmt, va_arg(ap, long double));
           else
-            appendNumber(out, spec, va_arg(ap, double));
+            appendNumber(out, fmt, va_arg(ap, double));
           break;
         case u'p':
-          appendNumber(out, spec, va_arg(ap, void*));
+          appendNumber(out, fmt, va_arg(ap, void*));
           break;
         case u'c': {
           int c = va_arg(ap, int);

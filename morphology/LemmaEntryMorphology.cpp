@@ -2,7 +2,7 @@
 
 #include "corelib/Alphabet.h"
 #include "dictlib/DGramTab.h"
-#include "morphology/AspectPartnerLemmas.h"
+#include "morphology/PartnerLemmas.h"
 #include "morphology/Lemmas.h"
 #include "morphology/MorphDict.h"
 #include "morphology/SpellingVariants.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
-#include "morphology/AspectPartnerLemmas.h"
+#include "morphology/PartnerLemmas.h"
 #include "morphology/Lemmas.h"
 #include "morphology/SpellingVariants.h"
 #include "morphology/lemmatest_util.h"

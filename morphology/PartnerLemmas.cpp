@@ -1,4 +1,4 @@
-#include "morphology/AspectPartnerLemmas.h"
+#include "morphology/PartnerLemmas.h"
 
 #include <algorithm>
 
