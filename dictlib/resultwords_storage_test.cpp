@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::uint16_t kKey = 200;
 
-struct Spec {
+struct WordSpecimen {
   std::string text;
   int stress;
   int pos = PartOfSpeechClass::noun;
@@ -32,13 +32,13 @@ struct Spec {
 class FixedList : public ResultWords {
  public:
   std::deque<std::string> texts;
-  std::vector<Spec> words;
+  std::vector<WordSpecimen> words;
 
-  void add(const Spec& s) { words.push_back(s); }
+  void add(const WordSpecimen& s) { words.push_back(s); }
   bool search() override {
     found().params = getShownParameters();
     found().params.sortOrder = SortOrder(WordField::none, 0);
-    for (const Spec& s : words) {
+    for (const WordSpecimen& s : words) {
       texts.push_back(s.text);
       ResultWord w;
       w.init(texts.back().c_str(), s.stress, s.pos, std::uint8_t(s.badness),

@@ -18,7 +18,7 @@ using PhoneticsLib::RhymeQualityLevel;
 
 namespace {
 
-struct Spec {
+struct WordSpecimen {
   std::string text;
   int stress;
   int pos = PartOfSpeechClass::noun;
@@ -31,16 +31,16 @@ struct Spec {
 class FixedList : public ResultWords {
  public:
   std::deque<std::string> texts;
-  std::vector<Spec> words;
+  std::vector<WordSpecimen> words;
   int searches = 0;
 
-  void add(const Spec& s) { words.push_back(s); }
+  void add(const WordSpecimen& s) { words.push_back(s); }
 
   bool search() override {
     ++searches;
     found().params = shownParameters();
     found().params.sortOrder = SortOrder(WordField::none, 0);
-    for (const Spec& s : words) {
+    for (const WordSpecimen& s : words) {
       texts.push_back(s.text);
       ResultWord w;
       w.init(texts.back().c_str(), s.stress, s.pos, std::uint8_t(s.badness),

@@ -18,7 +18,7 @@ using namespace DictLib;
 
 namespace {
 
-struct Spec {
+struct WordSpecimen {
   const char* marked;  // the stress as an apostrophe after its vowel
   int pos;
 };
@@ -26,7 +26,7 @@ struct Spec {
 // A list whose search gives a fixed set of words.
 class FixedList : public ResultWords {
  public:
-  explicit FixedList(std::initializer_list<Spec> words) : _specs(words) {
+  explicit FixedList(std::initializer_list<WordSpecimen> words) : _words(words) {
     setImmediate(true);
     setBadnessRange({0, 15});
     requestSearch();
@@ -34,7 +34,7 @@ class FixedList : public ResultWords {
   bool search() override {
     found().params = getShownParameters();
     found().params.sortOrder = SortOrder(WordField::none, 0);
-    for (const Spec& s : _specs) {
+    for (const WordSpecimen& s : _words) {
       CoreLib::WordT<CoreLib::StrEx> w(s.marked, CoreLib::StressFromMarks);
       _texts.push_back(w.c_str());
       ResultWord word;
@@ -45,7 +45,7 @@ class FixedList : public ResultWords {
   }
 
  private:
-  std::vector<Spec> _specs;
+  std::vector<WordSpecimen> _words;
   std::deque<std::string> _texts;
 };
 
