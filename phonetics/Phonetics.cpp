@@ -53,8 +53,13 @@ void Phonetics::buildSubstitutionIndex() {
 }
 
 void Phonetics::applySubstitutions(PronouncedWord& word) const {
-  PronouncedWord out;
-  out.stress = word.stress;
+  // Written into a plain buffer and copied back once: the word is read while the result
+  // grows, and a PronouncedWord would terminate itself after every letter.
+  char out[PronouncedWord::kCapacity + 1] = {};
+  int length = 0;
+  auto put = [&](char c) {
+    if (length < PronouncedWord::kCapacity) out[length++] = c;
+  };
   const char* text = word.text;
   const int n = word.length;
   int i = 0;
@@ -76,18 +81,19 @@ void Phonetics::applySubstitutions(PronouncedWord& word) const {
         }
       }
       if (match) {
-        out.append(match->replacement, match->replacementLength);
+        for (int r = 0; r < match->replacementLength; ++r) put(match->replacement[r]);
         i += match->keyLength;
         continue;
       }
     }
     if (_alphabet.isLower(c) || c == ' ')
-      out.append(c);
+      put(c);
     else if (_alphabet.isUpper(c))
-      out.append(_alphabet.toLowerChar(c));
+      put(_alphabet.toLowerChar(c));
     ++i;
   }
-  word = out;
+  std::memcpy(word.text, out, sizeof out);
+  word.length = static_cast<std::uint8_t>(length);
 }
 
 Phonetics::Phonetics(const CoreLib::Alphabet& alphabet) : _alphabet(alphabet) {}

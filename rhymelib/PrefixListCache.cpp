@@ -1,5 +1,7 @@
 #include "rhymelib/PrefixListCache.h"
 
+#include <cstring>
+
 namespace RhymeLib {
 
 namespace {
@@ -29,8 +31,14 @@ void PrefixListCache::_makeMostRecent(int s) {
 
 int PrefixListCache::store(const PrefixList& list) {
   int s = _recency[slotCount - 1];
+  // A slot is only copied out again or compared, never searched: a block copy through the
+  // plain array is enough, and the slot honestly claims no sorted items.
+  const int n = list.getSize();
   _slots[s].setSize(0);
-  for (const PrefixID& id : list) _slots[s].add(id);
+  _slots[s].setSize(n);
+  if (n > 0)
+    std::memcpy(static_cast<CoreLib::Array<PrefixID>&>(_slots[s]).getData(), list.getData(),
+                sizeof(PrefixID) * std::size_t(n));
   _makeMostRecent(s);
   ++listsRead;
   prefixesDelivered += static_cast<std::uint32_t>(list.getSize());

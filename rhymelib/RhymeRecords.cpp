@@ -113,16 +113,23 @@ bool RhymeBlockReader::_readList(Rhyme& rhyme, std::uint16_t countWord) {
   std::uint64_t bytes = std::uint64_t(count) * std::uint32_t(entrySize);
   if (bytes > _size - _position) return false;
   const std::uint8_t* p = _data + _position;
-  const PrefixList& list = rhyme.prefixes;  // read access keeps the list's sorted count
+  const std::uint32_t classMask = rhyme.classMask();
+  // The record was cleared: the list starts empty, so the last entry added is `previous`.
+  PrefixID previous;
   for (int i = 0; i < count; ++i, p += entrySize) {
-    PrefixID id(readLe(p, entrySize));
-    if (single >= 0) id = PrefixID(id.prefixIndex(), single, id.frequencyClass());
+    std::uint32_t value =
+        std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+    if (single >= 0)
+      value = PrefixID(value & kMaxPrefixIndex, single, int(value >> 20) & 15).value;
+    else
+      value |= std::uint32_t(p[3]) << 24;
+    const PrefixID id(value);
     int c = id.partOfSpeech();
-    if (id.prefixIndex() >= _prefixCount || c >= kPartOfSpeechClasses ||
-        !(rhyme.classMask() & (1u << c)))
+    if (id.prefixIndex() >= _prefixCount || c >= kPartOfSpeechClasses || !(classMask & (1u << c)))
       return false;
-    if (i > 0 && !(list[i - 1] < id)) return false;
+    if (i > 0 && !(previous < id)) return false;
     rhyme.prefixes.add(id);
+    previous = id;
   }
   _position += static_cast<std::uint32_t>(bytes);
   _cache.store(rhyme.prefixes);
