@@ -59,7 +59,11 @@ struct StressSettings {
   int paradigmSupport = 4;         // observations of a form pair within one paradigm
   int sharedSupport = 10;          // observations of a (tag, ending) pair across paradigms
   int maxEvidencePairs = 40;       // evidence forms per lexeme that enter the pair counts
-  double modelShare = 0.97;        // a stem-ending prediction's commonest outcome share
+  // A stem-ending prediction's commonest outcome share. Below about 0.93 the held-out
+  // accuracy of the classes that use the model falls under requiredAccuracy; above it,
+  // many reliable predictions are given up (0.97 left 130,000 fewer rhyme words for a
+  // gain of 0.1% in agreement with an independent stress dictionary).
+  double modelShare = 0.93;
   int modelSupport = 5;            // lexeme forms behind a stem-ending prediction
   int modelEnding = 5;             // longest stem ending looked at
   int modelMinEnding = 0;          // shortest
