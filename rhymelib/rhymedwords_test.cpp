@@ -294,3 +294,38 @@ TEST_F(RhymeSearch, AStoppedSearchKeepsWhatItFoundAndCanGoOn) {
   EXPECT_TRUE(distinct(foundTexts()));
   EXPECT_GE(list->getFoundCount(), 60);
 }
+
+// Refining searches wider than the user's filters, so that the shown list can be
+// narrowed again without a new search; mode 2 (cached searches) also keeps the rough
+// rhymes and every syllable count.
+TEST_F(RhymeSearch, RefiningWidensTheSearchParameters) {
+  struct Case {
+    std::uint8_t mode;
+    DictLib::ByteRange badness;
+    DictLib::IntRange syllables;
+    int maximum, found;
+  } cases[] = {
+      {1, {0, 2}, {1, 4}, 4, 5},
+      {2, {0, 3}, {1, 15}, 6, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    build(5, 5);
+    list->setPartOfSpeech(PartOfSpeechClass::adjective);
+    list->setBadnessRange({0, 2});
+    list->setSyllableRange(1, 4);
+    list->setRefiningMode(c.mode);
+    list->setQueryWord(query("но'с"_w));
+    const DictLib::ResultParameters& p = list->getFoundParameters();
+    EXPECT_EQ(p.partOfSpeech, PartOfSpeechClass::any);
+    EXPECT_TRUE(p.variants);
+    EXPECT_EQ(p.frequency, DictLib::ByteRange(0, 8));
+    EXPECT_EQ(p.badness, c.badness);
+    EXPECT_EQ(p.syllables, c.syllables);
+    EXPECT_EQ(settings.maximum, c.maximum);  // twice the upper badness
+    EXPECT_EQ(list->getFoundCount(), c.found);
+    EXPECT_EQ(list->getCount(), 0);  // the shown list keeps the user's filter: no adjectives
+  }
+  list->setRefiningMode(3);
+  EXPECT_THROW(list->setQueryWord(query("ко'т"_w)), std::invalid_argument);
+}
