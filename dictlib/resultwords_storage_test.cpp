@@ -375,3 +375,32 @@ TEST_F(ResultStorage, AWordsFormTravelsWithIt) {
   EXPECT_FALSE(back->getFoundWord(1).hasSource());
   EXPECT_EQ(back->getFoundWord(1).partOfSpeech, PartOfSpeechClass::syntactic);
 }
+
+// The stored form, field by field: other programs of the suite read these components.
+TEST_F(ResultStorage, TheStoredComponentsHoldTheirFieldsInOrder) {
+  OneFormList list;
+  list.setImmediate(true);
+  list.setBadnessRange({0, 15});
+  list.setLanguage(CoreLib::LangUkrainian);
+  list.restartSearch();
+  ASSERT_TRUE(write(list, "layout.dat"));
+  CInpZipFile in;
+  ASSERT_TRUE(open(in, "layout.dat"));
+  CoreLib::HeapBuffer texts, records;
+  ASSERT_TRUE(in.readComponent(in.findComponent(kKey), texts));
+  ASSERT_TRUE(in.readComponent(in.findComponent(kKey + 1), records));
+
+  // Total 5 + 4, count 2, the smallest byte ("к", 0xEA), then the texts, which share no
+  // start and so stand whole.
+  const std::string expectedTexts =
+      std::string("\x09\0\0\0\x02\0\0\0\xEA", 9) + "коты"_w + '\0' + "мяу"_w + '\0';
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(texts.data()), texts.size()), expectedTexts);
+
+  // Stress, class, badness, frequency, lemma code; with a source its grammemes and form
+  // id (lemma id low, form index high); the language after the last record.
+  const std::string expectedRecords =
+      std::string("\x01\x00\x01\x03\x00", 5) + std::string("\x20\0\0\0\0\x01\0\0", 8) +
+      std::string("\x56\x34\x12\x07", 4) + std::string("\x01\x09\x02\x04\xFF", 5) + '\x02';
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(records.data()), records.size()),
+            expectedRecords);
+}

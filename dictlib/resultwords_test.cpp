@@ -135,6 +135,11 @@ TEST_F(ResultWordsTest, MaxCountKeepsTheFirstFoundWordsAndSortsThose) {
     return CoreLib::compareText(a.c_str(), int(a.size()), b.c_str(), int(b.size())) < 0;
   });
   EXPECT_EQ(shownTexts(list), expected);
+  // Every group's count may be short of what was found.
+  Categories c;
+  ASSERT_TRUE(list.getCategories(c));
+  ASSERT_GT(c.getCount(), 0);
+  for (int i = 0; i < c.getCount(); ++i) EXPECT_EQ(c[i].truncated, 1) << i;
 }
 
 TEST_F(ResultWordsTest, SortsByEveryField) {
@@ -315,6 +320,48 @@ TEST_F(ResultWordsTest, CategoriesFollowTheSortKey) {
   list.setMaxBadness(2);
   EXPECT_FALSE(list.getCategories(c));  // nothing while an action is pending
   EXPECT_EQ(c.getCount(), 0);
+}
+
+// Grouping says nothing when the list is sorted by the key, when the key's filter already
+// picks one value, or when the words fall into fewer than two groups.
+TEST_F(ResultWordsTest, GroupingIsTrivialOnlyWhenItWouldShowOneGroup) {
+  FixedList list;
+  list.add({"кот"_w, 1, PartOfSpeechClass::noun, 0, 0});
+  list.add({"мама"_w, 1, PartOfSpeechClass::noun, 2, 3});
+  list.add({"пьёт"_w, 2, PartOfSpeechClass::verb, 0, 0});
+  list.setImmediate(true);
+  list.setBadnessRange({0, 15});
+  EXPECT_FALSE(list.isGroupingTrivial(WordField::partOfSpeech));  // empty: never trivial
+  list.setSortOrder(SortOrder(WordField::word, 0), true);
+  list.restartSearch();
+  ASSERT_EQ(list.getCount(), 3);
+
+  EXPECT_TRUE(list.isGroupingTrivial(WordField::word));
+  EXPECT_TRUE(list.isGroupingTrivial(WordField::lemma));
+  EXPECT_FALSE(list.isGroupingTrivial(WordField::partOfSpeech));
+  EXPECT_FALSE(list.isGroupingTrivial(WordField::frequency));
+  EXPECT_FALSE(list.isGroupingTrivial(WordField::syllables));
+  EXPECT_TRUE(list.isGroupingTrivial(WordField::gramInfo));  // no word has a form
+  // Badness groups only with the quality best or any (0..15 counts as any).
+  EXPECT_FALSE(list.isGroupingTrivial(WordField::badness));
+  list.setBadnessRange({0, 2});  // no quality level: the words are not grouped by one
+  ASSERT_EQ(list.getCount(), 3);
+  EXPECT_TRUE(list.isGroupingTrivial(WordField::badness));
+  list.setQuality(RhymeQualityLevel::any);
+  EXPECT_FALSE(list.isGroupingTrivial(WordField::badness));
+  list.setQuality(RhymeQualityLevel::best);  // two perfect words and no rich: perfect alone
+  EXPECT_TRUE(list.isGroupingTrivial(WordField::badness));
+  list.setQuality(RhymeQualityLevel::any);
+
+  list.setSortOrder(SortOrder(WordField::partOfSpeech, 0), true);
+  EXPECT_TRUE(list.isGroupingTrivial(WordField::partOfSpeech));
+  list.setSortOrder(SortOrder(WordField::word, 0), true);
+  list.setSyllableRange(1, 1);
+  EXPECT_TRUE(list.isGroupingTrivial(WordField::syllables));
+  list.resetSyllableRange();
+  list.setFrequencyType(FrequencyType::base);
+  EXPECT_TRUE(list.isGroupingTrivial(WordField::frequency));
+  EXPECT_THROW(list.isGroupingTrivial(WordField::none), std::invalid_argument);
 }
 
 // A phrase with more vowels than there are syllable slots is counted in the last one.

@@ -351,10 +351,10 @@ QueryStatus RhymeHtmlOutput::prepareQueryWord(Form& form) {
   if (_lemmas->searchForm(form, flags) && _lemmas->count() > 0) {
     const Form typed(form);
     form.assign(chooseDictionaryForm(form));
-    // A stress the user gave stays when the dictionary's record has none.
-    if (form.accent < 0 && typed.accent >= 0 &&
-        CoreLib::compareText(form.c_str(), form.length(), typed.c_str(), typed.length()) == 0)
-      form.setStress(typed.accent, false);
+    // A stress the user gave stays when the dictionary's record has none, also when the
+    // record is written otherwise ("Из" for "из"); a position that is no vowel of the
+    // record's letters is refused by setStress.
+    if (form.accent < 0 && typed.accent >= 0) form.setStress(typed.accent, false);
   } else if (form.accent < 0 && _phonetics->canPlaceStress(form)) {
     form.gramInfo = kLetterByLetter;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -240,6 +241,14 @@ TEST_F(RhymeOutput, StressIsSettledOrAskedFor) {
   EXPECT_FALSE(query("за'мок"_w));
   EXPECT_EQ(status(), QueryStatus::noResults);
   EXPECT_EQ(out->getQueryWord().accent, 1);
+
+  // The grammatical dictionary knows "из" only unstressed, first as a proper noun written
+  // with a capital: the typed stress still stays.
+  query("и'з"_w);
+  EXPECT_NE(status(), QueryStatus::none) << body();
+  EXPECT_EQ(out->getQueryWord().accent, 0) << body();
+  const std::vector<std::string> shown = messages();
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), text(1211)), shown.end());
 
   // Unknown words: one predicted stress is searched with a warning.
   EXPECT_TRUE(query("прикошка"_w)) << body();

@@ -32,6 +32,11 @@ std::string utf8OfCodePoint(unsigned long c) {
   return out;
 }
 
+bool endsWithYo(const std::string& text) {
+  const std::string_view view(text);
+  return view.ends_with("\xD1\x91") || view.ends_with("\xD0\x81");  // ё, Ё in UTF-8
+}
+
 // The UTF-8 text of a character reference without "&" and ";"; empty when unknown.
 std::string decodeReference(std::string_view name) {
   static const struct {
@@ -121,8 +126,8 @@ std::string cardToText(std::string_view html) {
         out += '\n';
       else if (name == "/td" || name == "/th")
         out += "  ";
-      else if (name == "/u")
-        out += kAcute;  // the underlined letter is the stressed one
+      else if (name == "/u" && !endsWithYo(out))
+        out += kAcute;  // the underlined letter is the stressed one; ё needs no mark
       i = j < html.size() ? j + 1 : j;
       continue;
     }

@@ -287,6 +287,9 @@ TEST(CardText, PagesBecomeLinesOfText) {
       {"<b class='headword'>ko&#769;t</b>&ensp;&ensp;<span class='desc'>S m</span><br>\n",
        "ko\xCC\x81t  S m\n"},
       {"<b>k<u>o</u>t</b>", "ko\xCC\x81t\n"},
+      {"<b>l<u>\xB8</u>d</b>",
+       "l\xD1\x91"
+       "d\n"},  // a stressed "ё" gets no mark
       {"<div class=\"msg error\">\nA &lt;b&gt; &amp; &quot;c&quot;\n<div "
        "class=\"help\">H</div>\n</div>\n",
        "A <b> & \"c\"\nH\n"},
