@@ -183,6 +183,17 @@ TEST_F(LemmaSearch, QueriesOverTheFixture) {
   ASSERT_EQ(search.count(), 1);
   EXPECT_EQ(search.formAt(0).formIndex, 6);
   EXPECT_FALSE(search.searchWord(plural, form | noGrammeme)) << "both forms are plural";
+
+  // Under "ч_речи" the reflexive fallback is for infinitives only.
+  Form reflexiveVerb = word("учиться"_w);
+  reflexiveVerb.gramInfo.partOfSpeech = 21;  // ИНФ
+  EXPECT_TRUE(search.searchWord(reflexiveVerb, form | reflexive | partOfSpeech));
+  EXPECT_EQ(describe(search), "учи'ть/учить");
+  // Without that check "власться" would reach the noun "власть".
+  Form notAVerb = word("власться"_w);
+  notAVerb.gramInfo.partOfSpeech = 0;  // С
+  EXPECT_FALSE(search.searchWord(notAVerb, form | reflexive | partOfSpeech));
+  EXPECT_TRUE(search.searchWord(notAVerb, form | reflexive));
 }
 
 TEST_F(LemmaSearch, WordsOfThirtyLettersAndEmptyWordsAreRefused) {
@@ -370,6 +381,12 @@ TEST_F(LemmaSearch, SpellingVariantSearch) {
   EXPECT_FALSE(search.searchSpellingVariants(word("стих*"_w), 0));
   ASSERT_TRUE(search.searchSpellingVariants(word("дуба"_w), form));
   EXPECT_EQ(describe(search), "ду'ра/дура");
+
+  // Unlike searchWord, a cancel here is the caller's to catch.
+  TestMeter meter;
+  meter.throwOnText = true;
+  Lemmas cancelled(dict->get(), 0, &meter);
+  EXPECT_THROW(cancelled.searchSpellingVariants(word("стул"_w), 0), COperationException);
 }
 
 TEST(LemmaSearchHelpers, YoVariantsCommonNounFilterAndPatterns) {
