@@ -239,13 +239,20 @@ TEST_F(MorphDictTest, FilteredParadigmsAndFormIds) {
   EXPECT_EQ(LemmaParadigm(dict, found).getSize(), 30);
   EXPECT_FALSE(FormAndLemma(form, adjective, std::uint32_t(index), 27).isIncomplete());
 
+  // Ids of no lemma still compare as numbers among themselves.
+  FormId wide;
+  wide.lemmaId = 0x1000000;
   const struct {
     FormId a, b;
     int sign;
   } ids[] = {
-      {FormId(kNoLemmaId, 3), FormId(5, 0), -1}, {FormId(5, 0), FormId(kNoLemmaId, 0), 1},
-      {FormId(5, 1), FormId(5, 2), -1},          {FormId(4, 9), FormId(5, 0), -1},
+      {FormId(kNoLemmaId, 3), FormId(5, 0), -1},
+      {FormId(5, 0), FormId(kNoLemmaId, 0), 1},
+      {FormId(5, 1), FormId(5, 2), -1},
+      {FormId(4, 9), FormId(5, 0), -1},
       {FormId(7, 2), FormId(7, 2), 0},
+      {FormId(kNoLemmaId, 5), wide, -1},
+      {wide, FormId(5, 9), -1},
   };
   for (const auto& c : ids) {
     const int r = c.a.compare(c.b);
