@@ -396,6 +396,12 @@ TEST(MorphLemmaRecord, ParsesAndWritesLines) {
     EXPECT_EQ(r.accentModel, c.accent);
     EXPECT_STREQ(r.toLine().c_str(), c.line);
   }
+  // A single accent character holds any number from 0 to 211; above 127 it is written
+  // back as two.
+  LemmaRecord wide;
+  ASSERT_TRUE(wide.parse("dom+,-./\xFF"));
+  EXPECT_EQ(wide.accentModel, 211);
+  EXPECT_STREQ(wide.toLine().c_str(), "dom+,-./-\x7F");
   LemmaRecord tooLong;
   EXPECT_FALSE(tooLong.parse((std::string(31, '\xE0') + "+,,,,").c_str()));
   EXPECT_TRUE(LemmaRecord().toLine().isEmpty());
