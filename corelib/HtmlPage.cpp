@@ -319,7 +319,7 @@ bool HtmlPage::writeDescription(const char* mainText, const char* furtherText, b
   bool hasFurther = furtherText && *furtherText;
   if (hasMain && hasFurther) scratch._html += " ";
   if (hasFurther) scratch._html += htmlEscape(furtherText);
-  if (scratch._html.isEmpty()) return false;
+  if (scratch._html.isEmpty() && !inParentheses) return false;
   _writeRawSpan(inParentheses ? "(" + scratch._html + ")" : scratch._html, "desc");
   return true;
 }

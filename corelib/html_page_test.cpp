@@ -225,6 +225,8 @@ TEST_F(HtmlPageTest, WordListsAndSpans) {
   page.writePropSpan("p");
   page.writeDescription("main <1>", "more & more", true);
   page.writeDescription("", "only", false);
+  EXPECT_FALSE(page.writeDescription("", "", false));
+  EXPECT_TRUE(page.writeDescription("", "", true));  // the parentheses alone, as a desc span
   page.writeLineBreaks(1);
   page.writeSpaces(2);
   EXPECT_STREQ(page.getHtml(),
@@ -234,6 +236,7 @@ TEST_F(HtmlPageTest, WordListsAndSpans) {
                "<span class='desc'>(<span class='main'>main &lt;1&gt;</span> more &amp; more)"
                "</span>"
                "<span class='desc'>only</span>"
+               "<span class='desc'>()</span>"
                "<br><br>&ensp;&ensp;"_w);
 }
 

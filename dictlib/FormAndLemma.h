@@ -49,7 +49,7 @@ struct FormId {
   int compare(const FormId& other) const {
     const bool none = isNone(), otherNone = other.isNone();
     if (none != otherNone) return none ? -1 : 1;
-    if (!none && lemmaId != other.lemmaId) return lemmaId < other.lemmaId ? -1 : 1;
+    if (lemmaId != other.lemmaId) return lemmaId < other.lemmaId ? -1 : 1;
     return int(formIndex) - int(other.formIndex);
   }
   bool operator==(const FormId& other) const { return compare(other) == 0; }

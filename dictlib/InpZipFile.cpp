@@ -124,7 +124,7 @@ bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
   std::uint32_t running = 0;
   for (std::uint32_t j = 0; j < count; ++j) {
     ComponentEntry c;
-    c.startBlk = static_cast<std::uint16_t>(running);
+    c.startBlk = running;
     if (!readInt16(c.key) || seen->test(c.key)) return false;
     seen->set(c.key);
     if (!readInt16(c.blkCount)) return false;

@@ -16,7 +16,12 @@ int codeDigit(char c) {
 
 int decodeModelCode(const char* code, int length) {
   if (!code) return -1;
-  if (length == 1) return codeDigit(code[0]);
+  // A single character is never split into two digits, so every byte from "," up is a
+  // number; only a digit of a pair must stay below 128.
+  if (length == 1) {
+    const int n = static_cast<unsigned char>(code[0]) - 44;
+    return n >= 0 ? n : -1;
+  }
   if (length != 2) return -1;
   const int high = codeDigit(code[0]), low = codeDigit(code[1]);
   return high < 0 || low < 0 ? -1 : high * 128 + low;

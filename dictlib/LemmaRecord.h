@@ -12,8 +12,8 @@
 
 namespace DictLib {
 
-// The number of a code of one or two characters; -1 when a character lies outside
-// "," .. "," + 127 or the length is not 1 or 2.
+// The number of a code of one or two characters; -1 when a character lies below ",",
+// a character of a pair above "," + 127, or the length is not 1 or 2.
 int decodeModelCode(const char* code, int length);
 // The two characters of a number below 16384 (std::invalid_argument otherwise).
 std::string encodeModelCode(int n);

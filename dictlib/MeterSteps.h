@@ -18,10 +18,15 @@ class MeterRun {
   MeterRun(const MeterRun&) = delete;
   MeterRun& operator=(const MeterRun&) = delete;
 
-  // Moves the meter to `position`; false when the operation must stop.
+  // Moves the meter to `position`; false when the operation must stop: the user cancelled,
+  // or the display refused the position. A position that is not taken because it is the
+  // current one or lies beyond the total is no reason to stop.
   bool step(std::int32_t position) {
     if (!_meter) return true;
-    _meter->setPosition(position);
+    if (!_meter->setPosition(position) && _meter->isRunning() &&
+        position != _meter->getPosition() && position >= 0 &&
+        static_cast<std::uint32_t>(position) <= _meter->getTotal())
+      return false;
     return !_meter->shouldStop();
   }
   bool shouldStop() const { return _meter && _meter->shouldStop(); }

@@ -408,8 +408,10 @@ bool ZipStrArray::write(COutZipFile& file, std::uint16_t key, std::uint32_t bloc
       const char* previous = StrArray::itemAt(i - 1);
       const std::size_t length =
           std::min<std::size_t>(std::size_t(common) + 1, std::strlen(previous));
+      // The distinguishing start is L + 1 characters even when the string has only L (a
+      // repeat of the one before): a repeat must not take the cut from its twin.
       if ((!pending && std::size_t(common) + 1 <= kMaxPrefix) ||
-          (pending && length <= pending->prefix.size()))
+          (pending && std::size_t(common) + 1 <= pending->prefix.size()))
         pending =
             Candidate{std::string(previous, length), i - 1, open - (std::strlen(previous) + 1)};
     }

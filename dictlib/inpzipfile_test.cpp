@@ -179,6 +179,23 @@ TEST_F(InpZipFileTest, ComponentWithoutBlocks) {
   EXPECT_EQ(b, 'x');
 }
 
+// Each component holds at most 65535 blocks, but a file may hold more; a component that
+// starts past block 65535 must not be read from the start of the file.
+TEST_F(InpZipFileTest, ComponentStartingBeyondSixteenBitsOfBlocks) {
+  std::vector<Block> blocks(65535, Block{"a", false});
+  blocks.push_back({"b", false});
+  blocks.push_back({"c", false});
+  blocks.push_back({componentTable({{1, 65535}, {2, 1}, {3, 1}}), false});
+  CInpZipFile r;
+  ASSERT_TRUE(openImage(r, buildImage(sig, blocks)));
+  ASSERT_EQ(r.getComponentCount(), 3);
+  EXPECT_EQ(r.getComponent(2).startBlk, 65536u);
+  ASSERT_TRUE(r.selectComponent(2));
+  std::uint8_t b = 0;
+  ASSERT_TRUE(r.readByte(b));
+  EXPECT_EQ(b, 'c');
+}
+
 TEST_F(InpZipFileTest, SignatureAndFlags) {
   CInpZipFile r;
   std::string image = buildImage(sig, {{"a", false}, {componentTable({}), false}}, 0x5);

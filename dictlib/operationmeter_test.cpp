@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dictlib/MeterSteps.h"
 #include "dictlib/OperationMeterTesting.h"
 #include "dictlib/ziptest_util.h"
 
@@ -151,6 +152,30 @@ TEST(OperationMeter, CancelProtocol) {
   // The same meter serves the next operation.
   EXPECT_TRUE(m.setRange(10, 1));
   EXPECT_TRUE(m.setPosition(10));
+}
+
+// An operation's steps stop when the user cancelled or when the display refuses a new
+// position; a repeated position is no reason to stop.
+TEST(OperationMeter, StepsStopWhenTheDisplayRefuses) {
+  RecordingMeter m;
+  {
+    DictLib::MeterRun run(&m);
+    ASSERT_TRUE(m.setRange(100, 100));
+    EXPECT_TRUE(run.step(1));
+    EXPECT_TRUE(run.step(1)) << "the same position again";
+    m.refusePositions = true;
+    EXPECT_FALSE(run.step(2)) << "refused without a cancel";
+    EXPECT_FALSE(m.isStopRequested());
+  }
+  EXPECT_FALSE(m.isRunning()) << "the run ends the meter";
+
+  RecordingMeter cancelled;
+  DictLib::MeterRun run(&cancelled);
+  ASSERT_TRUE(cancelled.setRange(100, 100));
+  EXPECT_TRUE(run.step(1));
+  run.cancel();
+  EXPECT_FALSE(run.step(2));
+  EXPECT_TRUE(DictLib::MeterRun(nullptr).step(5)) << "no meter, no stop";
 }
 
 TEST(OperationMeter, TextsReportOnlyChanges) {

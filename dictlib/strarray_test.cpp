@@ -241,6 +241,22 @@ TEST_F(StringArrays, BlocksAreCutAtFirstLetters) {
   EXPECT_NE(std::string(dump).find("ZipStrArray: size=6; block_count=3\n"), std::string::npos);
 }
 
+TEST_F(StringArrays, ARepeatedStringDoesNotMoveTheCutPastItsTwin) {
+  // The second "аб" shares all of its letters with the first: as a cut candidate it needs
+  // a three-letter prefix, longer than the pending "аб", so the block starts at the first.
+  const std::vector<std::string> words = {"аа"_w, "аб"_w, "аб"_w, "абв"_w};
+  writeContainer(words, 8, false);
+  ZipStrArray array;
+  ASSERT_TRUE(array.read(in, 2));
+  ASSERT_EQ(array.getBlockCount(), 3);
+  EXPECT_EQ(array.getBlock(1).firstIndex, 1);
+  EXPECT_EQ(array.lookup("аб"_w, 2), 1);
+  ZipStrArrayIterator range(array);
+  ASSERT_TRUE(range.find("аб"_w, 1));
+  EXPECT_EQ(range.getFirst(), 1);
+  EXPECT_EQ(range.getCount(), 3);
+}
+
 TEST_F(StringArrays, LongSharedStartsKeepOneBlockGrowing) {
   std::vector<std::string> words;
   for (int i = 0; i < 50; ++i) words.push_back("абвгдеж"_w + std::to_string(100 + i));

@@ -239,13 +239,20 @@ TEST_F(MorphDictTest, FilteredParadigmsAndFormIds) {
   EXPECT_EQ(LemmaParadigm(dict, found).getSize(), 30);
   EXPECT_FALSE(FormAndLemma(form, adjective, std::uint32_t(index), 27).isIncomplete());
 
+  // Ids of no lemma still compare as numbers among themselves.
+  FormId wide;
+  wide.lemmaId = 0x1000000;
   const struct {
     FormId a, b;
     int sign;
   } ids[] = {
-      {FormId(kNoLemmaId, 3), FormId(5, 0), -1}, {FormId(5, 0), FormId(kNoLemmaId, 0), 1},
-      {FormId(5, 1), FormId(5, 2), -1},          {FormId(4, 9), FormId(5, 0), -1},
+      {FormId(kNoLemmaId, 3), FormId(5, 0), -1},
+      {FormId(5, 0), FormId(kNoLemmaId, 0), 1},
+      {FormId(5, 1), FormId(5, 2), -1},
+      {FormId(4, 9), FormId(5, 0), -1},
       {FormId(7, 2), FormId(7, 2), 0},
+      {FormId(kNoLemmaId, 5), wide, -1},
+      {wide, FormId(5, 9), -1},
   };
   for (const auto& c : ids) {
     const int r = c.a.compare(c.b);
@@ -389,6 +396,12 @@ TEST(MorphLemmaRecord, ParsesAndWritesLines) {
     EXPECT_EQ(r.accentModel, c.accent);
     EXPECT_STREQ(r.toLine().c_str(), c.line);
   }
+  // A single accent character holds any number from 0 to 211; above 127 it is written
+  // back as two.
+  LemmaRecord wide;
+  ASSERT_TRUE(wide.parse("dom+,-./\xFF"));
+  EXPECT_EQ(wide.accentModel, 211);
+  EXPECT_STREQ(wide.toLine().c_str(), "dom+,-./-\x7F");
   LemmaRecord tooLong;
   EXPECT_FALSE(tooLong.parse((std::string(31, '\xE0') + "+,,,,").c_str()));
   EXPECT_TRUE(LemmaRecord().toLine().isEmpty());

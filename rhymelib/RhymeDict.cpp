@@ -5,6 +5,7 @@
 #include "corelib/BufFile.h"
 #include "corelib/Letters.h"
 #include "dictlib/InpZipFile.h"
+#include "dictlib/MeterSteps.h"
 #include "dictlib/OperationMeter.h"
 #include "dictlib/OutZipFile.h"
 #include "dictlib/ResultValueTypes.h"
@@ -356,9 +357,13 @@ bool RhymeDict::exportText(CoreLib::COutBufFile& file) {
   file.writeText(formatString("PrefixCount:      %d\n", getPrefixCount()).c_str());
   for (int i = 0; i < getPrefixCount(); ++i)
     file.writeText(formatString("%d: %s\n", i, getPrefix(i)).c_str());
-  file.writeText(formatString("Size: %d\n", _rhymes.getSize()).c_str());
+  const int count = _rhymes.getSize();
+  file.writeText(formatString("Size: %d\n", count).c_str());
+  // The record section is the long part of the dump: it carries the progress.
+  DictLib::MeterRun meter(getMeter());
+  if (getMeter() && count > 0) getMeter()->setRange(static_cast<std::uint32_t>(count), 20);
   const DictLib::NameTable& names = DictLib::PartOfSpeechClass::names();
-  for (int i = 0; i < _rhymes.getSize(); ++i) {
+  for (int i = 0; i < count; ++i) {
     const Rhyme& r = *_rhymes[i];
     CoreLib::StrEx classes;
     for (int c = 0; c < kPartOfSpeechClasses; ++c) {
@@ -380,6 +385,7 @@ bool RhymeDict::exportText(CoreLib::COutBufFile& file) {
     }
     line += "\n";
     file.writeText(line.c_str());
+    if (!meter.step(i + 1)) return false;
   }
   return true;
 }

@@ -43,7 +43,8 @@ class RhymeDict : public RhymeDictInfo {
   bool readComponentSizes(DictLib::CInpZipFile& reader) override;
   void clearStatistics() override;
   // The statistics, the container's dump, the index and block table, the prefixes and
-  // the records of the in-memory list; refused unless loaded.
+  // the records of the in-memory list, with progress over the records; refused unless
+  // loaded, false when the meter stops it.
   bool exportText(CoreLib::COutBufFile& file) override;
   void writeStatisticsXml(CoreLib::HtmlPage& page, bool details) override;
   void appendStatisticsText(CoreLib::StrEx& text) override;

@@ -2,9 +2,11 @@
 // files that break an open check; lookups and iteration over its records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -431,6 +433,52 @@ TEST_F(RhymeDictFile, LoadingReportsTheDescriptionAndThePrefixesRead) {
   EXPECT_EQ(meter.positions[n - 2], start + description);
   EXPECT_EQ(meter.positions[n - 1], start + description + prefixes);
   EXPECT_EQ(meter.getTotal(), std::uint32_t(start + description + prefixes));
+}
+
+TEST_F(RhymeDictFile, DumpCarriesProgressOverTheRecordsAndStopsWhenAsked) {
+  // A display whose user asks to stop once the position reaches `stopAt`.
+  class StoppingMeter : public PositionMeter {
+   public:
+    explicit StoppingMeter(std::int32_t at) : stopAt(at) {}
+    std::int32_t stopAt;
+
+   protected:
+    bool onCancelRequest() override { return true; }
+    bool onPositionChanged() override {
+      PositionMeter::onPositionChanged();
+      if (getPosition() >= stopAt) cancel();
+      return true;
+    }
+  };
+  constexpr std::int32_t never = std::numeric_limits<std::int32_t>::max();
+  for (std::int32_t stopAt : {never, 2}) {
+    StoppingMeter meter(stopAt);
+    auto dict = open(path);
+    ASSERT_TRUE(dict);
+    ASSERT_TRUE(dict->loadRhymeList());
+    const std::int32_t records = dict->rhymes().getSize();
+    ASSERT_GT(records, 2);
+    dict->setMeter(&meter);
+    CoreLib::COutBufFile out;
+    ASSERT_TRUE(out.open(dir.path16("dump.txt")));
+    const bool written = dict->exportText(out);
+    out.close();
+    dict->setMeter(nullptr);
+    std::string dump;
+    {
+      std::ifstream in(dir.path("dump.txt"), std::ios::binary);
+      dump.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t size = dump.find("\nSize: ");
+    ASSERT_NE(size, std::string::npos);
+    const auto recordLines =
+        std::count(dump.begin() + std::ptrdiff_t(size) + 1, dump.end(), '\n') - 1;
+    EXPECT_EQ(meter.getTotal(), std::uint32_t(records)) << stopAt;
+    ASSERT_FALSE(meter.positions.empty()) << stopAt;
+    EXPECT_EQ(meter.positions.back(), records) << stopAt;  // a finished run shows its end
+    EXPECT_EQ(written, stopAt == never);
+    EXPECT_EQ(recordLines, std::min(stopAt, records)) << stopAt;
+  }
 }
 
 TEST_F(RhymeDictFile, KeptBlocksServeEverySearchUntilTheDictionaryIsReadAgain) {
