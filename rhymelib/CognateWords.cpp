@@ -452,6 +452,10 @@ bool CognateWords::getCategories(Categories& categories) {
     throw std::invalid_argument(
         "CognateWords::getCategories: the groups are not ordered by part of speech");
   if (!_source.getCategories(categories)) return false;
+  // The source keeps the order the grouping gave it; the headers follow the groups' own.
+  if (_source.isAscending() != (_ascending != 0))
+    for (int i = 0, j = categories.getCount() - 1; i < j; ++i, --j)
+      std::swap(categories[i], categories[j]);
   for (int c = 0; c < categories.getCount(); ++c) {
     const int id = categories[c].id;
     categories[c].itemCount = id >= 0 && id < 11 ? _categoryCounts[id] : 0;

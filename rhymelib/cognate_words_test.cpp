@@ -209,6 +209,31 @@ TEST_F(CognateGrouping, CategoriesOnlyByPartOfSpeech) {
   EXPECT_THROW(words.getCategories(categories), std::invalid_argument);
 }
 
+TEST_F(CognateGrouping, DescendingGroupsKeepTheirHeadersInStep) {
+  FixedList list({{"ходи'ть"_w, kVerb},
+                  {"приходи'ть"_w, kVerb},
+                  {"хо'д"_w, kNoun},
+                  {"во'д"_w, kNoun},
+                  {"молодо'й"_w, kAdjective}});
+  CognateWords words(list, false, 0, &lists);
+  ASSERT_TRUE(words.build());
+  for (const bool ascending : {true, false}) {
+    words.sort(SortOrder(WordField::partOfSpeech, 0), ascending);
+    Categories categories;
+    ASSERT_TRUE(words.getCategories(categories));
+    ASSERT_EQ(categories.getCount(), 3);
+    EXPECT_EQ(categories[0].id, ascending ? kNoun : kVerb);
+    // Every group under a header holds words of that header's part of speech.
+    for (int c = 0; c < categories.getCount(); ++c) {
+      const int first = categories.getFirstItemOfCategory(c);
+      for (int i = first; i < first + categories[c].itemCount; ++i) {
+        EXPECT_EQ(int(words.groupAt(i).partOfSpeech), categories[c].id)
+            << "ascending " << ascending << ", group " << i;
+      }
+    }
+  }
+}
+
 TEST_F(CognateGrouping, AnEmptyListBuildsNothing) {
   FixedList list({});
   CognateWords words(list, false, 0, &lists);
