@@ -94,6 +94,17 @@ class ResultStorage : public ::testing::Test {
     return in.open(dir.path16(name), HistoryFileSignature);
   }
 
+  // The two stored components of a written list, as bytes.
+  void readStored(const std::string& name, std::string& texts, std::string& records) {
+    CInpZipFile in;
+    ASSERT_TRUE(open(in, name));
+    CoreLib::HeapBuffer t, r;
+    ASSERT_TRUE(in.readComponent(in.findComponent(kKey), t));
+    ASSERT_TRUE(in.readComponent(in.findComponent(kKey + 1), r));
+    texts.assign(reinterpret_cast<const char*>(t.data()), t.size());
+    records.assign(reinterpret_cast<const char*>(r.data()), r.size());
+  }
+
   ziptest::TempDir dir;
 };
 
@@ -196,13 +207,9 @@ TEST_F(ResultStorage, DamagedComponentsLeaveTheListEmpty) {
   FixedList list;
   fill(list, 20);
   ASSERT_TRUE(write(list, "good.dat"));
-  CInpZipFile good;
-  ASSERT_TRUE(open(good, "good.dat"));
-  CoreLib::HeapBuffer texts, records;
-  ASSERT_TRUE(good.readComponent(good.findComponent(kKey), texts));
-  ASSERT_TRUE(good.readComponent(good.findComponent(kKey + 1), records));
-  const std::string t(reinterpret_cast<const char*>(texts.data()), texts.size());
-  const std::string r(reinterpret_cast<const char*>(records.data()), records.size());
+  std::string t, r;
+  readStored("good.dat", t, r);
+  ASSERT_FALSE(HasFatalFailure());
 
   struct Case {
     const char* name;
@@ -384,23 +391,20 @@ TEST_F(ResultStorage, TheStoredComponentsHoldTheirFieldsInOrder) {
   list.setLanguage(CoreLib::LangUkrainian);
   list.restartSearch();
   ASSERT_TRUE(write(list, "layout.dat"));
-  CInpZipFile in;
-  ASSERT_TRUE(open(in, "layout.dat"));
-  CoreLib::HeapBuffer texts, records;
-  ASSERT_TRUE(in.readComponent(in.findComponent(kKey), texts));
-  ASSERT_TRUE(in.readComponent(in.findComponent(kKey + 1), records));
+  std::string texts, records;
+  readStored("layout.dat", texts, records);
+  ASSERT_FALSE(HasFatalFailure());
 
   // Total 5 + 4, count 2, the smallest byte ("к", 0xEA), then the texts, which share no
   // start and so stand whole.
   const std::string expectedTexts =
       std::string("\x09\0\0\0\x02\0\0\0\xEA", 9) + "коты"_w + '\0' + "мяу"_w + '\0';
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(texts.data()), texts.size()), expectedTexts);
+  EXPECT_EQ(texts, expectedTexts);
 
   // Stress, class, badness, frequency, lemma code; with a source its grammemes and form
   // id (lemma id low, form index high); the language after the last record.
   const std::string expectedRecords =
       std::string("\x01\x00\x01\x03\x00", 5) + std::string("\x20\0\0\0\0\x01\0\0", 8) +
       std::string("\x56\x34\x12\x07", 4) + std::string("\x01\x09\x02\x04\xFF", 5) + '\x02';
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(records.data()), records.size()),
-            expectedRecords);
+  EXPECT_EQ(records, expectedRecords);
 }
