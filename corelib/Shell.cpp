@@ -6,6 +6,7 @@
 
 #include "corelib/Path.h"
 #include "platform/Encoding.h"
+#include "platform/Escapes.h"
 #include "platform/File.h"
 
 namespace CoreLib {
@@ -42,30 +43,6 @@ std::u16string getSpecialFolderPath(int folder) {
 }
 
 namespace {
-
-// A string value of a desktop entry: line breaks and backslashes escaped.
-std::string entryString(std::string_view utf8) {
-  std::string out;
-  for (char c : utf8) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
 
 // One argument of the Exec key, quoted as the desktop-entry format asks, before the
 // key's own string escaping.
@@ -109,11 +86,11 @@ bool createShortcut(std::u16string_view target, std::u16string_view shortcutFile
     exec += ' ' + execArgument(arg);
   std::u16string name(description);
   if (name.empty()) name = Path(target).getName();
-  std::string text =
-      "[Desktop Entry]\nType=Application\nName=" + entryString(Platform::utf16ToUtf8(name)) + "\n";
+  std::string text = "[Desktop Entry]\nType=Application\nName=" +
+                     Platform::backslashEscape(Platform::utf16ToUtf8(name)) + "\n";
   if (!description.empty())
-    text += "Comment=" + entryString(Platform::utf16ToUtf8(description)) + "\n";
-  text += "Exec=" + entryString(exec) + "\n";
+    text += "Comment=" + Platform::backslashEscape(Platform::utf16ToUtf8(description)) + "\n";
+  text += "Exec=" + Platform::backslashEscape(exec) + "\n";
   text += "Terminal=false\nX-GNOME-Autostart-enabled=true\n";
 
   std::string file = toSystemPath(shortcutFile);

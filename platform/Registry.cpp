@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Encoding.h"
+#include "platform/Escapes.h"
 #include "platform/File.h"
 #include "platform/Shell.h"
 
@@ -20,42 +21,6 @@ struct Entry {
 
 const char* rootName(RegistryRoot root) {
   return root == RegistryRoot::localMachine ? "HKLM" : "HKCU";
-}
-
-std::string escape(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
-
-std::string unescape(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out.push_back(s[i]);
-      continue;
-    }
-    char n = s[++i];
-    out.push_back(n == 't' ? '\t' : n == 'n' ? '\n' : n == 'r' ? '\r' : n);
-  }
-  return out;
 }
 
 std::string currentFile() {
@@ -93,8 +58,8 @@ std::vector<Entry> load(const std::string& path) {
       }
     }
     if (count != 4 || start != line.size() + 1) continue;
-    entries.push_back(
-        {unescape(fields[0]), unescape(fields[1]), unescape(fields[2]), unescape(fields[3])});
+    entries.push_back({backslashUnescape(fields[0]), backslashUnescape(fields[1]),
+                       backslashUnescape(fields[2]), backslashUnescape(fields[3])});
   }
   return entries;
 }
@@ -148,8 +113,8 @@ bool writeRegistryValue(RegistryRoot root, std::u16string_view key, std::u16stri
     if (!found) entries.push_back(wanted);
     std::string text;
     for (const Entry& e : entries)
-      text += escape(e.root) + '\t' + escape(e.key) + '\t' + escape(e.name) + '\t' +
-              escape(e.value) + '\n';
+      text += backslashEscape(e.root) + '\t' + backslashEscape(e.key) + '\t' +
+              backslashEscape(e.name) + '\t' + backslashEscape(e.value) + '\n';
     writeFileAtomically(path, text.data(), text.size());
     return true;
   } catch (const FileError&) {
