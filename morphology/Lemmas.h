@@ -89,6 +89,8 @@ class Lemmas {
   int getResultLimit() const { return _limit; }
   bool setSyllableFilter(const ValueRange<int>& range);
   bool setFrequencyFilter(std::uint8_t type);
+  const ValueRange<int>& getSyllableFilter() const { return _syllables; }
+  std::uint8_t getFrequencyFilter() const { return _frequencyType; }
   void clearResults();
   MorphDict* getDict() const { return _dict; }
 
@@ -141,6 +143,9 @@ class Lemmas {
   const Form& queryWord() const;
   QueryKind queryKind() const { return _kind; }
   LemmaSearchFlags queryFlags() const { return _queryFlags; }
+  // The lemma and form of a query by lemma id.
+  std::uint32_t queryLemmaId() const { return _lemmaId; }
+  int queryFormIndex() const { return _formIndex; }
   bool isLimitReached() const;
   // The last search stopped at its limit (or was cancelled) and can go on.
   bool isToBeContinued() const { return _toBeContinued; }
