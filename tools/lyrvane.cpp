@@ -29,6 +29,7 @@
 #include "rhymelib/RhymeHtmlOutput.h"
 #include "rhymelib/RhymedWords.h"
 #include "tools/CardText.h"
+#include "tools/FormsCommand.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ constexpr char kUsage[] =
 
 int usage() {
   std::fputs(kUsage, stderr);
+  std::fputs(LyrvaneCli::kFormsUsage, stderr);
   return 2;
 }
 
@@ -335,9 +337,10 @@ int rhymes(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string command = argv[1];
-  if (command != "rhymes") return usage();
+  if (command != "rhymes" && command != "forms") return usage();
   CoreLib::setLanguage(CoreLib::LangRussian);
   try {
+    if (command == "forms") return LyrvaneCli::formsCommand(std::vector<std::string>(argv + 2, argv + argc));
     return rhymes(std::vector<std::string>(argv + 2, argv + argc));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lyrvane: %s\n", e.what());

@@ -152,13 +152,10 @@ bool FormSuperGroup::placeSpecial(int k, std::uint64_t formMask, std::uint64_t r
   const std::uint64_t animate = grammemeMask(_table, "од"_w);
   const std::uint64_t inanimate = grammemeMask(_table, "но"_w);
   if (!accusative || !(rowMask & accusative) || (rowMask & (animate | inanimate))) return false;
-  int animateRow = -1, inanimateRow = -1;
-  for (int r = 0; r < rowCount(); ++r) {
-    if (rows[r] == (rowMask | animate) && animateRow < 0) animateRow = r;
-    if (rows[r] == (rowMask | inanimate) && inanimateRow < 0) inanimateRow = r;
-  }
+  const int animateRow = findRow(rowMask | animate);
+  const int inanimateRow = findRow(rowMask | inanimate);
   if (animateRow >= 0) data.push_back({k, column, animateRow});
-  if (inanimateRow >= 0) data.push_back({k, column, inanimateRow});
+  if (inanimateRow >= 0 && inanimateRow != animateRow) data.push_back({k, column, inanimateRow});
   return animateRow >= 0;
 }
 

@@ -8,6 +8,7 @@
 #include "corelib/Letters.h"
 #include "dictlib/OperationMeter.h"
 #include "morphology/MorphSettings.h"
+#include "platform/Resources.h"
 #include "wordforms/ResultForms.h"
 
 namespace DictLib {
@@ -29,7 +30,12 @@ bool startsUpper(const CoreLib::WordT<CoreLib::StrEx>& word) {
 
 }  // namespace
 
-MorphHtmlOutput::MorphHtmlOutput() = default;
+MorphHtmlOutput::MorphHtmlOutput() {
+  // The card's own style travels inside its pages, so a page saved or shown anywhere
+  // keeps its table and frequency bar.
+  const std::string_view css = Platform::embeddedResource("morph_card.css");
+  if (!css.empty()) _pageSettings.addInlineCss(std::string(css).c_str());
+}
 
 MorphHtmlOutput::~MorphHtmlOutput() {
   // A list that outlives the output keeps the search it shares; the paradigm and the
@@ -117,7 +123,14 @@ bool MorphHtmlOutput::validateQueryWord() {
   _queryWord.setText(text.c_str(), CoreLib::StressFromMarks);
   if (p.MorphMode != MorphSearchMode::pattern && _queryWord.find('*') >= 0)
     p.MorphMode = MorphSearchMode::pattern;
-  if (p.MorphMode == MorphSearchMode::word && !_typedStress) _queryWord.setDefaultStress();
+  if (!_typedStress) {
+    // Only a word is stressed by its letters; a pattern's letters are only its start or
+    // end, and a stress guessed from them would narrow the search.
+    if (p.MorphMode == MorphSearchMode::word)
+      _queryWord.setDefaultStress();
+    else if (!_queryWord.isEmpty())
+      _queryWord.accent = CoreLib::kStressUndetermined;
+  }
   if (!checkStressMarks()) return false;
 
   CoreLib::WordT<CoreLib::StrEx> copy(_queryWord);
