@@ -303,3 +303,22 @@ TEST(CardText, PagesBecomeLinesOfText) {
   EXPECT_EQ(LyrvaneCli::stressedWord("\xB8\xE6", 0), "ёж");
   EXPECT_EQ(LyrvaneCli::stressedWord("\xEA", -1), "к");
 }
+
+TEST_F(LyrvaneRealDictionaries, FormsPrintsTheParadigmWithTypedStress) {
+  Result r = run(folder, {"forms", "сто'лом"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("сто'лом\nwarning: Слово с таким ударением не найдено.\n", 0), 0u) << r.out;
+  EXPECT_TRUE(r.has("\nстол  существительное но, мр")) << r.out;
+  EXPECT_TRUE(r.has("  тв  столо'м ")) << r.out;
+
+  r = run(folder, {"forms", "стали"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("сталь")) << r.out;
+  EXPECT_TRUE(r.has("стать")) << r.out;
+
+  r = run(folder, {"forms", "синий", "кит"});
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  r = run(folder, {"forms", "--html", "стол"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("<table class='words grid'>")) << r.out;
+}
