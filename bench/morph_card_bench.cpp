@@ -20,7 +20,7 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/Shell.h"
-#include "dictlib/WordLink.h"
+#include "dictlib/query/WordLink.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Cp1251Literal.h"

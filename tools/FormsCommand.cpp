@@ -9,9 +9,9 @@
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
-#include "dictlib/DGramTab.h"
-#include "dictlib/QueryHtmlOutput.h"
-#include "dictlib/WordLink.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "dictlib/query/QueryHtmlOutput.h"
+#include "dictlib/query/WordLink.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
@@ -60,8 +60,8 @@ std::string typedForm(const CoreLib::WordT<CoreLib::StrT<31>>& word) {
   const int accent = word.accent;
   const unsigned char stressed =
       accent >= 0 && accent < word.length() ? static_cast<unsigned char>(letters[accent]) : 0;
-  if (accent < 0 || accent >= word.length() || word.countSyllablesFrom(0) < 2 ||
-      stressed == 0xB8 || stressed == 0xA8)
+  if (accent < 0 || accent >= word.length() || word.countSyllablesFrom(0) < 2 || stressed == 0xB8 ||
+      stressed == 0xA8)
     return Platform::cp1251ToUtf8(letters);
   return Platform::cp1251ToUtf8(letters.substr(0, std::size_t(accent) + 1)) + "'" +
          Platform::cp1251ToUtf8(letters.substr(std::size_t(accent) + 1));
@@ -126,8 +126,8 @@ std::string paradigmTable(const DictLib::GroupParadigm& paradigm) {
     const DictLib::FormSuperGroup& block = *blocks[h];
     if (!(h == 0 && block.partOfSpeech == paradigm.headerInfo().partOfSpeech &&
           block.commonColumnMask == 0))
-      out += gramText(*table, DictLib::DGramInfo(block.partOfSpeech, block.commonColumnMask)) +
-             ":\n";
+      out +=
+          gramText(*table, DictLib::DGramInfo(block.partOfSpeech, block.commonColumnMask)) + ":\n";
     std::vector<std::vector<std::string>> rows;
     if (block.columnUnion != 0) {
       std::vector<std::string> names{""};
@@ -138,7 +138,8 @@ std::string paradigmTable(const DictLib::GroupParadigm& paradigm) {
       std::vector<std::string> row{grammemesText(*table, block.rows[r])};
       for (int c = 0; c < block.columnCount(); ++c) {
         std::string cell;
-        for (int k : block.cellForms(r, c)) cell += (cell.empty() ? "" : ", ") + typedForm(paradigm.form(k));
+        for (int k : block.cellForms(r, c))
+          cell += (cell.empty() ? "" : ", ") + typedForm(paradigm.form(k));
         row.push_back(cell.empty() ? "\xE2\x80\x94" : cell);  // an em dash for no form
       }
       rows.push_back(row);
@@ -369,7 +370,8 @@ class FormsFrontEnd {
     if (lemmaMode)
       rows.push_back({lemmasName + count});
     else
-      rows.push_back({utf8(CoreLib::loadLangString(1269, CoreLib::LangNotSet)) + count, "", lemmasName});
+      rows.push_back(
+          {utf8(CoreLib::loadLangString(1269, CoreLib::LangNotSet)) + count, "", lemmasName});
     for (int i = 0; i < n; ++i) {
       const auto found = list.getShownWord(i).getFormAndLemma();
       if (found.isNull()) continue;

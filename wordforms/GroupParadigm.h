@@ -13,8 +13,8 @@
 #include "corelib/FastObject.h"
 #include "corelib/HtmlPage.h"
 #include "corelib/StrEx.h"
-#include "dictlib/DGramInfo.h"
-#include "dictlib/FormAndLemma.h"
+#include "dictlib/grammar/DGramInfo.h"
+#include "dictlib/grammar/FormAndLemma.h"
 #include "morphology/LemmaParadigm.h"
 
 namespace PhoneticsLib {

@@ -5,9 +5,9 @@
 
 #include "corelib/HtmlText.h"
 #include "corelib/Letters.h"
-#include "dictlib/DGramTab.h"
-#include "dictlib/QueryOutputController.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "dictlib/query/QueryOutputController.h"
+#include "dictlib/results/ResultValueTypes.h"
 #include "morphology/MorphDict.h"
 #include "morphology/PartnerLemmas.h"
 #include "phonetics/PhoneString.h"
@@ -87,8 +87,8 @@ void GroupParadigm::writeAspectPartners(CoreLib::HtmlPage& page, bool tips) {
   if (!partners.find(_lemmaId) || partners.count() == 0) return;
   CoreLib::StrEx& html = page.getHtml();
   page.beginDiv("wordlinks");
-  html += CoreLib::loadLangString(partners.count() == 1 ? kPairVerb : kPairVerbs,
-                                  CoreLib::LangNotSet);
+  html +=
+      CoreLib::loadLangString(partners.count() == 1 ? kPairVerb : kPairVerbs, CoreLib::LangNotSet);
   html += " ";
   writeGrammemes(page, grammemeMask(_table, partners.partnerAspect() == 1 ? "нс"_w : "св"_w), true,
                  tips);
@@ -185,7 +185,8 @@ void GroupParadigm::writeRowCells(CoreLib::HtmlPage& page, const FormSuperGroup&
     const CoreLib::StrEx span = CoreLib::rowspanAttribute(rowSpan(block, row, c));
     if (forms.size() == 1) {
       const bool marked = isMarkedForm(form(forms[0]));
-      html += "<td" + span + (marked ? CoreLib::htmlClassAttribute("mark") : CoreLib::StrEx()) + ">";
+      html +=
+          "<td" + span + (marked ? CoreLib::htmlClassAttribute("mark") : CoreLib::StrEx()) + ">";
       writeForm(page, forms[0], "");
       if (block.columns[c] & invariable) {
         page.writeLineBreaks(0);
@@ -193,8 +194,8 @@ void GroupParadigm::writeRowCells(CoreLib::HtmlPage& page, const FormSuperGroup&
       }
       html += "</td>";
       if (transcriptions)
-        html += "<td" + span + CoreLib::htmlClassAttribute(marked ? "mark transc" : "transc") + ">" +
-                transcription(forms[0]) + "</td>";
+        html += "<td" + span + CoreLib::htmlClassAttribute(marked ? "mark transc" : "transc") +
+                ">" + transcription(forms[0]) + "</td>";
       continue;
     }
     html += "<td" + span + ">";
@@ -242,8 +243,8 @@ void GroupParadigm::writeGramInfo(CoreLib::HtmlPage& page, const DGramInfo& info
   CoreLib::StrEx& html = page.getHtml();
   const bool abbr = tips && info.grammemes != 0;
   if (abbr)
-    html += "<abbr title=\"" + CoreLib::htmlEscape(_table->gramInfoToText(info, "\n").c_str()) +
-            "\">";
+    html +=
+        "<abbr title=\"" + CoreLib::htmlEscape(_table->gramInfoToText(info, "\n").c_str()) + "\">";
   CoreLib::StrEx name = _table->getPartOfSpeechLongName(info.partOfSpeech);
   name.makeLower();
   CoreLib::StrEx grammemes = _table->getGrammemesText(info.grammemes);
@@ -258,8 +259,8 @@ void GroupParadigm::writeGrammemes(CoreLib::HtmlPage& page, std::uint64_t mask, 
   if (!_table || mask == 0) return;
   CoreLib::StrEx& html = page.getHtml();
   if (tips)
-    html += "<abbr title=\"" + CoreLib::htmlEscape(_table->grammemesToText(mask, "\n").c_str()) +
-            "\">";
+    html +=
+        "<abbr title=\"" + CoreLib::htmlEscape(_table->grammemesToText(mask, "\n").c_str()) + "\">";
   page.writeDescSpan(_table->getGrammemesText(mask).c_str(), inParentheses);
   if (tips) html += "</abbr>";
 }

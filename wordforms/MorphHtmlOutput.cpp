@@ -6,7 +6,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Letters.h"
-#include "dictlib/OperationMeter.h"
+#include "dictlib/meter/OperationMeter.h"
 #include "morphology/MorphSettings.h"
 #include "platform/Resources.h"
 #include "wordforms/ResultForms.h"
@@ -97,9 +97,7 @@ ResultForms* MorphHtmlOutput::formsList() const {
   return dynamic_cast<ResultForms*>(_resultWords.get());
 }
 
-int MorphHtmlOutput::listCount() const {
-  return _resultWords ? _resultWords->getCount() : 0;
-}
+int MorphHtmlOutput::listCount() const { return _resultWords ? _resultWords->getCount() : 0; }
 
 // --- Checking the query word
 
@@ -234,13 +232,12 @@ QueryStatus MorphHtmlOutput::runSearch() {
     const bool hadWord = !known.isEmpty();
     const bool wordChanged = list.setQueryWord(_queryWord);
     const LemmaSearchFlags defaults = _lemmas->getSearchFlags();
-    const bool wasPattern = _lemmas->queryKind() == Lemmas::byWord &&
-                            isSearchPattern(_lemmas->queryWord().c_str());
-    const bool sameSettings =
-        (p.MorphMode == MorphSearchMode::pattern) == wasPattern &&
-        p.LemmasSearch == !(defaults & LemmaFlag::form) &&
-        p.YoVariantsSearch == ((defaults & LemmaFlag::yoVariants) != 0) &&
-        _lemmas->queryKind() != Lemmas::none;
+    const bool wasPattern =
+        _lemmas->queryKind() == Lemmas::byWord && isSearchPattern(_lemmas->queryWord().c_str());
+    const bool sameSettings = (p.MorphMode == MorphSearchMode::pattern) == wasPattern &&
+                              p.LemmasSearch == !(defaults & LemmaFlag::form) &&
+                              p.YoVariantsSearch == ((defaults & LemmaFlag::yoVariants) != 0) &&
+                              _lemmas->queryKind() != Lemmas::none;
     if ((hadWord && !wordChanged && sameSettings && list.isShownFilterWithinSearch() &&
          list.getShownParameters().truncated == 0) ||
         list.isStoredList()) {
@@ -271,8 +268,7 @@ QueryStatus MorphHtmlOutput::runSearch() {
       _lemmas->setFrequencyFilter(FrequencyType::any);
     }
 
-    if (tryWord(word))
-      return list.getCount() == 1 ? QueryStatus::success : QueryStatus::variants;
+    if (tryWord(word)) return list.getCount() == 1 ? QueryStatus::success : QueryStatus::variants;
     if (startsUpper(_queryWord)) {
       std::string letters(word.c_str());
       CoreLib::toLower(letters.data());

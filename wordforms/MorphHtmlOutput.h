@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "corelib/FastObject.h"
-#include "dictlib/FormAndLemma.h"
+#include "dictlib/grammar/FormAndLemma.h"
 #include "morphology/Lemmas.h"
 #include "morphology/MorphQueryParameters.h"
 #include "phonetics/QueryHtmlOutputEx.h"

@@ -18,9 +18,7 @@ constexpr std::uint8_t kStressCorrected = 5;
 constexpr std::uint8_t kSpellingCorrected = 6;
 constexpr int kInvariable = 29;  // "неизм"
 
-bool sameForm(const Form& a, const Form& b) {
-  return a.equals(b) && a.gramInfo == b.gramInfo;
-}
+bool sameForm(const Form& a, const Form& b) { return a.equals(b) && a.gramInfo == b.gramInfo; }
 
 CoreLib::StrEx message(unsigned id) { return CoreLib::loadLangString(id, CoreLib::LangNotSet); }
 
@@ -137,8 +135,7 @@ void MorphHtmlOutput::writeLemmaLink(QueryStatus status) {
     if (status != QueryStatus::variants && status != QueryStatus::noResults)
       throw std::invalid_argument("MorphHtmlOutput::writeLemmaLink: several words, another status");
     _page.addHeadword(_queryWord);
-    if (_lemmas->queryKind() == Lemmas::byWord &&
-        _lemmas->queryWord().gramInfo.hasPartOfSpeech()) {
+    if (_lemmas->queryKind() == Lemmas::byWord && _lemmas->queryWord().gramInfo.hasPartOfSpeech()) {
       _page.writeSpaces(2);
       writeGrammarTooltip(_page, _lemmas->queryWord(), true, false);
     }
@@ -156,7 +153,8 @@ void MorphHtmlOutput::writeWordCells(const Form& word, int lemmaId, int formInde
     transcribed = _phonetics->transcribe(copy, *_phoneString, nullptr, true);
   }
   html += transcribed ? "<td>" : "<td colspan=2>";
-  if (lemmaId != -1 && _controller) html += _controller->MakeWordLink(word.c_str(), "", lemmaId, formIndex);
+  if (lemmaId != -1 && _controller)
+    html += _controller->MakeWordLink(word.c_str(), "", lemmaId, formIndex);
   _page.addWordItem(word, "");
   if (lemmaId != -1 && _controller) html += "</a>";
   if (transcribed) html += "</td><td>" + _phonetics->phonesToHtml(*_phoneString);

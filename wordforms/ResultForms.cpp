@@ -20,9 +20,7 @@ bool sameWord(const Form& a, const Form& b) {
 
 }  // namespace
 
-ResultForms::ResultForms() {
-  _word.accent = _word.accent2 = _word.accent3 = CoreLib::kNoStress;
-}
+ResultForms::ResultForms() { _word.accent = _word.accent2 = _word.accent3 = CoreLib::kNoStress; }
 
 ResultForms::~ResultForms() = default;
 
@@ -45,7 +43,8 @@ bool ResultForms::sameQuery() const {
 }
 
 bool ResultForms::runPendingAction() {
-  if (_lemmas && (!sameQuery() || !_changeTime.isSet() || _changeTime.isBefore(_lemmas->changeTime())))
+  if (_lemmas &&
+      (!sameQuery() || !_changeTime.isSet() || _changeTime.isBefore(_lemmas->changeTime())))
     setPendingAction(clearAndSearch);
   return ResultWords::runPendingAction();
 }

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "dictlib/DGramInfo.h"
-#include "dictlib/Form.h"
-#include "dictlib/PerfTimer.h"
-#include "dictlib/ResultWords.h"
+#include "dictlib/grammar/DGramInfo.h"
+#include "dictlib/grammar/Form.h"
+#include "dictlib/meter/PerfTimer.h"
+#include "dictlib/results/ResultWords.h"
 #include "morphology/Lemmas.h"
 
 namespace DictLib {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "corelib/Alphabet.h"
-#include "dictlib/RecordingOutputController.h"
+#include "dictlib/query/RecordingOutputController.h"
 #include "morphology/lemmatest_util.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
@@ -43,8 +43,7 @@ struct Page {
     out->setResultWords(list.get());
   }
 
-  QueryStatus query(const std::string& text,
-                    std::uint8_t mode = DictLib::MorphSearchMode::word) {
+  QueryStatus query(const std::string& text, std::uint8_t mode = DictLib::MorphSearchMode::word) {
     view.reset();
     out->resetParameters();
     out->getMorphParameters().MorphMode = mode;
@@ -97,8 +96,9 @@ class SmallCard : public ::testing::Test {
     CoreLib::setCurrentAlphabet(CoreLib::LangRussian);
     dir = new morphtest::TempDir;
     const std::string testdata = LYRVANE_MORPH_TESTDATA;
-    dict = new CoreLib::CPtr<DictLib::MorphDict>(morphtest::buildSearchDictionary(
-        *dir, morphtest::searchFixtureLists(testdata), {{cp("учить").c_str(), cp("выучить").c_str()}}));
+    dict = new CoreLib::CPtr<DictLib::MorphDict>(
+        morphtest::buildSearchDictionary(*dir, morphtest::searchFixtureLists(testdata),
+                                         {{cp("учить").c_str(), cp("выучить").c_str()}}));
   }
   static void TearDownTestSuite() {
     delete dict;
@@ -139,7 +139,8 @@ TEST_F(SmallCard, RefillsOnlyWhenTheSearchChanged) {
   EXPECT_FALSE(page.list->runPendingAction());
   EXPECT_EQ(page.list->getChangeTime(), before);
   // Another word moves the search: the list follows on its next pending action.
-  page.out->getLemmas()->searchWord(DictLib::Form(CoreLib::WordT<CoreLib::StrEx>(cp("стихия").c_str())), 0);
+  page.out->getLemmas()->searchWord(
+      DictLib::Form(CoreLib::WordT<CoreLib::StrEx>(cp("стихия").c_str())), 0);
   EXPECT_TRUE(page.list->runPendingAction());
   ASSERT_GT(page.list->getCount(), 0);
   EXPECT_EQ(page.lemmas()[0], "стихия");
@@ -270,7 +271,8 @@ TEST_F(RealCard, MasculineNounParadigm) {
   EXPECT_TRUE(has(body, "<span class='main'>существительное</span> но,&nbsp;мр")) << body;
   EXPECT_FALSE(has(body, "<tr class='group'>")) << body;
   // The frequency bar: five cells of a glyph that stock fonts draw, the filled ones marked.
-  EXPECT_TRUE(has(body, "<span class='frequency' title=\"Частота употребления\"><span class='mark'>&#9646;"))
+  EXPECT_TRUE(has(
+      body, "<span class='frequency' title=\"Частота употребления\"><span class='mark'>&#9646;"))
       << body;
   // The query word is the marked form: both its cells (nominative and accusative).
   EXPECT_GE(countOf(body, "<td class='mark'>"), 2) << body;
