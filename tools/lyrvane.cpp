@@ -340,7 +340,8 @@ int main(int argc, char** argv) {
   if (command != "rhymes" && command != "forms") return usage();
   CoreLib::setLanguage(CoreLib::LangRussian);
   try {
-    if (command == "forms") return LyrvaneCli::formsCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (command == "forms")
+      return LyrvaneCli::formsCommand(std::vector<std::string>(argv + 2, argv + argc));
     return rhymes(std::vector<std::string>(argv + 2, argv + argc));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lyrvane: %s\n", e.what());

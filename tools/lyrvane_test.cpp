@@ -305,16 +305,19 @@ TEST(CardText, PagesBecomeLinesOfText) {
 }
 
 TEST_F(LyrvaneRealDictionaries, FormsPrintsTheParadigmWithTypedStress) {
+  const auto contains = [](const Result& r, const std::string& part) {
+    return r.out.find(part) != std::string::npos;
+  };
   Result r = run(folder, {"forms", "сто'лом"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("сто'лом\nwarning: Слово с таким ударением не найдено.\n", 0), 0u) << r.out;
-  EXPECT_TRUE(r.has("\nстол  существительное но, мр")) << r.out;
-  EXPECT_TRUE(r.has("  тв  столо'м ")) << r.out;
+  EXPECT_TRUE(contains(r, "\nстол  существительное но, мр")) << r.out;
+  EXPECT_TRUE(contains(r, "\n  тв  столо'м ")) << r.out;
 
   r = run(folder, {"forms", "стали"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(r.has("сталь")) << r.out;
-  EXPECT_TRUE(r.has("стать")) << r.out;
+  EXPECT_TRUE(contains(r, "  сталь  ")) << r.out;
+  EXPECT_TRUE(contains(r, "  стать  ")) << r.out;
 
   r = run(folder, {"forms", "синий", "кит"});
   EXPECT_EQ(r.exitCode, 1) << r.out;
