@@ -138,7 +138,7 @@ std::string paradigmTable(const DictLib::GroupParadigm& paradigm) {
       std::vector<std::string> row{grammemesText(*table, block.rows[r])};
       for (int c = 0; c < block.columnCount(); ++c) {
         std::string cell;
-        for (int k : block.cellForms(r, c))
+        for (int k : paradigm.shownForms(block, r, c))
           cell += (cell.empty() ? "" : ", ") + typedForm(paradigm.form(k));
         row.push_back(cell.empty() ? "\xE2\x80\x94" : cell);  // an em dash for no form
       }

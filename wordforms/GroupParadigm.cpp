@@ -274,6 +274,16 @@ std::vector<int> FormSuperGroup::cellForms(int row, int column) const {
 
 // --- GroupParadigm ----------------------------------------------------------------
 
+std::vector<int> GroupParadigm::shownForms(const FormSuperGroup& block, int row, int column) const {
+  std::vector<int> shown;
+  for (int k : block.cellForms(row, column)) {
+    bool repeated = false;
+    for (int s : shown) repeated = repeated || form(s).equals(form(k));
+    if (!repeated) shown.push_back(k);
+  }
+  return shown;
+}
+
 GroupParadigm::GroupParadigm(MorphDict& d, const CoreLib::CPtr<FormAndLemma>& form,
                              std::uint32_t partOfSpeechFilter, std::uint64_t grammemeFilter)
     : LemmaParadigm(d, *form, partOfSpeechFilter, grammemeFilter), _table(d.getGramTab()) {

@@ -107,6 +107,10 @@ class GroupParadigm : public LemmaParadigm {
   CoreLib::StrEx toHtml();
   CoreLib::StrEx toHtml(CoreLib::HtmlPageSettings& settings);
 
+  // The forms a cell shows: those of the block's cell, a form spelt and stressed like
+  // one before it left out (an invariable word repeats itself once per case).
+  std::vector<int> shownForms(const FormSuperGroup& block, int row, int column) const;
+
   const std::vector<std::unique_ptr<FormGroup>>& formGroups() const { return _groups; }
   const std::vector<std::unique_ptr<FormSuperGroup>>& superGroups() const { return _blocks; }
   const DGramInfo& headerInfo() const { return _header; }

@@ -154,7 +154,7 @@ void GroupParadigm::writeTable(CoreLib::HtmlPage& page, bool transcriptions) {
 
 void GroupParadigm::writeWideRow(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row,
                                  int span) {
-  const std::vector<int> forms = block.cellForms(row, 0);
+  const std::vector<int> forms = shownForms(block, row, 0);
   if (forms.empty()) throw std::invalid_argument("GroupParadigm: a row without a form");
   CoreLib::StrEx& html = page.getHtml();
   html += CoreLib::formatString("<td colspan=%d>", span - 1);
@@ -172,7 +172,7 @@ void GroupParadigm::writeRowCells(CoreLib::HtmlPage& page, const FormSuperGroup&
   CoreLib::StrEx& html = page.getHtml();
   const std::uint64_t invariable = grammemeMask(_table, "неизм"_w);
   for (int c = 0; c < block.columnCount(); ++c) {
-    const std::vector<int> forms = block.cellForms(row, c);
+    const std::vector<int> forms = shownForms(block, row, c);
     if (forms.empty()) {
       html += "<td>&mdash;</td>";
       if (transcriptions) html += "<td" + CoreLib::htmlClassAttribute("transc") + "></td>";

@@ -17,6 +17,7 @@
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
 #include "wordforms/MorphHtmlOutput.h"
+#include "wordforms/MorphSuggestedWords.h"
 #include "wordforms/ResultForms.h"
 
 namespace {
@@ -195,6 +196,59 @@ TEST_F(SmallCard, InvalidQueries) {
   }
 }
 
+// --- Suggestions -------------------------------------------------------------------
+
+class Suggestions : public SmallCard {
+ protected:
+  // The suggestions for a typed text: each word with its display style.
+  std::vector<std::pair<std::string, DictLib::TextStyles>> suggest(const std::string& text) {
+    CoreLib::CPtr<DictLib::MorphSuggestedWords> list(
+        new DictLib::MorphSuggestedWords(dict->get(), 50));
+    list->setImmediate(false);
+    list->setQueryWord(CoreLib::WordT<CoreLib::StrEx>(cp(text).c_str()));
+    list->runPendingAction();
+    std::vector<std::pair<std::string, DictLib::TextStyles>> words;
+    for (int i = 0; i < list->getCount(); ++i) {
+      const auto word = list->createOutputWord(i);
+      words.emplace_back(Platform::cp1251ToUtf8(list->getShownWord(i).c_str()),
+                         word->getTextStyle());
+    }
+    return words;
+  }
+  static int countStyle(const std::vector<std::pair<std::string, DictLib::TextStyles>>& words,
+                        DictLib::TextStyles style) {
+    int n = 0;
+    for (const auto& w : words) n += w.second == style ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(Suggestions, LemmasOfTheWordsThenCompletionsOfTheLast) {
+  EXPECT_THROW(DictLib::MorphSuggestedWords(dict->get(), 1), std::invalid_argument);
+
+  const auto about = suggest("");
+  ASSERT_FALSE(about.empty());
+  EXPECT_EQ(about[0].first, "О словарях");
+  EXPECT_EQ(about[0].second, DictLib::MorphSuggestedWords::kAboutItem);
+
+  // One word: its lemma, then the words it begins.
+  const auto one = suggest("стих");
+  ASSERT_FALSE(one.empty());
+  EXPECT_EQ(one[0], std::make_pair(std::string("стих"), DictLib::TextStyles(0x2000)));
+  EXPECT_GT(countStyle(one, 0x0000), 0);
+
+  // Two words: the lemmas of both, and at most five completions of the second.
+  const auto two = suggest("стихами культу");
+  EXPECT_GE(countStyle(two, 0x2000), 1);
+  EXPECT_LE(countStyle(two, 0x0020), 5);
+  EXPECT_GT(countStyle(two, 0x0020), 0);
+
+  // A misspelt short word: the lemmas of its spelling variants.
+  const auto misspelt = suggest("стехия");
+  ASSERT_FALSE(misspelt.empty());
+  EXPECT_EQ(countStyle(misspelt, 0x1000), int(misspelt.size()));
+}
+
 // --- The real dictionary -------------------------------------------------------------
 
 class RealCard : public ::testing::Test {
@@ -343,6 +397,9 @@ TEST_F(RealCard, UnknownMisstressedAndMisspeltWords) {
   EXPECT_TRUE(page->warned("Слово не найдено."));
   const auto lemmas = page->lemmas();
   EXPECT_NE(std::find(lemmas.begin(), lemmas.end(), "корова"), lemmas.end());
+  // An invariable noun: each distinct form once, however many cases it stands for.
+  EXPECT_EQ(page->query("кофе"), QueryStatus::success) << page->body();
+  EXPECT_LE(countOf(page->body(), "ко&#769;фе"), 3) << page->body();
   // An inner blank is no word.
   EXPECT_EQ(page->query("синий кит"), QueryStatus::error);
 }
