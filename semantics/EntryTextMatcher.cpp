@@ -15,6 +15,17 @@ int wordEnd(const CoreLib::StrEx& text, int offset) {
   return e;
 }
 
+bool hasAlternatives(XmlNode node) {
+  if (!isElement(node)) return false;
+  for (XmlNode c = firstChild(node); c != nullptr; c = nextSibling(c)) {
+    if (!isElement(c)) continue;
+    const CoreLib::StrEx name = nodeName(c);
+    if (name == "v" || name == "wv" || name == "o" || name == "Variants" || name == "Optionals")
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool EntryTextMatcher::init(XmlDocument& document, int senseNumber, const char* path,
@@ -116,7 +127,9 @@ bool EntryTextMatcher::matches(XmlNode node) {
       return true;
     }
   }
-  if (isElement(node)) {
+  // Only an element that writes alternatives has any: a plain text was decided above, with
+  // its stress, and the comparison of combinations would ignore the stress.
+  if (hasAlternatives(node)) {
     const DictLib::ComplexPhrase alternatives = complexPhraseOfNode(node);
     if (_containment ? alternatives.containsPhrase(_phrase.getText())
                      : alternatives.containsText(_phrase.getText())) {
