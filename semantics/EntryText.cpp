@@ -4,7 +4,7 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlText.h"
-#include "dictlib/XmlParser.h"
+#include "dictlib/xml/XmlParser.h"
 
 namespace SemanticsLib {
 

@@ -7,7 +7,7 @@
 
 #include "corelib/FastObject.h"
 #include "corelib/StrEx.h"
-#include "dictlib/ComplexPhrase.h"
+#include "dictlib/textdict/ComplexPhrase.h"
 
 namespace SemanticsLib {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "dictlib/ComplexPhrase.h"
-#include "dictlib/XmlParser.h"
+#include "dictlib/textdict/ComplexPhrase.h"
+#include "dictlib/xml/XmlParser.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace CoreLib::literals;

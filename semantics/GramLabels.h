@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "corelib/StrEx.h"
-#include "dictlib/DGramInfo.h"
+#include "dictlib/grammar/DGramInfo.h"
 
 namespace SemanticsLib {
 

@@ -10,9 +10,9 @@
 
 #include "corelib/Array.h"
 #include "corelib/StrEx.h"
-#include "dictlib/ComplexPhrase.h"
-#include "dictlib/DictEntries.h"
-#include "dictlib/Phrase.h"
+#include "dictlib/textdict/ComplexPhrase.h"
+#include "dictlib/textdict/DictEntries.h"
+#include "dictlib/dictionary/Phrase.h"
 #include "semantics/XmlDocument.h"
 
 namespace SemanticsLib {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "corelib/StrEx.h"
-#include "dictlib/DictEntries.h"
-#include "dictlib/TextDict.h"
+#include "dictlib/textdict/DictEntries.h"
+#include "dictlib/textdict/TextDict.h"
 #include "semantics/XmlDictEntry.h"
 
 namespace SemanticsLib {

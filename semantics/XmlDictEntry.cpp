@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "dictlib/XmlParser.h"
+#include "dictlib/xml/XmlParser.h"
 #include "semantics/EntryText.h"
 #include "semantics/GramLabels.h"
 

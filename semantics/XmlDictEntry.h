@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dictlib/DictEntry.h"
+#include "dictlib/textdict/DictEntry.h"
 
 namespace SemanticsLib {
 

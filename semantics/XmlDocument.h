@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "corelib/StrEx.h"
-#include "dictlib/ComplexPhrase.h"
-#include "dictlib/Homonym.h"
+#include "dictlib/textdict/ComplexPhrase.h"
+#include "dictlib/textdict/Homonym.h"
 #include "semantics/XmlDictEntry.h"
 
 struct _xmlNode;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "corelib/Alphabet.h"
-#include "dictlib/Phrase.h"
+#include "dictlib/dictionary/Phrase.h"
 #include "platform/Encoding.h"
 #include "platform/TempDirTesting.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "corelib/HtmlPage.h"
-#include "dictlib/InpZipFile.h"
+#include "dictlib/container/InpZipFile.h"
 #include "semantics/GramLabels.h"
 #include "semantics/SemanticDicts.h"
 #include "semantics/XmlDocument.h"
