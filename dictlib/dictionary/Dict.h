@@ -62,6 +62,9 @@ class Dict : public DictInfo {
   virtual bool saveCssFile(std::u16string_view path);
   // Called after the last entry.
   virtual bool finishTextImport();
+  // The head of the text form that saveAsText writes to the file (a temporary that
+  // becomes the target path); the base writes the DICT_INFO head.
+  virtual bool writeTextHead(CoreLib::COutBufFile& file, std::u16string_view targetPath);
   virtual bool attachMorphDict();
   // Starts the meter on what a lazy read will read; the base asks for an empty range,
   // which the meter refuses.
@@ -84,6 +87,10 @@ class Dict : public DictInfo {
   // and where ("rus_rhymes.dic: component 3, byte 120: block prefixes out of order").
   // Empty after a success or a cancel.
   const CoreLib::StrEx& getLoadFailure() const { return _loadFailure; }
+  // A number that changes whenever the dictionary's data is replaced (every load, build
+  // or import, successful or not), unique across the process: results found earlier
+  // compare it to tell a reloaded dictionary, whose memory may sit at the same address.
+  std::uint64_t getLoadGeneration() const { return _loadGeneration; }
   void setLoadFully(bool fully) { _loadFully = fully; }
   DictLoadState getLoadState() const { return _loadState; }
   COperationMeter* getMeter() const { return _meter; }
@@ -115,6 +122,7 @@ class Dict : public DictInfo {
   bool _loaded = false;
   bool _cancelled = false;
   CoreLib::StrEx _loadFailure;
+  std::uint64_t _loadGeneration = 0;
 };
 
 // A dictionary with the morphological dictionary of its language attached.
