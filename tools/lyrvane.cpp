@@ -343,7 +343,8 @@ int main(int argc, char** argv) {
   if (command != "rhymes" && !cards) return usage();
   CoreLib::setLanguage(CoreLib::LangRussian);
   try {
-    if (cards) return LyrvaneCli::semanticCards(command, std::vector<std::string>(argv + 2, argv + argc));
+    if (cards)
+      return LyrvaneCli::semanticCards(command, std::vector<std::string>(argv + 2, argv + argc));
     return rhymes(std::vector<std::string>(argv + 2, argv + argc));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lyrvane: %s\n", e.what());
