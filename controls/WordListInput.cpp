@@ -3,6 +3,8 @@
 // Delete, Space, double and right clicks reach the owner, word links, hot tracking, the
 // column menu and tooltips for cut-off cells.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -38,6 +40,17 @@ int GetDigit(char32_t c) {
 }
 
 }  // namespace NumberKeyMap
+
+int ReadXkbCapsLock(void* display);  // KeyboardState.cpp
+
+int CWordListCtrl::ReadCapsLock() {
+#if QT_CONFIG(xcb)
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? ReadXkbCapsLock(x11->display()) : -1;
+#else
+  return -1;
+#endif
+}
 
 namespace {
 
