@@ -7,7 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "dictlib/OperationMeter.h"
+#include "dictlib/meter/OperationMeter.h"
 
 namespace ExceptionBoundary {
 namespace {

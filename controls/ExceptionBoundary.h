@@ -15,7 +15,7 @@
 #include <functional>
 #include <utility>
 
-#include "dictlib/QueryOutputController.h"
+#include "dictlib/query/QueryOutputController.h"
 
 namespace ExceptionBoundary {
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "dictlib/OperationMeter.h"
+#include "dictlib/meter/OperationMeter.h"
 
 class QLabel;
 class QPushButton;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/results/ResultValueTypes.h"
 
 // A column's width range in characters. A positive minimum is fixed; a negative one asks
 // for the content's width (|minimum| characters without content); 0 is not allowed for a

@@ -9,9 +9,9 @@
 #include "controls/DrawUtils.h"
 #include "controls/WordText.h"
 #include "corelib/Alphabet.h"
-#include "dictlib/DGramTab.h"
-#include "dictlib/FormAndLemma.h"
-#include "dictlib/TimeStamp.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "dictlib/grammar/FormAndLemma.h"
+#include "dictlib/results/TimeStamp.h"
 
 using DictLib::WordField;
 

@@ -20,7 +20,7 @@
 #include "controls/IWordListCtrl.h"
 #include "controls/ImageList.h"
 #include "controls/WordListColumns.h"
-#include "dictlib/Categories.h"
+#include "dictlib/results/Categories.h"
 
 class CWordListCtrl;
 

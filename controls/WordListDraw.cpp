@@ -8,7 +8,7 @@
 #include "controls/DrawUtils.h"
 #include "controls/WordListCtrl.h"
 #include "controls/WordText.h"
-#include "dictlib/FormAndLemma.h"
+#include "dictlib/grammar/FormAndLemma.h"
 
 using DictLib::WordField;
 

@@ -10,7 +10,7 @@
 
 #include "controls/CommandRouter.h"
 #include "controls/ExceptionBoundary.h"
-#include "dictlib/OperationMeter.h"
+#include "dictlib/meter/OperationMeter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
-#include "dictlib/ResultWords.h"
+#include "dictlib/results/ResultWords.h"
 #include "platform/Encoding.h"
 
 namespace ControlsTesting {
