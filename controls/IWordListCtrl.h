@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "corelib/FastObject.h"
-#include "dictlib/settings/GeneralSettings.h"
 #include "dictlib/results/ResultValueTypes.h"
 #include "dictlib/results/ResultWordsInterfaces.h"
+#include "dictlib/settings/GeneralSettings.h"
 
 class QWidget;
 

@@ -118,7 +118,8 @@ int CProgressPump::DeferredCloseCount() { return int(pumpFilter().closes.size())
 
 // ----------------------------------------------------------------------------- the dialog
 
-CProgressDlg::CProgressDlg(CProgressDlgMeterImp* owner, QWidget* parent, bool cancellable, int delayMs)
+CProgressDlg::CProgressDlg(CProgressDlgMeterImp* owner, QWidget* parent, bool cancellable,
+                           int delayMs)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       _owner(owner),
       _text(new QLabel(this)),

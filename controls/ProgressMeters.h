@@ -122,7 +122,10 @@ class CTextProgressCtrl : public QProgressBar {
   Q_OBJECT
  public:
   explicit CTextProgressCtrl(QWidget* parent = nullptr);
-  void SetBarText(const QString& text) { _text = text; update(); }
+  void SetBarText(const QString& text) {
+    _text = text;
+    update();
+  }
   QString BarText() const { return _text; }
   QString text() const override { return _text; }
 
@@ -139,8 +142,8 @@ class CTextProgressCtrl : public QProgressBar {
 class CMenuBarMeterImp : public CMeterImp {
  public:
   // `view` holds the bar; `inputRect` gives the word input's rectangle in view coordinates.
-  CMenuBarMeterImp(DictLib::COperationMeter* meter, QWidget* view,
-                   std::function<QRect()> inputRect, unsigned idleTextId = 179);
+  CMenuBarMeterImp(DictLib::COperationMeter* meter, QWidget* view, std::function<QRect()> inputRect,
+                   unsigned idleTextId = 179);
   ~CMenuBarMeterImp() override;
   bool Start() override;
   bool End() override;

@@ -103,7 +103,8 @@ QString CXSuperTooltip::HeaderHtml(const SuperTooltipInfo& tool) const {
   }
   const QString bold = "<b>" + left + "</b>";
   if (right.isEmpty()) return bold + "<br>";
-  return "<table><tr><td>" + bold + "</td><td align=\"right\"><b>" + right + "</b></td></tr></table>";
+  return "<table><tr><td>" + bold + "</td><td align=\"right\"><b>" + right +
+         "</b></td></tr></table>";
 }
 
 QString CXSuperTooltip::BodyHtml(const SuperTooltipInfo& tool) const {
@@ -197,8 +198,8 @@ QString CXSuperTooltip::BuildHtml(SuperTooltipInfo& tool, TooltipRecord& record)
       html += tool.footerRule ? "<br><hr color=" + ruleColor(tool.color3) + ">" : QString("\r\n");
       if (!tool.iconList.isEmpty()) {
         html += "\r\n<table>\r\n<tr>\r\n<td width=20><ilst src=\"" + tool.iconList +
-                "\" mask cx=16 cy=16 width=100% height=100%></td><br>\r\n<td>" + font + tool.footer +
-                "</td></font></tr></table>";
+                "\" mask cx=16 cy=16 width=100% height=100%></td><br>\r\n<td>" + font +
+                tool.footer + "</td></font></tr></table>";
       } else {
         html += "\r\n" + FooterHtml(tool.footer);
       }
@@ -237,8 +238,9 @@ void CXSuperTooltip::ShowAt(SuperTooltipInfo& tool) {
   record.behaviour = (record.behaviour & ~0x10) | 0x0F;
   record.anchored = false;
   QPoint at = tool.rect.isNull() && tool.toolWindow ? tool.toolWindow->mapToGlobal(QPoint(0, 0))
-                                                     : tool.rect.topLeft();
-  if (!tool.rect.isNull() && tool.toolWindow) at = tool.toolWindow->mapToGlobal(tool.rect.topLeft());
+                                                    : tool.rect.topLeft();
+  if (!tool.rect.isNull() && tool.toolWindow)
+    at = tool.toolWindow->mapToGlobal(tool.rect.topLeft());
   ShowRecord(record, QRect(at, QSize(1, 1)));
 }
 
@@ -254,7 +256,8 @@ QString CXSuperTooltip::ToRichText(const QString& html) {
   return t;
 }
 
-QRect CXSuperTooltip::Place(const QRect& tool, const QSize& size, int direction, const QRect& area) {
+QRect CXSuperTooltip::Place(const QRect& tool, const QSize& size, int direction,
+                            const QRect& area) {
   const int edge = (direction / 16) & 3, pos = direction % 16;
   QPoint p = tool.bottomLeft() + QPoint(1, 1);
   int x = p.x(), y = p.y();
@@ -283,7 +286,8 @@ QRect CXSuperTooltip::Place(const QRect& tool, const QSize& size, int direction,
   if (!area.isEmpty()) {
     // Flipped above or to the left of the tool when it would leave the work area.
     if (r.bottom() > area.bottom()) r.moveBottom(tool.top() - 1);
-    if (r.right() > area.right()) r.moveRight(std::max(area.left() + size.width() - 1, tool.right()));
+    if (r.right() > area.right())
+      r.moveRight(std::max(area.left() + size.width() - 1, tool.right()));
     if (r.right() > area.right()) r.moveRight(area.right());
     if (r.left() < area.left()) r.moveLeft(area.left());
     if (r.top() < area.top()) r.moveTop(area.top());

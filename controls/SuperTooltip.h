@@ -31,8 +31,8 @@ struct SuperTooltipInfo {
   QString header, body, footer;
   bool headerRule = false;
   bool footerRule = true;
-  QString bitmap;     // picture shown left of the body (a file or resource path); none
-  QString iconList;   // image list shown left of the footer; none
+  QString bitmap;    // picture shown left of the body (a file or resource path); none
+  QString iconList;  // image list shown left of the footer; none
   int extra1 = 0, extra2 = 0;
   COLORREF color1 = 0xFFFFFF, color2 = 0xF6F2F2, color3 = 0xE0D4D4;
   COLORREF textColor = 0x464646;

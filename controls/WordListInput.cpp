@@ -2,9 +2,10 @@
 // letters and digits jump to words, Alt+letters search a prefix, Enter toggles a group,
 // Delete, Space, double and right clicks reach the owner, word links, hot tracking, the
 // column menu and tooltips for cut-off cells.
+#include <QtGui/qguiapplication_platform.h>
+
 #include <QApplication>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
