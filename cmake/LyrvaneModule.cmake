@@ -6,7 +6,7 @@
 # platform (the shared test main of controls/testing), and its *_e2e.cpp files make one
 # more program that runs under xvfb-run and saves screenshots into the build folder.
 function(lyrvane_module name)
-  cmake_parse_arguments(M "GUI" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "GUI" "" "DEPS;TEST_DEPS;E2E_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "_(test|e2e)\\.cpp$")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -50,7 +50,8 @@ function(lyrvane_module name)
   endif()
   if(e2e AND M_GUI)
     add_executable(${name}_e2e ${e2e})
-    target_link_libraries(${name}_e2e PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest ${main} Threads::Threads)
+    target_link_libraries(${name}_e2e PRIVATE ${name} ${M_TEST_DEPS} ${M_E2E_DEPS} GTest::gtest ${main}
+                          Threads::Threads)
     target_compile_definitions(${name}_e2e PRIVATE
       LYRVANE_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
       LYRVANE_RELEASE_BIN_DIR="${PROJECT_SOURCE_DIR}/build/bin"

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
@@ -82,6 +83,8 @@ void CXSuperTooltip::AddTool(QWidget* window, const SuperTooltipInfo& tool) {
   if (!window) return;
   _tools.emplace_back(window);
   window->installEventFilter(this);
+  // A toolbar's buttons get the tooltip events, not the bar.
+  for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 void CXSuperTooltip::LoadTooltipText(SuperTooltipInfo& tool) const {
@@ -147,6 +150,7 @@ QString CXSuperTooltip::FooterHtml(const QString& footer) {
 
 QString CXSuperTooltip::BuildHtml(SuperTooltipInfo& tool, TooltipRecord& record) {
   ApplyDefaultLook();
+  record.text.clear();
   if (tool.header.isEmpty() && tool.body.isEmpty() && tool.footer.isEmpty()) {
     if (tool.id == 0) tool.id = ToolWindowId(tool.toolWindow);
     LoadTooltipText(tool);
@@ -249,7 +253,8 @@ QString CXSuperTooltip::ToRichText(const QString& html) {
   t.replace("<indent><br>", "<indent>");
   t.replace("<indent>", "<div style=\"margin-left:10px\">");
   t.replace("</indent>", "</div>");
-  t.replace(QRegularExpression("<hr color=#[0-9A-Fa-f]{6}>"), "<hr>");
+  t.replace(QRegularExpression("(<br>)?<hr color=#[0-9A-Fa-f]{6}>"), "<hr>");
+  t.replace("<table>", "<table width=\"100%\" cellspacing=0 cellpadding=0>");
   t.replace(QRegularExpression("<bmp src=\"([^\"]*)\">"), "<img src=\"\\1\">");
   t.replace(QRegularExpression("<ilst [^>]*>"), "");
   t.remove("\r\n");
@@ -336,6 +341,10 @@ QWidget* CXSuperTooltip::HitTestToolbar(const QPoint& globalPos) {
 }
 
 bool CXSuperTooltip::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ChildAdded) {
+    auto* child = static_cast<QChildEvent*>(event)->child();
+    if (child->isWidgetType()) child->installEventFilter(this);
+  }
   if (event->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, event);
   bool handled = false;
   ExceptionBoundary::Run([&] {
@@ -348,7 +357,9 @@ bool CXSuperTooltip::eventFilter(QObject* watched, QEvent* event) {
         hide();
         return;
       }
-      ShowRecord(_current, QRect(bar->mapToGlobal(info.rect.topLeft()), info.rect.size()));
+      // Anchored below the bar, at the button's left edge.
+      ShowRecord(_current, QRect(bar->mapToGlobal(QPoint(info.rect.left(), 0)),
+                                 QSize(info.rect.width(), bar->height())));
       return;
     }
     auto it = _prepared.find(w);
