@@ -55,7 +55,7 @@ TEST(ProgressDialog, ShowsOnlyWhenTheOperationLastsAndIsUnderHalfDone) {
   } cases[] = {
       {0, 200, false},   // over within the delay
       {30, 20, true},    // at 10 % when the delay has passed
-      {30, 200, false},  // past half before the delay ends (30 ms a tenth)
+      {90, 400, false},  // past half before the delay ends (90 ms a tenth)
   };
   for (const Case& c : cases) {
     Operation op;
@@ -148,9 +148,9 @@ TEST(ProgressBar, SixtyFourBitHalfwayRuleAndItsPlace) {
     CMenuBarMeterImp bar(&meter, &view, [] { return QRect(0, 0, 300, 24); });
     bar.showDelay = 50;
     meter.SetDisplay(&bar);
+    meter.setRange(90000000u, 100);  // the bar's clock starts in here
     QElapsedTimer t;
     t.start();
-    meter.setRange(90000000u, 100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return t.elapsed() > 60; }));
     meter.setPosition(std::int32_t(90000000LL * percent / 100));
     EXPECT_EQ(bar.Bar() && bar.Bar()->isVisible(), percent == 40) << percent;
