@@ -99,6 +99,45 @@ StressInference::StressInference(const AzDictionary& az, const StressLexicon& le
     : _az(az), _lexicon(lexicon), _classOfTag(std::move(classOfTag)), _settings(settings) {
   if (_classOfTag.size() != az.tags().size())
     throw std::invalid_argument("StressInference: one class a tag is needed");
+  _kind.resize(az.tags().size());
+  for (std::size_t t = 0; t < az.tags().size(); ++t) {
+    const std::string_view tag = az.tags()[t];
+    const std::size_t blank = tag.find(' ');
+    const std::string_view lexeme = tag.substr(0, blank);
+    const std::string_view form = blank == std::string_view::npos ? "" : tag.substr(blank + 1);
+    auto has = [](std::string_view list, std::string_view g) {
+      for (std::size_t from = 0; from <= list.size();) {
+        std::size_t comma = list.find(',', from);
+        if (comma == std::string_view::npos) comma = list.size();
+        if (list.substr(from, comma - from) == g) return true;
+        from = comma + 1;
+      }
+      return false;
+    };
+    Kind& k = _kind[t];
+    if (lexeme.substr(0, 4) == "NOUN")
+      k.pos = 'N';
+    else if (lexeme.substr(0, 4) == "VERB")
+      k.pos = 'V';
+    k.number = has(form, "sing") ? 1 : has(form, "plur") ? 2 : 0;
+    const std::pair<const char*, char> cases[] = {{"nomn", 'n'}, {"gent", 'g'}, {"gen2", 'g'},
+                                                  {"datv", 'd'}, {"accs", 'a'}, {"ablt", 'i'},
+                                                  {"loct", 'l'}, {"loc2", 'L'}};
+    for (const auto& [name, c] : cases)
+      if (has(form, name)) k.kase = c;
+    for (const auto& [name, c] :
+         {std::pair<const char*, char>{"masc", 'm'}, {"femn", 'f'}, {"neut", 'n'}})
+      if (has(lexeme, name) || has(form, name)) k.gender = c;
+    if (has(lexeme, "Ms-f")) k.gender = 0;
+    k.imperative = has(form, "impr");
+    // Full adjectives (superlatives apart) and participles by tense and voice.
+    if (lexeme.substr(0, 4) == "ADJF" || lexeme.substr(0, 4) == "PRTF")
+      k.declension = 1 + (lexeme.substr(0, 4) == "PRTF") * 2 + has(lexeme, "Supr") * 8 +
+                     (has(form, "past") || has(lexeme, "past")) * 16 +
+                     (has(form, "pssv") || has(lexeme, "pssv")) * 32 +
+                     (has(form, "futr") || has(lexeme, "futr")) * 64;
+    k.person = has(form, "1per") ? 1 : has(form, "2per") ? 2 : has(form, "3per") ? 3 : 0;
+  }
 }
 
 bool StressInference::_heldOutLexeme(std::size_t l) const {
@@ -149,19 +188,33 @@ int indexOf(const std::string& text, int d, std::size_t suffixStart) {
 void StressInference::_collectEvidence(bool hideHeldOut) {
   const auto& lexemes = _az.lexemes();
   _evidence.assign(lexemes.size(), {});
+  _lexemesOfSpelling.clear();
+  std::vector<std::string> texts;
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const AzLexeme& lexeme = lexemes[l];
-    const std::size_t n = _az.formCount(lexeme);
-    for (std::size_t f = 0; f < n && f < 256; ++f) {
-      const std::string text = _az.formText(lexeme, f);
+    const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
+    const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
+    texts.resize(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexeme, f);
+    for (std::size_t f = 0; f < n; ++f) {
+      const std::string& text = texts[f];
       const std::vector<int>* known =
           hideHeldOut && _heldOutWord(text) ? nullptr : _lexicon.find(text);
+      // A spelling that stands for forms of different kinds in the lexeme ("глаза":
+      // genitive singular, nominative plural) is evidence for one of them, not for each.
+      bool shared = false, firstOfSpelling = true;
+      for (std::size_t g = 0; g < n; ++g) {
+        if (g == f || texts[g] != text) continue;
+        firstOfSpelling = firstOfSpelling && g > f;
+        shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+      }
+      if (firstOfSpelling && _lexicon.find(text)) ++_lexemesOfSpelling[text];
       bool fromYo = false;
       const std::size_t suffixStart = _az.formPrefix(lexeme, f).size() + lexeme.stem.size();
       for (int s : evidenceOf(text, known, fromYo)) {
         const int d = dOf(text, s, suffixStart);
         if (d < -15 || d > 100) continue;
-        Evidence e{std::uint8_t(f), std::int8_t(d), fromYo};
+        Evidence e{std::uint8_t(f), std::int8_t(d), fromYo, shared && !fromYo};
         auto& v = _evidence[l];
         if (std::none_of(v.begin(), v.end(),
                          [&](const Evidence& o) { return o.form == e.form && o.d == e.d; }))
@@ -179,6 +232,7 @@ template <typename E>
 std::vector<std::pair<int, int>> singleEvidence(const std::vector<E>& evidence, int limit) {
   std::vector<std::pair<int, int>> single;  // form, d
   for (std::size_t k = 0; k < evidence.size(); ++k) {
+    if (evidence[k].shared) continue;
     int same = 0;
     for (const E& o : evidence) same += o.form == evidence[k].form;
     if (same == 1) single.emplace_back(evidence[k].form, evidence[k].d);
@@ -231,20 +285,122 @@ void StressInference::_countPatterns(Pass& pass, bool skipHeldOutLexemes) const 
   pass.shared.build(shared);
 }
 
+namespace {
+
+int vowelNumber(const std::string& text, int index) {
+  return vowelsIn(std::string_view(text).substr(0, std::size_t(index)));
+}
+
+int indexOfVowel(const std::string& text, int number) {
+  int seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (isLowerVowel(text[i]) && seen++ == number) return int(i);
+  return -1;
+}
+
+}  // namespace
+
+int StressInference::_ruleStress(std::size_t l, std::size_t i, const std::vector<std::string>& texts,
+                                 const std::vector<int>& stress,
+                                 const std::vector<bool>& shared) const {
+  const AzLexeme& lexeme = _az.lexemes()[l];
+  const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
+  const Kind& k = _kind[p.tag[i]];
+  const std::string& text = texts[i];
+  // The stress of the first decided form matching `want`, moved to form i as the same
+  // vowel counted from the word's start (the forms share prefix and stem).
+  auto copyFrom = [&](auto want) {
+    for (std::size_t j = 0; j < stress.size(); ++j) {
+      if (j == i || stress[j] < 0 || shared[j] || texts[j] == text) continue;
+      if (!want(_kind[p.tag[j]], j)) continue;
+      return indexOfVowel(text, vowelNumber(texts[j], stress[j]));
+    }
+    return -1;
+  };
+  auto stemStressed = [&](std::size_t j) {
+    const std::size_t suffixStart = _az.formPrefix(lexeme, j).size() + lexeme.stem.size();
+    return dOf(texts[j], stress[j], suffixStart) >= 0;
+  };
+  const std::size_t suffixStart = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
+  const int endingVowels = vowelsIn(std::string_view(text).substr(suffixStart));
+  // The ending's vowel, where the word ends in it.
+  const int lastVowel = !text.empty() && isLowerVowel(text.back()) && endingVowels > 0
+                            ? int(text.size()) - 1
+                            : -1;
+  if (k.pos == 'N') {
+    if (k.kase == 'L')  // the second locative is stressed on its ending: "в лесу́"
+      return lastVowel;
+    if (k.number == 1)  // the oblique singular cases share their stress
+      return copyFrom([](const Kind& o, std::size_t) {
+        return o.number == 1 && (o.kase == 'g' || o.kase == 'd' || o.kase == 'l');
+      });
+    if (k.number != 2) return -1;
+    auto plural = [&](const Kind& o, std::size_t) {
+      return o.number == 2 && (o.kase == 'd' || o.kase == 'i' || o.kase == 'l');
+    };
+    if (k.kase != 'n' && k.kase != 'a') return copyFrom(plural);
+    switch (k.gender) {
+      case 'm':  // "глаза́", "города́": a masculine plural spelled as the genitive singular
+        return lastVowel;
+      case 'n':  // "слова́", "о́кна": as the other plural cases
+        return copyFrom(plural);
+      case 'f': {  // "ру́ки", "сте́ны", "бе́лки": on the stem, where the singular accusative
+                   // or the plural has it
+        int r = copyFrom([&](const Kind& o, std::size_t j) {
+          return o.number == 1 && o.kase == 'a' && stemStressed(j);
+        });
+        if (r < 0)
+          r = copyFrom([&](const Kind& o, std::size_t j) { return plural(o, j) && stemStressed(j); });
+        if (r < 0 && vowelsIn(lexeme.stem) == 1 && _az.formPrefix(lexeme, i).empty())
+          r = indexOf(text, 0, suffixStart);
+        if (r < 0)
+          r = copyFrom([&](const Kind& o, std::size_t j) {
+            return o.number == 1 && o.kase != 'i' && stemStressed(j);
+          });
+        return r;
+      }
+      default:
+        return -1;
+    }
+  }
+  if (k.pos == 'V') {
+    if (k.imperative)  // "люби́те" as "люби́"
+      return copyFrom([&](const Kind& o, std::size_t) { return o.imperative && o.number == 1; });
+    return copyFrom([&](const Kind& o, std::size_t) {  // "лю́бите" as "лю́бишь"
+      return !o.imperative && o.person == k.person && o.number == 1;
+    });
+  }
+  return -1;
+}
+
 void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
                                    const std::vector<Evidence>& evidence, std::vector<int>& stress,
-                                   std::vector<StressSource>& source) const {
+                                   std::vector<StressSource>& source, std::vector<int>& alt) const {
   const AzLexeme& lexeme = _az.lexemes()[l];
   const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
   const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
   const int stemVowels = vowelsIn(lexeme.stem);
+  std::vector<std::string> texts(n);
+  std::vector<std::size_t> suffixStarts(n);
+  std::vector<bool> shared(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    texts[i] = _az.formText(lexeme, i);
+    suffixStarts[i] = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t g = 0; g < n && !shared[i]; ++g)
+      shared[i] = g != i && texts[g] == texts[i] &&
+                  _kind[p.tag[g]].splitKey() != _kind[p.tag[i]].splitKey();
+  for (const Evidence& e : evidence)
+    if (e.yo) shared[e.form] = false;  // "ё" decides whatever the spelling stands for
 
-  // The lexeme's stem vowel: the commonest of its stem-stressed evidence.
-  int stemD = -1;
+  // The lexeme's stem vowel: the commonest of its stem-stressed evidence, and how many
+  // forms say so.
+  int stemD = -1, stemForms = 0, otherStemForms = 0;
   {
     std::vector<std::pair<int, int>> counts;  // d, forms
     for (const Evidence& e : evidence) {
-      if (e.d < 0) continue;
+      if (e.d < 0 || e.shared) continue;
       auto it =
           std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == e.d; });
       if (it == counts.end())
@@ -254,15 +410,98 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     }
     std::sort(counts.begin(), counts.end(),
               [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (!counts.empty() && (counts.size() == 1 || counts[0].second > counts[1].second))
+    if (!counts.empty() && (counts.size() == 1 || counts[0].second > counts[1].second)) {
       stemD = counts[0].first;
+      stemForms = counts[0].second;
+      for (std::size_t k = 1; k < counts.size(); ++k) otherStemForms += counts[k].second;
+    }
     if (stemD < 0 && stemVowels == 1) stemD = 0;
     if (stemD >= stemVowels) stemD = -1;
   }
 
   const auto single = singleEvidence(evidence, _settings.maxEvidencePairs);
+  // What the patterns say about form i from the lexeme's forms spelled otherwise: the
+  // outcome most confident votes give; a tie decides nothing. A vote is confident when
+  // its commonest outcome has the required share. `support` and `against` count the
+  // votes for the outcome and for others.
+  auto predict = [&](std::size_t i, int& support, int& against) {
+    int votes[16] = {};
+    for (const auto& [j, dj] : single) {
+      if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
+      const int cj = codeOf(dj);
+      if (cj == kNoCode) continue;
+      int top;
+      std::uint32_t topCount;
+      const std::uint64_t c1 =
+          (((std::uint64_t(lexeme.paradigm) << 8 | std::uint64_t(j)) << 4 | std::uint64_t(cj))
+           << 8) |
+          std::uint64_t(i);
+      std::uint32_t total = pass.pairs.lookup(c1, 4, top, topCount);
+      if (total < std::uint32_t(_settings.paradigmSupport)) {
+        const std::uint64_t c2 =
+            ((((std::uint64_t(p.tag[std::size_t(j)]) << 14 | p.suffix[std::size_t(j)]) << 4 |
+               std::uint64_t(cj))
+                  << 13 |
+              p.tag[i])
+             << 14) |
+            p.suffix[i];
+        total = pass.shared.lookup(c2, 4, top, topCount);
+        if (total < std::uint32_t(_settings.sharedSupport)) continue;
+      }
+      if (topCount >= _settings.patternShare * total) ++votes[top];
+    }
+    int best = kNoCode, bestVotes = 0, all = 0;
+    bool tie = false;
+    for (int c = 0; c < 16; ++c) {
+      all += votes[c];
+      if (votes[c] > bestVotes) {
+        best = c;
+        bestVotes = votes[c];
+        tie = false;
+      } else if (votes[c] > 0 && votes[c] == bestVotes) {
+        tie = true;
+      }
+    }
+    support = bestVotes;
+    against = all - bestVotes;
+    return tie ? kNoCode : best;
+  };
+  auto place = [&](std::size_t i, int d, StressSource from) {
+    const int index = indexOf(texts[i], d, suffixStarts[i]);
+    const std::size_t yo = texts[i].rfind(kYo);
+    if (index < 0 || (yo != std::string::npos && std::size_t(index) < yo)) return false;
+    stress[i] = index;
+    source[i] = from;
+    return true;
+  };
+
+  // An adjective's "-ой" is stressed ("голубо́й", "дорого́й"), so is a noun's declined
+  // as one ("рулево́й", "-ого"), and so is every form spelled as it.
   for (std::size_t i = 0; i < n; ++i) {
-    if (stress[i] >= 0) continue;
+    const std::string& tag = _az.tags()[p.tag[i]];
+    const bool adjective = tag.compare(0, 4, "ADJF") == 0;
+    const bool noun = tag.compare(0, 4, "NOUN") == 0 && i == 0 && n > 1 &&
+                      texts[1].size() > 3 &&
+                      texts[1].compare(texts[1].size() - 3, 3, "\xEE\xE3\xEE") == 0;  // "-ого"
+    if ((!adjective && !noun) || tag.find("sing,nomn") == std::string::npos ||
+        (adjective && tag.find("masc") == std::string::npos) || texts[i].size() < 3 ||
+        texts[i].compare(texts[i].size() - 2, 2, "\xEE\xE9") != 0)
+      continue;
+    const int index = int(texts[i].size()) - 2;
+    if (texts[i].find(kYo) != std::string::npos) break;  // "ё" decides
+    for (std::size_t g = 0; g < n; ++g) {
+      if (texts[g] != texts[i]) continue;
+      bool known = false;
+      for (const Evidence& e : evidence)
+        known = known || (e.form == g && indexOf(texts[g], e.d, suffixStarts[g]) == index);
+      stress[g] = index;
+      source[g] = known ? StressSource::lexicon : StressSource::pattern;
+    }
+    break;
+  }
+
+  for (std::size_t i = 0; i < n; ++i) {
+    if (stress[i] >= 0 || shared[i]) continue;
     std::vector<int> direct;
     bool fromYo = false;
     for (const Evidence& e : evidence)
@@ -270,81 +509,88 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         direct.push_back(e.d);
         fromYo = e.yo;
       }
-    // What the patterns say: the outcome most confident votes give; a tie decides
-    // nothing. A vote is confident when its commonest outcome has the required share.
-    auto predict = [&]() {
-      int votes[16] = {};
-      for (const auto& [j, dj] : single) {
-        if (std::size_t(j) == i) continue;
-        const int cj = codeOf(dj);
-        if (cj == kNoCode) continue;
-        int top;
-        std::uint32_t topCount;
-        const std::uint64_t c1 =
-            (((std::uint64_t(lexeme.paradigm) << 8 | std::uint64_t(j)) << 4 | std::uint64_t(cj))
-             << 8) |
-            std::uint64_t(i);
-        std::uint32_t total = pass.pairs.lookup(c1, 4, top, topCount);
-        if (total < std::uint32_t(_settings.paradigmSupport)) {
-          const std::uint64_t c2 =
-              ((((std::uint64_t(p.tag[std::size_t(j)]) << 14 | p.suffix[std::size_t(j)]) << 4 |
-                 std::uint64_t(cj))
-                    << 13 |
-                p.tag[i])
-               << 14) |
-              p.suffix[i];
-          total = pass.shared.lookup(c2, 4, top, topCount);
-          if (total < std::uint32_t(_settings.sharedSupport)) continue;
-        }
-        if (topCount >= _settings.patternShare * total) ++votes[top];
-      }
-      int best = kNoCode, bestVotes = 0;
-      bool tie = false;
-      for (int c = 0; c < 16; ++c) {
-        if (votes[c] > bestVotes) {
-          best = c;
-          bestVotes = votes[c];
-          tie = false;
-        } else if (votes[c] > 0 && votes[c] == bestVotes) {
-          tie = true;
-        }
-      }
-      return tie ? kNoCode : best;
-    };
-    const std::string text = _az.formText(lexeme, i);
-    const std::size_t suffixStart = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
-    int d = 0;
-    StressSource from = StressSource::none;
+    int support = 0, against = 0;
+    const int code = predict(i, support, against);
     if (direct.size() == 1) {
-      d = direct[0];
-      from = fromYo ? StressSource::yo : StressSource::lexicon;
-    } else {
-      const int code = predict();
-      if (code < 0) continue;
-      if (direct.size() > 1) {
-        // A homograph: the value the lexeme's patterns confirm.
-        int match = 0;
-        for (int v : direct)
-          if (codeOf(v) == code && (code != kStem || v == stemD)) {
-            d = v;
-            ++match;
+      int d = direct[0];
+      StressSource from = fromYo ? StressSource::yo : StressSource::lexicon;
+      // A lexicon stress the lexeme's own pattern contradicts was put on the wrong
+      // lexeme or form ("голу́бой" for "голубо́й", "плачу" of "плакать" on "платить"):
+      // the pattern wins where it is strong, or where another lexeme has the spelling.
+      if (_probing && !fromYo && (code == kNoCode || codeOf(d) == code))
+        _fitting.insert(texts[i]);
+      if (!fromYo && code != kNoCode && against == 0) {
+        const bool otherCode = codeOf(d) != code;
+        const bool otherStemVowel = code == kStem && codeOf(d) == kStem && stemD >= 0 &&
+                                    d != stemD && stemForms >= 3 && otherStemForms <= 1;
+        // Contested: the stress fits another lexeme of the spelling.
+        auto it = _lexemesOfSpelling.find(texts[i]);
+        const bool contested = it != _lexemesOfSpelling.end() && it->second > 1 &&
+                               _fitting.count(texts[i]) > 0;
+        if ((otherCode && (support >= 2 || contested)) || (otherStemVowel && support >= 1)) {
+          const int predicted = code == kStem ? stemD : -code;
+          if (predicted >= 0 || code != kStem) {
+            d = predicted;
+            from = StressSource::pattern;
           }
-        if (match != 1) continue;
-        from = StressSource::lexicon;
-      } else if (code == kStem) {
-        if (stemD < 0) continue;
-        d = stemD;
-        from = StressSource::pattern;
-      } else {
-        d = -code;
-        from = StressSource::pattern;
+        }
+      }
+      place(i, d, from);
+      continue;
+    }
+    if (code < 0) {
+      // A homograph nothing decides: both readings.
+      if (direct.size() == 2 && place(i, direct[0], StressSource::lexicon)) {
+        const int second = indexOf(texts[i], direct[1], suffixStarts[i]);
+        const std::size_t yo = texts[i].rfind(kYo);
+        if (second >= 0 && (yo == std::string::npos || std::size_t(second) >= yo))
+          alt[i] = second;
+      }
+      continue;
+    }
+    if (direct.size() > 1) {
+      // A homograph: the value the lexeme's patterns confirm.
+      int match = 0, d = 0;
+      for (int v : direct)
+        if (codeOf(v) == code && (code != kStem || v == stemD)) {
+          d = v;
+          ++match;
+        }
+      if (match == 1) place(i, d, StressSource::lexicon);
+    } else if (code == kStem) {
+      if (stemD >= 0) place(i, stemD, StressSource::pattern);
+    } else {
+      place(i, -code, StressSource::pattern);
+    }
+  }
+
+  // Forms spelled as forms of another kind: each decided from the forms that govern it;
+  // the lexicon's stress goes to a form of the spelling that nothing else decided.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!shared[i] || stress[i] >= 0) continue;
+    const int r = _ruleStress(l, i, texts, stress, shared);
+    const std::size_t yo = texts[i].rfind(kYo);
+    if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo)) continue;
+    bool known = false;
+    for (const Evidence& e : evidence)
+      known = known || (e.form == i && indexOf(texts[i], e.d, suffixStarts[i]) == r);
+    stress[i] = r;
+    source[i] = known ? StressSource::lexicon : StressSource::pattern;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!shared[i] || stress[i] >= 0) continue;
+    std::vector<int> direct;
+    for (const Evidence& e : evidence)
+      if (e.form == i) direct.push_back(indexOf(texts[i], e.d, suffixStarts[i]));
+    for (int r : direct) {
+      bool taken = false;
+      for (std::size_t g = 0; g < n; ++g) taken = taken || (texts[g] == texts[i] && stress[g] == r);
+      if (!taken && r >= 0) {
+        stress[i] = r;
+        source[i] = StressSource::lexicon;
+        break;
       }
     }
-    const int index = indexOf(text, d, suffixStart);
-    const std::size_t yo = text.rfind(kYo);
-    if (index < 0 || (yo != std::string::npos && std::size_t(index) < yo)) continue;
-    stress[i] = index;
-    source[i] = from;
   }
 }
 
@@ -371,8 +617,14 @@ void StressInference::_trainModel(Pass& pass, bool skipHeldOutLexemes,
   pass.model.build(raw);
 }
 
+std::string StressInference::_family(const std::string& text) const {
+  const std::size_t k = std::size_t(_settings.familyLetters);
+  return text.size() <= k ? text : text.substr(text.size() - k);
+}
+
 void StressInference::_predictLexeme(const Pass& pass, std::size_t l, std::vector<int>& stress,
-                                     std::vector<StressSource>& source) const {
+                                     std::vector<StressSource>& source, bool judge,
+                                     bool judgedFamiliesOnly) const {
   const AzLexeme& lexeme = _az.lexemes()[l];
   const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
   const int stemVowels = vowelsIn(lexeme.stem);
@@ -391,8 +643,14 @@ void StressInference::_predictLexeme(const Pass& pass, std::size_t l, std::vecto
       if (total < std::uint32_t(_settings.modelSupport)) continue;
       if (topCount >= _settings.modelShare * total) {
         const int d = top - 16;
+        const std::string text = _az.formText(lexeme, i);
+        if (judge) {
+          // A family measured wrong is never used; one not measured only where its
+          // class measured right.
+          const auto it = _familyUsed.find(_family(text));
+          if (it == _familyUsed.end() ? judgedFamiliesOnly : !it->second) break;
+        }
         if (d < stemVowels) {
-          const std::string text = _az.formText(lexeme, i);
           const int index = indexOf(text, d, _az.formPrefix(lexeme, i).size() + lexeme.stem.size());
           const std::size_t yo = text.rfind(kYo);
           if (index >= 0 && (yo == std::string::npos || std::size_t(index) >= yo)) {
@@ -428,16 +686,42 @@ void StressInference::run() {
     _countPatterns(pass, true);
     std::vector<std::vector<int>> stress(lexemes.size());
     std::vector<std::vector<StressSource>> source(lexemes.size());
-    std::vector<int> truth;
+    std::vector<int> truth, alt;
+    std::vector<std::string> texts;
     for (std::size_t l = 0; l < lexemes.size(); ++l) {
       const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
       stress[l].assign(n, -1);
       source[l].assign(n, StressSource::none);
       if (_heldOutLexeme(l) || _evidence[l].empty()) continue;
-      _inferLexeme(pass, l, _evidence[l], stress[l], source[l]);
+      alt.assign(n, -1);
+      _inferLexeme(pass, l, _evidence[l], stress[l], source[l], alt);
+      texts.resize(n);
+      for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
+      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
       for (std::size_t f = 0; f < n; ++f) {
-        const std::string text = _az.formText(lexemes[l], f);
+        const std::string& text = texts[f];
         if (!_heldOutWord(text) || !truthOf(l, f, truth)) continue;
+        // A spelling of forms of different kinds, counted once: right when one of them
+        // has the lexicon's stress.
+        bool first = true, shared = false;
+        for (std::size_t g = 0; g < n; ++g) {
+          if (g == f || texts[g] != text) continue;
+          first = first && g > f;
+          shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+        }
+        if (shared) {
+          if (!first) continue;
+          ++_counts.sharedHeldOut;
+          bool any = false, right = false;
+          for (std::size_t g = 0; g < n; ++g)
+            if (texts[g] == text && stress[l][g] >= 0) {
+              any = true;
+              right = right || std::count(truth.begin(), truth.end(), stress[l][g]) > 0;
+            }
+          _counts.sharedPredicted += any;
+          _counts.sharedRight += right;
+          continue;
+        }
         ++_counts.patternHeldOut;
         if (stress[l][f] < 0) continue;
         ++_counts.patternPredicted;
@@ -446,18 +730,43 @@ void StressInference::run() {
     }
     _trainModel(pass, true, stress);
     _collectEvidence(false);
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> families;
     for (std::size_t l = 0; l < lexemes.size(); ++l) {
       if (!_heldOutLexeme(l) || _evidence[l].empty()) continue;
       std::vector<int> predicted(stress[l].size(), -1);
       std::vector<StressSource> from(stress[l].size(), StressSource::none);
-      _predictLexeme(pass, l, predicted, from);
+      _predictLexeme(pass, l, predicted, from, false, false);
       const int c = classOf(l);
+      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+      texts.resize(predicted.size());
+      for (std::size_t f = 0; f < predicted.size(); ++f) texts[f] = _az.formText(lexemes[l], f);
       for (std::size_t f = 0; f < predicted.size(); ++f) {
         if (predicted[f] < 0 || !truthOf(l, f, truth)) continue;
+        // The lexicon's one stress of a spelling shared by forms of different kinds is
+        // no truth for each of them.
+        bool shared = false;
+        for (std::size_t g = 0; g < predicted.size() && !shared; ++g)
+          shared = g != f && texts[g] == texts[f] &&
+                   _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+        if (shared) continue;
+        const bool right = std::count(truth.begin(), truth.end(), predicted[f]) > 0;
         ++_counts.modelPredicted[std::size_t(c)];
-        _counts.modelRight[std::size_t(c)] +=
-            std::count(truth.begin(), truth.end(), predicted[f]) > 0;
+        _counts.modelRight[std::size_t(c)] += right;
+        auto& family = families[_family(_az.formText(lexemes[l], f))];
+        ++family.first;
+        family.second += right;
       }
+    }
+    // A family of endings measured on enough forms is judged on its own: a class
+    // average hides the families where the model errs ("-ико́й").
+    _familyUsed.clear();
+    for (const auto& [family, counts] : families) {
+      if (counts.first < std::size_t(_settings.familyMinForms)) continue;
+      const bool used =
+          double(counts.second) >= _settings.requiredAccuracy * double(counts.first);
+      _familyUsed[family] = used;
+      ++_counts.familiesMeasured;
+      _counts.familiesUsed += used;
     }
     for (std::size_t c = 0; c < 11; ++c)
       _counts.modelEnabled[c] =
@@ -469,26 +778,99 @@ void StressInference::run() {
   // The real pass, on all the evidence.
   Pass pass;
   _countPatterns(pass, false);
+  // Which lexicon stresses fit the pattern of some lexeme of their spelling: one that
+  // fits none is no reason to refuse it anywhere.
+  _fitting.clear();
+  _probing = true;
+  {
+    std::vector<int> stress, alt;
+    std::vector<StressSource> source;
+    for (std::size_t l = 0; l < lexemes.size(); ++l) {
+      if (_evidence[l].empty()) continue;
+      const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
+      stress.assign(n, -1);
+      alt.assign(n, -1);
+      source.assign(n, StressSource::none);
+      _inferLexeme(pass, l, _evidence[l], stress, source, alt);
+    }
+  }
+  _probing = false;
   _stress.assign(lexemes.size(), {});
   _source.assign(lexemes.size(), {});
+  _alt.assign(lexemes.size(), {});
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
     _stress[l].assign(n, -1);
     _source[l].assign(n, StressSource::none);
+    _alt[l].assign(n, -1);
     if (_evidence[l].empty()) continue;
     ++_counts.lexemesWithEvidence;
-    _inferLexeme(pass, l, _evidence[l], _stress[l], _source[l]);
+    _inferLexeme(pass, l, _evidence[l], _stress[l], _source[l], _alt[l]);
   }
   _trainModel(pass, false, _stress);
   // The stem-ending model fills what the evidence left open, in the classes where it
   // measured right.
-  for (std::size_t l = 0; l < lexemes.size(); ++l)
-    if (_counts.modelEnabled[std::size_t(classOf(l))])
-      _predictLexeme(pass, l, _stress[l], _source[l]);
+  // A lexeme whose dictionary form the model cannot stress keeps none of its guesses
+  // of a stressed ending: they rest on forms known from a few lexemes of the paradigm
+  // ("апофиго́й" beside an unstressed "апофига"), where a stem stress holds through.
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    _predictLexeme(pass, l, _stress[l], _source[l], true,
+                   !_counts.modelEnabled[std::size_t(classOf(l))]);
+    if (!_stress[l].empty() && _stress[l][0] < 0)
+      for (std::size_t f = 0; f < _stress[l].size(); ++f)
+        if (_source[l][f] == StressSource::model &&
+            dOf(_az.formText(lexemes[l], f), _stress[l][f],
+                _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size()) < 0) {
+          _stress[l][f] = -1;
+          _source[l][f] = StressSource::none;
+        }
+  }
+
+  // The full forms of an adjective, and of each participle, keep the stress on one
+  // vowel through their declension: where the decided forms of such a declension agree,
+  // the others follow them.
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t n = _stress[l].size();
+    std::vector<std::string> texts(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
+    std::unordered_map<int, int> vowelOf;  // declension -> vowel number, -1 disagreeing
+    for (std::size_t f = 0; f < n; ++f) {
+      const int key = _kind[p.tag[f]].declension;
+      if (key == 0 || _stress[l][f] < 0) continue;
+      const int v = vowelNumber(texts[f], _stress[l][f]);
+      const auto [it, added] = vowelOf.emplace(key, v);
+      if (!added && it->second != v) it->second = -1;
+    }
+    for (std::size_t f = 0; f < n; ++f) {
+      const int key = _kind[p.tag[f]].declension;
+      if (key == 0 || _stress[l][f] >= 0) continue;
+      const auto it = vowelOf.find(key);
+      if (it == vowelOf.end() || it->second < 0) continue;
+      const int index = indexOfVowel(texts[f], it->second);
+      if (index < 0 || texts[f].find(kYo) != std::string::npos) continue;
+      _stress[l][f] = index;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+
+  // A form of one vowel is stressed on it ("прочь", "мгла"), a syntactic word's
+  // excepted (a preposition or particle leans on its neighbour).
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    if (classOf(l) == 9) continue;
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (_stress[l][f] >= 0) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      if (vowelsIn(text) != 1) continue;
+      _stress[l][f] = indexOfVowel(text, 0);
+      _source[l][f] = StressSource::vowel;
+    }
+  }
 
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     std::size_t stressed = 0;
     for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      _counts.alternatives += _alt[l][f] >= 0;
       ++_counts.forms;
       ++_counts.bySource[std::size_t(_source[l][f])];
       stressed += _stress[l][f] >= 0;
