@@ -196,8 +196,9 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
             if (known)
               for (int v : *known) values += (values.empty() ? "" : ",") + std::to_string(v);
             const auto& sources = inference.sources()[l];
-            const int from = reading > 0 ? int(kStressSources)
-                                         : f < sources.size() ? int(sources[f]) : 0;
+            const int from = reading > 0          ? int(kStressSources)
+                             : f < sources.size() ? int(sources[f])
+                                                  : 0;
             _cellList += std::to_string(l) + "\t" + std::to_string(f) + "\t" + utf8(form.text) +
                          "\t" + tags[paradigm.tag[f]] + "\t" + values + "\t" +
                          std::to_string(form.stress) + "\t" + std::to_string(from) + "\t" +

@@ -35,11 +35,11 @@ struct OpenDataCounts {
   std::array<std::size_t, 8> lexemesRefused{};  // by MorphSourceBuilder::Refusal
   std::size_t forms = 0, formsKept = 0;
   std::size_t tooLong = 0, notCyrillic = 0, unmappedTag = 0, superlativeNai = 0;
-  std::size_t comparativePo = 0;  // kept as pairs
+  std::size_t comparativePo = 0;      // kept as pairs
   std::size_t alternativeLemmas = 0;  // second lemmas of homographs
-  std::size_t poWithoutBase = 0;  // a "по" form with no base comparative
-  std::size_t stressedForms = 0;  // kept forms with a stress
-  std::size_t rhymeWords = 0;     // offered to the rhyme builder
+  std::size_t poWithoutBase = 0;      // a "по" form with no base comparative
+  std::size_t stressedForms = 0;      // kept forms with a stress
+  std::size_t rhymeWords = 0;         // offered to the rhyme builder
   std::array<std::size_t, 9> lemmasByFrequency{};
   std::vector<std::string> violations;  // what the checks refused (UTF-8 lines)
 };

@@ -300,7 +300,8 @@ int indexOfVowel(const std::string& text, int number) {
 
 }  // namespace
 
-int StressInference::_ruleStress(std::size_t l, std::size_t i, const std::vector<std::string>& texts,
+int StressInference::_ruleStress(std::size_t l, std::size_t i,
+                                 const std::vector<std::string>& texts,
                                  const std::vector<int>& stress,
                                  const std::vector<bool>& shared) const {
   const AzLexeme& lexeme = _az.lexemes()[l];
@@ -324,9 +325,8 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i, const std::vector
   const std::size_t suffixStart = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
   const int endingVowels = vowelsIn(std::string_view(text).substr(suffixStart));
   // The ending's vowel, where the word ends in it.
-  const int lastVowel = !text.empty() && isLowerVowel(text.back()) && endingVowels > 0
-                            ? int(text.size()) - 1
-                            : -1;
+  const int lastVowel =
+      !text.empty() && isLowerVowel(text.back()) && endingVowels > 0 ? int(text.size()) - 1 : -1;
   if (k.pos == 'N') {
     if (k.kase == 'L')  // the second locative is stressed on its ending: "в лесу́"
       return lastVowel;
@@ -350,7 +350,8 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i, const std::vector
           return o.number == 1 && o.kase == 'a' && stemStressed(j);
         });
         if (r < 0)
-          r = copyFrom([&](const Kind& o, std::size_t j) { return plural(o, j) && stemStressed(j); });
+          r = copyFrom(
+              [&](const Kind& o, std::size_t j) { return plural(o, j) && stemStressed(j); });
         if (r < 0 && vowelsIn(lexeme.stem) == 1 && _az.formPrefix(lexeme, i).empty())
           r = indexOf(text, 0, suffixStart);
         if (r < 0)
@@ -374,7 +375,7 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i, const std::vector
 }
 
 void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
-                                   const std::vector<Evidence>& evidence, std::vector<int>& stress,
+                                   const std::vector<Evidence>& given, std::vector<int>& stress,
                                    std::vector<StressSource>& source, std::vector<int>& alt) const {
   const AzLexeme& lexeme = _az.lexemes()[l];
   const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
@@ -391,16 +392,65 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     for (std::size_t g = 0; g < n && !shared[i]; ++g)
       shared[i] = g != i && texts[g] == texts[i] &&
                   _kind[p.tag[g]].splitKey() != _kind[p.tag[i]].splitKey();
-  for (const Evidence& e : evidence)
+  for (const Evidence& e : given)
     if (e.yo) shared[e.form] = false;  // "ё" decides whatever the spelling stands for
 
+  // Two nouns of one paradigm and stem ("за́мок", "замо́к"; "му́ка", "мука́"): the lexicon
+  // stresses the dictionary form against every other spelling of the lexeme, which agree
+  // among themselves. The dictionary form takes their reading, and the lexicon's is kept
+  // as a second one (through the whole lexeme when it is a stem stress).
+  std::vector<Evidence> evidence = given;
+  int homographIndex = -1;
+  const Kind& first = _kind[p.tag[0]];
+  if (first.pos == 'N' && first.number == 1 && first.kase == 'n' && n > 1) {
+    int d0 = 0, found0 = 0, others = 0, otherD = 0;
+    bool agree = true;
+    for (std::size_t k = 0; k < given.size(); ++k) {
+      const Evidence& e = given[k];
+      if (e.yo || e.shared) continue;
+      if (texts[e.form] == texts[0]) {
+        found0 += e.d != d0 || found0 == 0;
+        d0 = e.d;
+        continue;
+      }
+      bool seen = false;
+      for (std::size_t m = 0; m < k && !seen; ++m) seen = texts[given[m].form] == texts[e.form];
+      // A spelling without an ending vowel has its stress on the stem whatever the
+      // lexeme's pattern: it says nothing here ("мук").
+      if (seen || vowelsIn(std::string_view(texts[e.form]).substr(suffixStarts[e.form])) == 0)
+        continue;
+      const int d = e.d < 0 ? -1 : e.d;
+      agree = agree && (others == 0 || d == otherD);
+      otherD = d;
+      ++others;
+    }
+    const int endingVowels = vowelsIn(std::string_view(texts[0]).substr(suffixStarts[0]));
+    // What the other spellings say the dictionary form has.
+    const int expected = otherD >= 0 ? otherD : endingVowels > 0 ? -1 : 0;
+    const int d0Class = d0 < 0 ? -1 : d0;
+    if (found0 == 1 && others >= 2 && agree && d0Class != expected) {
+      homographIndex = indexOf(texts[0], d0, suffixStarts[0]);
+      evidence.clear();
+      for (const Evidence& e : given)
+        if (texts[e.form] != texts[0]) evidence.push_back(e);
+      for (std::size_t i = 0; i < n; ++i)
+        if (texts[i] == texts[0])
+          evidence.push_back({std::uint8_t(i), std::int8_t(expected), false, false});
+    }
+  }
+
   // The lexeme's stem vowel: the commonest of its stem-stressed evidence, and how many
-  // forms say so.
+  // spellings say so.
   int stemD = -1, stemForms = 0, otherStemForms = 0;
   {
-    std::vector<std::pair<int, int>> counts;  // d, forms
-    for (const Evidence& e : evidence) {
+    std::vector<std::pair<int, int>> counts;  // d, spellings
+    for (std::size_t k = 0; k < evidence.size(); ++k) {
+      const Evidence& e = evidence[k];
       if (e.d < 0 || e.shared) continue;
+      bool seen = false;  // the same spelling and stress under another form
+      for (std::size_t m = 0; m < k && !seen; ++m)
+        seen = evidence[m].d == e.d && texts[evidence[m].form] == texts[e.form];
+      if (seen) continue;
       auto it =
           std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == e.d; });
       if (it == counts.end())
@@ -480,8 +530,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
   for (std::size_t i = 0; i < n; ++i) {
     const std::string& tag = _az.tags()[p.tag[i]];
     const bool adjective = tag.compare(0, 4, "ADJF") == 0;
-    const bool noun = tag.compare(0, 4, "NOUN") == 0 && i == 0 && n > 1 &&
-                      texts[1].size() > 3 &&
+    const bool noun = tag.compare(0, 4, "NOUN") == 0 && i == 0 && n > 1 && texts[1].size() > 3 &&
                       texts[1].compare(texts[1].size() - 3, 3, "\xEE\xE3\xEE") == 0;  // "-ого"
     if ((!adjective && !noun) || tag.find("sing,nomn") == std::string::npos ||
         (adjective && tag.find("masc") == std::string::npos) || texts[i].size() < 3 ||
@@ -517,16 +566,15 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       // A lexicon stress the lexeme's own pattern contradicts was put on the wrong
       // lexeme or form ("голу́бой" for "голубо́й", "плачу" of "плакать" on "платить"):
       // the pattern wins where it is strong, or where another lexeme has the spelling.
-      if (_probing && !fromYo && (code == kNoCode || codeOf(d) == code))
-        _fitting.insert(texts[i]);
+      if (_probing && !fromYo && (code == kNoCode || codeOf(d) == code)) _fitting.insert(texts[i]);
       if (!fromYo && code != kNoCode && against == 0) {
         const bool otherCode = codeOf(d) != code;
         const bool otherStemVowel = code == kStem && codeOf(d) == kStem && stemD >= 0 &&
                                     d != stemD && stemForms >= 3 && otherStemForms <= 1;
         // Contested: the stress fits another lexeme of the spelling.
         auto it = _lexemesOfSpelling.find(texts[i]);
-        const bool contested = it != _lexemesOfSpelling.end() && it->second > 1 &&
-                               _fitting.count(texts[i]) > 0;
+        const bool contested =
+            it != _lexemesOfSpelling.end() && it->second > 1 && _fitting.count(texts[i]) > 0;
         if ((otherCode && (support >= 2 || contested)) || (otherStemVowel && support >= 1)) {
           const int predicted = code == kStem ? stemD : -code;
           if (predicted >= 0 || code != kStem) {
@@ -543,8 +591,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       if (direct.size() == 2 && place(i, direct[0], StressSource::lexicon)) {
         const int second = indexOf(texts[i], direct[1], suffixStarts[i]);
         const std::size_t yo = texts[i].rfind(kYo);
-        if (second >= 0 && (yo == std::string::npos || std::size_t(second) >= yo))
-          alt[i] = second;
+        if (second >= 0 && (yo == std::string::npos || std::size_t(second) >= yo)) alt[i] = second;
       }
       continue;
     }
@@ -590,6 +637,15 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         source[i] = StressSource::lexicon;
         break;
       }
+    }
+  }
+  if (homographIndex >= 0 && stress[0] >= 0 && homographIndex != stress[0]) {
+    const bool stem = dOf(texts[0], homographIndex, suffixStarts[0]) >= 0;
+    const int vowel = vowelNumber(texts[0], homographIndex);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!(texts[i] == texts[0] || stem) || texts[i].find(kYo) != std::string::npos) continue;
+      const int index = indexOfVowel(texts[i], vowel);
+      if (index >= 0 && index != stress[i]) alt[i] = index;
     }
   }
 }
@@ -762,8 +818,7 @@ void StressInference::run() {
     _familyUsed.clear();
     for (const auto& [family, counts] : families) {
       if (counts.first < std::size_t(_settings.familyMinForms)) continue;
-      const bool used =
-          double(counts.second) >= _settings.requiredAccuracy * double(counts.first);
+      const bool used = double(counts.second) >= _settings.requiredAccuracy * double(counts.first);
       _familyUsed[family] = used;
       ++_counts.familiesMeasured;
       _counts.familiesUsed += used;
@@ -850,6 +905,51 @@ void StressInference::run() {
       const int index = indexOfVowel(texts[f], it->second);
       if (index < 0 || texts[f].find(kYo) != std::string::npos) continue;
       _stress[l][f] = index;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+
+  // An adverb spelled as a short neuter whose lexicon stress its adjective's pattern
+  // refused shares that stress ("протя́жно", "стра́стно").
+  {
+    std::unordered_map<std::string, int> refused;
+    for (std::size_t l = 0; l < lexemes.size(); ++l) {
+      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+      for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+        if (_source[l][f] != StressSource::pattern ||
+            _az.tags()[p.tag[f]].compare(0, 4, "ADJS") != 0 || _kind[p.tag[f]].gender != 'n')
+          continue;
+        const std::string text = _az.formText(lexemes[l], f);
+        const std::vector<int>* known = _lexicon.find(text);
+        if (known && std::count(known->begin(), known->end(), _stress[l][f]) == 0)
+          refused.emplace(text, _stress[l][f]);
+      }
+    }
+    for (std::size_t l = 0; l < lexemes.size(); ++l) {
+      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+      if (_stress[l].size() != 1 || _source[l][0] != StressSource::lexicon ||
+          _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+        continue;
+      const auto it = refused.find(_az.formText(lexemes[l], 0));
+      if (it == refused.end()) continue;
+      _stress[l][0] = it->second;
+      _source[l][0] = StressSource::pattern;
+    }
+  }
+
+  // A perfective verb with the prefix "вы" stresses it in every form ("вы́яснюсь",
+  // "вы́пиленная"), whatever a pattern or the model said.
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::string& tag = _az.tags()[p.tag[0]];
+    if (tag.compare(0, 4, "INFN") != 0 || tag.find("perf") == std::string::npos) continue;
+    const std::string vy = "\xE2\xFB";  // "вы"
+    if (_az.formText(lexemes[l], 0).compare(0, 2, vy) != 0) continue;
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (_source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      if (text.compare(0, 2, vy) != 0 || text.find(kYo) != std::string::npos) continue;
+      _stress[l][f] = 1;
       _source[l][f] = StressSource::pattern;
     }
   }

@@ -7,18 +7,30 @@
 // across them: stress on the ending, or on the stem at the lexeme's own place.
 //
 // 1. Evidence: the lexicon's stresses of the form's spelling (none before its last "ё"),
-//    else the last "ё".
+//    else the last "ё". A lexicon record is evidence for one form, not for every form so
+//    spelled: where a spelling stands for forms of different kinds in the lexeme
+//    ("глаза": genitive singular and nominative plural), it is kept apart.
 // 2. Patterns: over all lexemes, how the stress of one form predicts that of another
 //    (stem or which ending vowel): per paradigm and form pair, and, for pairs that are
 //    rare in their paradigm, per pair of (tag, ending) shared across paradigms.
-// 3. A lexeme with evidence: a form with one evidence value takes it; the others take
-//    what every confident pattern from its evidence forms agrees on, a stem stress going
-//    to the lexeme's stem vowel (its evidence forms' commonest). Disagreement, weak
-//    patterns or an unknown stem vowel leave the form undetermined.
+// 3. A lexeme with evidence: a form with one evidence value takes it, unless the
+//    lexeme's own pattern refuses it (strongly, or where the record fits another lexeme
+//    of the spelling: "голу́бой" is refused, "стою́" goes to "стоять" and "сто́ю" to
+//    "стоить"); the others take what every confident pattern from its evidence forms
+//    agrees on, a stem stress going to the lexeme's stem vowel. Forms of a shared
+//    spelling follow the forms that govern their kind (the other oblique singular cases,
+//    the plural by gender, the singular imperative), and the lexicon's stress goes to one
+//    of them that nothing else decided. Two nouns of one paradigm and stem ("за́мок",
+//    "замо́к") keep both readings. Disagreement, weak patterns or an unknown stem vowel
+//    leave the form undetermined.
 // 4. A lexeme without evidence: each form takes the stress that lexemes of its paradigm
 //    with the same stem ending have (longest ending of enough support, one value for
-//    nearly all), but only in the part-of-speech classes where a held-out measurement
-//    shows such predictions right for at least the required share of forms.
+//    nearly all), but only in the part-of-speech classes and families of word endings
+//    where a held-out measurement shows such predictions right for at least the required
+//    share of forms; ending stresses are dropped where the dictionary form stays open.
+// 5. What the forms' grammar fixes: the full forms of an adjective or participle keep
+//    one stressed vowel, an adjective's "-ой" and a "вы-" perfective's prefix are
+//    stressed, and a form of one vowel is stressed on it.
 #pragma once
 
 #include <array>
@@ -58,17 +70,17 @@ enum class StressSource : std::uint8_t {
 constexpr std::size_t kStressSources = 6;
 
 struct StressSettings {
-  double patternShare = 0.95;      // a pattern's commonest outcome at least this share
-  int paradigmSupport = 4;         // observations of a form pair within one paradigm
-  int sharedSupport = 10;          // observations of a (tag, ending) pair across paradigms
-  int maxEvidencePairs = 40;       // evidence forms per lexeme that enter the pair counts
+  double patternShare = 0.95;  // a pattern's commonest outcome at least this share
+  int paradigmSupport = 4;     // observations of a form pair within one paradigm
+  int sharedSupport = 10;      // observations of a (tag, ending) pair across paradigms
+  int maxEvidencePairs = 40;   // evidence forms per lexeme that enter the pair counts
   // A stem-ending prediction's commonest outcome share. Below about 0.93 the held-out
   // accuracy of the classes that use the model falls under requiredAccuracy; above it,
   // many reliable predictions are given up (0.97 left 130,000 fewer rhyme words for a
   // gain of 0.1% in agreement with an independent stress dictionary).
   double modelShare = 0.93;
-  int modelSupport = 5;            // lexeme forms behind a stem-ending prediction
-  int modelEnding = 5;             // longest stem ending looked at
+  int modelSupport = 5;  // lexeme forms behind a stem-ending prediction
+  int modelEnding = 5;   // longest stem ending looked at
   // The shortest stem ending that may decide: a paradigm alone is too little (its few
   // known lexemes stressed "тоско́й" put "авионико́й" on every noun of it).
   int modelMinEnding = 1;
@@ -126,7 +138,7 @@ class StressInference {
   // What a form's tag says about how its stress may differ from that of a form spelled
   // alike: part of speech, number, case, gender, mood, person.
   struct Kind {
-    char pos = 0;  // 'N' noun, 'V' finite verb, 0 other
+    char pos = 0;             // 'N' noun, 'V' finite verb, 0 other
     std::uint8_t number = 0;  // 1 singular, 2 plural
     char kase = 0;            // n g d a i l, 'L' the second locative, 0 none
     char gender = 0;          // m f n of the lexeme
@@ -153,8 +165,7 @@ class StressInference {
   void _trainModel(Pass& pass, bool skipHeldOutLexemes,
                    const std::vector<std::vector<int>>& stress) const;
   void _predictLexeme(const Pass& pass, std::size_t l, std::vector<int>& stress,
-                      std::vector<StressSource>& source, bool judge,
-                      bool judgedFamiliesOnly) const;
+                      std::vector<StressSource>& source, bool judge, bool judgedFamiliesOnly) const;
   std::string _family(const std::string& text) const;
   bool _heldOutLexeme(std::size_t l) const;
   bool _heldOutWord(std::string_view word) const;
@@ -163,8 +174,8 @@ class StressInference {
   const StressLexicon& _lexicon;
   std::vector<int> _classOfTag;
   StressSettings _settings;
-  std::vector<Kind> _kind;                       // per tag
-  std::vector<std::vector<Evidence>> _evidence;  // per lexeme
+  std::vector<Kind> _kind;                                  // per tag
+  std::vector<std::vector<Evidence>> _evidence;             // per lexeme
   std::unordered_map<std::string, int> _lexemesOfSpelling;  // lexicon spellings
   std::unordered_map<std::string, bool> _familyUsed;        // judged families of endings
   std::vector<std::vector<int>> _alt;
