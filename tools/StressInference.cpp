@@ -469,7 +469,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     if (stemD >= stemVowels) stemD = -1;
   }
 
-  const auto single = singleEvidence(evidence, _settings.maxEvidencePairs);
+  auto single = singleEvidence(evidence, _settings.maxEvidencePairs);
   // What the patterns say about form i from the lexeme's forms spelled otherwise: the
   // outcome most confident votes give; a tie decides nothing. A vote is confident when
   // its commonest outcome has the required share. `support` and `against` count the
@@ -639,6 +639,49 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       }
     }
   }
+  // The forms of shared spellings now decided are evidence for what is still open
+  // ("сини́цы" alone known: сини́ца, сини́цу).
+  {
+    std::vector<Evidence> decided;
+    for (std::size_t i = 0; i < n; ++i)
+      if (shared[i] && stress[i] >= 0 && texts[i].find(kYo) == std::string::npos)
+        decided.push_back({std::uint8_t(i), std::int8_t(dOf(texts[i], stress[i], suffixStarts[i])),
+                           false, false});
+    if (!decided.empty()) {
+      for (const Evidence& e : evidence)
+        if (!e.shared) decided.push_back(e);
+      single = singleEvidence(decided, _settings.maxEvidencePairs);
+      if (stemD < 0) {
+        int d = -1, forms = 0;
+        bool one = true;
+        for (const auto& [f, dj] : single)
+          if (dj >= 0) {
+            one = one && (forms == 0 || dj == d);
+            d = dj;
+            ++forms;
+          }
+        if (forms > 0 && one && d < stemVowels) stemD = d;
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        if (stress[i] >= 0 || shared[i]) continue;
+        int support = 0, against = 0;
+        const int code = predict(i, support, against);
+        if (code == kStem && stemD >= 0)
+          place(i, stemD, StressSource::pattern);
+        else if (code > 0)
+          place(i, -code, StressSource::pattern);
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!shared[i] || stress[i] >= 0) continue;
+        const int r = _ruleStress(l, i, texts, stress, shared);
+        const std::size_t yo = texts[i].rfind(kYo);
+        if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo)) continue;
+        stress[i] = r;
+        source[i] = StressSource::pattern;
+      }
+    }
+  }
+
   if (homographIndex >= 0 && stress[0] >= 0 && homographIndex != stress[0]) {
     const bool stem = dOf(texts[0], homographIndex, suffixStarts[0]) >= 0;
     const int vowel = vowelNumber(texts[0], homographIndex);
