@@ -629,15 +629,19 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     std::vector<int> direct;
     for (const Evidence& e : evidence)
       if (e.form == i) direct.push_back(indexOf(texts[i], e.d, suffixStarts[i]));
+    // The stresses no form of the spelling has yet: one goes to this form; two, which
+    // nothing tells apart, both.
+    std::vector<int> untaken;
     for (int r : direct) {
-      bool taken = false;
-      for (std::size_t g = 0; g < n; ++g) taken = taken || (texts[g] == texts[i] && stress[g] == r);
-      if (!taken && r >= 0) {
-        stress[i] = r;
-        source[i] = StressSource::lexicon;
-        break;
-      }
+      bool taken = r < 0;
+      for (std::size_t g = 0; g < n; ++g)
+        taken = taken || (texts[g] == texts[i] && (stress[g] == r || alt[g] == r));
+      if (!taken) untaken.push_back(r);
     }
+    if (untaken.empty()) continue;
+    stress[i] = untaken[0];
+    source[i] = StressSource::lexicon;
+    if (untaken.size() > 1) alt[i] = untaken[1];
   }
   // The forms of shared spellings now decided are evidence for what is still open
   // ("сини́цы" alone known: сини́ца, сини́цу).

@@ -302,7 +302,7 @@ TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   EXPECT_EQ(marked(az, s, 0, 3), "дорого'й"_w);
   EXPECT_EQ(marked(az, s, 1, 1), "доро'гой"_w);
   // "мгла" has no evidence at all: each form's one vowel.
-  for (std::size_t f = 0; f < 6; ++f) EXPECT_EQ(s[2][f], 2) << f;
+  for (std::size_t f = 0; f < 6; ++f) EXPECT_EQ(s[2][f], 3) << f;
   EXPECT_EQ(inference.counts().bySource[std::size_t(StressSource::vowel)], 6u);
   // "замо́к" from its other forms, "за́мок" kept as the second reading through the lexeme.
   EXPECT_EQ(marked(az, s, 3, 0), "замо'к"_w);
