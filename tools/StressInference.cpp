@@ -474,10 +474,15 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
   // outcome most confident votes give; a tie decides nothing. A vote is confident when
   // its commonest outcome has the required share. `support` and `against` count the
   // votes for the outcome and for others.
-  auto predict = [&](std::size_t i, int& support, int& against) {
+  auto contestedSpelling = [&](const std::string& text) {
+    const auto it = _lexemesOfSpelling.find(text);
+    return it != _lexemesOfSpelling.end() && it->second > 1;
+  };
+  auto predict = [&](std::size_t i, int& support, int& against, bool uncontestedOnly = false) {
     int votes[16] = {};
     for (const auto& [j, dj] : single) {
       if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
+      if (uncontestedOnly && contestedSpelling(texts[std::size_t(j)])) continue;
       const int cj = codeOf(dj);
       if (cj == kNoCode) continue;
       int top;
@@ -567,14 +572,18 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       // lexeme or form ("голу́бой" for "голубо́й", "плачу" of "плакать" on "платить"):
       // the pattern wins where it is strong, or where another lexeme has the spelling.
       if (_probing && !fromYo && (code == kNoCode || codeOf(d) == code)) _fitting.insert(texts[i]);
-      if (!fromYo && code != kNoCode && against == 0) {
+      // Only forms no other lexeme spells alike may refute a record: theirs may be
+      // another lexeme's too ("ду́ше" of "душ" is no vote against "душа́").
+      int firmSupport = 0, firmAgainst = 0;
+      const int firmCode = fromYo ? kNoCode : predict(i, firmSupport, firmAgainst, true);
+      if (firmCode != kNoCode && firmAgainst == 0) {
+        const int code = firmCode;
+        const int support = firmSupport;
         const bool otherCode = codeOf(d) != code;
         const bool otherStemVowel = code == kStem && codeOf(d) == kStem && stemD >= 0 &&
                                     d != stemD && stemForms >= 3 && otherStemForms <= 1;
         // Contested: the stress fits another lexeme of the spelling.
-        auto it = _lexemesOfSpelling.find(texts[i]);
-        const bool contested =
-            it != _lexemesOfSpelling.end() && it->second > 1 && _fitting.count(texts[i]) > 0;
+        const bool contested = contestedSpelling(texts[i]) && _fitting.count(texts[i]) > 0;
         if ((otherCode && (support >= 2 || contested)) || (otherStemVowel && support >= 1)) {
           const int predicted = code == kStem ? stemD : -code;
           if (predicted >= 0 || code != kStem) {

@@ -15,8 +15,8 @@
 //    rare in their paradigm, per pair of (tag, ending) shared across paradigms.
 // 3. A lexeme with evidence: a form with one evidence value takes it, unless the
 //    lexeme's own pattern refuses it (strongly, or where the record fits another lexeme
-//    of the spelling: "голу́бой" is refused, "стою́" goes to "стоять" and "сто́ю" to
-//    "стоить"); the others take what every confident pattern from its evidence forms
+//    of the spelling; only forms no other lexeme spells alike vote: "голу́бой" is
+//    refused, "ду́ше" of "душ" cannot refute "душа́"); the others take what every confident pattern from its evidence forms
 //    agrees on, a stem stress going to the lexeme's stem vowel. Forms of a shared
 //    spelling follow the forms that govern their kind (the other oblique singular cases,
 //    the plural by gender, the singular imperative), and the lexicon's stress goes to one
