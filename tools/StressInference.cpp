@@ -327,6 +327,12 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
   // The ending's vowel, where the word ends in it.
   const int lastVowel =
       !text.empty() && isLowerVowel(text.back()) && endingVowels > 0 ? int(text.size()) - 1 : -1;
+  // Without an ending vowel the stress is on the stem, as in the other forms so spelled
+  // ("солда́т" both nominative singular and genitive plural).
+  if (endingVowels == 0) {
+    for (std::size_t j = 0; j < stress.size(); ++j)
+      if (j != i && texts[j] == text && stress[j] >= 0) return stress[j];
+  }
   if (k.pos == 'N') {
     if (k.kase == 'L')  // the second locative is stressed on its ending: "в лесу́"
       return lastVowel;

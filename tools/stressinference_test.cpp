@@ -35,6 +35,14 @@ AzTestFiles nouns(const std::vector<std::pair<int, std::string>>& lexemes) {
   return f;
 }
 
+// The lexeme of a paradigm and stem (az numbers lexemes in its own order).
+std::size_t lexemeOf(const AzDictionary& az, int paradigm, const std::string& stem) {
+  for (std::size_t l = 0; l < az.lexemes().size(); ++l)
+    if (az.lexemes()[l].paradigm == paradigm && az.lexemes()[l].stem == stem) return l;
+  ADD_FAILURE() << "no lexeme " << paradigm;
+  return 0;
+}
+
 // The stressed vowel of each form, as the letter index, from the result of a lexeme.
 std::map<std::string, std::vector<int>> stressesByHeadword(const AzDictionary& az,
                                                            const StressInference& inference) {
@@ -119,9 +127,10 @@ TEST(StressInference, LeavesUndecidedWhatTheEvidenceCannotDecide) {
   inference.run();
   auto s = stressesByHeadword(az, inference);
   EXPECT_EQ(s["мол"_w], (std::vector<int>{1, -1, -1, -1}));
-  // Both readings of the homograph are kept, neither guessed for its other forms.
-  EXPECT_EQ(s["атлас"_w], (std::vector<int>{0, -1, -1, -1}));
-  const std::size_t atlas = az.lexemes().size() - 1;
+  // Both readings of the homograph are kept, neither guessed for its other forms (the
+  // genitive plural, spelled alike without an ending, follows the nominative).
+  EXPECT_EQ(s["атлас"_w], (std::vector<int>{0, -1, -1, 0}));
+  const std::size_t atlas = lexemeOf(az, 1, "атлас"_w);
   EXPECT_EQ(inference.alternatives()[atlas][0], 3);
   EXPECT_EQ(inference.counts().partlyStressed, 2u);
 }
@@ -243,16 +252,18 @@ TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
   inference.run();
   const auto& s = inference.stresses();
   struct Case {
-    std::size_t lexeme, form;
+    int paradigm;
+    const char* stem;
+    std::size_t form;
     const char* expected;
   } cases[] = {
-      {0, 1, "гла'за"_w}, {0, 3, "глаза'"_w},  // masculine: the plural on its ending
-      {1, 1, "руки'"_w},  {1, 4, "ру'ки"_w},   // feminine: as the accusative singular
-      {2, 1, "сло'ва"_w}, {2, 3, "слова'"_w},  // neuter: as the other plural cases
-      {3, 1, "окна'"_w},  {3, 3, "о'кна"_w},
+      {0, "глаз"_w, 1, "гла'за"_w}, {0, "глаз"_w, 3, "глаза'"_w},  // masculine: on the ending
+      {1, "рук"_w, 1, "руки'"_w},   {1, "рук"_w, 4, "ру'ки"_w},    // feminine: as the accusative
+      {2, "слов"_w, 1, "сло'ва"_w}, {2, "слов"_w, 3, "слова'"_w},  // neuter: as the plural
+      {2, "окн"_w, 1, "окна'"_w},   {2, "окн"_w, 3, "о'кна"_w},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(marked(az, s, c.lexeme, c.form), c.expected) << c.lexeme << " " << c.form;
+    EXPECT_EQ(marked(az, s, lexemeOf(az, c.paradigm, c.stem), c.form), c.expected) << c.expected;
 }
 
 TEST(StressInference, ARecordGoesToTheLexemeItFits) {
@@ -270,9 +281,10 @@ TEST(StressInference, ARecordGoesToTheLexemeItFits) {
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
   inference.run();
   const auto& s = inference.stresses();
-  EXPECT_EQ(marked(az, s, 0, 1), "стре'лки"_w);
-  EXPECT_EQ(marked(az, s, 0, 4), "стре'лки"_w);
-  EXPECT_EQ(marked(az, s, 1, 1), "стрелки'"_w);
+  const std::size_t strelka = lexemeOf(az, 0, "стрелк"_w), strelok = lexemeOf(az, 1, "стрел"_w);
+  EXPECT_EQ(marked(az, s, strelka, 1), "стре'лки"_w);
+  EXPECT_EQ(marked(az, s, strelka, 4), "стре'лки"_w);
+  EXPECT_EQ(marked(az, s, strelok, 1), "стрелки'"_w);
 }
 
 TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
@@ -298,17 +310,19 @@ TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
   inference.run();
   const auto& s = inference.stresses();
-  EXPECT_EQ(marked(az, s, 0, 0), "дорого'й"_w);
-  EXPECT_EQ(marked(az, s, 0, 3), "дорого'й"_w);
-  EXPECT_EQ(marked(az, s, 1, 1), "доро'гой"_w);
+  const std::size_t dorogoy = lexemeOf(az, 0, "дорог"_w), doroga = lexemeOf(az, 1, "дорог"_w),
+                    mgla = lexemeOf(az, 2, "мгл"_w), zamok = lexemeOf(az, 3, "зам"_w);
+  EXPECT_EQ(marked(az, s, dorogoy, 0), "дорого'й"_w);
+  EXPECT_EQ(marked(az, s, dorogoy, 3), "дорого'й"_w);
+  EXPECT_EQ(marked(az, s, doroga, 1), "доро'гой"_w);
   // "мгла" has no evidence at all: each form's one vowel.
-  for (std::size_t f = 0; f < 6; ++f) EXPECT_EQ(s[2][f], 3) << f;
+  for (std::size_t f = 0; f < 6; ++f) EXPECT_EQ(s[mgla][f], 3) << f;
   EXPECT_EQ(inference.counts().bySource[std::size_t(StressSource::vowel)], 6u);
   // "замо́к" from its other forms, "за́мок" kept as the second reading through the lexeme.
-  EXPECT_EQ(marked(az, s, 3, 0), "замо'к"_w);
-  EXPECT_EQ(inference.alternatives()[3][0], 1);
-  EXPECT_EQ(inference.alternatives()[3][1], 1);  // "за́мка"
-  EXPECT_EQ(marked(az, s, 3, 1), "замка'"_w);
+  EXPECT_EQ(marked(az, s, zamok, 0), "замо'к"_w);
+  EXPECT_EQ(inference.alternatives()[zamok][0], 1);
+  EXPECT_EQ(inference.alternatives()[zamok][1], 1);  // "за́мка"
+  EXPECT_EQ(marked(az, s, zamok, 1), "замка'"_w);
 }
 
 TEST(FrequencyProxy, RanksFormsThenFallsBackOnTheLexicon) {
