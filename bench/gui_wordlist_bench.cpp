@@ -22,8 +22,8 @@ constexpr int kRows = 100000;
 
 // Distinct words made of syllables from a number, with varied penalties and classes.
 CoreLib::CPtr<ControlsTesting::TestWordList> MakeList() {
-  static const char* syllables[] = {"ба", "ве", "го", "ду", "жи", "зо", "ка", "ле", "мо", "ну",
-                                    "па", "ре", "со", "ту", "фа", "хо"};
+  static const char* syllables[] = {"ба", "ве", "го", "ду", "жи", "зо", "ка", "ле",
+                                    "мо", "ну", "па", "ре", "со", "ту", "фа", "хо"};
   std::vector<ControlsTesting::Word> words;
   words.reserve(kRows);
   for (int n = 0; n < kRows; ++n) {

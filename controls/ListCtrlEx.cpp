@@ -14,12 +14,14 @@
 class CListCtrlExDelegate : public QStyledItemDelegate {
  public:
   explicit CListCtrlExDelegate(CListCtrlEx* list) : QStyledItemDelegate(list), _list(list) {}
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     ExceptionBoundary::Run([&] { _list->DrawItem(*p, index.row(), option.rect); });
   }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
-    if (index.row() >= 0 && index.row() < _list->GetItemCount()) s.setHeight(_list->GetItemHeight(index.row()));
+    if (index.row() >= 0 && index.row() < _list->GetItemCount())
+      s.setHeight(_list->GetItemHeight(index.row()));
     return s;
   }
 
@@ -27,7 +29,8 @@ class CListCtrlExDelegate : public QStyledItemDelegate {
   CListCtrlEx* _list;
 };
 
-CListCtrlEx::CListCtrlEx(QWidget* parent) : QListWidget(parent), _windowColor(GetSysColor(COLOR_WINDOW)) {
+CListCtrlEx::CListCtrlEx(QWidget* parent)
+    : QListWidget(parent), _windowColor(GetSysColor(COLOR_WINDOW)) {
   setItemDelegate(new CListCtrlExDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setMouseTracking(true);
@@ -38,7 +41,8 @@ CListCtrlEx::CListCtrlEx(QWidget* parent) : QListWidget(parent), _windowColor(Ge
 }
 
 void CListCtrlEx::checkIndex(int i) const {
-  if (i < 0 || i >= GetItemCount()) throw std::invalid_argument("CListCtrlEx: item index out of range");
+  if (i < 0 || i >= GetItemCount())
+    throw std::invalid_argument("CListCtrlEx: item index out of range");
 }
 
 const CListCtrlEx::Item& CListCtrlEx::GetItem(int i) const {
@@ -86,7 +90,8 @@ bool CListCtrlEx::IsFocused(int i) const { return i >= 0 && currentRow() == i; }
 
 bool CListCtrlEx::SetFocused(int i, bool on) {
   if (i < 0 || i >= count() || IsFocused(i) == on) return false;
-  selectionModel()->setCurrentIndex(on ? model()->index(i, 0) : QModelIndex(), QItemSelectionModel::NoUpdate);
+  selectionModel()->setCurrentIndex(on ? model()->index(i, 0) : QModelIndex(),
+                                    QItemSelectionModel::NoUpdate);
   return true;
 }
 
@@ -190,7 +195,8 @@ COLORREF CListCtrlEx::GetItemTextColor(int i) const {
   const bool selected = IsSelected(i);
   const COLORREF own = item.textColor[selected ? 1 : 0];
   if (own != kDefault) return own;
-  return selected && !_panelBackground ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
+  return selected && !_panelBackground ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                       : GetSysColor(COLOR_WINDOWTEXT);
 }
 
 QRect CListCtrlEx::GetImageRect(int i) const {
@@ -212,7 +218,8 @@ void CListCtrlEx::DrawItem(QPainter& p, int i, const QRect& r) {
   p.save();
   if (_cornerRadius) {
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(viewport()->rect().adjusted(0, 0, 1, 1)), 2 * _cornerRadius, 2 * _cornerRadius);
+    clip.addRoundedRect(QRectF(viewport()->rect().adjusted(0, 0, 1, 1)), 2 * _cornerRadius,
+                        2 * _cornerRadius);
     p.setClipPath(clip);
   }
   if (_panelBackground || (!selected && !hot)) {
@@ -260,7 +267,8 @@ void CListCtrlEx::paintEvent(QPaintEvent* e) {
   QListWidget::paintEvent(e);
   if (_borderColor == -1) return;
   QPainter p(this);
-  const QColor c = _borderColor == kDefault ? palette().color(QPalette::Shadow) : ToQColor(COLORREF(_borderColor));
+  const QColor c = _borderColor == kDefault ? palette().color(QPalette::Shadow)
+                                            : ToQColor(COLORREF(_borderColor));
   p.setPen(c);
   p.setBrush(Qt::NoBrush);
   if (_cornerRadius)
@@ -285,14 +293,15 @@ void CListCtrlEx::mouseMoveEvent(QMouseEvent* e) {
     const int row = RowAt(pos);
     if (row != _hot) {
       _hotByMouse = true;
-      QMetaObject::invokeMethod(this, [this, row] { emit hotRowChanged(row); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, row] { emit hotRowChanged(row); }, Qt::QueuedConnection);
       RepaintRow(_hot);
       RepaintRow(row);
       _hot = row;
     }
     int image = -1;
-    if (_imageButtons && row >= 0 && _items[size_t(row)].image >= 0 && _items[size_t(row)].enabled &&
-        GetImageRect(row).contains(pos))
+    if (_imageButtons && row >= 0 && _items[size_t(row)].image >= 0 &&
+        _items[size_t(row)].enabled && GetImageRect(row).contains(pos))
       image = row;
     if (image != _hotImage) {
       RepaintRow(_hotImage);
@@ -324,7 +333,8 @@ void CListCtrlEx::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   const int row = _pressedImage;
-  QMetaObject::invokeMethod(this, [this, row] { emit imageButtonClicked(row); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, row] { emit imageButtonClicked(row); }, Qt::QueuedConnection);
   _pressedImage = -1;
   RepaintRow(row);
 }

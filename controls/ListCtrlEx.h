@@ -46,7 +46,7 @@ class CListCtrlEx : public QListWidget, public CImageListCtrl {
   bool SetPanelBackground(bool on);
   bool SetRoundCorners(bool on);
   bool SetBorderColor(std::int64_t color);  // -1 none; kDefault the style's frame colour
-  bool SetImagePosition(int position);       // 0..3
+  bool SetImagePosition(int position);      // 0..3
   bool SetImageButtons(bool on);
   void SetSubtextFont(const QFont* font) { _subtextFont = font; }
   int CalcContentHeight() const;

@@ -1,11 +1,12 @@
 // The hot-tracking list: disabled rows, image buttons, hot rows and row heights.
+#include "controls/ListCtrlEx.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include "controls/ControlImages.h"
-#include "controls/ListCtrlEx.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ class ListCtrlExTest : public ::testing::Test {
       list.AddItem(item);
     }
     list.EnableItem(2, false);
-    list.SetImageLists(CImageList::FromStrip(ControlImages::MenuStrip(ControlImages::State::normal), 16),
-                       nullptr, nullptr);
+    list.SetImageLists(
+        CImageList::FromStrip(ControlImages::MenuStrip(ControlImages::State::normal), 16), nullptr,
+        nullptr);
     list.resize(200, 120);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));

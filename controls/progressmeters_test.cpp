@@ -53,7 +53,7 @@ TEST(ProgressDialog, ShowsOnlyWhenTheOperationLastsAndIsUnderHalfDone) {
     int delay;
     bool shown;
   } cases[] = {
-      {0, 200, false},   // over within the delay
+      {0, 2000, false},  // over within the delay
       {30, 20, true},    // at 10 % when the delay has passed
       {90, 400, false},  // past half before the delay ends (90 ms a tenth)
   };

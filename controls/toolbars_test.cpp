@@ -1,5 +1,7 @@
 // Toolbars and menu images: strips, borders, the title's place, buttons on the right-hand
 // bar, and the command images of menus.
+#include "controls/Toolbars.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -8,7 +10,6 @@
 
 #include "controls/CommandRouter.h"
 #include "controls/ControlImages.h"
-#include "controls/Toolbars.h"
 
 namespace {
 
