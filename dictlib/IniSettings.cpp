@@ -3,6 +3,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/Encoding.h"
+#include "platform/Shell.h"
+
 namespace DictLib {
 
 namespace {
@@ -22,8 +25,10 @@ bool& storeBuilt() {
 CoreLib::CIniFile& getIniStore() {
   static CoreLib::CIniFile store = [] {
     storeBuilt() = true;
-    return storeDirectory().empty() ? CoreLib::CIniFile(kIniFileName)
-                                    : CoreLib::CIniFile(kIniFileName, storeDirectory());
+    if (storeDirectory().empty())
+      storeDirectory() =
+          Platform::utf8ToUtf16(Platform::userFilesFolder(Platform::UserFiles::settings));
+    return CoreLib::CIniFile(kIniFileName, storeDirectory());
   }();
   return store;
 }
