@@ -18,24 +18,25 @@ const char kPanel[] = "Panel";
 const char kResultList[] = "ResultList";
 const char kDictionaries[] = "Dictionaries";
 
-// The dictionary files of each type, in the order of the file's keys.
+// The dictionary files of each type, in the order of the file's keys. A user may list
+// any number of files: the default names (null-terminated) stand only for a missing key.
 struct DictionaryFilesKey {
   const char* key;
   std::uint8_t type;
   const char* const* defaults;
-  int count;
 };
-const char* const kGrammaticalFiles[] = {"rus_morph.dic"};
-const char* const kExplanatoryFiles[] = {"rus_BTS_explanatory.dic"};
-const char* const kSynonymFiles[] = {"rus_synonyms_all.dic", "rus_quellmark's_synonyms.dic"};
-const char* const kRhymeFiles[] = {"rus_rhymes.dic"};
-const char* const kEpithetFiles[] = {"rus_epithets_all.dic"};
+const char* const kGrammaticalFiles[] = {"rus_morph.dic", nullptr};
+const char* const kExplanatoryFiles[] = {"rus_BTS_explanatory.dic", nullptr};
+const char* const kSynonymFiles[] = {"rus_synonyms_all.dic", "rus_quellmark's_synonyms.dic",
+                                     nullptr};
+const char* const kRhymeFiles[] = {"rus_rhymes.dic", nullptr};
+const char* const kEpithetFiles[] = {"rus_epithets_all.dic", nullptr};
 const DictionaryFilesKey kDictionaryFiles[] = {
-    {"Grammatical", DictLib::DictType::morphologic, kGrammaticalFiles, 1},
-    {"Explanatory", DictLib::DictType::explanatory, kExplanatoryFiles, 1},
-    {"Synonyms", DictLib::DictType::synonyms, kSynonymFiles, 2},
-    {"Rhymes", DictLib::DictType::rhymes, kRhymeFiles, 1},
-    {"Epithets", DictLib::DictType::epithets, kEpithetFiles, 1},
+    {"Grammatical", DictLib::DictType::morphologic, kGrammaticalFiles},
+    {"Explanatory", DictLib::DictType::explanatory, kExplanatoryFiles},
+    {"Synonyms", DictLib::DictType::synonyms, kSynonymFiles},
+    {"Rhymes", DictLib::DictType::rhymes, kRhymeFiles},
+    {"Epithets", DictLib::DictType::epithets, kEpithetFiles},
 };
 
 CoreLib::Point point(std::int32_t x, std::int32_t y) {
@@ -231,7 +232,7 @@ void LyrvaneAppSettings::setDefaults() {
   for (const DictionaryFilesKey& k : kDictionaryFiles) {
     CoreLib::Array<StrEx>& files = GetDictionaryFiles(k.type);
     files.removeAll();
-    for (int i = 0; i < k.count; ++i) files.add(StrEx(k.defaults[i]));
+    for (const char* const* name = k.defaults; *name; ++name) files.add(StrEx(*name));
   }
 }
 
@@ -254,7 +255,7 @@ void LyrvaneAppSettings::load() {
   visitKeys(visitor);
   for (const DictionaryFilesKey& k : kDictionaryFiles)
     DictLib::readStringList(ini, StrEx(kDictionaries), StrEx(k.key), GetDictionaryFiles(k.type),
-                            k.defaults, k.count);
+                            k.defaults, -1);
   _loaded = true;
 }
 

@@ -112,7 +112,7 @@ class History : public DictLib::IResultWords {
   // GetBadFileName) and the history starts empty; when it cannot be moved, the history
   // is never saved.
   bool Load(const std::string& path = {});
-  // Empty path: the default file. False when nothing was written: the history was never
+  // Empty path: the file it was loaded from. False when nothing was written: the history was never
   // loaded, its file failed to load and stays, it has no entries (its file is then
   // removed), or the write failed (reported on the error stream and by
   // GetLastSaveError; the file on disk stays as it was). Callable at any moment; the

@@ -228,7 +228,10 @@ bool History::Save(const std::string& requested) {
     _lastSaveError = "the history file did not load and is kept as it is";
     return false;
   }
-  const std::string path = requested.empty() ? GetDefaultFileName() : requested;
+  // The file it was loaded from, which is the default one unless a caller chose another.
+  const std::string path = !requested.empty()   ? requested
+                           : !_filePath.empty() ? _filePath
+                                                : GetDefaultFileName();
   if (GetCount() == 0) {
     if (_file && _filePath == path) {
       _file->abort();
