@@ -1,13 +1,15 @@
 // Test support: histories configured as the dictionary views configure theirs, and
 // entries made from UTF-8 words with a stress.
 //
-// Include from *_test.cpp files only.
+// Include from *_test.cpp files and the fuzz seed makers only.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "appdata/History.h"
 #include "dictlib/Dict.h"
+#include "dictlib/OutZipFile.h"
 #include "platform/Encoding.h"
 
 namespace HistoryTesting {
@@ -58,6 +60,58 @@ class StubDict : public DictLib::Dict {
 // As the dictionary views set theirs: no limits, no word check.
 inline void configure(History& h, DictLib::DictType type = DictLib::DictType::rhymes) {
   h.SetOptions(type, 0, 0, false, false, nullptr);
+}
+
+// Raw history files for damages that a bit flip rarely makes: the fields as given.
+struct RawFile {
+  DictLib::DictVersion version = HistoryFormatVersion;
+  std::uint8_t type = DictLib::DictType::rhymes;
+  std::int32_t entries = 2;
+  std::int32_t lists = 0;
+  std::vector<std::string> words = {"дом", "кот"};
+  std::vector<std::uint8_t> stresses = {1, 1};
+  std::vector<std::int64_t> lastUseShift = {0, -1};  // seconds from now
+  std::vector<std::int32_t> listIndex;
+  std::uint8_t kind = 0;
+};
+
+inline bool writeRaw(const std::string& path, const RawFile& r) {
+  DictLib::COutZipFile out;
+  if (!out.open(Platform::utf8ToUtf16(path), HistoryFileSignature)) return false;
+  out.beginComponent(1);
+  out.writeVersion(r.version);
+  out.writeByte(r.type);
+  out.writeInt32(0);
+  out.writeInt32(0);
+  out.writeByte(0);
+  out.writeByte(0);
+  out.writeInt32(std::uint32_t(r.entries));
+  out.writeInt32(std::uint32_t(r.lists));
+  out.endComponent();
+  out.beginComponent(2);
+  const DictLib::TimeStamp now = DictLib::TimeStamp::now();
+  for (std::size_t i = 0; i < r.words.size(); ++i) {
+    out.writeStringWhole(Platform::utf8ToCp1251(r.words[i]));
+    out.writeByte(r.stresses[i]);
+    out.writeInt32(0xFFFFFFFF);
+    now.write(out);
+    DictLib::TimeStamp(now.getSeconds() + r.lastUseShift[i], 0).write(out);
+    out.writeInt32(1);
+    DictLib::ResultParameters().write(out);
+    out.writeByte(r.kind);
+  }
+  out.endComponent();
+  if (!r.listIndex.empty()) {
+    out.beginComponent(3);
+    for (std::int32_t i : r.listIndex) out.writeInt32(std::uint32_t(i));
+    out.endComponent();
+    DictLib::ResultWords list(word("дом"), DictLib::DGramInfo(), true);
+    list.addFoundWord(DictLib::ResultWord(Platform::utf8ToCp1251("ком").c_str()));
+    for (std::size_t k = 0; k < r.listIndex.size(); ++k)
+      if (!list.writeToContainer(out, std::uint16_t(4 + 2 * k))) return false;
+  }
+  out.close();
+  return true;
 }
 
 }  // namespace HistoryTesting

@@ -130,45 +130,6 @@ TEST_F(HistoryFileTest, SavingAtAnyMomentKeepsTheOrderAndWritesNewestFirst) {
   EXPECT_EQ(words(*loaded), "а в б");
 }
 
-TEST_F(HistoryFileTest, TenThousandEntriesSaveReloadAndFilter) {
-  auto h = makeHistory();
-  h->Load(path);
-  const DictLib::TimeStamp start = DictLib::TimeStamp::now();
-  // From the oldest to the newest, each on top: "слово0" is the newest.
-  for (int i = 9999; i >= 0; --i) {
-    CPtr<HistoryEntry> e = entry("слово" + std::to_string(i));
-    e->lastUse = e->firstUse = start;
-    e->lastUse.addMilliseconds(-i);
-    e->useCount = 1 + i % 7;
-    ASSERT_TRUE(h->AddEntry(e));
-  }
-  ASSERT_EQ(h->GetCount(), 10000);
-  ASSERT_TRUE(h->Save());
-
-  auto loaded = makeHistory();
-  ASSERT_TRUE(loaded->Load(path));
-  ASSERT_EQ(loaded->GetCount(), 10000);
-  for (int i : {0, 1, 4999, 9999}) {
-    EXPECT_EQ(text(loaded->GetEntry(i)->word), "слово" + std::to_string(i));
-    EXPECT_EQ(loaded->GetEntry(i)->useCount, 1 + i % 7);
-    EXPECT_EQ(loaded->GetEntry(i)->lastUse, h->GetEntry(i)->lastUse);
-  }
-
-  CPtr<FilteredHistory> filtered(new FilteredHistory(loaded.get()));
-  EXPECT_EQ(filtered->getCount(), 10000);  // no prefix: the history itself
-  filtered->setQueryWord(word("слово1"));
-  filtered->runPendingAction();
-  // 1 + 10 + 100 + 1000 words begin with it: cut at the thousandth, "слово1888".
-  EXPECT_EQ(filtered->getCount(), History::kMaxFilteredCount);
-  EXPECT_TRUE(filtered->getShownStateFlag());
-  EXPECT_EQ(Platform::cp1251ToUtf8(filtered->getShownWord(0).c_str()), "слово1");
-  EXPECT_EQ(Platform::cp1251ToUtf8(filtered->getShownWord(999).c_str()), "слово1888");
-  filtered->setQueryWord(word("слово99"));
-  filtered->runPendingAction();
-  EXPECT_EQ(filtered->getCount(), 111);
-  EXPECT_FALSE(filtered->getShownStateFlag());
-}
-
 TEST_F(HistoryFileTest, AHistoryNeverLoadedIsNeverSaved) {
   writeGoodFile();
   const std::string before = readBytes(path);
@@ -225,55 +186,49 @@ TEST_F(HistoryFileTest, TheDefaultFileLiesWithTheUsersData) {
 
 // --- Damaged files ---
 
-// Raw history files for damages that a bit flip rarely makes: the fields as given.
-struct RawFile {
-  DictLib::DictVersion version = HistoryFormatVersion;
-  std::uint8_t type = DictLib::DictType::rhymes;
-  std::int32_t entries = 2;
-  std::int32_t lists = 0;
-  std::vector<std::string> words = {"дом", "кот"};
-  std::vector<std::uint8_t> stresses = {1, 1};
-  std::vector<std::int64_t> lastUseShift = {0, -1};  // seconds from now
-  std::vector<std::int32_t> listIndex;
-  std::uint8_t kind = 0;
-};
+TEST_F(HistoryFileTest, TenThousandEntriesSaveReloadAndFilter) {
+  // Written raw ("слово0" the newest), since adding them one by one scans the history
+  // each time; then loaded, added to, saved and loaded again.
+  RawFile raw;
+  raw.words.clear();
+  raw.stresses.clear();
+  raw.lastUseShift.clear();
+  for (int i = 0; i < 10000; ++i) {
+    raw.words.push_back("слово" + std::to_string(i));
+    raw.stresses.push_back(1);
+    raw.lastUseShift.push_back(-i);
+  }
+  raw.entries = 10000;
+  ASSERT_TRUE(writeRaw(path, raw));
+  auto h = makeHistory();
+  ASSERT_TRUE(h->Load(path));
+  ASSERT_EQ(h->GetCount(), 10000);
+  h->SetCurrent(0);
+  ASSERT_TRUE(h->AddEntry(entry("новое", 1)));
+  ASSERT_TRUE(h->Save());
 
-void writeRaw(const std::string& path, const RawFile& r) {
-  DictLib::COutZipFile out;
-  ASSERT_TRUE(out.open(Platform::utf8ToUtf16(path), HistoryFileSignature));
-  out.beginComponent(1);
-  out.writeVersion(r.version);
-  out.writeByte(r.type);
-  out.writeInt32(0);
-  out.writeInt32(0);
-  out.writeByte(0);
-  out.writeByte(0);
-  out.writeInt32(std::uint32_t(r.entries));
-  out.writeInt32(std::uint32_t(r.lists));
-  out.endComponent();
-  out.beginComponent(2);
-  const DictLib::TimeStamp now = DictLib::TimeStamp::now();
-  for (std::size_t i = 0; i < r.words.size(); ++i) {
-    out.writeStringWhole(Platform::utf8ToCp1251(r.words[i]));
-    out.writeByte(r.stresses[i]);
-    out.writeInt32(0xFFFFFFFF);
-    now.write(out);
-    DictLib::TimeStamp(now.getSeconds() + r.lastUseShift[i], 0).write(out);
-    out.writeInt32(1);
-    DictLib::ResultParameters().write(out);
-    out.writeByte(r.kind);
+  auto loaded = makeHistory();
+  ASSERT_TRUE(loaded->Load(path));
+  ASSERT_EQ(loaded->GetCount(), 10001);
+  EXPECT_EQ(text(loaded->GetEntry(0)->word), "новое");
+  for (int i : {0, 1, 4999, 9999}) {
+    EXPECT_EQ(text(loaded->GetEntry(i + 1)->word), "слово" + std::to_string(i));
+    EXPECT_EQ(loaded->GetEntry(i + 1)->lastUse, h->GetEntry(i + 1)->lastUse);
   }
-  out.endComponent();
-  if (!r.listIndex.empty()) {
-    out.beginComponent(3);
-    for (std::int32_t i : r.listIndex) out.writeInt32(std::uint32_t(i));
-    out.endComponent();
-    DictLib::ResultWords list(word("дом"), DictLib::DGramInfo(), true);
-    list.addFoundWord(DictLib::ResultWord(Platform::utf8ToCp1251("ком").c_str()));
-    for (std::size_t k = 0; k < r.listIndex.size(); ++k)
-      ASSERT_TRUE(list.writeToContainer(out, std::uint16_t(4 + 2 * k)));
-  }
-  out.close();
+
+  CPtr<FilteredHistory> filtered(new FilteredHistory(loaded.get()));
+  EXPECT_EQ(filtered->getCount(), 10001);  // no prefix: the history itself
+  filtered->setQueryWord(word("слово1"));
+  filtered->runPendingAction();
+  // 1 + 10 + 100 + 1000 words begin with it: cut at the thousandth, "слово1888".
+  EXPECT_EQ(filtered->getCount(), History::kMaxFilteredCount);
+  EXPECT_TRUE(filtered->getShownStateFlag());
+  EXPECT_EQ(Platform::cp1251ToUtf8(filtered->getShownWord(0).c_str()), "слово1");
+  EXPECT_EQ(Platform::cp1251ToUtf8(filtered->getShownWord(999).c_str()), "слово1888");
+  filtered->setQueryWord(word("слово99"));
+  filtered->runPendingAction();
+  EXPECT_EQ(filtered->getCount(), 111);
+  EXPECT_FALSE(filtered->getShownStateFlag());
 }
 
 // A file that does not load is moved aside whole, the history starts empty, and its
@@ -340,7 +295,7 @@ TEST_F(HistoryFileTest, FilesOfWrongContentAreKeptAside) {
     SCOPED_TRACE(c.name);
     RawFile raw;
     c.damage(raw);
-    writeRaw(path, raw);
+    ASSERT_TRUE(writeRaw(path, raw));
     const std::string bytes = readBytes(path);
     auto h = makeHistory();
     EXPECT_FALSE(h->Load());
@@ -354,7 +309,7 @@ TEST_F(HistoryFileTest, FilesOfWrongContentAreKeptAside) {
   good.stresses = {0, 9};
   good.lists = 1;
   good.listIndex = {1};
-  writeRaw(path, good);
+  ASSERT_TRUE(writeRaw(path, good));
   auto h = makeHistory();
   ASSERT_TRUE(h->Load(path));
   EXPECT_EQ(h->GetEntry(0)->word.accent, CoreLib::kStressUndetermined);
