@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "appdata/AppVersion.h"
-#include "dictlib/IniValues.h"
+#include "dictlib/settings/IniValues.h"
 
 using CoreLib::StrEx;
 

@@ -11,11 +11,11 @@
 #include "corelib/IniFile.h"
 #include "corelib/Map.h"
 #include "corelib/StrEx.h"
-#include "dictlib/DictType.h"
-#include "dictlib/IniSettings.h"
-#include "dictlib/ResultValueTypes.h"
-#include "dictlib/TimeStamp.h"
-#include "dictlib/ValueConversions.h"
+#include "dictlib/container/DictType.h"
+#include "dictlib/results/ResultValueTypes.h"
+#include "dictlib/results/TimeStamp.h"
+#include "dictlib/settings/IniSettings.h"
+#include "dictlib/settings/ValueConversions.h"
 
 // The main window's placement as the window system reports it: a 44-byte record of its
 // length, flags, show state, minimised and maximised positions and normal rectangle.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "dictlib/ResultWordSource.h"
+#include "dictlib/results/ResultWordSource.h"
 
 using CoreLib::CPtr;
 using DictLib::ResultWord;

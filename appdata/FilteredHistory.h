@@ -5,7 +5,7 @@
 #pragma once
 
 #include "appdata/History.h"
-#include "dictlib/ResultWords.h"
+#include "dictlib/results/ResultWords.h"
 
 // Whether an entry's word begins with a typed prefix: its text byte for byte and, when
 // the prefix carries a known stress, the same stressed letter. An empty prefix passes

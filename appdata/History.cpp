@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "appdata/OutputHistoryEntry.h"
-#include "dictlib/ResultWordSource.h"
+#include "dictlib/results/ResultWordSource.h"
 #include "platform/PerfCounter.h"
 
 using CoreLib::CPtr;

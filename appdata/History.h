@@ -18,13 +18,13 @@
 
 #include "appdata/HistoryEntry.h"
 #include "corelib/Array.h"
-#include "dictlib/Dict.h"
-#include "dictlib/DictType.h"
-#include "dictlib/DictVersion.h"
-#include "dictlib/Form.h"
-#include "dictlib/InpZipFile.h"
-#include "dictlib/OutZipFile.h"
-#include "dictlib/ResultWordsInterfaces.h"
+#include "dictlib/container/DictType.h"
+#include "dictlib/container/DictVersion.h"
+#include "dictlib/container/InpZipFile.h"
+#include "dictlib/container/OutZipFile.h"
+#include "dictlib/dictionary/Dict.h"
+#include "dictlib/grammar/Form.h"
+#include "dictlib/results/ResultWordsInterfaces.h"
 
 inline constexpr std::uint32_t HistoryFileSignature = 0x02931AFE;
 // The format written: 1.00 beta.

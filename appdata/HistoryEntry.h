@@ -8,11 +8,11 @@
 #include "corelib/FastObject.h"
 #include "corelib/StrEx.h"
 #include "corelib/Word.h"
-#include "dictlib/DGramInfo.h"
-#include "dictlib/FormAndLemma.h"
-#include "dictlib/ResultParameters.h"
-#include "dictlib/ResultWords.h"
-#include "dictlib/TimeStamp.h"
+#include "dictlib/grammar/DGramInfo.h"
+#include "dictlib/grammar/FormAndLemma.h"
+#include "dictlib/results/ResultParameters.h"
+#include "dictlib/results/ResultWords.h"
+#include "dictlib/results/TimeStamp.h"
 
 // The names of the category table: how the query was made.
 enum class HistoryEntryKind : std::uint8_t { SearchResults, Favorites, Search, Unknown };

@@ -18,7 +18,7 @@
 
 #include "appdata/History.h"
 #include "corelib/Letters.h"
-#include "dictlib/OutZipFile.h"
+#include "dictlib/container/OutZipFile.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "platform/Shell.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "appdata/History.h"
-#include "dictlib/Dict.h"
-#include "dictlib/OutZipFile.h"
+#include "dictlib/container/OutZipFile.h"
+#include "dictlib/dictionary/Dict.h"
 #include "platform/Encoding.h"
 
 namespace HistoryTesting {

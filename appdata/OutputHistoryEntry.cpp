@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "dictlib/ResultWordSource.h"
+#include "dictlib/results/ResultWordSource.h"
 
 COutputHistoryEntry::COutputHistoryEntry(const CoreLib::CPtr<HistoryEntry>& entry,
                                          std::unique_ptr<DictLib::Form> form)

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "appdata/HistoryEntry.h"
-#include "dictlib/Form.h"
-#include "dictlib/ResultWord.h"
+#include "dictlib/grammar/Form.h"
+#include "dictlib/results/ResultWord.h"
 
 class COutputHistoryEntry : public DictLib::IOutputWord {
  public:

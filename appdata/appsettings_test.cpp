@@ -5,7 +5,7 @@
 #include <string>
 
 #include "appdata/AppVersion.h"
-#include "dictlib/IniStoreTesting.h"
+#include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Cp1251Literal.h"
 
 namespace {

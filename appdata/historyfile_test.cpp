@@ -9,7 +9,7 @@
 #include "appdata/FilteredHistory.h"
 #include "appdata/History.h"
 #include "appdata/HistoryTesting.h"
-#include "dictlib/OutZipFile.h"
+#include "dictlib/container/OutZipFile.h"
 #include "platform/File.h"
 #include "platform/Shell.h"
 #include "platform/TempDirTesting.h"
