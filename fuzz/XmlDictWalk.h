@@ -39,7 +39,8 @@ inline XmlDictWalkResult walkXmlDict(std::u16string_view path, bool source) {
     DictLib::Homonym key = parser->key;
     CoreLib::Array<DictLib::Homonym> more;
     parser->getHeadwords(more);
-    if (SemanticsLib::XmlDocumentPtr doc = SemanticsLib::createXPathDocument(dict->getEntryXml(i))) {
+    if (SemanticsLib::XmlDocumentPtr doc =
+            SemanticsLib::createXPathDocument(dict->getEntryXml(i))) {
       ++result.documents;
       try {
         maker.expandHeadwordRepetitions(*doc);

@@ -2,7 +2,10 @@
 # Installs the Debian 12 packages the build needs, when they are missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config zlib1g-dev libxml2-dev libxslt1-dev libgtest-dev
-          libbenchmark-dev clang libclang-rt-14-dev)
+          libbenchmark-dev clang libclang-rt-14-dev
+          # the windows (Qt 6) and their tests on a virtual X server
+          qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev libx11-dev libxtst-dev
+          xvfb xauth fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

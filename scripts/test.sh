@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them;
 # then, with LYRVANE_TEST_RELEASE=1 (CI sets it), builds and runs them once more optimised,
-# as the program itself is built, where other warnings and faults can show.
+# as the program itself is built, where other warnings and faults can show. The windows'
+# controls are built too (Qt 6); their tests run offscreen, and a few under xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${LYRVANE_JOBS:-$(nproc)}"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLYRVANE_SANITIZE=ON -DLYRVANE_TESTS=ON >/dev/null
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLYRVANE_SANITIZE=ON -DLYRVANE_TESTS=ON \
+  -DLYRVANE_GUI=ON >/dev/null
 cmake --build build-test -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 if [ "${LYRVANE_TEST_RELEASE:-0}" = 1 ]; then
-  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DLYRVANE_TESTS=ON -DLYRVANE_BENCH=ON \
+  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DLYRVANE_TESTS=ON -DLYRVANE_BENCH=ON -DLYRVANE_GUI=ON \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
   cmake --build build-release -j"$jobs"
   ctest --test-dir build-release --output-on-failure -j"$jobs" "$@"

@@ -20,4 +20,8 @@ ExplanatoryEntryMaker::ExplanatoryEntryMaker(XmlDict* dictionary) : HtmlEntryMak
   _showFrequencyLevels = true;
 }
 
+bool ExplanatoryEntryMaker::hasHeadingStructure(XmlDocument& document) {
+  return selectNodes(document.node(), "//Heading[not(ancestor::SubEntry)]").size() >= 2;
+}
+
 }  // namespace SemanticsLib

@@ -18,6 +18,8 @@ class SynonymEntryMaker : public HtmlEntryMaker {
 class ExplanatoryEntryMaker : public HtmlEntryMaker {
  public:
   explicit ExplanatoryEntryMaker(XmlDict* dictionary);
+  // Only headings outside the sub-entries count.
+  bool hasHeadingStructure(XmlDocument& document) override;
 };
 
 }  // namespace SemanticsLib

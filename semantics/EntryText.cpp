@@ -67,8 +67,8 @@ bool startsWithNoCase(const CoreLib::StrEx& text, int position, const char* othe
   return CoreLib::StrEx(text.mid(position, n)).compareNoCase(other) == 0;
 }
 
-bool rewrapDelimited(CoreLib::StrEx& text, const char* open, const char* close,
-                     const char* newOpen, const char* newClose) {
+bool rewrapDelimited(CoreLib::StrEx& text, const char* open, const char* close, const char* newOpen,
+                     const char* newClose) {
   const int lo = static_cast<int>(std::strlen(open));
   const int lc = static_cast<int>(std::strlen(close));
   bool found = false;

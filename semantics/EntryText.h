@@ -28,8 +28,8 @@ bool hasHeadwordElements(const char* text);
 bool startsWithNoCase(const CoreLib::StrEx& text, int position, const char* other);
 
 // Each fragment between `open` and the next `close` becomes newOpen + fragment + newClose.
-bool rewrapDelimited(CoreLib::StrEx& text, const char* open, const char* close,
-                     const char* newOpen, const char* newClose);
+bool rewrapDelimited(CoreLib::StrEx& text, const char* open, const char* close, const char* newOpen,
+                     const char* newClose);
 bool unwrapBracketed(CoreLib::StrEx& text, const char* open, const char* close);
 // Removes each delimited fragment with its delimiters.
 bool removeBracketed(CoreLib::StrEx& text, const char* open, const char* close);

@@ -35,9 +35,8 @@ bool EntryTextMatcher::init(XmlDocument& document, int senseNumber, const char* 
   _containment = containment;
   _current = nullptr;
   _start = _end = -1;
-  std::string xpath = senseNumber == 0
-                          ? std::string("//")
-                          : "//Sense[@n=" + std::to_string(senseNumber) + "]//";
+  std::string xpath =
+      senseNumber == 0 ? std::string("//") : "//Sense[@n=" + std::to_string(senseNumber) + "]//";
   xpath += path;
   _candidates = selectNodes(document.node(), xpath.c_str());
   _index = 0;
@@ -199,8 +198,8 @@ bool HtmlEntryMaker::markMatches(XmlDocument& document, const DictLib::Phrase& p
 bool HtmlEntryMaker::markSense(XmlDocument& document, int senseNumber) {
   if (senseNumber == -1) return false;
   try {
-    XmlNode sense = selectSingleNode(
-        document.node(), ("//Sense[@n=" + std::to_string(senseNumber) + "]").c_str());
+    XmlNode sense = selectSingleNode(document.node(),
+                                     ("//Sense[@n=" + std::to_string(senseNumber) + "]").c_str());
     return sense != nullptr && setAttribute(sense, "selected", "true");
   } catch (const XmlDocumentError&) {
     return false;

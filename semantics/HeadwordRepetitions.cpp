@@ -29,8 +29,7 @@ bool isCapital(const CoreLib::StrEx& text) {
 }
 
 CoreLib::StrEx capitalized(CoreLib::StrEx word, bool capital) {
-  if (capital && !word.isEmpty())
-    word.setAt(0, CoreLib::getCurrentAlphabet().toUpperChar(word[0]));
+  if (capital && !word.isEmpty()) word.setAt(0, CoreLib::getCurrentAlphabet().toUpperChar(word[0]));
   return word;
 }
 
@@ -138,8 +137,8 @@ bool expandAbbreviations(XmlNode example, const DictLib::TextList& forms,
     const CoreLib::StrEx* fit = nullptr;
     for (const CoreLib::StrEx& f : forms) {
       const CoreLib::StrEx lf = lowered(f);
-      if (f.length() >= t.length() && lf.startsWith(b) &&
-          lf.length() >= e.length() && lf.right(e.length()) == e) {
+      if (f.length() >= t.length() && lf.startsWith(b) && lf.length() >= e.length() &&
+          lf.right(e.length()) == e) {
         fit = &f;
         break;
       }

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1251Literal.h"
 #include "semantics/XmlDict.h"
+#include "semantics/XsltStylesheet.h"
 
 using namespace CoreLib::literals;
 

@@ -10,9 +10,9 @@
 
 #include "corelib/Array.h"
 #include "corelib/StrEx.h"
+#include "dictlib/dictionary/Phrase.h"
 #include "dictlib/textdict/ComplexPhrase.h"
 #include "dictlib/textdict/DictEntries.h"
-#include "dictlib/dictionary/Phrase.h"
 #include "semantics/XmlDocument.h"
 
 namespace SemanticsLib {
@@ -37,8 +37,8 @@ class EntryTextMatcher {
  public:
   // Sense 0 searches the whole entry, N only the sense numbered N. Whether there is a
   // match.
-  bool init(XmlDocument& document, int senseNumber, const char* path,
-            const DictLib::Phrase& phrase, bool containment);
+  bool init(XmlDocument& document, int senseNumber, const char* path, const DictLib::Phrase& phrase,
+            bool containment);
   bool next();
   // False when the whole node matches; else the character range in the node's text.
   bool getMatchRange(int& start, int& end) const;
@@ -87,16 +87,45 @@ class HtmlEntryMaker {
   bool getMarkQueryWord() const { return _markQueryWord; }
   int getSenseNumber() const { return _senseNumber; }
   bool getFirstMatchOnly() const { return _firstMatchOnly; }
+  bool getKeepHeading() const { return _keepHeading; }
+  DictLib::DictEntries* getShownEntries() const { return _shownEntries; }
   const DictLib::Phrase& getQueryPhrase() const { return _queryPhrase; }
   const CoreLib::StrEx& getMarkedElementPath() const { return _markedElementPath; }
   XmlDict* getDictionary() const { return _dictionary; }
+
+  // --- The card.
+  // The HTML card of entry `index`; XmlDocumentError when the entry does not load or the
+  // stylesheet fails, std::invalid_argument for a fault of the entry's structure.
+  CoreLib::StrEx makeCard(int index);
+  CoreLib::StrEx makeEntryHtml(const CoreLib::StrEx& entryXml);
+  // The card of a linked entry: reduced to the sense, the referring heading marked, no
+  // description and no further links.
+  CoreLib::StrEx makeLinkedEntryHtml(const CoreLib::StrEx& entryXml,
+                                     const DictLib::Phrase& referringHeading, int senseNumber);
+  CoreLib::StrEx transformEntry(const XmlDocument& document);
+  void addDictionaryDescription(XmlDocument& document);
+  void addFrequencyLevels(XmlDocument& document);
+  virtual bool hasHeadingStructure(XmlDocument& document);
+  // Drops what the detail level hides (and more, as asked); true when anything went.
+  // A level of 4 or more, or element lists that are not four, is std::invalid_argument.
+  virtual bool applyDetailLevel(XmlDocument& document, bool keepHeading, bool dropLinkLists,
+                                bool focusOnSense, int senseNumber);
+  // The cards of the linked entries of kinds 0 and 1 that have a target, when links are
+  // expanded; the expanded links leave the document.
+  virtual CoreLib::StrEx expandLinks(XmlDocument& document, XmlEntryLinks& links);
+  // Offers the links that will be expanded to the page's shown entries; those shown
+  // already leave the list. Whether any left.
+  bool registerShownEntries(XmlEntryLinks& links);
+
+  // Outputs of the last card: bit n (0..2) element list n matched, bit 3 any of them.
+  std::uint8_t getDetailUsage() const { return _detailUsage; }
+  bool hasLinksFound() const { return _linksFound; }
 
   // --- Query-word marking.
   bool markMatches(XmlDocument& document, const DictLib::Phrase& phrase, int senseNumber,
                    const char* path, bool containment);
   bool markSense(XmlDocument& document, int senseNumber);
-  virtual bool markQueryWord(XmlDocument& document, const DictLib::Phrase& phrase,
-                             int senseNumber);
+  virtual bool markQueryWord(XmlDocument& document, const DictLib::Phrase& phrase, int senseNumber);
 
   // --- Headword repetitions in the examples.
   void expandHeadwordRepetitions(XmlDocument& document);
@@ -119,6 +148,7 @@ class HtmlEntryMaker {
   std::uint8_t _detailUsage = 0;
   bool _linksFound = false;
   DictLib::DictEntries* _shownEntries = nullptr;
+  std::unique_ptr<XsltStylesheet> _stylesheet;
 };
 
 // The "r" elements of one example written out from the forms; true when one was.

@@ -51,10 +51,9 @@ void EpithetDict::writeStatisticsXml(CoreLib::HtmlPage& page, bool showErrors) {
 ExplanatoryDict::ExplanatoryDict(DictLib::COperationMeter* meter) : XmlDict(meter) {
   setType(DictLib::DictType::explanatory);
   setEntryMaker(std::make_unique<ExplanatoryEntryMaker>(this));
-  getEntryMaker().setElementLists(
-      lists("Context,com,rem,Style,Subject,Phrases,Derivates",
-            "e,Example,ExamWords,ExamGroups,Cite,ImperfectiveVerbs", "Etymology,EncyclInfo,Paradigm,g,Gov",
-            ""));
+  getEntryMaker().setElementLists(lists("Context,com,rem,Style,Subject,Phrases,Derivates",
+                                        "e,Example,ExamWords,ExamGroups,Cite,ImperfectiveVerbs",
+                                        "Etymology,EncyclInfo,Paradigm,g,Gov", ""));
 }
 
 }  // namespace SemanticsLib

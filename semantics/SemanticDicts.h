@@ -13,6 +13,7 @@ class SynonymDict : public XmlDict {
  public:
   explicit SynonymDict(DictLib::COperationMeter* meter = nullptr);
   bool supportsLinkExpansion() const override { return true; }
+  const char* defaultStylesheetName() const override { return "cards/synonyms.xsl"; }
 };
 
 // A dictionary of base entries ("Entry") and reverse entries ("ReverseEntry").
@@ -29,6 +30,7 @@ class EpithetDict : public WordPairDict {
  public:
   explicit EpithetDict(DictLib::COperationMeter* meter = nullptr);
   bool supportsLinkExpansion() const override { return false; }
+  const char* defaultStylesheetName() const override { return "cards/epithets.xsl"; }
   // The rows name the reverse entries as such.
   void writeStatisticsXml(CoreLib::HtmlPage& page, bool showErrors) override;
 };
@@ -37,6 +39,7 @@ class ExplanatoryDict : public XmlDict {
  public:
   explicit ExplanatoryDict(DictLib::COperationMeter* meter = nullptr);
   bool supportsLinkExpansion() const override { return true; }
+  const char* defaultStylesheetName() const override { return "cards/explanatory.xsl"; }
 };
 
 }  // namespace SemanticsLib

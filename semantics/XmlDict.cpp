@@ -11,6 +11,7 @@
 #include "dictlib/container/OutZipFile.h"
 #include "dictlib/xml/XmlParser.h"
 #include "platform/File.h"
+#include "platform/Resources.h"
 #include "semantics/EntryText.h"
 #include "semantics/HtmlEntryMaker.h"
 
@@ -27,27 +28,51 @@ constexpr const char* kDescriptionNames[] = {"Title",   "ShortName", "Author",  
 // edition, publishers and date as its four further texts.
 CoreLib::StrEx descriptionValue(const XmlDict& d, int i) {
   switch (i) {
-    case Title: return d.getTitle();
-    case ShortName: return d.getShortName();
-    case Author: return d.getFurtherText(0);
-    case Description: return d.getShortDescription();
-    case Comment: return d.getComment();
-    case Edition: return d.getFurtherText(1);
-    case Publishers: return d.getFurtherText(2);
-    default: return d.getFurtherText(3);
+    case Title:
+      return d.getTitle();
+    case ShortName:
+      return d.getShortName();
+    case Author:
+      return d.getFurtherText(0);
+    case Description:
+      return d.getShortDescription();
+    case Comment:
+      return d.getComment();
+    case Edition:
+      return d.getFurtherText(1);
+    case Publishers:
+      return d.getFurtherText(2);
+    default:
+      return d.getFurtherText(3);
   }
 }
 
 void setDescriptionValue(XmlDict& d, int i, const CoreLib::StrEx& v) {
   switch (i) {
-    case Title: d.setTitle(v); break;
-    case ShortName: d.setShortName(v); break;
-    case Author: d.setFurtherText(0, v); break;
-    case Description: d.setShortDescription(v); break;
-    case Comment: d.setComment(v); break;
-    case Edition: d.setFurtherText(1, v); break;
-    case Publishers: d.setFurtherText(2, v); break;
-    default: d.setFurtherText(3, v); break;
+    case Title:
+      d.setTitle(v);
+      break;
+    case ShortName:
+      d.setShortName(v);
+      break;
+    case Author:
+      d.setFurtherText(0, v);
+      break;
+    case Description:
+      d.setShortDescription(v);
+      break;
+    case Comment:
+      d.setComment(v);
+      break;
+    case Edition:
+      d.setFurtherText(1, v);
+      break;
+    case Publishers:
+      d.setFurtherText(2, v);
+      break;
+    default:
+      d.setFurtherText(3, v);
+      break;
   }
 }
 
@@ -95,7 +120,9 @@ XmlDict::XmlDict(DictLib::COperationMeter* meter)
 
 XmlDict::~XmlDict() = default;
 
-void XmlDict::setEntryMaker(std::unique_ptr<HtmlEntryMaker> maker) { _entryMaker = std::move(maker); }
+void XmlDict::setEntryMaker(std::unique_ptr<HtmlEntryMaker> maker) {
+  _entryMaker = std::move(maker);
+}
 
 void XmlDict::clearData() { TextDict::clearData(); }
 
@@ -160,7 +187,8 @@ bool XmlDict::writeXmlHeader(CoreLib::COutBufFile& file, std::u16string_view tar
   file.writeLine("<Dictionary>");
   DictLib::CXMLParser parser;
   DictLib::CXMLNode* description = parser.parseToRoot()->addChild("DictDescription");
-  for (int i = 0; i < 8; ++i) description->addChild(kDescriptionNames[i], descriptionValue(*this, i));
+  for (int i = 0; i < 8; ++i)
+    description->addChild(kDescriptionNames[i], descriptionValue(*this, i));
   const CoreLib::StrEx xml = description->writeIndented(0);
   for (int start = 0; start < xml.length();) {
     int end = xml.find('\n', start);
@@ -190,6 +218,7 @@ bool XmlDict::readCss(DictLib::CInpZipFile& reader) {
 }
 
 bool XmlDict::writeCss(DictLib::COutZipFile& writer) {
+  if (getCss().isEmpty()) setCss(defaultCss());
   if (!Dict::writeCss(writer)) return false;
   const CoreLib::StrEx& xsl = getXslText();
   if (xsl.isEmpty()) return true;
@@ -218,7 +247,22 @@ const CoreLib::StrEx& XmlDict::getXslText() {
       _xslText.empty();
     }
   }
+  // A compiled dictionary without a stylesheet has none; a source takes ours.
+  if (_xslText.isEmpty() && getLoadState() != DictLib::DictLoadContainer) {
+    const std::string_view text = Platform::embeddedResource(defaultStylesheetName());
+    _xslText.assign(text.data(), static_cast<int>(text.size()));
+  }
   return _xslText;
+}
+
+CoreLib::StrEx XmlDict::defaultCss() {
+  const std::string_view text = Platform::embeddedResource("cards/cards.css");
+  return CoreLib::StrEx(text.data(), static_cast<int>(text.size()));
+}
+
+bool XmlDict::importTextExtras(std::u16string_view path) {
+  if (getShortName().find(getEntries().getSeparator()) >= 0) return false;
+  return TextDict::importTextExtras(path);
 }
 
 CoreLib::StrEx XmlDict::getEntryXml(int index) {
@@ -243,7 +287,7 @@ bool XmlDict::collectEntries(DictLib::Homonym& key, DictLib::DictEntries::Entrie
   DictLib::DictEntry* parser = getEntryParser();
   if (parser != nullptr && it.find(prefix, 1)) {
     const int mode = key.headword.getWordCount() > 1 ? DictLib::DictEntries::KindCombination
-                                                      : DictLib::DictEntries::KindExact;
+                                                     : DictLib::DictEntries::KindExact;
     while (it.hasNext()) {
       const int index = it.nextIndex();
       const char* stored = it.next();

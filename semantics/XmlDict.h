@@ -54,6 +54,13 @@ class XmlDict : public DictLib::TextDict {
   // entries. True when the list grew.
   virtual bool collectEntries(DictLib::Homonym& key, DictLib::DictEntries::Entries& out,
                               bool followRedirects);
+  // The stylesheet of our own for the dictionary's kind, an embedded resource; used when a
+  // source has no stylesheet beside it.
+  virtual const char* defaultStylesheetName() const = 0;
+  // The card styles of our own, used when a source has none beside it.
+  static CoreLib::StrEx defaultCss();
+  // A short name may not hold the key separator "#": the import is refused.
+  bool importTextExtras(std::u16string_view path) override;
   // Whether cards of this dictionary can expand linked entries in place.
   virtual bool supportsLinkExpansion() const = 0;
   // The head of the XML source for a file to be written at `targetPath`, and the
@@ -67,7 +74,8 @@ class XmlDict : public DictLib::TextDict {
   // The entry's document: the prologue line, "\n" and the entry's XML.
   CoreLib::StrEx getEntryXml(int index);
   std::u16string getXslPath() const;
-  // The stylesheet; when empty, first read from the ".xsl" file beside the source.
+  // The stylesheet; when empty, first read from the ".xsl" file beside the source, and,
+  // unless the dictionary was loaded from its container, our own for its kind.
   const CoreLib::StrEx& getXslText();
   void setXslText(const CoreLib::StrEx& text) { _xslText = text; }
   // When the entry at `index` is a redirect with one "hw" and nothing else and its

@@ -114,8 +114,7 @@ bool XmlDictEntry::getHeadwords(CoreLib::Array<DictLib::Homonym>& out) const {
   const int limit = subEntry < 0 ? _text.length() : subEntry;
   HeadingSpan span;
   if (!findHeading(_text, 0, span)) return false;
-  for (int from = span.end; findHeading(_text, from, span) && span.start < limit;
-       from = span.end) {
+  for (int from = span.end; findHeading(_text, from, span) && span.start < limit; from = span.end) {
     DictLib::Homonym key;
     if (!headingKey(_text, span, key)) return false;
     out.add(key);
@@ -140,8 +139,7 @@ bool XmlDictEntry::parse() {
     int close = _text.findNoCase("</Paradigm>", next);
     if (close >= 0) {
       std::uint32_t parts = 0;
-      const DictLib::DGramInfo info =
-          parseParadigmGram(_text.mid(next, close + 11 - next), &parts);
+      const DictLib::DGramInfo info = parseParadigmGram(_text.mid(next, close + 11 - next), &parts);
       if (info.hasPartOfSpeech()) key.setAttributes(info);
       _statistics.partsOfSpeech |= parts;
       _statistics.grammemes |= info.grammemes;

@@ -161,15 +161,17 @@ std::string toDocumentText(const char* text) {
       for (; j < wide.size() && digits < 8; ++j, ++digits) {
         const char16_t c = wide[j];
         int d = -1;
-        if (c >= u'0' && c <= u'9') d = c - u'0';
-        else if (hex && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-        else if (hex && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+        if (c >= u'0' && c <= u'9')
+          d = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+          d = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+          d = c - u'A' + 10;
         if (d < 0) break;
         value = value * (hex ? 16 : 10) + static_cast<char32_t>(d);
       }
       const bool legal = value == 0x9 || value == 0xA || value == 0xD ||
-                         (value >= 0x20 && value < 0xD800) ||
-                         (value >= 0xE000 && value < 0xFFFE) ||
+                         (value >= 0x20 && value < 0xD800) || (value >= 0xE000 && value < 0xFFFE) ||
                          (value >= 0x10000 && value <= 0x10FFFF);
       if (digits > 0 && j < wide.size() && wide[j] == u';' && legal) {
         if (value >= 0x10000) {
@@ -200,9 +202,9 @@ CoreLib::StrEx fromDocumentText(const unsigned char* utf8) {
 XmlDocumentPtr createXPathDocument(const char* text) {
   if (text == nullptr || *text == '\0' || hasDocumentType(text)) return nullptr;
   quietLibrary();
-  xmlDocPtr doc = xmlReadMemory(text, static_cast<int>(std::strlen(text)), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                    XML_PARSE_NOCDATA);
+  xmlDocPtr doc =
+      xmlReadMemory(text, static_cast<int>(std::strlen(text)), nullptr, nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
   if (doc == nullptr) return nullptr;
   if (doc->intSubset != nullptr || doc->extSubset != nullptr ||
       xmlDocGetRootElement(doc) == nullptr) {
@@ -257,8 +259,8 @@ XmlNode findEntryElement(XmlNode document) {
 
 EntryKind entryKindOfDocument(XmlNode document) {
   for (int kind = EntryMain; kind < EntryNone; ++kind)
-    if (selectSingleNode(
-            document, (std::string("//") + entryKindName(static_cast<EntryKind>(kind))).c_str()))
+    if (selectSingleNode(document,
+                         (std::string("//") + entryKindName(static_cast<EntryKind>(kind))).c_str()))
       return static_cast<EntryKind>(kind);
   return EntryNone;
 }
@@ -438,7 +440,8 @@ XmlNode insertElementBeforeChild(XmlNode parent, const char* name, XmlNode refer
   need(parent, "insertElementBeforeChild");
   need(reference, "insertElementBeforeChild");
   if (reference->parent != parent)
-    throw std::invalid_argument("insertElementBeforeChild: the reference is no child of the parent");
+    throw std::invalid_argument(
+        "insertElementBeforeChild: the reference is no child of the parent");
   return insertElementBefore(reference, name);
 }
 

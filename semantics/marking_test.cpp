@@ -154,8 +154,8 @@ TEST_F(Repetitions, AbbreviationsAreWrittenOutFromTheHeadwordForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.example);
-    const std::string entry = std::string("<Entry><Heading>") + c.heading +
-                              "</Heading><Sense><e>" + c.example + "</e></Sense></Entry>";
+    const std::string entry = std::string("<Entry><Heading>") + c.heading + "</Heading><Sense><e>" +
+                              c.example + "</e></Sense></Entry>";
     const std::string out = expand(entry);
     EXPECT_NE(out.find(std::string("<e>") + c.expanded + "</e>"), std::string::npos) << out;
   }
@@ -179,8 +179,8 @@ TEST_F(Repetitions, ExamplesWithoutAbbreviationsGetEveryFormWrapped) {
 TEST_F(Repetitions, BracketedHeadingsGiveBothVariants) {
   auto doc = load("<Entry><Heading>вы(ка)тить</Heading></Entry>");
   DictLib::TextList forms;
-  ASSERT_TRUE(dict->getEntryMaker().collectHeadingForms(
-      selectSingleNode(doc->node(), "//Heading"), forms));
+  ASSERT_TRUE(
+      dict->getEntryMaker().collectHeadingForms(selectSingleNode(doc->node(), "//Heading"), forms));
   ASSERT_EQ(forms.getSize(), 2);
   EXPECT_EQ(u(forms[0]), "выкатить");
   EXPECT_EQ(u(forms[1]), "вытить");

@@ -34,8 +34,12 @@ inline std::string xmlSource(const std::string& title, std::initializer_list<std
       "<?xml-stylesheet type=\"text/xsl\" href=\"test.xsl\"?>\r\n"
       "<Dictionary>\r\n"
       "<DictDescription>\r\n"
-      "\t<Title>" + title + "</Title>\r\n"
-      "\t<ShortName>" + shortName + "</ShortName>\r\n"
+      "\t<Title>" +
+      title +
+      "</Title>\r\n"
+      "\t<ShortName>" +
+      shortName +
+      "</ShortName>\r\n"
       "\t<Author>Автор</Author>\r\n"
       "\t<Date>2024</Date>\r\n"
       "</DictDescription>\r\n"

@@ -26,8 +26,8 @@ TEST(XmlDictSeeds, EverySeedIsRefusedOrWalkedWhole) {
     std::ifstream in(seed, std::ios::binary);
     char head[5] = {};
     in.read(head, 5);
-    const bool source =
-        fuzzwalk::looksLikeSource(reinterpret_cast<const std::uint8_t*>(head), std::size_t(in.gcount()));
+    const bool source = fuzzwalk::looksLikeSource(reinterpret_cast<const std::uint8_t*>(head),
+                                                  std::size_t(in.gcount()));
     const fuzzwalk::XmlDictWalkResult r =
         fuzzwalk::walkXmlDict(Platform::utf8ToUtf16(seed.string()), source);
     if (name == "small.xml") {

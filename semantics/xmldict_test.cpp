@@ -180,8 +180,8 @@ TEST_F(XmlDicts, HeadwordLookupFindsHomonymsAndFollowsRedirects) {
       {"лук", "лук1,лук2"},
       {"лук^2", "лук2"},
       {"дом", "дом"},
-      {"домишко", ""},          // a further heading is no key of its own
-      {"домина", ""},           // nor a heading variant
+      {"домишко", ""},  // a further heading is no key of its own
+      {"домина", ""},   // nor a heading variant
       {"ко'т", "кот"},
       {"котяра", "кот"},        // a lone redirect gives its target
       {"самострел", "лук2"},    // to a homonym (and its sense)
@@ -210,7 +210,8 @@ TEST_F(XmlDicts, EntryParserTakesTheKindTheHeadingAndTheParadigm) {
       {"<Entry><Heading>кот</Heading></Entry>", true, EntryMain, "кот", 0},
       {"<ReverseEntry a=\"1\"><Heading>кот</Heading></ReverseEntry>", true, EntryReverse, "кот", 0},
       {"<LinkEntry><Heading hom=\"\">кот</Heading></LinkEntry>", true, EntryLink, "кот", 0},
-      {"<VariantEntry><Heading hom=\"3\">кот</Heading></VariantEntry>", true, EntryVariant, "кот", 3},
+      {"<VariantEntry><Heading hom=\"3\">кот</Heading></VariantEntry>", true, EntryVariant, "кот",
+       3},
       {"<Entry><HeadingVariant>пёс</HeadingVariant><Heading>кот <i>и</i></Heading></Entry>", true,
        EntryMain, "кот", 0},
       {"<Entry><Heading hom=\"0\">кот</Heading></Entry>", false, EntryMain, "", 0},

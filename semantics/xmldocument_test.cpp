@@ -21,15 +21,17 @@ class XmlDocuments : public ::testing::Test {
     return createXPathDocument(
         w("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + utf8Body).c_str());
   }
-  static std::string mark() { return std::string(1, CoreLib::getCurrentAlphabet().primaryStressMark()); }
+  static std::string mark() {
+    return std::string(1, CoreLib::getCurrentAlphabet().primaryStressMark());
+  }
 };
 
 TEST_F(XmlDocuments, RefusesWhatCouldReachOutsideOrIsNotWellFormed) {
   const char* refused[] = {
       "",
-      "<Entry><Heading>кот</Heading>",                      // not closed
-      "<Entry><Heading>кот</Entry>",                        // crossed tags
-      "<Entry>&undefined;</Entry>",                         // an entity nobody declared
+      "<Entry><Heading>кот</Heading>",  // not closed
+      "<Entry><Heading>кот</Entry>",    // crossed tags
+      "<Entry>&undefined;</Entry>",     // an entity nobody declared
       "<!DOCTYPE Entry [<!ENTITY a \"кот\">]><Entry>&a;</Entry>",
       "<!DOCTYPE Entry SYSTEM \"/etc/passwd\"><Entry/>",
       "<!DOCTYPE Entry [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><Entry>&x;</Entry>",

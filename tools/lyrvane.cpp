@@ -1,8 +1,10 @@
 // lyrvane: the command-line front end. Runs the rhyme output for a typed word with no
-// window and prints its rhyme list and messages as text, or the whole HTML card.
+// window and prints its rhyme list and messages as text, or the whole HTML card; the
+// cards of the synonym, epithet and explanatory dictionaries are in SemanticCards.
 //
 //   lyrvane rhymes [--html] [NAME=VALUE...] WORD...
 //   lyrvane rhymes --batch [--html] [NAME=VALUE...] < QUERIES
+//   lyrvane synonyms|epithets|explain [--batch] [--html] [NAME=VALUE...] WORD...
 //
 // NAME=VALUE sets a query parameter by its own name and text form (Quality=perfect,
 // PartOfSpeech=noun, Syllables=2;3, MaxRhymesCount=50, Sorting=...): they reach the
@@ -29,6 +31,7 @@
 #include "rhymelib/RhymeHtmlOutput.h"
 #include "rhymelib/RhymedWords.h"
 #include "tools/CardText.h"
+#include "tools/SemanticCards.h"
 
 namespace {
 
@@ -38,6 +41,7 @@ using LyrvaneCli::cardToText;
 constexpr char kUsage[] =
     "usage: lyrvane rhymes [--html] [NAME=VALUE...] WORD...\n"
     "       lyrvane rhymes --batch [--html] [NAME=VALUE...] < QUERIES\n"
+    "       lyrvane synonyms|epithets|explain [--batch] [--html] [NAME=VALUE...] WORD...\n"
     "NAME=VALUE sets a query parameter by its name and text form, for example\n"
     "Quality=perfect PartOfSpeech=noun Syllables=2;3 MaxRhymesCount=50.\n";
 
@@ -335,9 +339,12 @@ int rhymes(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string command = argv[1];
-  if (command != "rhymes") return usage();
+  const bool cards = LyrvaneCli::isSemanticCommand(command);
+  if (command != "rhymes" && !cards) return usage();
   CoreLib::setLanguage(CoreLib::LangRussian);
   try {
+    if (cards)
+      return LyrvaneCli::semanticCards(command, std::vector<std::string>(argv + 2, argv + argc));
     return rhymes(std::vector<std::string>(argv + 2, argv + argc));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lyrvane: %s\n", e.what());

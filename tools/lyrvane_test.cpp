@@ -299,6 +299,60 @@ TEST_F(LyrvaneRealDictionaries, CommonWordsPhrasesAndUnknownWords) {
   EXPECT_TRUE(r.has(stressed("фа'брик"))) << r.out;
 }
 
+// The rhymes a poet expects of common words, each word with its stress: inflected forms
+// whose spelling another form shares, one-vowel words, and homographs, which ask.
+TEST_F(LyrvaneRealDictionaries, CommonWordsHaveTheirWellKnownRhymes) {
+  struct Case {
+    const char* query;
+    std::vector<const char*> rhymes;
+  } cases[] = {
+      {"глаза'", {"слеза'", "гроза'"}},
+      {"голубо'й", {"тобо'й", "судьбо'й"}},
+      {"ночь", {"про'чь", "мо'чь"}},
+      {"рукой", {"тоско'й", "реко'й"}},
+      {"луна", {"волна'"}},
+      {"города'", {"вода'", "борода'"}},
+      {"облака'", {"река'", "рука'", "тоска'"}},
+      {"ру'ки", {"му'ки", "разлу'ки", "зву'ки"}},
+  };
+  for (const Case& c : cases) {
+    Result r = real({c.query, "HasGroupsInWordList=-"});
+    ASSERT_EQ(r.exitCode, 0) << c.query << r.err;
+    EXPECT_EQ(r.out.find("question:"), std::string::npos) << c.query << "\n" << r.out;
+    for (const char* rhyme : c.rhymes)
+      EXPECT_TRUE(r.has(stressed(rhyme))) << c.query << " " << rhyme;
+  }
+  // The stem-ending model's "-ико́й" and "-иго́й" guesses no longer lead "рукой".
+  Result r = real({"рукой", "HasGroupsInWordList=-"});
+  std::istringstream lines(r.out);
+  int shown = 0;
+  for (std::string line; std::getline(lines, line) && shown < 22; ++shown)
+    for (const char* junk : {"ико\xCC\x81й", "иго\xCC\x81й", "аго\xCC\x81й"})
+      EXPECT_EQ(line.find(junk), std::string::npos) << line;
+}
+
+TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
+  struct Case {
+    const char *word, *first, *second;
+  } cases[] = {
+      {"замок", "за'мок", "замо'к"},       {"атлас", "а'тлас", "атла'с"},
+      {"стрелки", "стре'лки", "стрелки'"}, {"дорогой", "доро'гой", "дорого'й"},
+      {"белки", "бе'лки", "белки'"},       {"глаза", "гла'за", "глаза'"},
+      {"руки", "ру'ки", "руки'"},
+  };
+  for (const Case& c : cases) {
+    Result r = real({c.word});
+    EXPECT_EQ(r.exitCode, 0) << c.word;
+    EXPECT_NE(r.out.find("question: Уточните ударение в слове."), std::string::npos)
+        << c.word << "\n"
+        << r.out;
+    for (const char* variant : {c.first, c.second})
+      EXPECT_NE(r.out.find("\n  " + stressed(variant) + "  "), std::string::npos)
+          << c.word << " " << variant << "\n"
+          << r.out;
+  }
+}
+
 TEST(CardText, PagesBecomeLinesOfText) {
   struct Case {
     const char* html;  // Windows-1251 markup, ASCII here

@@ -17,8 +17,10 @@
 namespace {
 
 CoreLib::CPtr<SemanticsLib::XmlDict> makeDict(const std::string& kind) {
-  if (kind == "synonyms") return CoreLib::CPtr<SemanticsLib::XmlDict>(new SemanticsLib::SynonymDict);
-  if (kind == "epithets") return CoreLib::CPtr<SemanticsLib::XmlDict>(new SemanticsLib::EpithetDict);
+  if (kind == "synonyms")
+    return CoreLib::CPtr<SemanticsLib::XmlDict>(new SemanticsLib::SynonymDict);
+  if (kind == "epithets")
+    return CoreLib::CPtr<SemanticsLib::XmlDict>(new SemanticsLib::EpithetDict);
   if (kind == "explanatory")
     return CoreLib::CPtr<SemanticsLib::XmlDict>(new SemanticsLib::ExplanatoryDict);
   return nullptr;

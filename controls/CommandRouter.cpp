@@ -1,0 +1,115 @@
+#include "controls/CommandRouter.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+
+#include "controls/ExceptionBoundary.h"
+
+void CCmdUI::Enable(bool on) { _action->setEnabled(on); }
+
+void CCmdUI::SetCheck(bool on) {
+  if (on && !_action->isCheckable()) _action->setCheckable(true);
+  _action->setChecked(on);
+}
+
+void CCmdUI::SetRadio(bool on) {
+  // An action of an exclusive group is drawn with the radio mark; a group of its own
+  // keeps it from unchecking any other command.
+  if (!_action->actionGroup()) {
+    auto* group = new QActionGroup(_action);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    group->addAction(_action);
+  }
+  SetCheck(on);
+}
+
+void CCmdUI::SetText(const QString& text) { _action->setText(text); }
+
+CCommandRouter::CCommandRouter(QObject* parent) : QObject(parent) {}
+
+QAction* CCommandRouter::AddCommand(int id, const QString& text, const QKeySequence& shortcut) {
+  if (QAction* a = _actions.value(id)) return a;
+  auto* action = new QAction(text, this);
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  action->setData(id);
+  connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+  _actions.insert(id, action);
+  return action;
+}
+
+int CCommandRouter::CommandOf(const QAction* action) const {
+  for (auto it = _actions.cbegin(); it != _actions.cend(); ++it)
+    if (it.value() == action) return it.key();
+  return 0;
+}
+
+void CCommandRouter::SetHandler(int id, Handler handler) {
+  AddCommand(id);
+  _handlers.insert(id, std::move(handler));
+}
+
+void CCommandRouter::SetUpdateHandler(int id, UpdateHandler handler) {
+  AddCommand(id);
+  _updaters.insert(id, std::move(handler));
+}
+
+void CCommandRouter::AttachMenu(QMenu* menu) {
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    QList<int> ids;
+    for (QAction* a : menu->actions())
+      if (int id = CommandOf(a)) ids.append(id);
+    if (!ids.isEmpty()) UpdateCommands(ids);
+  });
+}
+
+void CCommandRouter::WatchInput(bool on) {
+  if (on == _watching) return;
+  _watching = on;
+  if (on)
+    qApp->installEventFilter(this);
+  else
+    qApp->removeEventFilter(this);
+}
+
+void CCommandRouter::UpdateCommands(const QList<int>& ids) {
+  const QList<int> which = ids.isEmpty() ? _updaters.keys() : ids;
+  for (int id : which) {
+    auto it = _updaters.constFind(id);
+    QAction* action = _actions.value(id);
+    if (it == _updaters.cend() || !action) continue;
+    CCmdUI ui(id, action);
+    UpdateHandler handler = it.value();
+    ExceptionBoundary::Run([&] { handler(ui); });
+  }
+}
+
+bool CCommandRouter::Execute(int id) {
+  auto it = _handlers.constFind(id);
+  if (it == _handlers.cend()) return false;
+  Handler handler = it.value();  // a handler may replace itself
+  ExceptionBoundary::Run(handler);
+  emit commandExecuted(id);
+  if (_watching) UpdateCommands();
+  return true;
+}
+
+bool CCommandRouter::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+      // One update after the input has been handled, however many widgets saw it.
+      if (!_updatePending) {
+        _updatePending = true;
+        ExceptionBoundary::PostGuarded(this, [this] {
+          _updatePending = false;
+          UpdateCommands();
+        });
+      }
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,74 @@
+// Command ids to QActions. Menus, toolbars and key chords share one QAction per command
+// id; a triggered action runs its handler inside the exception boundary. Update handlers
+// set the enabled, checked and radio states of a command: they run for a menu's commands
+// just before it shows, and for every command after user input (once per burst of
+// input, after the event that caused it).
+#pragma once
+
+#include <QAction>
+#include <QHash>
+#include <QKeySequence>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QMenu;
+
+// What an update handler sets on one command.
+class CCmdUI {
+ public:
+  CCmdUI(int id, QAction* action) : _id(id), _action(action) {}
+  int GetId() const { return _id; }
+  void Enable(bool on);
+  void SetCheck(bool on);
+  // A checked command shown with the round radio mark of its menu.
+  void SetRadio(bool on);
+  void SetText(const QString& text);
+
+ private:
+  int _id;
+  QAction* _action;
+};
+
+class CCommandRouter : public QObject {
+  Q_OBJECT
+ public:
+  using Handler = std::function<void()>;
+  using UpdateHandler = std::function<void(CCmdUI&)>;
+
+  explicit CCommandRouter(QObject* parent = nullptr);
+
+  // The command's action, made on first use with the text and shortcut given then.
+  QAction* AddCommand(int id, const QString& text = QString(),
+                      const QKeySequence& shortcut = QKeySequence());
+  QAction* GetAction(int id) const { return _actions.value(id); }
+  // The command id of an action of this router; 0 for any other.
+  int CommandOf(const QAction* action) const;
+
+  void SetHandler(int id, Handler handler);
+  void SetUpdateHandler(int id, UpdateHandler handler);
+
+  // The menu's commands are brought up to date before it shows.
+  void AttachMenu(QMenu* menu);
+  // Updates every command after user input to the application.
+  void WatchInput(bool on);
+
+  // Runs the update handlers of the given commands (all when empty).
+  void UpdateCommands(const QList<int>& ids = {});
+  // Runs the command's handler as a trigger of its action would; false without one.
+  bool Execute(int id);
+
+ signals:
+  // Every triggered command, after its handler.
+  void commandExecuted(int id);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QHash<int, QAction*> _actions;
+  QHash<int, Handler> _handlers;
+  QHash<int, UpdateHandler> _updaters;
+  bool _watching = false;
+  bool _updatePending = false;
+};

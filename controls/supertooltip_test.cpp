@@ -1,0 +1,137 @@
+// Super tooltips: the HTML built from a tool's text, the two looks, placement, and the
+// toolbar tooltips with header, body and shortcut.
+#include "controls/SuperTooltip.h"
+
+#include <gtest/gtest.h>
+
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "controls/CommandRouter.h"
+
+namespace {
+
+struct Tool {
+  Tool() {
+    window.resize(200, 40);
+    info.toolWindow = &window;
+  }
+  QWidget window;
+  SuperTooltipInfo info;
+  TooltipRecord record;
+};
+
+TEST(SuperTooltip, StringPartsGiveHeaderBodyAndFooter) {
+  CXSuperTooltip tip;
+  Tool t;
+  t.info.id = 40005;
+  tip.LoadTooltipText(t.info);
+  EXPECT_EQ(t.info.header, "Назад");
+  EXPECT_EQ(t.info.body, "Перейти к предыдущему запросу (карточке)");  // part 3 is empty
+  EXPECT_EQ(t.info.footer, "Клавиша <b>Back</b> — с возвратом из результатов в словник");
+
+  tip.SetAccelerator(40005, QKeySequence("Alt+Left"));
+  const QString html = tip.BuildHtml(t.info, t.record);
+  EXPECT_TRUE(
+      html.startsWith("<font color=#464646><table><tr><td><b>Назад</b></td>"
+                      "<td align=\"right\"><b>Alt+Left</b></td></tr></table>"))
+      << html.toStdString();
+  EXPECT_TRUE(html.contains("<indent><br>Перейти к предыдущему запросу (карточке)</indent>"));
+  EXPECT_TRUE(html.contains(
+      "<br><hr color=#A2A2AB>\r\nКлавиша <b>Back</b>"));  // 0xE0D4D4 (blue E0) scaled by 195/255
+  EXPECT_TRUE(html.endsWith("</font>"));
+  EXPECT_EQ(t.record.mask, 30);
+  EXPECT_TRUE(t.record.anchored);
+  EXPECT_EQ(t.record.text, html);
+}
+
+TEST(SuperTooltip, BodiesPlainHtmlAndEmpty) {
+  CXSuperTooltip tip;
+  {  // one part only: the body, no header, no footer; lines kept as they are
+    Tool t;
+    t.info.body = "  первая строка \nвторая";
+    const QString html = tip.BuildHtml(t.info, t.record);
+    EXPECT_EQ(html, "<font color=#464646>первая строка\r\nвторая</font>");
+  }
+  {  // a body with tags keeps its markup and loses its newlines and tabs
+    Tool t;
+    t.info.header = "Заголовок";
+    t.info.body = "<b>жирно</b>\n\tи нет";
+    const QString html = tip.BuildHtml(t.info, t.record);
+    EXPECT_TRUE(html.contains("<indent><b>жирно</b>и нет</indent>")) << html.toStdString();
+  }
+  {  // no text at all: no tooltip, never a placeholder
+    Tool t;
+    EXPECT_TRUE(tip.BuildHtml(t.info, t.record).isEmpty());
+    t.info.header = "Только заголовок";
+    EXPECT_TRUE(tip.BuildHtml(t.info, t.record).isEmpty());
+    tip.ShowAt(t.info);
+    EXPECT_FALSE(tip.isVisible());
+  }
+  {  // a direction of its own: not anchored
+    Tool t;
+    t.info.body = "текст";
+    t.info.direction = 48;
+    tip.BuildHtml(t.info, t.record);
+    EXPECT_FALSE(t.record.anchored);
+    EXPECT_EQ(t.record.direction, 48);
+    EXPECT_EQ(t.record.mask, 30 | 8);
+  }
+  {  // the plain look: the header alone
+    Tool t;
+    tip.mode = 1;
+    t.info.header = "Подсказка\rв одну строку";
+    EXPECT_EQ(tip.BuildHtml(t.info, t.record), "Подсказка в одну строку");
+    EXPECT_TRUE(tip.PlainLook());
+    EXPECT_EQ(t.record.direction, 33);
+    tip.mode = 0;
+  }
+}
+
+TEST(SuperTooltip, PlacementFollowsTheDirectionAndStaysOnTheScreen) {
+  const QRect screen(0, 0, 1280, 1024);
+  const QRect button(100, 10, 24, 24);
+  EXPECT_EQ(CXSuperTooltip::Place(button, QSize(200, 80), 0, screen).topLeft(), QPoint(101, 34));
+  // Near the bottom right corner it moves above and to the left of the tool.
+  const QRect corner(1250, 1000, 24, 20);
+  const QRect r = CXSuperTooltip::Place(corner, QSize(200, 80), 0, screen);
+  EXPECT_LE(r.bottom(), corner.top());
+  EXPECT_LE(r.right(), screen.right());
+}
+
+TEST(SuperTooltip, ToolbarButtonsShowHeaderBodyAndShortcut) {
+  CCommandRouter router;
+  QAction* back = router.AddCommand(40005, "Назад", QKeySequence("Alt+Left"));
+  back->setData(40005);
+  QAction* silent = router.AddCommand(40999, "");
+  silent->setData(40999);
+  QToolBar bar;
+  bar.addAction(back);
+  bar.addAction(silent);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  CXSuperTooltip tip;
+  tip.LoadAccelerators(router);
+  tip.AddTool(&bar, SuperTooltipInfo());
+
+  auto hover = [&](QAction* action) {
+    QWidget* button = bar.widgetForAction(action);
+    const QPoint local = button->rect().center();
+    QHelpEvent help(QEvent::ToolTip, local, button->mapToGlobal(local));
+    QApplication::sendEvent(button, &help);
+  };
+  hover(back);
+  ASSERT_TRUE(tip.isVisible());
+  const QString text = tip.CurrentRecord().text;
+  EXPECT_TRUE(text.contains("<b>Назад</b>"));
+  EXPECT_TRUE(text.contains("Перейти к предыдущему запросу"));
+  EXPECT_TRUE(text.contains(QKeySequence("Alt+Left").toString(QKeySequence::NativeText)));
+  EXPECT_GE(tip.geometry().top(), bar.mapToGlobal(QPoint(0, bar.height())).y());  // below the bar
+  // A tool with no text: no tooltip.
+  hover(silent);
+  EXPECT_FALSE(tip.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Toolbars and menu images: strips, borders, the title's place, buttons on the right-hand
+// bar, and the command images of menus.
+#include "controls/Toolbars.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "controls/CommandRouter.h"
+#include "controls/ControlImages.h"
+
+namespace {
+
+using ControlImages::State;
+
+TEST(Toolbars, StripsCutIntoImagesOfTheirWidth) {
+  QImage strip(240, 24, QImage::Format_ARGB32);
+  strip.fill(Qt::transparent);
+  auto list = CImageList::FromStrip(strip, 24);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->GetImageCount(), 10);
+  EXPECT_EQ(list->GetImageSize(), QSize(24, 24));
+  EXPECT_FALSE(CImageList::FromStrip(QImage(), 16));
+  EXPECT_FALSE(CImageList::LoadPng("/nonexistent/strip.png", 16));
+  EXPECT_THROW(list->GetImage(10), std::invalid_argument);
+
+  MenuCommandImages images;
+  EXPECT_EQ(images.GetImageIndex(40012), -1);  // nothing loaded yet
+  ASSERT_TRUE(images.LoadOwnImages());
+  EXPECT_EQ(images.GetNormalImages()->GetImageCount(), 9);
+  EXPECT_EQ(images.GetImageIndex(40012), 1);
+  EXPECT_EQ(images.GetImageIndex(41019), 6);
+  EXPECT_EQ(images.GetImageIndex(12345), -1);
+  EXPECT_EQ(ImageToMenuBitmap(images.GetHotImages().get(), 0, 0xFFFFFF).size(), QSize(16, 16));
+  EXPECT_THROW(ImageToMenuBitmap(images.GetNormalImages().get(), 9, -1), std::invalid_argument);
+  EXPECT_THROW(ImageToMenuBitmap(nullptr, 0, -1), std::invalid_argument);
+  // The states differ: hot is lighter, disabled grey.
+  const QImage normal = ControlImages::MenuStrip(State::normal);
+  const QImage disabled = ControlImages::MenuStrip(State::disabled);
+  EXPECT_NE(normal, disabled);
+}
+
+TEST(Toolbars, BordersFromTheIndentAndTheLines) {
+  CTrueColorToolBar bar;
+  bar.SetIndent(3);
+  bar.SetBorderLines(true, false);
+  EXPECT_EQ(bar.Borders().top(), 3);
+  EXPECT_EQ(bar.Borders().bottom(), 2);
+  bar.SetIndent(1);
+  EXPECT_EQ(bar.Borders().top(), 2);
+  EXPECT_EQ(bar.Borders().bottom(), 1);
+  EXPECT_FALSE(bar.SetIndent(1));
+  EXPECT_TRUE(bar.SetAlternateColors(true));
+  EXPECT_EQ(bar.Color(CTrueColorToolBar::TitleText), RGBValue(255, 255, 255));
+}
+
+TEST(Toolbars, TitleCentredOrBetweenTheButtons) {
+  CCommandRouter router;
+  auto strip = [](State s) { return CImageList::FromStrip(ControlImages::ToolbarStrip(s), 24); };
+  CToolBarEx bar;
+  bar.LoadToolBar({40005, 40006, 0, 40009}, router, strip(State::normal), nullptr, nullptr);
+  bar.CreateRightToolBar({41016}, router, strip(State::normal), nullptr, nullptr);
+  bar.resize(600, 34);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  bar.SetTitle("Рифмы");
+  Qt::Alignment align;
+  const QRect title = bar.TitleRect(bar.rect(), &align);
+  EXPECT_EQ(align, Qt::AlignHCenter);
+  EXPECT_EQ(title.center().x(), bar.rect().center().x());
+  bar.SetTitle(QString(60, QChar(0x436)));  // too wide for the middle: between the parts
+  bar.TitleRect(bar.rect(), &align);
+  EXPECT_EQ(align, Qt::AlignLeft);
+  // A command of the right-hand bar is found there; one of neither bar is not.
+  EXPECT_TRUE(bar.CheckButton(41016, true));
+  EXPECT_TRUE(router.GetAction(41016)->isChecked());
+  EXPECT_TRUE(bar.EnableButton(40005, false));
+  EXPECT_FALSE(bar.CheckButton(99999, true));
+  // The right-hand bar sits at the right end.
+  EXPECT_EQ(bar.RightToolBar()->geometry().right(), bar.rect().right());
+  // Drop-down buttons: the style is switched on once.
+  QMenu menu;
+  bar.AddDropDownButton(40009, &menu, true);
+  EXPECT_TRUE(bar.HasDropDownStyle());
+  EXPECT_EQ(bar.ButtonOf(40009)->popupMode(), QToolButton::InstantPopup);
+  bar.grab();
+}
+
+TEST(Toolbars, MenuItemsFromTheStringTable) {
+  CCommandRouter router;
+  CMenuEx menu;
+  QAction* back = menu.AppendItem(router, 40005, 0, false);
+  EXPECT_EQ(back->text(), "Перейти к предыдущему запросу (карточке)");
+  EXPECT_FALSE(back->isEnabled());
+  MenuCommandImages images;
+  images.LoadOwnImages();
+  EXPECT_TRUE(menu.SetItemImage(back, images.GetNormalImages().get(), 0));
+  EXPECT_FALSE(back->icon().isNull());
+}
+
+}  // namespace

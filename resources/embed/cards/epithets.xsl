@@ -1,0 +1,160 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!-- The card of an entry of an epithet or word-pair dictionary. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="html" encoding="utf-8" indent="no"/>
+
+  <!-- The card: one div of class "Entry" around everything. -->
+  <xsl:template match="/">
+    <xsl:apply-templates select="Entry|ReverseEntry|LinkEntry|VariantEntry"/>
+  </xsl:template>
+
+  <xsl:template match="Entry|ReverseEntry|LinkEntry|VariantEntry">
+    <div class="Entry">
+      <xsl:apply-templates select="*[not(self::Dict)]"/>
+    </div>
+  </xsl:template>
+
+  <!-- "^" after a vowel is its stress: the vowel is underlined. -->
+  <xsl:template name="stressed">
+    <xsl:param name="text"/>
+    <xsl:choose>
+      <xsl:when test="contains($text, '^')">
+        <xsl:variable name="before" select="substring-before($text, '^')"/>
+        <xsl:value-of select="substring($before, 1, string-length($before) - 1)"/>
+        <xsl:if test="string-length($before) &gt; 0">
+          <u><xsl:value-of select="substring($before, string-length($before))"/></u>
+        </xsl:if>
+        <xsl:call-template name="stressed">
+          <xsl:with-param name="text" select="substring-after($text, '^')"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template match="text()">
+    <xsl:call-template name="stressed">
+      <xsl:with-param name="text" select="."/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <!-- Any other element keeps its content in a span of its name. -->
+  <xsl:template match="*">
+    <span class="{local-name()}"><xsl:apply-templates/></span>
+  </xsl:template>
+
+  <!-- A part marked by the query gets "selected" beside its own class. -->
+  <xsl:template name="selected">
+    <xsl:if test="@selected = 'true'">
+      <xsl:attribute name="class"><xsl:value-of select="local-name()"/> selected</xsl:attribute>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- The heading line. -->
+  <xsl:template match="Heading[not(ancestor::SubEntry)]">
+    <span class="Headword"><xsl:apply-templates/></span>
+    <xsl:if test="@hom"><sup class="hom"><xsl:value-of select="@hom"/></sup></xsl:if>
+    <xsl:text> </xsl:text>
+  </xsl:template>
+  <xsl:template match="SubEntry/Heading">
+    <span class="SubHeadword"><b><xsl:apply-templates/></b></span><xsl:text> </xsl:text>
+  </xsl:template>
+  <xsl:template match="Headword|Headwords">
+    <span class="{local-name()}"><xsl:apply-templates/></span>
+  </xsl:template>
+  <xsl:template match="HeadingVariant">
+    <span class="HeadingVariant"><xsl:apply-templates/></span><xsl:text> </xsl:text>
+  </xsl:template>
+  <xsl:template match="Paradigm">
+    <span class="gram"><xsl:apply-templates select="Gram"/></span><xsl:text> </xsl:text>
+  </xsl:template>
+  <xsl:template match="FreqLevel">
+    <span class="freq" title="{@value}/{@max}">
+      <xsl:call-template name="bar"><xsl:with-param name="n" select="@value"/></xsl:call-template>
+    </span>
+  </xsl:template>
+  <xsl:template name="bar">
+    <xsl:param name="n"/>
+    <xsl:if test="$n &gt; 0">&#9642;<xsl:call-template name="bar"><xsl:with-param name="n" select="$n - 1"/></xsl:call-template></xsl:if>
+  </xsl:template>
+
+  <!-- Senses and sub-entries are blocks; a sense shows its number. -->
+  <xsl:template match="Sense">
+    <div class="Sense">
+      <xsl:call-template name="selected"/>
+      <xsl:if test="@n"><span class="SenseNumber"><xsl:value-of select="@n"/>.</span><xsl:text> </xsl:text></xsl:if>
+      <xsl:apply-templates/>
+    </div>
+  </xsl:template>
+  <xsl:template match="Senses|SubEntry">
+    <div class="{local-name()}">
+      <xsl:call-template name="selected"/>
+      <xsl:apply-templates/>
+    </div>
+  </xsl:template>
+
+  <!-- Words are "b" elements, a marked one of class "sel"; neighbouring words are
+       separated by commas. -->
+  <xsl:template match="w|wv">
+    <xsl:if test="preceding-sibling::node()[1][self::w or self::wv]">, </xsl:if>
+    <b>
+      <xsl:if test="@selected = 'true'"><xsl:attribute name="class">sel</xsl:attribute></xsl:if>
+      <xsl:apply-templates/>
+    </b>
+  </xsl:template>
+  <xsl:template match="sel">
+    <span class="sel"><xsl:apply-templates/></span>
+  </xsl:template>
+  <xsl:template match="v|o|Variants|Optionals">
+    <span class="{local-name()}"><xsl:apply-templates/></span>
+  </xsl:template>
+  <xsl:template match="r">
+    <span class="r"><xsl:apply-templates/></span>
+  </xsl:template>
+
+  <!-- Links: the word, its homonym and its sense in the "msg" attribute, the stress as
+       an apostrophe; a link whose entry is missing is no link. -->
+  <xsl:template match="hw|hwv|CloseHeadword">
+    <xsl:if test="preceding-sibling::*[1][self::hw or self::hwv or self::CloseHeadword]">, </xsl:if>
+    <xsl:choose>
+      <xsl:when test="@missing">
+        <span class="missing"><xsl:apply-templates/></span>
+      </xsl:when>
+      <xsl:otherwise>
+        <a msg="{concat(translate(normalize-space(.), '^', &quot;'&quot;), '#', @hom, '#', @sense)}">
+          <xsl:apply-templates/>
+        </a>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template match="and"><xsl:text> </xsl:text><xsl:apply-templates/><xsl:text> </xsl:text></xsl:template>
+
+  <!-- Epithets: word sets as blocks, their counts after the words. -->
+  <xsl:template match="*[contains(local-name(), 'WordSet')]">
+    <div class="{local-name()}"><xsl:apply-templates/></div>
+  </xsl:template>
+  <xsl:template match="w/@count|@count"/>
+  <xsl:template match="w[@count]" priority="2">
+    <xsl:if test="preceding-sibling::node()[1][self::w or self::wv]">, </xsl:if>
+    <b>
+      <xsl:if test="@selected = 'true'"><xsl:attribute name="class">sel</xsl:attribute></xsl:if>
+      <xsl:apply-templates/>
+    </b>
+    <sup class="count"><xsl:value-of select="@count"/></sup>
+  </xsl:template>
+  <xsl:template match="Definition|Usage|Context">
+    <div class="{local-name()}"><xsl:apply-templates/></div>
+  </xsl:template>
+  <xsl:template match="l|lg|ls">
+    <span class="label"><xsl:apply-templates/></span><xsl:text> </xsl:text>
+  </xsl:template>
+  <xsl:template match="Cite">
+    <div class="Cite"><xsl:apply-templates/></div>
+  </xsl:template>
+  <xsl:template match="Authors|a">
+    <span class="author"><xsl:apply-templates/></span>
+  </xsl:template>
+  <xsl:template match="Links|LinkSense|Link">
+    <div class="Links">см.&#160;<xsl:apply-templates/></div>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,44 @@
+// The word list of the card views: the headwords of the view's dictionaries that fit the
+// typed word or phrase, found by several entry searches in turn, each shown in a style
+// that tells how it was found.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "dictlib/results/ResultWords.h"
+#include "dictlib/textdict/DictEntries.h"
+
+namespace SemanticsLib {
+
+class SuggestedWords : public DictLib::ResultWords {
+ public:
+  // Display styles of the words.
+  static constexpr DictLib::TextStyles kAboutStyle = 0x0002;      // "О словаре"
+  static constexpr DictLib::TextStyles kMainEntryStyle = 0x0004;  // an "Entry"
+  static constexpr DictLib::TextStyles kPrefixStyle = 0x0020;     // phrase: by prefix
+  static constexpr DictLib::TextStyles kFormStyle = 0x1000;       // word: by its forms
+  static constexpr DictLib::TextStyles kLemmaStyle = 0x2000;      // by lemmas
+  static constexpr DictLib::TextStyles kPhraseStyle = 0x4000;     // phrase searches
+
+  SuggestedWords(const DictLib::DictEntries::Dictionaries& dictionaries, int maxCount);
+
+  bool search() override;
+  void clear() override;
+  CoreLib::CPtr<DictLib::IOutputWord> createOutputWord(int i) override;
+  // Keeps or drops the reference entries; a change searches again (at once once the list
+  // has been searched, else as its pending action).
+  bool setShowReferenceEntries(bool show);
+  bool getShowReferenceEntries() const { return _showReferenceEntries; }
+  const DictLib::DictEntries::Dictionaries& getDictionaries() const { return _dictionaries; }
+  // The style of a listed word (0 when it has none).
+  DictLib::TextStyles styleOf(const DictLib::ResultWord& word) const;
+
+ private:
+  DictLib::DictEntries::Dictionaries _dictionaries;
+  std::unordered_map<const DictLib::ResultWord*, DictLib::TextStyles> _styles;
+  bool _showReferenceEntries = true;
+  bool _searched = false;
+};
+
+}  // namespace SemanticsLib

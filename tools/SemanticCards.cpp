@@ -1,0 +1,338 @@
+// Runs the card query of a semantic dictionary view with no window: the entries of the
+// typed word in the dictionaries of its kind (redirects followed), each made into its card
+// by the dictionary's entry maker, printed as text or as HTML.
+#include "tools/SemanticCards.h"
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "corelib/Alphabet.h"
+#include "corelib/Shell.h"
+#include "dictlib/textdict/DictEntries.h"
+#include "dictlib/xml/XmlParser.h"
+#include "morphology/LemmaEntryMorphology.h"
+#include "morphology/Lemmas.h"
+#include "morphology/MorphDict.h"
+#include "platform/Encoding.h"
+#include "semantics/HtmlEntryMaker.h"
+#include "semantics/SemanticDicts.h"
+#include "semantics/SuggestedWords.h"
+#include "semantics/XmlDocument.h"
+#include "tools/CardText.h"
+
+namespace LyrvaneCli {
+
+namespace {
+
+using CoreLib::StrEx;
+
+constexpr char kUsage[] =
+    "usage: lyrvane synonyms|epithets|explain [--html] [NAME=VALUE...] WORD...\n"
+    "       lyrvane synonyms|epithets|explain --batch [--html] [NAME=VALUE...] < QUERIES\n"
+    "NAME=VALUE: DetailLevel=0..3 (or minimal, brief, normal, full), ExpandLinks=+|-,\n"
+    "ReferenceEntries=+|- (in the suggestions), Dictionaries=FILE[,FILE...] (in the\n"
+    "program folder unless a path is given).\n";
+
+int usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+std::string utf8(const StrEx& s) {
+  return Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())});
+}
+
+struct Options {
+  int detailLevel = SemanticsLib::DetailFull;
+  bool expandLinks = true;
+  bool referenceEntries = true;
+  std::vector<std::string> dictionaries;
+};
+
+bool readFlag(const std::string& value, bool& flag) {
+  if (value == "+" || value == "1" || value == "true" || value == "yes")
+    flag = true;
+  else if (value == "-" || value == "0" || value == "false" || value == "no")
+    flag = false;
+  else
+    return false;
+  return true;
+}
+
+// One NAME=VALUE item; the error text otherwise.
+bool readOption(const std::string& item, Options& options, std::string& error) {
+  const std::size_t eq = item.find('=');
+  const std::string name = item.substr(0, eq), value = item.substr(eq + 1);
+  if (name == "DetailLevel") {
+    static const char* const english[] = {"minimal", "brief", "normal", "full"};
+    for (int i = 0; i < 4; ++i)
+      if (value == std::to_string(i) || value == english[i] ||
+          value == Platform::cp1251ToUtf8(SemanticsLib::detailLevelName(i))) {
+        options.detailLevel = i;
+        return true;
+      }
+  } else if (name == "ExpandLinks") {
+    if (readFlag(value, options.expandLinks)) return true;
+  } else if (name == "ReferenceEntries") {
+    if (readFlag(value, options.referenceEntries)) return true;
+  } else if (name == "Dictionaries") {
+    options.dictionaries.clear();
+    for (std::size_t start = 0; start <= value.size();) {
+      std::size_t end = value.find(',', start);
+      if (end == std::string::npos) end = value.size();
+      if (end > start) options.dictionaries.push_back(value.substr(start, end - start));
+      start = end + 1;
+    }
+    if (!options.dictionaries.empty()) return true;
+  } else {
+    error = "unknown parameter \"" + name +
+            "\" (known: DetailLevel, ExpandLinks, ReferenceEntries, Dictionaries)";
+    return false;
+  }
+  error = "the value \"" + value + "\" does not fit the parameter " + name;
+  return false;
+}
+
+bool isOption(const std::string& item) {
+  const std::size_t eq = item.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  for (std::size_t i = 0; i < eq; ++i) {
+    const char c = item[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
+
+class CardFrontEnd {
+ public:
+  CardFrontEnd(const std::string& command, bool html) : _command(command), _html(html) {}
+
+  // Loads the dictionaries of the options (once per list); false with a message when none
+  // loads.
+  bool load(const Options& options) {
+    std::vector<std::string> files = options.dictionaries;
+    if (files.empty()) {
+      if (_command == "synonyms")
+        files = {"rus_synonyms_all.dic", "rus_quellmark's_synonyms.dic"};
+      else if (_command == "epithets")
+        files = {"rus_epithets_all.dic"};
+      else
+        files = {"rus_BTS_explanatory.dic"};
+    }
+    if (files == _files && !_dicts.isEmpty()) return true;
+    _files = files;
+    _dicts.removeAll();
+    if (!_morph) {
+      _morph = new DictLib::MorphDict;
+      if (!_morph->loadFromFile(CoreLib::getModuleRelativePath(u"rus_morph.dic"))) _morph = nullptr;
+    }
+    for (const std::string& file : files) {
+      CoreLib::CPtr<SemanticsLib::XmlDict> dict;
+      if (_command == "synonyms")
+        dict = new SemanticsLib::SynonymDict;
+      else if (_command == "epithets")
+        dict = new SemanticsLib::EpithetDict;
+      else
+        dict = new SemanticsLib::ExplanatoryDict;
+      const std::u16string path = file.find('/') != std::string::npos
+                                      ? Platform::utf8ToUtf16(file)
+                                      : CoreLib::getModuleRelativePath(Platform::utf8ToUtf16(file));
+      if (!dict->loadFromFile(path)) continue;
+      if (_morph) dict->setMorphDict(_morph.get());
+      _dicts.add(dict);
+    }
+    if (_dicts.isEmpty()) {
+      std::string list;
+      for (const std::string& f : files) list += (list.empty() ? "" : ", ") + f;
+      std::fprintf(stderr, "lyrvane: no %s dictionary could be loaded (%s)\n", _command.c_str(),
+                   list.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  // One query; false when it found nothing or a card failed.
+  bool run(const std::string& query, const Options& options) {
+    DictLib::Phrase phrase;
+    StrEx text(Platform::utf8ToCp1251(query).c_str());
+    if (!phrase.parseMarkedText(text)) {
+      message("error", "Введите слово.");
+      return false;
+    }
+    DictLib::DictEntries::Dictionaries textDicts;
+    for (const auto& d : _dicts) textDicts.add(CoreLib::CPtr<DictLib::TextDict>(d.get()));
+    // The keys: the alternatives written in the query, and for one word its lemmas.
+    DictLib::DictEntries found(textDicts);
+    found.setMorphology(&DictLib::LemmaEntryMorphology::instance());
+    found.search(phrase.getText(), DictLib::DictEntries::KindCombination, -1, false);
+    if (phrase.countWords() == 1)
+      found.search(phrase.getMarkedText(), DictLib::DictEntries::KindLemma, -1, false);
+    if (found.getCount() == 0) {
+      message("error", "Слово не найдено.");
+      suggest(textDicts, phrase, options);
+      return false;
+    }
+    DictLib::DictEntries shown(textDicts);
+    StrEx page;
+    bool ok = true;
+    for (int k = 0; k < found.getCount(); ++k) {
+      const DictLib::DictEntries::Entry& key = found.getEntry(k);
+      for (const auto& dict : _dicts) {
+        DictLib::Homonym homonym;
+        homonym.headword = key.key;
+        DictLib::DictEntries::Entries entries;
+        const StrEx before = homonym.getText();
+        if (!dict->collectEntries(homonym, entries, true)) continue;
+        const bool redirected = homonym.getText().compare(before) != 0;
+        bool fresh = false;
+        for (const auto& e : entries) fresh = shown.mergeEntry(e) || fresh;
+        if (!fresh) continue;  // the key's cards are on the page already
+        SemanticsLib::HtmlEntryMaker& maker = dict->getEntryMaker();
+        maker.setDetailLevel(static_cast<std::uint8_t>(options.detailLevel));
+        maker.setMarkQueryWord(redirected);
+        maker.setExpandLinks(options.expandLinks && !redirected);
+        maker.setKeepHeading(true);
+        maker.setQueryPhrase(before.isEmpty() ? key.key : DictLib::Phrase(before));
+        maker.setSenseNumber(homonym.numbering.sense);
+        maker.setShownEntries(&shown);
+        if (!page.isEmpty()) page += "<div class='cards_splitter'></div>\n";
+        for (const auto& e : entries) {
+          try {
+            page += maker.makeCard(e->index);
+            page += "\n";
+          } catch (const SemanticsLib::XmlDocumentError& error) {
+            page += errorCard(e->key, error.what());
+            ok = false;
+          } catch (const std::invalid_argument& error) {
+            page += errorCard(e->key, error.what());
+            ok = false;
+          }
+        }
+        maker.setShownEntries(nullptr);
+      }
+    }
+    if (_html)
+      std::fputs(utf8(page).c_str(), stdout);
+    else
+      std::fputs(cardToText(std::string_view(page.c_str(), std::size_t(page.length()))).c_str(),
+                 stdout);
+    return ok;
+  }
+
+ private:
+  StrEx errorCard(const DictLib::Phrase& key, const char* what) {
+    StrEx html("<div class='msg'><div class='header'>");
+    html += "Статья &laquo;";
+    html += key.getText();
+    html += "&raquo; не показана: ";
+    html += StrEx(what);
+    html += "</div></div>\n";
+    return html;
+  }
+
+  void message(const char* kind, const char* utf8Text) { std::printf("%s: %s\n", kind, utf8Text); }
+
+  // The words the dictionaries suggest for a query that found no entry.
+  void suggest(const DictLib::DictEntries::Dictionaries& dicts, const DictLib::Phrase& phrase,
+               const Options& options) {
+    CoreLib::CPtr<SemanticsLib::SuggestedWords> words(new SemanticsLib::SuggestedWords(dicts, 20));
+    words->setShowReferenceEntries(options.referenceEntries);
+    CoreLib::WordT<StrEx> word;
+    word.assign(phrase.getText());
+    words->setQueryWord(word);
+    words->invalidate();
+    words->runPendingAction();
+    if (words->getCount() == 0) return;
+    std::string list;
+    for (int i = 0; i < words->getCount(); ++i) {
+      const DictLib::ResultWord& w = words->getShownWord(i);
+      list += (list.empty() ? "" : ", ") + stressedWord(std::string_view(w.c_str()), w.accent);
+    }
+    std::printf("Похожие слова: %s\n", list.c_str());
+  }
+
+  std::string _command;
+  bool _html;
+  std::vector<std::string> _files;
+  CoreLib::Array<CoreLib::CPtr<SemanticsLib::XmlDict>> _dicts;
+  CoreLib::CPtr<DictLib::MorphDict> _morph;
+};
+
+std::vector<std::string> splitBlanks(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r') ++j;
+    if (j > i) items.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return items;
+}
+
+// Words and options of one line; false (with a message) on a bad option.
+bool readItems(const std::vector<std::string>& items, Options& options, std::string& words) {
+  for (const std::string& item : items) {
+    if (isOption(item)) {
+      std::string error;
+      if (!readOption(item, options, error)) {
+        std::fprintf(stderr, "lyrvane: %s\n", error.c_str());
+        return false;
+      }
+    } else {
+      words += (words.empty() ? "" : " ") + item;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool isSemanticCommand(const std::string& command) {
+  return command == "synonyms" || command == "epithets" || command == "explain";
+}
+
+int semanticCards(const std::string& command, const std::vector<std::string>& args) {
+  bool html = false, batch = false;
+  std::vector<std::string> items;
+  for (const std::string& a : args) {
+    if (a == "--html")
+      html = true;
+    else if (a == "--batch")
+      batch = true;
+    else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
+      return usage();
+    else
+      items.push_back(a);
+  }
+  Options common;
+  std::string words;
+  if (!readItems(items, common, words)) return 2;
+  CardFrontEnd front(command, html);
+  if (!batch) {
+    if (words.empty()) return usage();
+    if (!front.load(common)) return 1;
+    return front.run(words, common) ? 0 : 1;
+  }
+  if (!words.empty()) return usage();
+  bool ok = true, first = true;
+  for (std::string text; std::getline(std::cin, text);) {
+    Options line = common;
+    std::string query;
+    if (!readItems(splitBlanks(text), line, query)) {
+      ok = false;
+      continue;
+    }
+    if (query.empty()) continue;
+    std::printf("%s> %s\n", first ? "" : "\n", query.c_str());
+    first = false;
+    if (!front.load(line) || !front.run(query, line)) ok = false;
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace LyrvaneCli
