@@ -19,6 +19,7 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
+#include "corelib/TypedText.h"
 #include "dictlib/QueryHtmlOutput.h"
 #include "dictlib/WordLink.h"
 #include "dictlib/WordListGroups.h"
@@ -191,8 +192,13 @@ class RhymeFrontEnd {
     if (_html) _output.getRhymeParameters().ResultsOutputAsHtml = true;
     _store.primary.clear();
     for (const auto& p : parameters) _store.primary[p.first] = Platform::utf8ToCp1251(p.second);
-    if (!query.empty() || !_store.primary.count("QueryText"))
-      _store.primary["QueryText"] = Platform::utf8ToCp1251(query);
+    // The query is typed text: it may carry its stress as combining accents.
+    auto text = parameters.find("QueryText");
+    if (!query.empty() || text == parameters.end())
+      _store.primary["QueryText"] = CoreLib::typedTextToAnsi(std::string_view(query)).c_str();
+    else
+      _store.primary["QueryText"] =
+          CoreLib::typedTextToAnsi(std::string_view(text->second)).c_str();
     _output.run(_html ? DictLib::OutputMode::fullPageChunks : DictLib::OutputMode::bodyChunks);
     if (_html)
       printHtml();

@@ -182,6 +182,23 @@ TEST_F(Lyrvane, MessagesArePrintedWithTheirClass) {
       << r.out;
 }
 
+// The program's own output pasted back: a stress typed as a combining accent is the same
+// query as one typed with the apostrophe, on the command line and in a batch line.
+TEST_F(Lyrvane, ACombiningAccentIsReadAsTheStressMark) {
+  for (const char* word : {"любо'вь", "за'мок", "замо'к"}) {
+    const Result typed = rhymes({word});
+    ASSERT_EQ(typed.exitCode, 0) << typed.err;
+    const Result pasted = rhymes({stressed(word)});
+    EXPECT_EQ(pasted.exitCode, 0) << pasted.err;
+    EXPECT_EQ(pasted.out, typed.out) << word;
+    const Result batch = rhymes({"--batch"}, stressed(word) + "\n");
+    EXPECT_EQ(batch.out, "> " + stressed(word) + "\n" + typed.out) << word;
+  }
+  const Result r = rhymes({"чёрная", stressed("ко'шка")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("  " + stressed("моро'шка"))) << r.out;
+}
+
 TEST_F(Lyrvane, WritesTheWholeCardAsHtml) {
   Result r = rhymes({"--html", "кошка", "AccentOutput='"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
