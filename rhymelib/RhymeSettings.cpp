@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "dictlib/IniValues.h"
+#include "dictlib/settings/IniValues.h"
 
 namespace RhymeLib {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "corelib/StrEx.h"
-#include "dictlib/IniSettings.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/results/ResultValueTypes.h"
+#include "dictlib/settings/IniSettings.h"
 
 namespace RhymeLib {
 
