@@ -199,6 +199,9 @@ class RhymeFrontEnd {
     else
       _store.primary["QueryText"] =
           CoreLib::typedTextToAnsi(std::string_view(text->second)).c_str();
+    // A query of a batch is answered as if it were the only one: nothing of the previous
+    // search (its words, a search left to be continued) carries over.
+    _list->setNoQueryWord();
     _output.run(_html ? DictLib::OutputMode::fullPageChunks : DictLib::OutputMode::bodyChunks);
     if (_html)
       printHtml();
