@@ -49,6 +49,7 @@ void OpenDataBuilder::_violation(const std::string& what) {
 bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDictBuilder* rhymes) {
   _counts = OpenDataCounts();
   _wordList.clear();
+  _cellList.clear();
   auto table = DictLib::DGramTab::create(0);
   const AzTagMap map(*table);
   const auto& tags = _az.tags();
@@ -71,6 +72,7 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       ++_counts.lexemes;
       DictLib::MorphSourceLemma lemma;
       std::vector<std::size_t> poForms;
+      std::vector<std::size_t> azForm;  // az's form number of each lemma form
       bool formKnown = false;
       std::vector<std::string> spellings;
       for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
@@ -104,6 +106,7 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
         formKnown = formKnown || _lexicon.find(text);
         spellings.push_back(text);
         lemma.forms.push_back({text, infoOfTag[std::size_t(tag)], s});
+        azForm.push_back(f);
       }
       // A "по" comparative stays only beside its base, stressed as the base is.
       for (std::size_t k = poForms.size(); k-- > 0;) {
@@ -115,6 +118,7 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
         if (base == lemma.forms.end()) {
           ++_counts.poWithoutBase;
           lemma.forms.erase(lemma.forms.begin() + std::ptrdiff_t(poForms[k]));
+          azForm.erase(azForm.begin() + std::ptrdiff_t(poForms[k]));
           continue;
         }
         x.stress = base->stress >= 0 ? base->stress + 2 : -1;
@@ -149,30 +153,71 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       lemma.frequencyClass = FrequencyProxy::classOf(_frequency.bestRank(spellings),
                                                      _lexicon.find(headword) != nullptr, formKnown,
                                                      isMarginal(tags[paradigm.tag[0]]));
-      if (morph) {
-        const auto refusal = morph->addLemma(lemma);
-        if (refusal != DictLib::MorphSourceBuilder::Accepted) {
-          ++_counts.lexemesRefused[std::size_t(refusal)];
-          continue;
+      // A homograph the lexeme's forms cannot tell apart ("за́мок", "замо́к") is kept as a
+      // second lemma with the other readings.
+      std::vector<DictLib::MorphSourceLemma> readings{lemma};
+      {
+        const std::vector<int>& alt = inference.alternatives()[l];
+        DictLib::MorphSourceLemma other = lemma;
+        bool differs = false;
+        for (std::size_t k = 0; k < other.forms.size(); ++k) {
+          const std::size_t f = azForm[k];
+          if (f < alt.size() && alt[f] >= 0 && alt[f] != other.forms[k].stress) {
+            other.forms[k].stress = alt[f];
+            differs = true;
+          }
+        }
+        if (differs) {
+          readings.push_back(std::move(other));
+          ++_counts.alternativeLemmas;
         }
       }
-      ++_counts.lexemesKept;
-      ++_counts.lemmasByFrequency[std::size_t(lemma.frequencyClass)];
-      for (const DictLib::MorphSourceForm& form : lemma.forms) {
-        ++_counts.formsKept;
-        if (form.stress < 0) continue;
-        ++_counts.stressedForms;
-        const int wordClass = AzTagMap::partOfSpeechClass(form.info);
-        if (rhymes) {
-          rhymes->addWord(form.text, form.stress, wordClass, lemma.frequencyClass);
-          ++_counts.rhymeWords;
+      for (std::size_t reading = 0; reading < readings.size(); ++reading) {
+        const DictLib::MorphSourceLemma& lemma = readings[reading];
+        if (morph) {
+          const auto refusal = morph->addLemma(lemma);
+          if (refusal != DictLib::MorphSourceBuilder::Accepted) {
+            ++_counts.lexemesRefused[std::size_t(refusal)];
+            continue;
+          }
         }
-        if (_collect) {
-          int vowel = 0;
-          for (int k = 0; k <= form.stress; ++k) vowel += isLowerVowel(form.text[std::size_t(k)]);
-          _wordList += utf8(form.text) + "\t" + std::to_string(vowel) + "\t" +
-                       std::to_string(form.stress) + "\t" + std::to_string(wordClass) + "\t" +
-                       std::to_string(lemma.frequencyClass) + "\n";
+        if (reading == 0) {
+          ++_counts.lexemesKept;
+          ++_counts.lemmasByFrequency[std::size_t(lemma.frequencyClass)];
+        }
+        for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
+          const DictLib::MorphSourceForm& form = lemma.forms[k];
+          if (reading > 0 && form.stress == readings[0].forms[k].stress) continue;
+          ++_counts.formsKept;
+          if (_collectCells) {
+            const std::size_t f = azForm[k];
+            const std::vector<int>* known = _lexicon.find(form.text);
+            std::string values;
+            if (known)
+              for (int v : *known) values += (values.empty() ? "" : ",") + std::to_string(v);
+            const auto& sources = inference.sources()[l];
+            const int from = reading > 0          ? int(kStressSources)
+                             : f < sources.size() ? int(sources[f])
+                                                  : 0;
+            _cellList += std::to_string(l) + "\t" + std::to_string(f) + "\t" + utf8(form.text) +
+                         "\t" + tags[paradigm.tag[f]] + "\t" + values + "\t" +
+                         std::to_string(form.stress) + "\t" + std::to_string(from) + "\t" +
+                         std::to_string(lemma.frequencyClass) + "\n";
+          }
+          if (form.stress < 0) continue;
+          ++_counts.stressedForms;
+          const int wordClass = AzTagMap::partOfSpeechClass(form.info);
+          if (rhymes) {
+            rhymes->addWord(form.text, form.stress, wordClass, lemma.frequencyClass);
+            ++_counts.rhymeWords;
+          }
+          if (_collect) {
+            int vowel = 0;
+            for (int i = 0; i <= form.stress; ++i) vowel += isLowerVowel(form.text[std::size_t(i)]);
+            _wordList += utf8(form.text) + "\t" + std::to_string(vowel) + "\t" +
+                         std::to_string(form.stress) + "\t" + std::to_string(wordClass) + "\t" +
+                         std::to_string(lemma.frequencyClass) + "\n";
+          }
         }
       }
     }

@@ -35,10 +35,11 @@ struct OpenDataCounts {
   std::array<std::size_t, 8> lexemesRefused{};  // by MorphSourceBuilder::Refusal
   std::size_t forms = 0, formsKept = 0;
   std::size_t tooLong = 0, notCyrillic = 0, unmappedTag = 0, superlativeNai = 0;
-  std::size_t comparativePo = 0;  // kept as pairs
-  std::size_t poWithoutBase = 0;  // a "по" form with no base comparative
-  std::size_t stressedForms = 0;  // kept forms with a stress
-  std::size_t rhymeWords = 0;     // offered to the rhyme builder
+  std::size_t comparativePo = 0;      // kept as pairs
+  std::size_t alternativeLemmas = 0;  // second lemmas of homographs
+  std::size_t poWithoutBase = 0;      // a "по" form with no base comparative
+  std::size_t stressedForms = 0;      // kept forms with a stress
+  std::size_t rhymeWords = 0;         // offered to the rhyme builder
   std::array<std::size_t, 9> lemmasByFrequency{};
   std::vector<std::string> violations;  // what the checks refused (UTF-8 lines)
 };
@@ -63,6 +64,12 @@ class OpenDataBuilder {
   // list does (UTF-8: word, vowel number, letter index, class, frequency class).
   void collectWordList(bool on) { _collect = on; }
   const std::string& wordList() const { return _wordList; }
+  // With this set, run() also lists every kept form, stressed or not, for audits (UTF-8:
+  // lexeme number, form number, word, az's tag, the lexicon's stresses of the spelling
+  // as letter indexes, the stress given or -1, its source (StressSource, or
+  // kStressSources for a homograph's second reading), frequency class).
+  void collectCellList(bool on) { _collectCells = on; }
+  const std::string& cellList() const { return _cellList; }
 
   const OpenDataCounts& counts() const { return _counts; }
   const StressCounts& stressCounts() const { return _stressCounts; }
@@ -76,8 +83,8 @@ class OpenDataBuilder {
   StressSettings _settings;
   OpenDataCounts _counts;
   StressCounts _stressCounts;
-  bool _collect = false;
-  std::string _wordList;
+  bool _collect = false, _collectCells = false;
+  std::string _wordList, _cellList;
 };
 
 }  // namespace DataTools

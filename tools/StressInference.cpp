@@ -99,6 +99,45 @@ StressInference::StressInference(const AzDictionary& az, const StressLexicon& le
     : _az(az), _lexicon(lexicon), _classOfTag(std::move(classOfTag)), _settings(settings) {
   if (_classOfTag.size() != az.tags().size())
     throw std::invalid_argument("StressInference: one class a tag is needed");
+  _kind.resize(az.tags().size());
+  for (std::size_t t = 0; t < az.tags().size(); ++t) {
+    const std::string_view tag = az.tags()[t];
+    const std::size_t blank = tag.find(' ');
+    const std::string_view lexeme = tag.substr(0, blank);
+    const std::string_view form = blank == std::string_view::npos ? "" : tag.substr(blank + 1);
+    auto has = [](std::string_view list, std::string_view g) {
+      for (std::size_t from = 0; from <= list.size();) {
+        std::size_t comma = list.find(',', from);
+        if (comma == std::string_view::npos) comma = list.size();
+        if (list.substr(from, comma - from) == g) return true;
+        from = comma + 1;
+      }
+      return false;
+    };
+    Kind& k = _kind[t];
+    if (lexeme.substr(0, 4) == "NOUN")
+      k.pos = 'N';
+    else if (lexeme.substr(0, 4) == "VERB")
+      k.pos = 'V';
+    k.number = has(form, "sing") ? 1 : has(form, "plur") ? 2 : 0;
+    const std::pair<const char*, char> cases[] = {{"nomn", 'n'}, {"gent", 'g'}, {"gen2", 'g'},
+                                                  {"datv", 'd'}, {"accs", 'a'}, {"ablt", 'i'},
+                                                  {"loct", 'l'}, {"loc2", 'L'}};
+    for (const auto& [name, c] : cases)
+      if (has(form, name)) k.kase = c;
+    for (const auto& [name, c] :
+         {std::pair<const char*, char>{"masc", 'm'}, {"femn", 'f'}, {"neut", 'n'}})
+      if (has(lexeme, name) || has(form, name)) k.gender = c;
+    if (has(lexeme, "Ms-f")) k.gender = 0;
+    k.imperative = has(form, "impr");
+    // Full adjectives (superlatives apart) and participles by tense and voice.
+    if (lexeme.substr(0, 4) == "ADJF" || lexeme.substr(0, 4) == "PRTF")
+      k.declension = 1 + (lexeme.substr(0, 4) == "PRTF") * 2 + has(lexeme, "Supr") * 8 +
+                     (has(form, "past") || has(lexeme, "past")) * 16 +
+                     (has(form, "pssv") || has(lexeme, "pssv")) * 32 +
+                     (has(form, "futr") || has(lexeme, "futr")) * 64;
+    k.person = has(form, "1per") ? 1 : has(form, "2per") ? 2 : has(form, "3per") ? 3 : 0;
+  }
 }
 
 bool StressInference::_heldOutLexeme(std::size_t l) const {
@@ -149,19 +188,33 @@ int indexOf(const std::string& text, int d, std::size_t suffixStart) {
 void StressInference::_collectEvidence(bool hideHeldOut) {
   const auto& lexemes = _az.lexemes();
   _evidence.assign(lexemes.size(), {});
+  _lexemesOfSpelling.clear();
+  std::vector<std::string> texts;
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const AzLexeme& lexeme = lexemes[l];
-    const std::size_t n = _az.formCount(lexeme);
-    for (std::size_t f = 0; f < n && f < 256; ++f) {
-      const std::string text = _az.formText(lexeme, f);
+    const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
+    const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
+    texts.resize(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexeme, f);
+    for (std::size_t f = 0; f < n; ++f) {
+      const std::string& text = texts[f];
       const std::vector<int>* known =
           hideHeldOut && _heldOutWord(text) ? nullptr : _lexicon.find(text);
+      // A spelling that stands for forms of different kinds in the lexeme ("глаза":
+      // genitive singular, nominative plural) is evidence for one of them, not for each.
+      bool shared = false, firstOfSpelling = true;
+      for (std::size_t g = 0; g < n; ++g) {
+        if (g == f || texts[g] != text) continue;
+        firstOfSpelling = firstOfSpelling && g > f;
+        shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+      }
+      if (firstOfSpelling && _lexicon.find(text)) ++_lexemesOfSpelling[text];
       bool fromYo = false;
       const std::size_t suffixStart = _az.formPrefix(lexeme, f).size() + lexeme.stem.size();
       for (int s : evidenceOf(text, known, fromYo)) {
         const int d = dOf(text, s, suffixStart);
         if (d < -15 || d > 100) continue;
-        Evidence e{std::uint8_t(f), std::int8_t(d), fromYo};
+        Evidence e{std::uint8_t(f), std::int8_t(d), fromYo, shared && !fromYo};
         auto& v = _evidence[l];
         if (std::none_of(v.begin(), v.end(),
                          [&](const Evidence& o) { return o.form == e.form && o.d == e.d; }))
@@ -179,6 +232,7 @@ template <typename E>
 std::vector<std::pair<int, int>> singleEvidence(const std::vector<E>& evidence, int limit) {
   std::vector<std::pair<int, int>> single;  // form, d
   for (std::size_t k = 0; k < evidence.size(); ++k) {
+    if (evidence[k].shared) continue;
     int same = 0;
     for (const E& o : evidence) same += o.form == evidence[k].form;
     if (same == 1) single.emplace_back(evidence[k].form, evidence[k].d);
@@ -231,20 +285,178 @@ void StressInference::_countPatterns(Pass& pass, bool skipHeldOutLexemes) const 
   pass.shared.build(shared);
 }
 
+namespace {
+
+int vowelNumber(const std::string& text, int index) {
+  return vowelsIn(std::string_view(text).substr(0, std::size_t(index)));
+}
+
+int indexOfVowel(const std::string& text, int number) {
+  int seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (isLowerVowel(text[i]) && seen++ == number) return int(i);
+  return -1;
+}
+
+}  // namespace
+
+int StressInference::_ruleStress(std::size_t l, std::size_t i,
+                                 const std::vector<std::string>& texts,
+                                 const std::vector<int>& stress,
+                                 const std::vector<bool>& shared) const {
+  const AzLexeme& lexeme = _az.lexemes()[l];
+  const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
+  const Kind& k = _kind[p.tag[i]];
+  const std::string& text = texts[i];
+  // The stress of the first decided form matching `want`, moved to form i as the same
+  // vowel counted from the word's start (the forms share prefix and stem).
+  auto copyFrom = [&](auto want) {
+    for (std::size_t j = 0; j < stress.size(); ++j) {
+      if (j == i || stress[j] < 0 || shared[j] || texts[j] == text) continue;
+      if (!want(_kind[p.tag[j]], j)) continue;
+      return indexOfVowel(text, vowelNumber(texts[j], stress[j]));
+    }
+    return -1;
+  };
+  auto stemStressed = [&](std::size_t j) {
+    const std::size_t suffixStart = _az.formPrefix(lexeme, j).size() + lexeme.stem.size();
+    return dOf(texts[j], stress[j], suffixStart) >= 0;
+  };
+  const std::size_t suffixStart = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
+  const int endingVowels = vowelsIn(std::string_view(text).substr(suffixStart));
+  // The ending's vowel, where the word ends in it.
+  const int lastVowel =
+      !text.empty() && isLowerVowel(text.back()) && endingVowels > 0 ? int(text.size()) - 1 : -1;
+  // Without an ending vowel the stress is on the stem, as in the other forms so spelled
+  // ("солда́т" both nominative singular and genitive plural).
+  if (endingVowels == 0) {
+    for (std::size_t j = 0; j < stress.size(); ++j)
+      if (j != i && texts[j] == text && stress[j] >= 0) return stress[j];
+  }
+  if (k.pos == 'N') {
+    if (k.kase == 'L')  // the second locative is stressed on its ending: "в лесу́"
+      return lastVowel;
+    if (k.number == 1)  // the oblique singular cases share their stress
+      return copyFrom([](const Kind& o, std::size_t) {
+        return o.number == 1 && (o.kase == 'g' || o.kase == 'd' || o.kase == 'l');
+      });
+    if (k.number != 2) return -1;
+    auto plural = [&](const Kind& o, std::size_t) {
+      return o.number == 2 && (o.kase == 'd' || o.kase == 'i' || o.kase == 'l');
+    };
+    if (k.kase != 'n' && k.kase != 'a') return copyFrom(plural);
+    switch (k.gender) {
+      case 'm':  // "глаза́", "города́": a masculine plural spelled as the genitive singular
+        return lastVowel;
+      case 'n':  // "слова́", "о́кна": as the other plural cases
+        return copyFrom(plural);
+      case 'f': {  // "ру́ки", "сте́ны", "бе́лки": on the stem, where the singular accusative
+                   // or the plural has it
+        int r = copyFrom([&](const Kind& o, std::size_t j) {
+          return o.number == 1 && o.kase == 'a' && stemStressed(j);
+        });
+        if (r < 0)
+          r = copyFrom(
+              [&](const Kind& o, std::size_t j) { return plural(o, j) && stemStressed(j); });
+        if (r < 0 && vowelsIn(lexeme.stem) == 1 && _az.formPrefix(lexeme, i).empty())
+          r = indexOf(text, 0, suffixStart);
+        if (r < 0)
+          r = copyFrom([&](const Kind& o, std::size_t j) {
+            return o.number == 1 && o.kase != 'i' && stemStressed(j);
+          });
+        return r;
+      }
+      default:
+        return -1;
+    }
+  }
+  if (k.pos == 'V') {
+    if (k.imperative)  // "люби́те" as "люби́"
+      return copyFrom([&](const Kind& o, std::size_t) { return o.imperative && o.number == 1; });
+    return copyFrom([&](const Kind& o, std::size_t) {  // "лю́бите" as "лю́бишь"
+      return !o.imperative && o.person == k.person && o.number == 1;
+    });
+  }
+  return -1;
+}
+
 void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
-                                   const std::vector<Evidence>& evidence, std::vector<int>& stress,
-                                   std::vector<StressSource>& source) const {
+                                   const std::vector<Evidence>& given, std::vector<int>& stress,
+                                   std::vector<StressSource>& source, std::vector<int>& alt) const {
   const AzLexeme& lexeme = _az.lexemes()[l];
   const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
   const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
   const int stemVowels = vowelsIn(lexeme.stem);
+  std::vector<std::string> texts(n);
+  std::vector<std::size_t> suffixStarts(n);
+  std::vector<bool> shared(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    texts[i] = _az.formText(lexeme, i);
+    suffixStarts[i] = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t g = 0; g < n && !shared[i]; ++g)
+      shared[i] = g != i && texts[g] == texts[i] &&
+                  _kind[p.tag[g]].splitKey() != _kind[p.tag[i]].splitKey();
+  for (const Evidence& e : given)
+    if (e.yo) shared[e.form] = false;  // "ё" decides whatever the spelling stands for
 
-  // The lexeme's stem vowel: the commonest of its stem-stressed evidence.
-  int stemD = -1;
+  // Two nouns of one paradigm and stem ("за́мок", "замо́к"; "му́ка", "мука́"): the lexicon
+  // stresses the dictionary form against every other spelling of the lexeme, which agree
+  // among themselves. The dictionary form takes their reading, and the lexicon's is kept
+  // as a second one (through the whole lexeme when it is a stem stress).
+  std::vector<Evidence> evidence = given;
+  int homographIndex = -1;
+  const Kind& first = _kind[p.tag[0]];
+  if (first.pos == 'N' && first.number == 1 && first.kase == 'n' && n > 1) {
+    int d0 = 0, found0 = 0, others = 0, otherD = 0;
+    bool agree = true;
+    for (std::size_t k = 0; k < given.size(); ++k) {
+      const Evidence& e = given[k];
+      if (e.yo || e.shared) continue;
+      if (texts[e.form] == texts[0]) {
+        found0 += e.d != d0 || found0 == 0;
+        d0 = e.d;
+        continue;
+      }
+      bool seen = false;
+      for (std::size_t m = 0; m < k && !seen; ++m) seen = texts[given[m].form] == texts[e.form];
+      // A spelling without an ending vowel has its stress on the stem whatever the
+      // lexeme's pattern: it says nothing here ("мук").
+      if (seen || vowelsIn(std::string_view(texts[e.form]).substr(suffixStarts[e.form])) == 0)
+        continue;
+      const int d = e.d < 0 ? -1 : e.d;
+      agree = agree && (others == 0 || d == otherD);
+      otherD = d;
+      ++others;
+    }
+    const int endingVowels = vowelsIn(std::string_view(texts[0]).substr(suffixStarts[0]));
+    // What the other spellings say the dictionary form has.
+    const int expected = otherD >= 0 ? otherD : endingVowels > 0 ? -1 : 0;
+    const int d0Class = d0 < 0 ? -1 : d0;
+    if (found0 == 1 && others >= 2 && agree && d0Class != expected) {
+      homographIndex = indexOf(texts[0], d0, suffixStarts[0]);
+      evidence.clear();
+      for (const Evidence& e : given)
+        if (texts[e.form] != texts[0]) evidence.push_back(e);
+      for (std::size_t i = 0; i < n; ++i)
+        if (texts[i] == texts[0])
+          evidence.push_back({std::uint8_t(i), std::int8_t(expected), false, false});
+    }
+  }
+
+  // The lexeme's stem vowel: the commonest of its stem-stressed evidence, and how many
+  // spellings say so.
+  int stemD = -1, stemForms = 0, otherStemForms = 0;
   {
-    std::vector<std::pair<int, int>> counts;  // d, forms
-    for (const Evidence& e : evidence) {
-      if (e.d < 0) continue;
+    std::vector<std::pair<int, int>> counts;  // d, spellings
+    for (std::size_t k = 0; k < evidence.size(); ++k) {
+      const Evidence& e = evidence[k];
+      if (e.d < 0 || e.shared) continue;
+      bool seen = false;  // the same spelling and stress under another form
+      for (std::size_t m = 0; m < k && !seen; ++m)
+        seen = evidence[m].d == e.d && texts[evidence[m].form] == texts[e.form];
+      if (seen) continue;
       auto it =
           std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == e.d; });
       if (it == counts.end())
@@ -254,15 +466,102 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     }
     std::sort(counts.begin(), counts.end(),
               [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (!counts.empty() && (counts.size() == 1 || counts[0].second > counts[1].second))
+    if (!counts.empty() && (counts.size() == 1 || counts[0].second > counts[1].second)) {
       stemD = counts[0].first;
+      stemForms = counts[0].second;
+      for (std::size_t k = 1; k < counts.size(); ++k) otherStemForms += counts[k].second;
+    }
     if (stemD < 0 && stemVowels == 1) stemD = 0;
     if (stemD >= stemVowels) stemD = -1;
   }
 
-  const auto single = singleEvidence(evidence, _settings.maxEvidencePairs);
+  auto single = singleEvidence(evidence, _settings.maxEvidencePairs);
+  // What the patterns say about form i from the lexeme's forms spelled otherwise: the
+  // outcome most confident votes give; a tie decides nothing. A vote is confident when
+  // its commonest outcome has the required share. `support` and `against` count the
+  // votes for the outcome and for others.
+  auto contestedSpelling = [&](const std::string& text) {
+    const auto it = _lexemesOfSpelling.find(text);
+    return it != _lexemesOfSpelling.end() && it->second > 1;
+  };
+  auto predict = [&](std::size_t i, int& support, int& against, bool uncontestedOnly = false) {
+    int votes[16] = {};
+    for (const auto& [j, dj] : single) {
+      if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
+      if (uncontestedOnly && contestedSpelling(texts[std::size_t(j)])) continue;
+      const int cj = codeOf(dj);
+      if (cj == kNoCode) continue;
+      int top;
+      std::uint32_t topCount;
+      const std::uint64_t c1 =
+          (((std::uint64_t(lexeme.paradigm) << 8 | std::uint64_t(j)) << 4 | std::uint64_t(cj))
+           << 8) |
+          std::uint64_t(i);
+      std::uint32_t total = pass.pairs.lookup(c1, 4, top, topCount);
+      if (total < std::uint32_t(_settings.paradigmSupport)) {
+        const std::uint64_t c2 =
+            ((((std::uint64_t(p.tag[std::size_t(j)]) << 14 | p.suffix[std::size_t(j)]) << 4 |
+               std::uint64_t(cj))
+                  << 13 |
+              p.tag[i])
+             << 14) |
+            p.suffix[i];
+        total = pass.shared.lookup(c2, 4, top, topCount);
+        if (total < std::uint32_t(_settings.sharedSupport)) continue;
+      }
+      if (topCount >= _settings.patternShare * total) ++votes[top];
+    }
+    int best = kNoCode, bestVotes = 0, all = 0;
+    bool tie = false;
+    for (int c = 0; c < 16; ++c) {
+      all += votes[c];
+      if (votes[c] > bestVotes) {
+        best = c;
+        bestVotes = votes[c];
+        tie = false;
+      } else if (votes[c] > 0 && votes[c] == bestVotes) {
+        tie = true;
+      }
+    }
+    support = bestVotes;
+    against = all - bestVotes;
+    return tie ? kNoCode : best;
+  };
+  auto place = [&](std::size_t i, int d, StressSource from) {
+    const int index = indexOf(texts[i], d, suffixStarts[i]);
+    const std::size_t yo = texts[i].rfind(kYo);
+    if (index < 0 || (yo != std::string::npos && std::size_t(index) < yo)) return false;
+    stress[i] = index;
+    source[i] = from;
+    return true;
+  };
+
+  // An adjective's "-ой" is stressed ("голубо́й", "дорого́й"), so is a noun's declined
+  // as one ("рулево́й", "-ого"), and so is every form spelled as it.
   for (std::size_t i = 0; i < n; ++i) {
-    if (stress[i] >= 0) continue;
+    const std::string& tag = _az.tags()[p.tag[i]];
+    const bool adjective = tag.compare(0, 4, "ADJF") == 0;
+    const bool noun = tag.compare(0, 4, "NOUN") == 0 && i == 0 && n > 1 && texts[1].size() > 3 &&
+                      texts[1].compare(texts[1].size() - 3, 3, "\xEE\xE3\xEE") == 0;  // "-ого"
+    if ((!adjective && !noun) || tag.find("sing,nomn") == std::string::npos ||
+        (adjective && tag.find("masc") == std::string::npos) || texts[i].size() < 3 ||
+        texts[i].compare(texts[i].size() - 2, 2, "\xEE\xE9") != 0)
+      continue;
+    const int index = int(texts[i].size()) - 2;
+    if (texts[i].find(kYo) != std::string::npos) break;  // "ё" decides
+    for (std::size_t g = 0; g < n; ++g) {
+      if (texts[g] != texts[i]) continue;
+      bool known = false;
+      for (const Evidence& e : evidence)
+        known = known || (e.form == g && indexOf(texts[g], e.d, suffixStarts[g]) == index);
+      stress[g] = index;
+      source[g] = known ? StressSource::lexicon : StressSource::pattern;
+    }
+    break;
+  }
+
+  for (std::size_t i = 0; i < n; ++i) {
+    if (stress[i] >= 0 || shared[i]) continue;
     std::vector<int> direct;
     bool fromYo = false;
     for (const Evidence& e : evidence)
@@ -270,81 +569,146 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         direct.push_back(e.d);
         fromYo = e.yo;
       }
-    // What the patterns say: the outcome most confident votes give; a tie decides
-    // nothing. A vote is confident when its commonest outcome has the required share.
-    auto predict = [&]() {
-      int votes[16] = {};
-      for (const auto& [j, dj] : single) {
-        if (std::size_t(j) == i) continue;
-        const int cj = codeOf(dj);
-        if (cj == kNoCode) continue;
-        int top;
-        std::uint32_t topCount;
-        const std::uint64_t c1 =
-            (((std::uint64_t(lexeme.paradigm) << 8 | std::uint64_t(j)) << 4 | std::uint64_t(cj))
-             << 8) |
-            std::uint64_t(i);
-        std::uint32_t total = pass.pairs.lookup(c1, 4, top, topCount);
-        if (total < std::uint32_t(_settings.paradigmSupport)) {
-          const std::uint64_t c2 =
-              ((((std::uint64_t(p.tag[std::size_t(j)]) << 14 | p.suffix[std::size_t(j)]) << 4 |
-                 std::uint64_t(cj))
-                    << 13 |
-                p.tag[i])
-               << 14) |
-              p.suffix[i];
-          total = pass.shared.lookup(c2, 4, top, topCount);
-          if (total < std::uint32_t(_settings.sharedSupport)) continue;
-        }
-        if (topCount >= _settings.patternShare * total) ++votes[top];
-      }
-      int best = kNoCode, bestVotes = 0;
-      bool tie = false;
-      for (int c = 0; c < 16; ++c) {
-        if (votes[c] > bestVotes) {
-          best = c;
-          bestVotes = votes[c];
-          tie = false;
-        } else if (votes[c] > 0 && votes[c] == bestVotes) {
-          tie = true;
-        }
-      }
-      return tie ? kNoCode : best;
-    };
-    const std::string text = _az.formText(lexeme, i);
-    const std::size_t suffixStart = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
-    int d = 0;
-    StressSource from = StressSource::none;
+    int support = 0, against = 0;
+    const int code = predict(i, support, against);
     if (direct.size() == 1) {
-      d = direct[0];
-      from = fromYo ? StressSource::yo : StressSource::lexicon;
-    } else {
-      const int code = predict();
-      if (code < 0) continue;
-      if (direct.size() > 1) {
-        // A homograph: the value the lexeme's patterns confirm.
-        int match = 0;
-        for (int v : direct)
-          if (codeOf(v) == code && (code != kStem || v == stemD)) {
-            d = v;
-            ++match;
+      int d = direct[0];
+      StressSource from = fromYo ? StressSource::yo : StressSource::lexicon;
+      // A lexicon stress the lexeme's own pattern contradicts was put on the wrong
+      // lexeme or form ("голу́бой" for "голубо́й", "плачу" of "плакать" on "платить"):
+      // the pattern wins where it is strong, or where another lexeme has the spelling.
+      if (_probing && !fromYo && (code == kNoCode || codeOf(d) == code)) _fitting.insert(texts[i]);
+      // Only forms no other lexeme spells alike may refute a record: theirs may be
+      // another lexeme's too ("ду́ше" of "душ" is no vote against "душа́").
+      int firmSupport = 0, firmAgainst = 0;
+      const int firmCode = fromYo ? kNoCode : predict(i, firmSupport, firmAgainst, true);
+      if (firmCode != kNoCode && firmAgainst == 0) {
+        const int code = firmCode;
+        const int support = firmSupport;
+        const bool otherCode = codeOf(d) != code;
+        const bool otherStemVowel = code == kStem && codeOf(d) == kStem && stemD >= 0 &&
+                                    d != stemD && stemForms >= 3 && otherStemForms <= 1;
+        // Contested: the stress fits another lexeme of the spelling.
+        const bool contested = contestedSpelling(texts[i]) && _fitting.count(texts[i]) > 0;
+        if ((otherCode && (support >= 2 || contested)) || (otherStemVowel && support >= 1)) {
+          const int predicted = code == kStem ? stemD : -code;
+          if (predicted >= 0 || code != kStem) {
+            d = predicted;
+            from = StressSource::pattern;
           }
-        if (match != 1) continue;
-        from = StressSource::lexicon;
-      } else if (code == kStem) {
-        if (stemD < 0) continue;
-        d = stemD;
-        from = StressSource::pattern;
-      } else {
-        d = -code;
-        from = StressSource::pattern;
+        }
+      }
+      place(i, d, from);
+      continue;
+    }
+    if (code < 0) {
+      // A homograph nothing decides: both readings.
+      if (direct.size() == 2 && place(i, direct[0], StressSource::lexicon)) {
+        const int second = indexOf(texts[i], direct[1], suffixStarts[i]);
+        const std::size_t yo = texts[i].rfind(kYo);
+        if (second >= 0 && (yo == std::string::npos || std::size_t(second) >= yo)) alt[i] = second;
+      }
+      continue;
+    }
+    if (direct.size() > 1) {
+      // A homograph: the value the lexeme's patterns confirm.
+      int match = 0, d = 0;
+      for (int v : direct)
+        if (codeOf(v) == code && (code != kStem || v == stemD)) {
+          d = v;
+          ++match;
+        }
+      if (match == 1) place(i, d, StressSource::lexicon);
+    } else if (code == kStem) {
+      if (stemD >= 0) place(i, stemD, StressSource::pattern);
+    } else {
+      place(i, -code, StressSource::pattern);
+    }
+  }
+
+  // Forms spelled as forms of another kind: each decided from the forms that govern it;
+  // the lexicon's stress goes to a form of the spelling that nothing else decided.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!shared[i] || stress[i] >= 0) continue;
+    const int r = _ruleStress(l, i, texts, stress, shared);
+    const std::size_t yo = texts[i].rfind(kYo);
+    if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo)) continue;
+    bool known = false;
+    for (const Evidence& e : evidence)
+      known = known || (e.form == i && indexOf(texts[i], e.d, suffixStarts[i]) == r);
+    stress[i] = r;
+    source[i] = known ? StressSource::lexicon : StressSource::pattern;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!shared[i] || stress[i] >= 0) continue;
+    std::vector<int> direct;
+    for (const Evidence& e : evidence)
+      if (e.form == i) direct.push_back(indexOf(texts[i], e.d, suffixStarts[i]));
+    // The stresses no form of the spelling has yet: one goes to this form; two, which
+    // nothing tells apart, both.
+    std::vector<int> untaken;
+    for (int r : direct) {
+      bool taken = r < 0;
+      for (std::size_t g = 0; g < n; ++g)
+        taken = taken || (texts[g] == texts[i] && (stress[g] == r || alt[g] == r));
+      if (!taken) untaken.push_back(r);
+    }
+    if (untaken.empty()) continue;
+    stress[i] = untaken[0];
+    source[i] = StressSource::lexicon;
+    if (untaken.size() > 1) alt[i] = untaken[1];
+  }
+  // The forms of shared spellings now decided are evidence for what is still open
+  // ("сини́цы" alone known: сини́ца, сини́цу).
+  {
+    std::vector<Evidence> decided;
+    for (std::size_t i = 0; i < n; ++i)
+      if (shared[i] && stress[i] >= 0 && texts[i].find(kYo) == std::string::npos)
+        decided.push_back({std::uint8_t(i), std::int8_t(dOf(texts[i], stress[i], suffixStarts[i])),
+                           false, false});
+    if (!decided.empty()) {
+      for (const Evidence& e : evidence)
+        if (!e.shared) decided.push_back(e);
+      single = singleEvidence(decided, _settings.maxEvidencePairs);
+      if (stemD < 0) {
+        int d = -1, forms = 0;
+        bool one = true;
+        for (const auto& [f, dj] : single)
+          if (dj >= 0) {
+            one = one && (forms == 0 || dj == d);
+            d = dj;
+            ++forms;
+          }
+        if (forms > 0 && one && d < stemVowels) stemD = d;
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        if (stress[i] >= 0 || shared[i]) continue;
+        int support = 0, against = 0;
+        const int code = predict(i, support, against);
+        if (code == kStem && stemD >= 0)
+          place(i, stemD, StressSource::pattern);
+        else if (code > 0)
+          place(i, -code, StressSource::pattern);
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!shared[i] || stress[i] >= 0) continue;
+        const int r = _ruleStress(l, i, texts, stress, shared);
+        const std::size_t yo = texts[i].rfind(kYo);
+        if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo)) continue;
+        stress[i] = r;
+        source[i] = StressSource::pattern;
       }
     }
-    const int index = indexOf(text, d, suffixStart);
-    const std::size_t yo = text.rfind(kYo);
-    if (index < 0 || (yo != std::string::npos && std::size_t(index) < yo)) continue;
-    stress[i] = index;
-    source[i] = from;
+  }
+
+  if (homographIndex >= 0 && stress[0] >= 0 && homographIndex != stress[0]) {
+    const bool stem = dOf(texts[0], homographIndex, suffixStarts[0]) >= 0;
+    const int vowel = vowelNumber(texts[0], homographIndex);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!(texts[i] == texts[0] || stem) || texts[i].find(kYo) != std::string::npos) continue;
+      const int index = indexOfVowel(texts[i], vowel);
+      if (index >= 0 && index != stress[i]) alt[i] = index;
+    }
   }
 }
 
@@ -371,8 +735,14 @@ void StressInference::_trainModel(Pass& pass, bool skipHeldOutLexemes,
   pass.model.build(raw);
 }
 
+std::string StressInference::_family(const std::string& text) const {
+  const std::size_t k = std::size_t(_settings.familyLetters);
+  return text.size() <= k ? text : text.substr(text.size() - k);
+}
+
 void StressInference::_predictLexeme(const Pass& pass, std::size_t l, std::vector<int>& stress,
-                                     std::vector<StressSource>& source) const {
+                                     std::vector<StressSource>& source, bool judge,
+                                     bool judgedFamiliesOnly) const {
   const AzLexeme& lexeme = _az.lexemes()[l];
   const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
   const int stemVowels = vowelsIn(lexeme.stem);
@@ -391,8 +761,14 @@ void StressInference::_predictLexeme(const Pass& pass, std::size_t l, std::vecto
       if (total < std::uint32_t(_settings.modelSupport)) continue;
       if (topCount >= _settings.modelShare * total) {
         const int d = top - 16;
+        const std::string text = _az.formText(lexeme, i);
+        if (judge) {
+          // A family measured wrong is never used; one not measured only where its
+          // class measured right.
+          const auto it = _familyUsed.find(_family(text));
+          if (it == _familyUsed.end() ? judgedFamiliesOnly : !it->second) break;
+        }
         if (d < stemVowels) {
-          const std::string text = _az.formText(lexeme, i);
           const int index = indexOf(text, d, _az.formPrefix(lexeme, i).size() + lexeme.stem.size());
           const std::size_t yo = text.rfind(kYo);
           if (index >= 0 && (yo == std::string::npos || std::size_t(index) >= yo)) {
@@ -428,16 +804,42 @@ void StressInference::run() {
     _countPatterns(pass, true);
     std::vector<std::vector<int>> stress(lexemes.size());
     std::vector<std::vector<StressSource>> source(lexemes.size());
-    std::vector<int> truth;
+    std::vector<int> truth, alt;
+    std::vector<std::string> texts;
     for (std::size_t l = 0; l < lexemes.size(); ++l) {
       const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
       stress[l].assign(n, -1);
       source[l].assign(n, StressSource::none);
       if (_heldOutLexeme(l) || _evidence[l].empty()) continue;
-      _inferLexeme(pass, l, _evidence[l], stress[l], source[l]);
+      alt.assign(n, -1);
+      _inferLexeme(pass, l, _evidence[l], stress[l], source[l], alt);
+      texts.resize(n);
+      for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
+      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
       for (std::size_t f = 0; f < n; ++f) {
-        const std::string text = _az.formText(lexemes[l], f);
+        const std::string& text = texts[f];
         if (!_heldOutWord(text) || !truthOf(l, f, truth)) continue;
+        // A spelling of forms of different kinds, counted once: right when one of them
+        // has the lexicon's stress.
+        bool first = true, shared = false;
+        for (std::size_t g = 0; g < n; ++g) {
+          if (g == f || texts[g] != text) continue;
+          first = first && g > f;
+          shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+        }
+        if (shared) {
+          if (!first) continue;
+          ++_counts.sharedHeldOut;
+          bool any = false, right = false;
+          for (std::size_t g = 0; g < n; ++g)
+            if (texts[g] == text && stress[l][g] >= 0) {
+              any = true;
+              right = right || std::count(truth.begin(), truth.end(), stress[l][g]) > 0;
+            }
+          _counts.sharedPredicted += any;
+          _counts.sharedRight += right;
+          continue;
+        }
         ++_counts.patternHeldOut;
         if (stress[l][f] < 0) continue;
         ++_counts.patternPredicted;
@@ -446,18 +848,42 @@ void StressInference::run() {
     }
     _trainModel(pass, true, stress);
     _collectEvidence(false);
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> families;
     for (std::size_t l = 0; l < lexemes.size(); ++l) {
       if (!_heldOutLexeme(l) || _evidence[l].empty()) continue;
       std::vector<int> predicted(stress[l].size(), -1);
       std::vector<StressSource> from(stress[l].size(), StressSource::none);
-      _predictLexeme(pass, l, predicted, from);
+      _predictLexeme(pass, l, predicted, from, false, false);
       const int c = classOf(l);
+      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+      texts.resize(predicted.size());
+      for (std::size_t f = 0; f < predicted.size(); ++f) texts[f] = _az.formText(lexemes[l], f);
       for (std::size_t f = 0; f < predicted.size(); ++f) {
         if (predicted[f] < 0 || !truthOf(l, f, truth)) continue;
+        // The lexicon's one stress of a spelling shared by forms of different kinds is
+        // no truth for each of them.
+        bool shared = false;
+        for (std::size_t g = 0; g < predicted.size() && !shared; ++g)
+          shared = g != f && texts[g] == texts[f] &&
+                   _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+        if (shared) continue;
+        const bool right = std::count(truth.begin(), truth.end(), predicted[f]) > 0;
         ++_counts.modelPredicted[std::size_t(c)];
-        _counts.modelRight[std::size_t(c)] +=
-            std::count(truth.begin(), truth.end(), predicted[f]) > 0;
+        _counts.modelRight[std::size_t(c)] += right;
+        auto& family = families[_family(_az.formText(lexemes[l], f))];
+        ++family.first;
+        family.second += right;
       }
+    }
+    // A family of endings measured on enough forms is judged on its own: a class
+    // average hides the families where the model errs ("-ико́й").
+    _familyUsed.clear();
+    for (const auto& [family, counts] : families) {
+      if (counts.first < std::size_t(_settings.familyMinForms)) continue;
+      const bool used = double(counts.second) >= _settings.requiredAccuracy * double(counts.first);
+      _familyUsed[family] = used;
+      ++_counts.familiesMeasured;
+      _counts.familiesUsed += used;
     }
     for (std::size_t c = 0; c < 11; ++c)
       _counts.modelEnabled[c] =
@@ -469,26 +895,144 @@ void StressInference::run() {
   // The real pass, on all the evidence.
   Pass pass;
   _countPatterns(pass, false);
+  // Which lexicon stresses fit the pattern of some lexeme of their spelling: one that
+  // fits none is no reason to refuse it anywhere.
+  _fitting.clear();
+  _probing = true;
+  {
+    std::vector<int> stress, alt;
+    std::vector<StressSource> source;
+    for (std::size_t l = 0; l < lexemes.size(); ++l) {
+      if (_evidence[l].empty()) continue;
+      const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
+      stress.assign(n, -1);
+      alt.assign(n, -1);
+      source.assign(n, StressSource::none);
+      _inferLexeme(pass, l, _evidence[l], stress, source, alt);
+    }
+  }
+  _probing = false;
   _stress.assign(lexemes.size(), {});
   _source.assign(lexemes.size(), {});
+  _alt.assign(lexemes.size(), {});
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
     _stress[l].assign(n, -1);
     _source[l].assign(n, StressSource::none);
+    _alt[l].assign(n, -1);
     if (_evidence[l].empty()) continue;
     ++_counts.lexemesWithEvidence;
-    _inferLexeme(pass, l, _evidence[l], _stress[l], _source[l]);
+    _inferLexeme(pass, l, _evidence[l], _stress[l], _source[l], _alt[l]);
   }
   _trainModel(pass, false, _stress);
   // The stem-ending model fills what the evidence left open, in the classes where it
   // measured right.
-  for (std::size_t l = 0; l < lexemes.size(); ++l)
-    if (_counts.modelEnabled[std::size_t(classOf(l))])
-      _predictLexeme(pass, l, _stress[l], _source[l]);
+  // A lexeme whose dictionary form the model cannot stress keeps none of its guesses
+  // of a stressed ending: they rest on forms known from a few lexemes of the paradigm
+  // ("апофиго́й" beside an unstressed "апофига"), where a stem stress holds through.
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    _predictLexeme(pass, l, _stress[l], _source[l], true,
+                   !_counts.modelEnabled[std::size_t(classOf(l))]);
+    if (!_stress[l].empty() && _stress[l][0] < 0)
+      for (std::size_t f = 0; f < _stress[l].size(); ++f)
+        if (_source[l][f] == StressSource::model &&
+            dOf(_az.formText(lexemes[l], f), _stress[l][f],
+                _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size()) < 0) {
+          _stress[l][f] = -1;
+          _source[l][f] = StressSource::none;
+        }
+  }
+
+  // The full forms of an adjective, and of each participle, keep the stress on one
+  // vowel through their declension: where the decided forms of such a declension agree,
+  // the others follow them.
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t n = _stress[l].size();
+    std::vector<std::string> texts(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
+    std::unordered_map<int, int> vowelOf;  // declension -> vowel number, -1 disagreeing
+    for (std::size_t f = 0; f < n; ++f) {
+      const int key = _kind[p.tag[f]].declension;
+      if (key == 0 || _stress[l][f] < 0) continue;
+      const int v = vowelNumber(texts[f], _stress[l][f]);
+      const auto [it, added] = vowelOf.emplace(key, v);
+      if (!added && it->second != v) it->second = -1;
+    }
+    for (std::size_t f = 0; f < n; ++f) {
+      const int key = _kind[p.tag[f]].declension;
+      if (key == 0 || _stress[l][f] >= 0) continue;
+      const auto it = vowelOf.find(key);
+      if (it == vowelOf.end() || it->second < 0) continue;
+      const int index = indexOfVowel(texts[f], it->second);
+      if (index < 0 || texts[f].find(kYo) != std::string::npos) continue;
+      _stress[l][f] = index;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+
+  // An adverb spelled as a short neuter whose lexicon stress its adjective's pattern
+  // refused shares that stress ("протя́жно", "стра́стно").
+  {
+    std::unordered_map<std::string, int> refused;
+    for (std::size_t l = 0; l < lexemes.size(); ++l) {
+      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+      for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+        if (_source[l][f] != StressSource::pattern ||
+            _az.tags()[p.tag[f]].compare(0, 4, "ADJS") != 0 || _kind[p.tag[f]].gender != 'n')
+          continue;
+        const std::string text = _az.formText(lexemes[l], f);
+        const std::vector<int>* known = _lexicon.find(text);
+        if (known && std::count(known->begin(), known->end(), _stress[l][f]) == 0)
+          refused.emplace(text, _stress[l][f]);
+      }
+    }
+    for (std::size_t l = 0; l < lexemes.size(); ++l) {
+      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+      if (_stress[l].size() != 1 || _source[l][0] != StressSource::lexicon ||
+          _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+        continue;
+      const auto it = refused.find(_az.formText(lexemes[l], 0));
+      if (it == refused.end()) continue;
+      _stress[l][0] = it->second;
+      _source[l][0] = StressSource::pattern;
+    }
+  }
+
+  // A perfective verb with the prefix "вы" stresses it in every form ("вы́яснюсь",
+  // "вы́пиленная"), whatever a pattern or the model said.
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::string& tag = _az.tags()[p.tag[0]];
+    if (tag.compare(0, 4, "INFN") != 0 || tag.find("perf") == std::string::npos) continue;
+    const std::string vy = "\xE2\xFB";  // "вы"
+    if (_az.formText(lexemes[l], 0).compare(0, 2, vy) != 0) continue;
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (_source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      if (text.compare(0, 2, vy) != 0 || text.find(kYo) != std::string::npos) continue;
+      _stress[l][f] = 1;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+
+  // A form of one vowel is stressed on it ("прочь", "мгла"), a syntactic word's
+  // excepted (a preposition or particle leans on its neighbour).
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    if (classOf(l) == 9) continue;
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (_stress[l][f] >= 0) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      if (vowelsIn(text) != 1) continue;
+      _stress[l][f] = indexOfVowel(text, 0);
+      _source[l][f] = StressSource::vowel;
+    }
+  }
 
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     std::size_t stressed = 0;
     for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      _counts.alternatives += _alt[l][f] >= 0;
       ++_counts.forms;
       ++_counts.bySource[std::size_t(_source[l][f])];
       stressed += _stress[l][f] >= 0;

@@ -7,18 +7,30 @@
 // across them: stress on the ending, or on the stem at the lexeme's own place.
 //
 // 1. Evidence: the lexicon's stresses of the form's spelling (none before its last "ё"),
-//    else the last "ё".
+//    else the last "ё". A lexicon record is evidence for one form, not for every form so
+//    spelled: where a spelling stands for forms of different kinds in the lexeme
+//    ("глаза": genitive singular and nominative plural), it is kept apart.
 // 2. Patterns: over all lexemes, how the stress of one form predicts that of another
 //    (stem or which ending vowel): per paradigm and form pair, and, for pairs that are
 //    rare in their paradigm, per pair of (tag, ending) shared across paradigms.
-// 3. A lexeme with evidence: a form with one evidence value takes it; the others take
-//    what every confident pattern from its evidence forms agrees on, a stem stress going
-//    to the lexeme's stem vowel (its evidence forms' commonest). Disagreement, weak
-//    patterns or an unknown stem vowel leave the form undetermined.
+// 3. A lexeme with evidence: a form with one evidence value takes it, unless the
+//    lexeme's own pattern refuses it (strongly, or where the record fits another lexeme
+//    of the spelling; only forms no other lexeme spells alike vote: "голу́бой" is
+//    refused, "ду́ше" of "душ" cannot refute "душа́"); the others take what every confident pattern from its evidence forms
+//    agrees on, a stem stress going to the lexeme's stem vowel. Forms of a shared
+//    spelling follow the forms that govern their kind (the other oblique singular cases,
+//    the plural by gender, the singular imperative), and the lexicon's stress goes to one
+//    of them that nothing else decided. Two nouns of one paradigm and stem ("за́мок",
+//    "замо́к") keep both readings. Disagreement, weak patterns or an unknown stem vowel
+//    leave the form undetermined.
 // 4. A lexeme without evidence: each form takes the stress that lexemes of its paradigm
 //    with the same stem ending have (longest ending of enough support, one value for
-//    nearly all), but only in the part-of-speech classes where a held-out measurement
-//    shows such predictions right for at least the required share of forms.
+//    nearly all), but only in the part-of-speech classes and families of word endings
+//    where a held-out measurement shows such predictions right for at least the required
+//    share of forms; ending stresses are dropped where the dictionary form stays open.
+// 5. What the forms' grammar fixes: the full forms of an adjective or participle keep
+//    one stressed vowel, an adjective's "-ой" and a "вы-" perfective's prefix are
+//    stressed, and a form of one vowel is stressed on it.
 #pragma once
 
 #include <array>
@@ -27,6 +39,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace DataTools {
@@ -52,34 +65,48 @@ enum class StressSource : std::uint8_t {
   yo,       // the form's last "ё"
   pattern,  // from the lexeme's other forms
   model,    // predicted from the paradigm and stem ending (no evidence in the lexeme)
+  vowel,    // the form's only vowel
 };
+constexpr std::size_t kStressSources = 6;
 
 struct StressSettings {
-  double patternShare = 0.95;      // a pattern's commonest outcome at least this share
-  int paradigmSupport = 4;         // observations of a form pair within one paradigm
-  int sharedSupport = 10;          // observations of a (tag, ending) pair across paradigms
-  int maxEvidencePairs = 40;       // evidence forms per lexeme that enter the pair counts
+  double patternShare = 0.95;  // a pattern's commonest outcome at least this share
+  int paradigmSupport = 4;     // observations of a form pair within one paradigm
+  int sharedSupport = 10;      // observations of a (tag, ending) pair across paradigms
+  int maxEvidencePairs = 40;   // evidence forms per lexeme that enter the pair counts
   // A stem-ending prediction's commonest outcome share. Below about 0.93 the held-out
   // accuracy of the classes that use the model falls under requiredAccuracy; above it,
   // many reliable predictions are given up (0.97 left 130,000 fewer rhyme words for a
   // gain of 0.1% in agreement with an independent stress dictionary).
   double modelShare = 0.93;
-  int modelSupport = 5;            // lexeme forms behind a stem-ending prediction
-  int modelEnding = 5;             // longest stem ending looked at
-  int modelMinEnding = 0;          // shortest
+  int modelSupport = 5;  // lexeme forms behind a stem-ending prediction
+  int modelEnding = 5;   // longest stem ending looked at
+  // The shortest stem ending that may decide: a paradigm alone is too little (its few
+  // known lexemes stressed "тоско́й" put "авионико́й" on every noun of it).
+  int modelMinEnding = 1;
   double requiredAccuracy = 0.95;  // held-out accuracy a class needs for predictions
   int minHeldOutForms = 200;       // and the held-out forms it is measured on
   int heldOutModulus = 10;         // one lexeme (and spelling) in this many is held out
+  // The stem-ending model is judged per family of word endings (the last familyLetters
+  // letters of a form) as well as per class: a family measured on at least
+  // familyMinForms held-out forms needs requiredAccuracy, or its forms stay unstressed.
+  int familyLetters = 4;
+  int familyMinForms = 10;
 };
 
 struct StressCounts {
   std::size_t forms = 0;
-  std::array<std::size_t, 5> bySource{};  // indexed by StressSource
+  std::array<std::size_t, kStressSources> bySource{};  // indexed by StressSource
+  std::size_t alternatives = 0;  // forms given a second stress (homographs in one lexeme)
   std::size_t lexemesWithEvidence = 0;
   std::size_t fullyStressed = 0;
   std::size_t partlyStressed = 0;
   // Held-out measurements: forms predicted and right.
   std::size_t patternHeldOut = 0, patternPredicted = 0, patternRight = 0;
+  // Held-out spellings shared by forms of different kinds in one lexeme ("глаза": genitive
+  // singular and nominative plural): lexicon stresses given to one of those forms.
+  std::size_t sharedHeldOut = 0, sharedPredicted = 0, sharedRight = 0;
+  std::size_t familiesMeasured = 0, familiesUsed = 0;
   std::array<std::size_t, 11> modelPredicted{}, modelRight{};  // by class of form 0
   std::array<bool, 11> modelEnabled{};
 };
@@ -96,13 +123,29 @@ class StressInference {
 
   const std::vector<std::vector<int>>& stresses() const { return _stress; }
   const std::vector<std::vector<StressSource>>& sources() const { return _source; }
+  // A second stress of a form, or -1: both readings of a spelling the lexicon gives for
+  // one lexeme's form where its patterns cannot tell which is meant.
+  const std::vector<std::vector<int>>& alternatives() const { return _alt; }
   const StressCounts& counts() const { return _counts; }
 
  private:
   struct Evidence {
     std::uint8_t form;
     std::int8_t d;
-    bool yo;  // from the form's "ё", not from the lexicon
+    bool yo;      // from the form's "ё", not from the lexicon
+    bool shared;  // the spelling stands for forms of different kinds in the lexeme
+  };
+  // What a form's tag says about how its stress may differ from that of a form spelled
+  // alike: part of speech, number, case, gender, mood, person.
+  struct Kind {
+    char pos = 0;             // 'N' noun, 'V' finite verb, 0 other
+    std::uint8_t number = 0;  // 1 singular, 2 plural
+    char kase = 0;            // n g d a i l, 'L' the second locative, 0 none
+    char gender = 0;          // m f n of the lexeme
+    bool imperative = false;
+    std::uint8_t person = 0;
+    int declension = 0;  // full forms that keep one stress, 0 none
+    int splitKey() const { return pos == 'N' ? number * 2 + (kase == 'L') : imperative; }
   };
   struct Pass;
 
@@ -111,11 +154,19 @@ class StressInference {
   // Stresses the forms of lexeme l that `stress` leaves open from the evidence given
   // (its own, or what the model predicted); taken values are marked `from`.
   void _inferLexeme(const Pass& pass, std::size_t l, const std::vector<Evidence>& evidence,
-                    std::vector<int>& stress, std::vector<StressSource>& source) const;
+                    std::vector<int>& stress, std::vector<StressSource>& source,
+                    std::vector<int>& alt) const;
+  // The stress of a form whose spelling it shares with a form of another kind, from the
+  // forms of the lexeme that decide it (the genitive singular from the other oblique
+  // singular cases, the nominative plural by gender from the plural or the accusative
+  // singular, the plural imperative from the singular one), as a letter index or -1.
+  int _ruleStress(std::size_t l, std::size_t i, const std::vector<std::string>& texts,
+                  const std::vector<int>& stress, const std::vector<bool>& shared) const;
   void _trainModel(Pass& pass, bool skipHeldOutLexemes,
                    const std::vector<std::vector<int>>& stress) const;
   void _predictLexeme(const Pass& pass, std::size_t l, std::vector<int>& stress,
-                      std::vector<StressSource>& source) const;
+                      std::vector<StressSource>& source, bool judge, bool judgedFamiliesOnly) const;
+  std::string _family(const std::string& text) const;
   bool _heldOutLexeme(std::size_t l) const;
   bool _heldOutWord(std::string_view word) const;
 
@@ -123,7 +174,14 @@ class StressInference {
   const StressLexicon& _lexicon;
   std::vector<int> _classOfTag;
   StressSettings _settings;
-  std::vector<std::vector<Evidence>> _evidence;  // per lexeme
+  std::vector<Kind> _kind;                                  // per tag
+  std::vector<std::vector<Evidence>> _evidence;             // per lexeme
+  std::unordered_map<std::string, int> _lexemesOfSpelling;  // lexicon spellings
+  std::unordered_map<std::string, bool> _familyUsed;        // judged families of endings
+  std::vector<std::vector<int>> _alt;
+  // Spellings whose lexicon stress fits some lexeme's own pattern (found in a first pass).
+  mutable std::unordered_set<std::string> _fitting;
+  mutable bool _probing = false;
   std::vector<std::vector<int>> _stress;
   std::vector<std::vector<StressSource>> _source;
   StressCounts _counts;

@@ -20,6 +20,7 @@
 #include "morphology/MorphLemmaList.h"
 #include "morphology/MorphSourceBuilder.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeDictBuilder.h"
 #include "tools/CardText.h"
@@ -57,7 +58,8 @@ class Lyrvane : public ::testing::Test {
   // one), one with the grammatical dictionary alone.
   static void SetUpTestSuite() {
     CoreLib::setLanguage(CoreLib::LangRussian);
-    root = fs::temp_directory_path() / ("lyrvane_cli_" + std::to_string(::getpid()));
+    temp = std::make_unique<Platform::Testing::TempDir>("lyrvane_cli_");
+    root = temp->dir();
     full = root / "full";
     partial = root / "partial";
     fs::create_directories(full);
@@ -92,7 +94,7 @@ class Lyrvane : public ::testing::Test {
                       fs::copy_options::overwrite_existing);
     }
   }
-  static void TearDownTestSuite() { fs::remove_all(root); }
+  static void TearDownTestSuite() { temp.reset(); }
 
   static Result run(const fs::path& folder, const std::vector<std::string>& args,
                     const std::string& input = "") {
@@ -125,6 +127,7 @@ class Lyrvane : public ::testing::Test {
     return mark == std::string::npos ? s : s.replace(mark, 1, "\xCC\x81");
   }
 
+  static inline std::unique_ptr<Platform::Testing::TempDir> temp;
   static inline fs::path root, full, partial;
   // What the card links from the program folder.
   static constexpr const char* kBesideTheProgram[] = {"main.css", "small_minus.png",
@@ -349,9 +352,65 @@ TEST_F(LyrvaneRealDictionaries, CommonWordsPhrasesAndUnknownWords) {
   EXPECT_EQ(r.out.rfind("warning: Ударение не установлено по словарю и предсказано.\n", 0), 0u)
       << r.out;
   EXPECT_TRUE(r.has(stressed("шма'рток") + "  С (?)")) << r.out;
+  // A typed stress is taken as it stands: "-я'брик" rhymes with the common "фа'брик".
   r = real({"кракозя'брик", "HasGroupsInWordList=-"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(r.has(stressed("аглофа'брик"))) << r.out;
+  EXPECT_TRUE(r.has(stressed("кракозя'брик"))) << r.out;
+  EXPECT_TRUE(r.has(stressed("фа'брик"))) << r.out;
+}
+
+// The rhymes a poet expects of common words, each word with its stress: inflected forms
+// whose spelling another form shares, one-vowel words, and homographs, which ask.
+TEST_F(LyrvaneRealDictionaries, CommonWordsHaveTheirWellKnownRhymes) {
+  struct Case {
+    const char* query;
+    std::vector<const char*> rhymes;
+  } cases[] = {
+      {"глаза'", {"слеза'", "гроза'"}},
+      {"голубо'й", {"тобо'й", "судьбо'й"}},
+      {"ночь", {"про'чь", "мо'чь"}},
+      {"рукой", {"тоско'й", "реко'й"}},
+      {"луна", {"волна'"}},
+      {"города'", {"вода'", "борода'"}},
+      {"облака'", {"река'", "рука'", "тоска'"}},
+      {"ру'ки", {"му'ки", "разлу'ки", "зву'ки"}},
+  };
+  for (const Case& c : cases) {
+    Result r = real({c.query, "HasGroupsInWordList=-"});
+    ASSERT_EQ(r.exitCode, 0) << c.query << r.err;
+    EXPECT_EQ(r.out.find("question:"), std::string::npos) << c.query << "\n" << r.out;
+    for (const char* rhyme : c.rhymes)
+      EXPECT_TRUE(r.has(stressed(rhyme))) << c.query << " " << rhyme;
+  }
+  // The stem-ending model's "-ико́й" and "-иго́й" guesses no longer lead "рукой".
+  Result r = real({"рукой", "HasGroupsInWordList=-"});
+  std::istringstream lines(r.out);
+  int shown = 0;
+  for (std::string line; std::getline(lines, line) && shown < 22; ++shown)
+    for (const char* junk : {"ико\xCC\x81й", "иго\xCC\x81й", "аго\xCC\x81й"})
+      EXPECT_EQ(line.find(junk), std::string::npos) << line;
+}
+
+TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
+  struct Case {
+    const char *word, *first, *second;
+  } cases[] = {
+      {"замок", "за'мок", "замо'к"},       {"атлас", "а'тлас", "атла'с"},
+      {"стрелки", "стре'лки", "стрелки'"}, {"дорогой", "доро'гой", "дорого'й"},
+      {"белки", "бе'лки", "белки'"},       {"глаза", "гла'за", "глаза'"},
+      {"руки", "ру'ки", "руки'"},
+  };
+  for (const Case& c : cases) {
+    Result r = real({c.word});
+    EXPECT_EQ(r.exitCode, 0) << c.word;
+    EXPECT_NE(r.out.find("question: Уточните ударение в слове."), std::string::npos)
+        << c.word << "\n"
+        << r.out;
+    for (const char* variant : {c.first, c.second})
+      EXPECT_NE(r.out.find("\n  " + stressed(variant) + "  "), std::string::npos)
+          << c.word << " " << variant << "\n"
+          << r.out;
+  }
 }
 
 // A limited list keeps the best rhymes and says it was cut; the cache switch, the list's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ AzTestFiles nouns(const std::vector<std::pair<int, std::string>>& lexemes) {
     for (int form = 0; form < 4; ++form) keys.push_back(azKey(stem + endings[p][form], p, form));
   f.dawg = buildTestDawg(keys);
   return f;
+}
+
+// The lexeme of a paradigm and stem (az numbers lexemes in its own order).
+std::size_t lexemeOf(const AzDictionary& az, int paradigm, const std::string& stem) {
+  for (std::size_t l = 0; l < az.lexemes().size(); ++l)
+    if (az.lexemes()[l].paradigm == paradigm && az.lexemes()[l].stem == stem) return l;
+  ADD_FAILURE() << "no lexeme " << paradigm;
+  return 0;
 }
 
 // The stressed vowel of each form, as the letter index, from the result of a lexeme.
@@ -118,8 +127,12 @@ TEST(StressInference, LeavesUndecidedWhatTheEvidenceCannotDecide) {
   inference.run();
   auto s = stressesByHeadword(az, inference);
   EXPECT_EQ(s["мол"_w], (std::vector<int>{1, -1, -1, -1}));
-  EXPECT_EQ(s["атлас"_w][0], -1);
-  EXPECT_EQ(inference.counts().partlyStressed, 1u);
+  // Both readings of the homograph are kept, neither guessed for its other forms (the
+  // genitive plural, spelled alike without an ending, follows the nominative).
+  EXPECT_EQ(s["атлас"_w], (std::vector<int>{0, -1, -1, 0}));
+  const std::size_t atlas = lexemeOf(az, 1, "атлас"_w);
+  EXPECT_EQ(inference.alternatives()[atlas][0], 3);
+  EXPECT_EQ(inference.counts().partlyStressed, 2u);
 }
 
 TEST(StressInference, StressesYoAndPredictsLexemesWithoutEvidence) {
@@ -146,6 +159,170 @@ TEST(StressInference, StressesYoAndPredictsLexemesWithoutEvidence) {
   StressInference refused(az, lexicon, classOfTag, strict);
   refused.run();
   EXPECT_EQ(stressesByHeadword(az, refused)["великан"_w], (std::vector<int>{-1, -1, -1, -1}));
+}
+
+// Paradigms given as (ending, az tag) per form, lexemes as (paradigm, stem): az's files.
+struct TestParadigm {
+  std::vector<std::pair<std::string, std::string>> forms;
+};
+AzTestFiles azFiles(const std::vector<TestParadigm>& paradigms,
+                    const std::vector<std::pair<int, std::string>>& lexemes) {
+  std::vector<std::string> suffixes, tags;
+  auto indexIn = [](std::vector<std::string>& list, const std::string& item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) return int(it - list.begin());
+    list.push_back(item);
+    return int(list.size()) - 1;
+  };
+  std::vector<AzTestParadigm> arrays;
+  for (const TestParadigm& p : paradigms) {
+    AzTestParadigm a;
+    for (const auto& [ending, tag] : p.forms) {
+      a.suffix.push_back(indexIn(suffixes, ending));
+      a.tag.push_back(indexIn(tags, tag));
+      a.prefix.push_back(0);
+    }
+    arrays.push_back(a);
+  }
+  AzTestFiles f;
+  f.suffixes = azJsonArray(suffixes);
+  f.tags = "[";
+  for (std::size_t i = 0; i < tags.size(); ++i) f.tags += (i ? ", \"" : "\"") + tags[i] + "\"";
+  f.tags += "]";
+  f.paradigms = azParadigmArray(arrays);
+  f.meta = azMeta();
+  std::vector<std::string> keys;
+  for (const auto& [p, stem] : lexemes)
+    for (std::size_t form = 0; form < paradigms[std::size_t(p)].forms.size(); ++form)
+      keys.push_back(azKey(stem + paradigms[std::size_t(p)].forms[form].first, p, int(form)));
+  f.dawg = buildTestDawg(keys);
+  return f;
+}
+
+// The stressed words of the lexicon, the stress marked by an apostrophe after the vowel.
+StressLexicon lexiconOf(std::initializer_list<const char*> marked) {
+  StressLexicon lexicon;
+  for (const char* m : marked) {
+    std::string w = m;
+    const std::size_t mark = w.find('\'');
+    w.erase(mark, 1);
+    lexicon.add(w, int(mark) - 1);
+  }
+  return lexicon;
+}
+
+// The stressed form f of a lexeme, marked as lexiconOf takes it ("" unstressed).
+std::string marked(const AzDictionary& az, const std::vector<std::vector<int>>& stresses,
+                   std::size_t l, std::size_t f) {
+  const int s = f < stresses[l].size() ? stresses[l][f] : -1;
+  std::string w = az.formText(az.lexemes()[l], f);
+  return s < 0 ? "" : w.insert(std::size_t(s) + 1, "'");
+}
+
+const TestParadigm kMasculineA{{{"", "NOUN,inan,masc sing,nomn"},
+                                {"\xE0", "NOUN,inan,masc sing,gent"},  // а
+                                {"\xF3", "NOUN,inan,masc sing,datv"},  // у
+                                {"\xE0", "NOUN,inan,masc plur,nomn"},
+                                {"\xE0\xEC", "NOUN,inan,masc plur,datv"}}};  // ам
+const TestParadigm kFeminine{{{"\xE0", "NOUN,inan,femn sing,nomn"},
+                              {"\xE8", "NOUN,inan,femn sing,gent"},  // и
+                              {"\xE5", "NOUN,inan,femn sing,datv"},  // е
+                              {"\xF3", "NOUN,inan,femn sing,accs"},
+                              {"\xE8", "NOUN,inan,femn plur,nomn"},
+                              {"\xE0\xEC", "NOUN,inan,femn plur,datv"}}};
+const TestParadigm kNeuter{{{"\xEE", "NOUN,inan,neut sing,nomn"},  // о
+                            {"\xE0", "NOUN,inan,neut sing,gent"},
+                            {"\xF3", "NOUN,inan,neut sing,datv"},
+                            {"\xE0", "NOUN,inan,neut plur,nomn"},
+                            {"\xE0\xEC", "NOUN,inan,neut plur,datv"}}};
+
+TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
+  // The lexicon has one stress for "глаза", "руки", "слова", "окна" (the genitive
+  // singular's); the nominative plural takes its own from the lexeme's other forms.
+  AzTestFiles files = azFiles({kMasculineA, kFeminine, kNeuter},
+                              {{0, "глаз"_w}, {1, "рук"_w}, {2, "слов"_w}, {2, "окн"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon =
+      lexiconOf({"гла'з"_w, "гла'за"_w, "гла'зу"_w, "глаза'м"_w, "рука'"_w, "руки'"_w, "руке'"_w,
+                 "ру'ку"_w, "рука'м"_w, "сло'во"_w, "сло'ва"_w, "сло'ву"_w, "слова'м"_w, "окно'"_w,
+                 "окна'"_w, "окну'"_w, "о'кнам"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  struct Case {
+    int paradigm;
+    const char* stem;
+    std::size_t form;
+    const char* expected;
+  } cases[] = {
+      {0, "глаз"_w, 1, "гла'за"_w}, {0, "глаз"_w, 3, "глаза'"_w},  // masculine: on the ending
+      {1, "рук"_w, 1, "руки'"_w},   {1, "рук"_w, 4, "ру'ки"_w},    // feminine: as the accusative
+      {2, "слов"_w, 1, "сло'ва"_w}, {2, "слов"_w, 3, "слова'"_w},  // neuter: as the plural
+      {2, "окн"_w, 1, "окна'"_w},   {2, "окн"_w, 3, "о'кна"_w},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(marked(az, s, lexemeOf(az, c.paradigm, c.stem), c.form), c.expected) << c.expected;
+}
+
+TEST(StressInference, ARecordGoesToTheLexemeItFits) {
+  // "стрелки́" is the plural of "стрело́к"; "стре́лка" keeps its stem stress, in the
+  // genitive singular and the nominative plural alike.
+  const TestParadigm masculine{{{"\xEE\xEA", "NOUN,anim,masc sing,nomn"},        // ок
+                                {"\xEA\xE8", "NOUN,anim,masc plur,nomn"},        // ки
+                                {"\xEA\xEE\xE2", "NOUN,anim,masc plur,gent"}}};  // ков
+  AzTestFiles files = azFiles({kFeminine, masculine}, {{0, "стрелк"_w}, {1, "стрел"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"стре'лка"_w, "стре'лке"_w, "стре'лку"_w, "стре'лкам"_w,
+                                     "стрелки'"_w, "стрело'к"_w, "стрелко'в"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t strelka = lexemeOf(az, 0, "стрелк"_w), strelok = lexemeOf(az, 1, "стрел"_w);
+  EXPECT_EQ(marked(az, s, strelka, 1), "стре'лки"_w);
+  EXPECT_EQ(marked(az, s, strelka, 4), "стре'лки"_w);
+  EXPECT_EQ(marked(az, s, strelok, 1), "стрелки'"_w);
+}
+
+TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
+  const TestParadigm adjective{{{"\xEE\xE9", "ADJF,Qual masc,sing,nomn"},      // ой
+                                {"\xEE\xE3\xEE", "ADJF,Qual masc,sing,gent"},  // ого
+                                {"\xE0\xFF", "ADJF,Qual femn,sing,nomn"},      // ая
+                                {"\xEE\xE9", "ADJF,Qual femn,sing,gent"}}};
+  const TestParadigm feminine{
+      {{"\xE0", "NOUN,inan,femn sing,nomn"}, {"\xEE\xE9", "NOUN,inan,femn sing,ablt"}}};  // ой
+  const TestParadigm masculine{{{"\xEE\xEA", "NOUN,inan,masc sing,nomn"},                 // ок
+                                {"\xEA\xE0", "NOUN,inan,masc sing,gent"},                 // ка
+                                {"\xEA\xF3", "NOUN,inan,masc sing,datv"},                 // ку
+                                {"\xEA\xE0\xEC", "NOUN,inan,masc plur,datv"}}};           // кам
+  AzTestFiles files = azFiles({adjective, feminine, kFeminine, masculine},
+                              {{0, "дорог"_w}, {1, "дорог"_w}, {2, "мгл"_w}, {3, "зам"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  // The lexicon puts "доро́гой" (the noun's) on the adjective too, and stresses "за́мок"
+  // against every other form of its lexeme.
+  StressLexicon lexicon = lexiconOf(
+      {"доро'гой"_w, "доро'га"_w, "дорого'го"_w, "за'мок"_w, "замка'"_w, "замку'"_w, "замка'м"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t dorogoy = lexemeOf(az, 0, "дорог"_w), doroga = lexemeOf(az, 1, "дорог"_w),
+                    mgla = lexemeOf(az, 2, "мгл"_w), zamok = lexemeOf(az, 3, "зам"_w);
+  EXPECT_EQ(marked(az, s, dorogoy, 0), "дорого'й"_w);
+  EXPECT_EQ(marked(az, s, dorogoy, 3), "дорого'й"_w);
+  EXPECT_EQ(marked(az, s, doroga, 1), "доро'гой"_w);
+  // "мгла" has no evidence at all: each form's one vowel.
+  for (std::size_t f = 0; f < 6; ++f) EXPECT_EQ(s[mgla][f], 3) << f;
+  EXPECT_EQ(inference.counts().bySource[std::size_t(StressSource::vowel)], 6u);
+  // "замо́к" from its other forms, "за́мок" kept as the second reading through the lexeme.
+  EXPECT_EQ(marked(az, s, zamok, 0), "замо'к"_w);
+  EXPECT_EQ(inference.alternatives()[zamok][0], 1);
+  EXPECT_EQ(inference.alternatives()[zamok][1], 1);  // "за́мка"
+  EXPECT_EQ(marked(az, s, zamok, 1), "замка'"_w);
 }
 
 TEST(FrequencyProxy, RanksFormsThenFallsBackOnTheLexicon) {
