@@ -383,6 +383,12 @@ bool RhymeHtmlOutput::writesCognateGroups() const {
          !_rhymeParameters.Sorting.fromEnd;
 }
 
+bool RhymeHtmlOutput::showsPartsOfSpeech() const {
+  const DictLib::WordField byClass = DictLib::WordField::partOfSpeech;
+  if (_parameters.HasGroupsInWordList && _rhymeParameters.Sorting.key == byClass) return true;
+  return _rhymeParameters.ResultsOutputAsHtml && _rhymeParameters.ColoringField == byClass;
+}
+
 QueryStatus RhymeHtmlOutput::runSearch() {
   Form form;
   const QueryStatus status = prepareQueryWord(form);
@@ -413,6 +419,7 @@ QueryStatus RhymeHtmlOutput::runSearch() {
   else
     changed |= list.setSortOrder(p.Sorting, p.AscendingOrder);
   changed |= list.setMaxCount(p.MaxRhymesCount);
+  changed |= list.setDistinctWords(!showsPartsOfSpeech());
   changed |= list.setQueryWord(_queryWord);
   list.runPendingAction();
   _narrowed = false;
@@ -425,30 +432,29 @@ QueryStatus RhymeHtmlOutput::runSearch() {
   return QueryStatus::success;
 }
 
+// The list keeps the best words up to the maximum count; with refining on, a better
+// quality is tried first, so that a quality that fits whole is shown whole.
 void RhymeHtmlOutput::limitRhymeCount() {
   ResultWords& list = *_resultWords;
   RhymeQueryParameters& p = _rhymeParameters;
-  // Signed counters throughout: a quality of 0 or an upper badness of 0 leaves nothing
-  // to narrow instead of wrapping round to 255.
-  const int maximum = p.MaxRhymesCount;
-  if (maximum <= 0 || list.getCount() <= maximum || list.isStoredList()) return;
+  if (p.MaxRhymesCount <= 0 || list.isStoredList() || !list.isCutByMaxCount()) return;
   const int quality = p.Quality;
-  if (quality == RhymeQualityLevel::any || !p.RhymesRefining) {
-    list.setMaxCount(maximum);
-    list.runPendingAction();
+  if (!p.RhymesRefining || quality == RhymeQualityLevel::any) {
+    // The cut alone.
   } else if (quality < RhymeQualityLevel::any) {
+    // Signed counters: a quality of 0 (the best) or an upper badness of 0 leaves nothing
+    // to narrow instead of wrapping round.
     int q = quality - 1;
     for (; q >= RhymeQualityLevel::perfect; --q) {
       p.Quality = static_cast<std::uint8_t>(q);
       _parametersChanged = _narrowed = true;
       list.setQuality(p.Quality);
       list.runPendingAction();
-      if (list.getCount() <= maximum) break;
+      if (!list.isCutByMaxCount()) break;
     }
-    if (q >= RhymeQualityLevel::perfect && list.getCount() == 0) {
+    if (q >= RhymeQualityLevel::perfect && list.isShownEmpty()) {
       p.Quality = static_cast<std::uint8_t>(q + 1);
       list.setQuality(p.Quality);
-      list.setMaxCount(maximum);
       list.runPendingAction();
     }
   } else {
@@ -460,12 +466,11 @@ void RhymeHtmlOutput::limitRhymeCount() {
       _parametersChanged = _narrowed = true;
       list.setMaxBadness(static_cast<std::uint8_t>(b));
       list.runPendingAction();
-      if (list.getCount() <= maximum) break;
+      if (!list.isCutByMaxCount()) break;
     }
-    if (b >= low && list.getCount() == 0) {
+    if (b >= low && list.isShownEmpty()) {
       p.Badness.hi = static_cast<std::uint8_t>(b + 1);
       list.setMaxBadness(p.Badness.hi);
-      list.setMaxCount(maximum);
       list.runPendingAction();
     }
   }
@@ -485,7 +490,10 @@ void RhymeHtmlOutput::reportNoRhymes() {
     if (p.Quality < RhymeQualityLevel::unknown) {
       CoreLib::StrEx name =
           RhymeQualityLevel::names().row(p.Quality, CoreLib::defaultLanguage).getPluralName();
-      if (CoreLib::getCurrentAlphabet().language() == CoreLib::LangRussian && !name.isEmpty())
+      // "Точные рифмы не найдены." takes the plural as it is; "Среди отобранных нет
+      // "точных" рифм." its genitive, which for these adjectives ends in "х".
+      if (stored && CoreLib::getCurrentAlphabet().language() == CoreLib::LangRussian &&
+          !name.isEmpty())
         name.setAt(name.length() - 1, "х"_w[0]);
       text = CoreLib::formatString(message(stored ? kQualityNotSelected : kQualityNotFound).c_str(),
                                    name.c_str());

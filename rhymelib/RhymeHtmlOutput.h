@@ -132,6 +132,9 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   bool attachResultWords();
   // Whether the results are written as cognate groups sorted by part of speech.
   bool writesCognateGroups() const;
+  // Whether the list shows each word's part of speech: under the headers of groups by
+  // part of speech, or by its colour in the card.
+  bool showsPartsOfSpeech() const;
 
   RhymeQueryParameters _rhymeParameters;
   CoreLib::CPtr<RhymeDict> _rhymeDict;

@@ -298,56 +298,98 @@ TEST_F(RhymeOutput, TheCardShowsTranscriptionAndGrammar) {
   EXPECT_EQ(utf8(view.queryWords()[0].toMarkedText(true).c_str()), "ко'т");
 }
 
-TEST_F(RhymeOutput, TooManyRhymesAreNarrowed) {
-  // The search itself keeps to the maximum; the narrowing is seen on a list found
-  // without one.
+TEST_F(RhymeOutput, TooManyRhymesAreNarrowedOrCutToTheBest) {
   RhymeQueryParameters& p = out->getRhymeParameters();
-  auto narrow = [&](const char* word, int quality) {
-    p.MaxRhymesCount = 0;
+  auto run = [&](const char* word, int quality, int maximum) {
+    p.MaxRhymesCount = maximum;
     p.Quality = static_cast<std::uint8_t>(quality);
     p.Badness = DictLib::ByteRange(0, 1);
     EXPECT_TRUE(query(word)) << utf8(word);
-    EXPECT_GT(list->getCount(), 2) << utf8(word);
-    p.MaxRhymesCount = 2;
-    view.reset();
-    out->limitRhymeCount();
+  };
+  auto toldCut = [&] {
+    ASSERT_EQ(view.messages().size(), 1u);
+    EXPECT_EQ(view.messages()[0].type, MessageType::warning);
+    EXPECT_EQ(utf8(view.messages()[0].text.c_str()), text(1221));
+    EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1223));
+    EXPECT_EQ(utf8(view.messages()[0].comment.c_str()), text(1225));
   };
 
-  // Ten rich rhymes and two perfect: the quality becomes perfect.
-  narrow("кошка"_w, RhymeQualityLevel::rich);
+  // Ten rich rhymes and two perfect: the quality becomes perfect, which fits whole.
+  run("кошка"_w, RhymeQualityLevel::rich, 2);
   EXPECT_EQ(p.Quality, RhymeQualityLevel::perfect);
-  EXPECT_EQ(list->getCount(), 2);
-  EXPECT_TRUE(shows("око'шка"));
-  ASSERT_EQ(view.messages().size(), 1u);
-  EXPECT_EQ(view.messages()[0].type, MessageType::warning);
-  EXPECT_EQ(utf8(view.messages()[0].text.c_str()), text(1221));
-  EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1223));
-  EXPECT_EQ(utf8(view.messages()[0].comment.c_str()), text(1225));
+  EXPECT_EQ(shownWords(), (std::vector<std::string>{"луко'шка", "око'шка"}));
+  toldCut();
 
   // No perfect rhyme: rich is restored and cut to the maximum.
-  narrow("любо'вь"_w, RhymeQualityLevel::rich);
+  run("любо'вь"_w, RhymeQualityLevel::rich, 2);
   EXPECT_EQ(p.Quality, RhymeQualityLevel::rich);
   EXPECT_EQ(list->getCount(), 2);
+  toldCut();
 
   // The badness range is narrowed from its upper end.
-  narrow("кошка"_w, RhymeQualityLevel::unknown);
-  EXPECT_EQ(p.Badness.lo, 0);
-  EXPECT_EQ(p.Badness.hi, 0);
+  run("кошка"_w, RhymeQualityLevel::unknown, 2);
+  EXPECT_EQ(p.Badness, DictLib::ByteRange(0, 0));
   EXPECT_EQ(list->getCount(), 2);
 
-  // Nothing is stricter than the best quality, or than a badness of 0: no wrap-round.
-  narrow("кошка"_w, RhymeQualityLevel::best);
+  // Nothing is stricter than the best quality: its list is cut to its best words, the
+  // two perfect rhymes, wherever the dictionary holds them.
+  run("кошка"_w, RhymeQualityLevel::best, 2);
   EXPECT_EQ(p.Quality, RhymeQualityLevel::best);
-  EXPECT_EQ(view.messages().size(), 1u);
-  p.MaxRhymesCount = 0;
+  EXPECT_EQ(shownWords(), (std::vector<std::string>{"луко'шка", "око'шка"}));
+  toldCut();
+  run("кошка"_w, RhymeQualityLevel::best, 3);
+  EXPECT_EQ(list->getCount(), 3);
+  EXPECT_TRUE(shows("око'шка"));
+  EXPECT_TRUE(shows("луко'шка"));
+
+  // Nor than a badness of 0: no wrap-round.
   p.Quality = RhymeQualityLevel::unknown;
   p.Badness = DictLib::ByteRange(0, 0);
-  ASSERT_TRUE(query("кошка"_w));
-  ASSERT_EQ(list->getCount(), 2);
   p.MaxRhymesCount = 1;
-  out->limitRhymeCount();
-  EXPECT_EQ(p.Badness.lo, 0);
-  EXPECT_EQ(p.Badness.hi, 0);
+  EXPECT_TRUE(query("кошка"_w));
+  EXPECT_EQ(p.Badness, DictLib::ByteRange(0, 0));
+  EXPECT_EQ(list->getCount(), 1);
+  toldCut();
+
+  // A list within the maximum is not cut and nothing is said.
+  run("кошка"_w, RhymeQualityLevel::perfect, 2);
+  EXPECT_EQ(list->getCount(), 2);
+  EXPECT_TRUE(view.messages().empty());
+}
+
+// The cache switch chooses how widely the list searches, never which rhymes it shows.
+TEST_F(RhymeOutput, TheSearchCacheSwitchNeverChangesTheRhymes) {
+  struct Case {
+    int quality, maximum, partOfSpeech;
+    DictLib::IntRange syllables;
+  } cases[] = {
+      {RhymeQualityLevel::best, 0, DictLib::PartOfSpeechClass::any, {0, 0}},
+      {RhymeQualityLevel::best, 2, DictLib::PartOfSpeechClass::any, {0, 0}},
+      {RhymeQualityLevel::perfect, 0, DictLib::PartOfSpeechClass::any, {0, 0}},
+      {RhymeQualityLevel::rich, 3, DictLib::PartOfSpeechClass::any, {0, 0}},
+      {RhymeQualityLevel::medium, 0, DictLib::PartOfSpeechClass::any, {0, 0}},
+      {RhymeQualityLevel::any, 0, DictLib::PartOfSpeechClass::noun, {0, 0}},
+      {RhymeQualityLevel::any, 4, DictLib::PartOfSpeechClass::any, {2, 3}},
+  };
+  RhymeQueryParameters& p = out->getRhymeParameters();
+  for (const char* word : {"кошка"_w, "любо'вь"_w, "пальто"_w}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(utf8(word) + " " + std::to_string(c.quality) + " " + std::to_string(c.maximum));
+      std::vector<std::string> words[2], said[2];
+      for (int cached = 0; cached < 2; ++cached) {
+        p.IsSearchCached = cached != 0;
+        p.Quality = static_cast<std::uint8_t>(c.quality);
+        p.MaxRhymesCount = c.maximum;
+        p.PartOfSpeech = static_cast<DictLib::PartOfSpeechClass>(c.partOfSpeech);
+        p.Syllables = c.syllables;
+        query(word);
+        words[cached] = shownWords();
+        said[cached] = messages();
+      }
+      EXPECT_EQ(words[0], words[1]);
+      EXPECT_EQ(said[0], said[1]);
+    }
+  }
 }
 
 TEST_F(RhymeOutput, AnEmptyResultIsExplained) {
@@ -357,7 +399,7 @@ TEST_F(RhymeOutput, AnEmptyResultIsExplained) {
   EXPECT_FALSE(query("пальто"_w));
   EXPECT_EQ(status(), QueryStatus::noResults);
   ASSERT_EQ(view.messages().size(), 1u);
-  EXPECT_EQ(utf8(view.messages()[0].text.c_str()), "Точных рифмы не найдены.");
+  EXPECT_EQ(utf8(view.messages()[0].text.c_str()), "Точные рифмы не найдены.");
   EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1530));
 
   p.Quality = RhymeQualityLevel::unknown;

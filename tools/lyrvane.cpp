@@ -21,6 +21,7 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
+#include "corelib/TypedText.h"
 #include "dictlib/query/QueryHtmlOutput.h"
 #include "dictlib/query/WordLink.h"
 #include "dictlib/results/WordListGroups.h"
@@ -197,8 +198,16 @@ class RhymeFrontEnd {
     if (_html) _output.getRhymeParameters().ResultsOutputAsHtml = true;
     _store.primary.clear();
     for (const auto& p : parameters) _store.primary[p.first] = Platform::utf8ToCp1251(p.second);
-    if (!query.empty() || !_store.primary.count("QueryText"))
-      _store.primary["QueryText"] = Platform::utf8ToCp1251(query);
+    // The query is typed text: it may carry its stress as combining accents.
+    auto text = parameters.find("QueryText");
+    if (!query.empty() || text == parameters.end())
+      _store.primary["QueryText"] = CoreLib::typedTextToAnsi(std::string_view(query)).c_str();
+    else
+      _store.primary["QueryText"] =
+          CoreLib::typedTextToAnsi(std::string_view(text->second)).c_str();
+    // A query of a batch is answered as if it were the only one: nothing of the previous
+    // search (its words, a search left to be continued) carries over.
+    _list->setNoQueryWord();
     _output.run(_html ? DictLib::OutputMode::fullPageChunks : DictLib::OutputMode::bodyChunks);
     if (_html)
       printHtml();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,8 +87,12 @@ class Lyrvane : public ::testing::Test {
     ASSERT_TRUE(morph.saveToFile(wide(full / "rus_morph.dic")));
     fs::copy_file(full / "rus_morph.dic", partial / "rus_morph.dic");
 
-    for (const fs::path& folder : {full, partial})
+    for (const fs::path& folder : {full, partial}) {
       fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
+      for (const char* name : kBesideTheProgram)
+        fs::copy_file(fs::path(LYRVANE_EXE).parent_path() / name, folder / name,
+                      fs::copy_options::overwrite_existing);
+    }
   }
   static void TearDownTestSuite() { temp.reset(); }
 
@@ -124,6 +129,9 @@ class Lyrvane : public ::testing::Test {
 
   static inline std::unique_ptr<Platform::Testing::TempDir> temp;
   static inline fs::path root, full, partial;
+  // What the card links from the program folder.
+  static constexpr const char* kBesideTheProgram[] = {"main.css", "small_minus.png",
+                                                      "small_plus.png"};
 };
 
 }  // namespace
@@ -185,6 +193,23 @@ TEST_F(Lyrvane, MessagesArePrintedWithTheirClass) {
       << r.out;
 }
 
+// The program's own output pasted back: a stress typed as a combining accent is the same
+// query as one typed with the apostrophe, on the command line and in a batch line.
+TEST_F(Lyrvane, ACombiningAccentIsReadAsTheStressMark) {
+  for (const char* word : {"любо'вь", "за'мок", "замо'к"}) {
+    const Result typed = rhymes({word});
+    ASSERT_EQ(typed.exitCode, 0) << typed.err;
+    const Result pasted = rhymes({stressed(word)});
+    EXPECT_EQ(pasted.exitCode, 0) << pasted.err;
+    EXPECT_EQ(pasted.out, typed.out) << word;
+    const Result batch = rhymes({"--batch"}, stressed(word) + "\n");
+    EXPECT_EQ(batch.out, "> " + stressed(word) + "\n" + typed.out) << word;
+  }
+  const Result r = rhymes({"чёрная", stressed("ко'шка")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("  " + stressed("моро'шка"))) << r.out;
+}
+
 TEST_F(Lyrvane, WritesTheWholeCardAsHtml) {
   Result r = rhymes({"--html", "кошка", "AccentOutput='"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -192,6 +217,17 @@ TEST_F(Lyrvane, WritesTheWholeCardAsHtml) {
   EXPECT_NE(r.out.find("<b class='headword'>ко&#769;шка</b>"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("моро&#769;шка"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("</html>"), std::string::npos) << r.out;
+
+  // The card's style sheet and group images stand beside the program, where the build
+  // puts them, and the card links them there.
+  r = rhymes({"--html", "кошка", "ResultsOutputAsHtml=+", "HasGroupsInWordList=+"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* name : kBesideTheProgram)
+    EXPECT_TRUE(fs::exists(fs::path(LYRVANE_EXE).parent_path() / name)) << name;
+  const std::string url = "file://" + fs::canonical(full).string() + "/";
+  EXPECT_NE(r.out.find("<link href=\"" + url + "main.css\" rel=\"stylesheet\""), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("<img src='" + url + "small_minus.png'"), std::string::npos) << r.out;
 
   // Messages go into the card, the query word escaped.
   r = rhymes({"--html", "<i>"});
@@ -213,6 +249,25 @@ TEST_F(Lyrvane, BatchModeRunsOneQueryPerLine) {
   EXPECT_TRUE(r.has(stressed("моро'шка"))) << r.out;
   EXPECT_TRUE(r.has(stressed("морко'вь"))) << r.out;
   EXPECT_TRUE(r.has("error: Слово безударное и рифм не имеет.")) << r.out;
+}
+
+// Each line of a batch is answered as if it were the only query: a repeated line gives
+// the same answer, whatever came before it.
+TEST_F(Lyrvane, BatchQueriesAreIndependent) {
+  const std::string lines[] = {"любо'вь MaxRhymesCount=1", "кошка Quality=any",
+                               "любо'вь Quality=rich", "любо'вь MaxRhymesCount=1"};
+  std::string input;
+  for (const std::string& line : lines) input += line + "\n";
+  const Result batch = rhymes({"--batch"}, input);
+  std::string alone;
+  for (const std::string& line : lines) {
+    std::vector<std::string> args;
+    std::istringstream items(line);
+    for (std::string item; items >> item;) args.push_back(item);
+    const Result r = rhymes(args);
+    alone += (alone.empty() ? "" : "\n") + ("> " + args[0] + "\n") + r.out;
+  }
+  EXPECT_EQ(batch.out, alone);
 }
 
 TEST_F(Lyrvane, AMissingRhymeDictionaryIsReported) {
@@ -252,8 +307,13 @@ class LyrvaneRealDictionaries : public Lyrvane {
   void SetUp() override {
     const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
     const fs::path source = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
-    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"})
-      if (!fs::exists(source / name)) GTEST_SKIP() << "no " << (source / name) << " built";
+    // CI builds them first and requires these tests to run.
+    const bool required = std::getenv("LYRVANE_REQUIRE_REAL_DATA") != nullptr;
+    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) {
+      if (fs::exists(source / name)) continue;
+      if (required) FAIL() << "no " << (source / name) << " built";
+      GTEST_SKIP() << "no " << (source / name) << " built";
+    }
     folder = root / "real";
     fs::create_directories(folder);
     for (const char* name : {"rus_rhymes.dic", "rus_morph.dic", "rus_phonetic.dic"})
@@ -353,6 +413,54 @@ TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
   }
 }
 
+// A limited list keeps the best rhymes and says it was cut; the cache switch, the list's
+// grouping and the quality asked for never hide them.
+TEST_F(LyrvaneRealDictionaries, ALimitedListKeepsTheBestRhymes) {
+  const std::string warning = "warning: Найдено слишком много рифм.";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"MaxRhymesCount=20", "любовь"},
+           {"MaxRhymesCount=20", "любовь", "Quality=rich"},
+           {"MaxRhymesCount=20", "любовь", "IsSearchCached=-"},
+           {"MaxRhymesCount=20", "любовь", "HasGroupsInWordList=-"}}) {
+    const Result r = real(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string indent = args.back() == "HasGroupsInWordList=-" ? "" : "  ";
+    for (const char* rhyme : {"кро'вь", "бро'вь", "морко'вь"})
+      EXPECT_TRUE(r.has(indent + stressed(rhyme))) << args.back() << "\n" << r.out;
+    EXPECT_NE(r.out.find(warning), std::string::npos) << r.out;
+  }
+
+  // The cache switch never changes the answer.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"любовь"},
+                                             {"ночь", "Quality=perfect"},
+                                             {"дорога", "Quality=medium"},
+                                             {"кошка", "Syllables=2;3", "MaxRhymesCount=30"}}) {
+    std::vector<std::string> off = args, on = args;
+    off.push_back("IsSearchCached=-");
+    on.push_back("IsSearchCached=+");
+    EXPECT_EQ(real(off).out, real(on).out) << args[0];
+  }
+
+  // Without parts of speech shown, a word found as a noun and as a proper noun is one line.
+  const Result r = real({"любовь", "Quality=medium", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::set<std::string> seen;
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(seen.insert(line).second) << line;
+  EXPECT_TRUE(seen.count(stressed("бобо'в"))) << r.out;
+}
+
+// The front end's own text: the transcription's soft-sign marks decoded, a missing
+// quality named in a sentence that reads.
+TEST_F(LyrvaneRealDictionaries, TextOutputReadsAsText) {
+  Result r = real({"любовь", "TranscriptionShow=+", "Quality=perfect"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("[л\xE2\x80\x99убо\xCC\x81ф\xE2\x80\x99]"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('&'), std::string::npos) << r.out;
+  EXPECT_TRUE(r.has("error: Точные рифмы не найдены.")) << r.out;
+}
+
 TEST(CardText, PagesBecomeLinesOfText) {
   struct Case {
     const char* html;  // Windows-1251 markup, ASCII here
@@ -371,6 +479,15 @@ TEST(CardText, PagesBecomeLinesOfText) {
        "msg=\"x'\"><b>x</b></a></td><td>y</td></tr>\n</table>\n",
        "x  y\n"},
       {"a &unknown; b", "a &unknown; b\n"},
+      // HTML's named references, and numeric ones in both bases.
+      {"[l&rsquo;ubo&#769;f&rsquo;]",
+       "[l\xE2\x80\x99ubo\xCC\x81"
+       "f\xE2\x80\x99]\n"},
+      {"&laquo;a&raquo;&hellip; &#x2019;&#8217; &ensp;b",
+       "\xC2\xAB"
+       "a\xC2\xBB\xE2\x80\xA6 "
+       "\xE2\x80\x99\xE2\x80\x99  b\n"},
+      {"&#xZ1; &#; &#0; &#x110000;", "&#xZ1; &#; &#0; &#x110000;\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(LyrvaneCli::cardToText(c.html), c.text) << c.html;
   EXPECT_EQ(LyrvaneCli::stressedWord("\xEA\xEE\xF2", 1), "ко\xCC\x81т");
