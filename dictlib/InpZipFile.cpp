@@ -155,6 +155,7 @@ void CInpZipFile::reset() {
   CZipFile::reset();
   _block = -1;
   _component = -1;
+  _damagedBlock = -1;
   _meterMark = 0;
 }
 
@@ -173,14 +174,18 @@ std::uint32_t CInpZipFile::_leftInBlock() const {
 bool CInpZipFile::_inflateBlock(int i, std::uint8_t* dest) {
   const BlockEntry& b = _blocks[i];
   _file.seek(b.offset, Platform::File::begin);
+  bool ok = false;
   if (b.zipSize < b.size) {
-    if (!readExact(_file, _zipBuffer.data(), b.zipSize)) return false;
-    uLongf produced = b.size;
-    int rc = uncompress(dest, &produced, _zipBuffer.data(), b.zipSize);
-    return rc == Z_OK && produced == b.size;
+    if (readExact(_file, _zipBuffer.data(), b.zipSize)) {
+      uLongf produced = b.size;
+      int rc = uncompress(dest, &produced, _zipBuffer.data(), b.zipSize);
+      ok = rc == Z_OK && produced == b.size;
+    }
+  } else if (b.zipSize == b.size) {
+    ok = readExact(_file, dest, b.size);
   }
-  if (b.zipSize == b.size) return readExact(_file, dest, b.size);
-  return false;
+  if (!ok && _damagedBlock < 0) _damagedBlock = i;
+  return ok;
 }
 
 bool CInpZipFile::_loadBlock(int i) {

@@ -83,6 +83,13 @@ class CInpZipFile : public CZipFile {
   // Header, block table and component table as text.
   CoreLib::StrEx dumpText() const;
 
+  // The first block that failed to unpack since the file was opened, -1 when none. The
+  // tables were sound when open checked them, so a block that fails later is damage in
+  // the file: a lazy reader that meets it reports the dictionary as damaged, never as
+  // holding less data.
+  int getDamagedBlock() const { return _damagedBlock; }
+  bool hasDamagedBlock() const { return _damagedBlock >= 0; }
+
  private:
   friend class COutZipFile;  // copies blocks straight out of the block buffer
 
@@ -95,6 +102,7 @@ class CInpZipFile : public CZipFile {
 
   int _block = -1;
   int _component = -1;
+  int _damagedBlock = -1;
   COperationMeter* _meter = nullptr;
   // Logical position up to which the current block has been reported to the meter.
   std::uint32_t _meterMark = 0;

@@ -1,8 +1,11 @@
 #include "rhymelib/RhymeSettings.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "dictlib/IniValues.h"
+#include "dictlib/ResultParameters.h"
+#include "dictlib/ResultWord.h"
 
 namespace RhymeLib {
 
@@ -42,6 +45,23 @@ void visitValues(RhymeSettings& s, Visitor&& v) {
 
 }  // namespace
 
+const char* syllablesOutOfRange(const DictLib::IntRange& range) {
+  const auto bounds = DictLib::ResultParameters::kSyllableBounds;
+  if ((range.lo == 0 && range.hi == 0) ||
+      (range.lo >= bounds.lo && range.lo <= range.hi && range.hi <= bounds.hi))
+    return nullptr;
+  return "1 to 15, or 0 for any count";
+}
+
+const char* badnessOutOfRange(const DictLib::ByteRange& range) {
+  if (range.lo <= range.hi && range.hi <= DictLib::ResultWord::kMaxBadness) return nullptr;
+  return "0 to 15";
+}
+
+const char* maxCountOutOfRange(std::int32_t count) {
+  return count >= 0 ? nullptr : "0 (no limit) or more";
+}
+
 RhymeSettings::~RhymeSettings() {
   if (!_loaded) return;
   try {
@@ -77,16 +97,30 @@ CoreLib::StrEx RhymeSettings::toText() const {
 
 void RhymeSettings::load() {
   CoreLib::CIniFile& ini = DictLib::getIniStore();
-  visitValues(*this, [&ini](const char* key, const char*, auto& field, const auto& def) {
-    ini.readValue(kSection, key, field, def);
+  _refused.clear();
+  visitValues(*this, [this, &ini](const char* key, const char*, auto& field, const auto& def) {
+    using T = std::decay_t<decltype(field)>;
+    if (!ini.readValue(kSection, key, field, def)) {
+      if (ini.hasValue(kSection, key))
+        _refused.push_back({key, ini.getValue(kSection, key, CoreLib::StrEx()).c_str(), ""});
+      return;
+    }
+    const char* allowed = nullptr;
+    if constexpr (std::is_same_v<T, DictLib::IntRange>) allowed = syllablesOutOfRange(field);
+    if constexpr (std::is_same_v<T, DictLib::ByteRange>) allowed = badnessOutOfRange(field);
+    if constexpr (std::is_same_v<T, std::int32_t>) allowed = maxCountOutOfRange(field);
+    if (allowed) {
+      _refused.push_back({key, ini.getValue(kSection, key, CoreLib::StrEx()).c_str(), allowed});
+      field = def;
+    }
   });
   _loaded = true;
 }
 
 void RhymeSettings::save() {
   CoreLib::CIniFile& ini = DictLib::getIniStore();
-  visitValues(*this, [&ini](const char* key, const char*, auto& field, const auto&) {
-    ini.writeValue(kSection, key, field);
+  visitValues(*this, [&ini](const char* key, const char*, auto& field, const auto& def) {
+    ini.writeValue(kSection, key, field, def);
   });
 }
 
