@@ -33,7 +33,7 @@
 namespace CoreLib {
 
 // The text form of a value type in the ini file: specialised beside the types that
-// settings store (dictlib/IniValues.h and the settings headers).
+// settings store (dictlib/settings/IniValues.h and the settings headers).
 //   static StrEx write(const T& value);
 //   static bool read(const StrEx& text, T& value);  // false leaves `value` alone
 template <typename T>

@@ -14,7 +14,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/BufFile.h"
 #include "corelib/HtmlPage.h"
-#include "dictlib/Form.h"
+#include "dictlib/grammar/Form.h"
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeIterator.h"

@@ -10,8 +10,8 @@
 
 #include "corelib/PrivateHeap.h"
 #include "corelib/StrEx.h"
-#include "dictlib/InpZipFile.h"
-#include "dictlib/OperationMeterTesting.h"
+#include "dictlib/container/InpZipFile.h"
+#include "dictlib/meter/OperationMeterTesting.h"
 
 namespace fuzzwalk {
 

@@ -1,6 +1,7 @@
 // libFuzzer target of the container reader: each input is written to a file and walked
 // through every read path. Build and run (see CMakeLists.txt):
-//   build-fuzz/bin/zipfile_fuzz -max_total_time=600 NEW_CORPUS dictlib/testdata/zipfile_seeds
+//   build-fuzz/bin/zipfile_fuzz -max_total_time=600 NEW_CORPUS
+//   dictlib/container/testdata/zipfile_seeds
 #include <cstddef>
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "corelib/PrivateHeap.h"
-#include "dictlib/InpZipFile.h"
+#include "dictlib/container/InpZipFile.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
 

@@ -1,10 +1,10 @@
 #include "morphology/LemmaEntryMorphology.h"
 
 #include "corelib/Alphabet.h"
-#include "dictlib/DGramTab.h"
-#include "morphology/PartnerLemmas.h"
+#include "dictlib/grammar/DGramTab.h"
 #include "morphology/Lemmas.h"
 #include "morphology/MorphDict.h"
+#include "morphology/PartnerLemmas.h"
 #include "morphology/SpellingVariants.h"
 #include "platform/Cp1251Literal.h"
 

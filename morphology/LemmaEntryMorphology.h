@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "dictlib/EntryMorphology.h"
+#include "dictlib/textdict/EntryMorphology.h"
 
 namespace DictLib {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "corelib/Array.h"
-#include "dictlib/Form.h"
-#include "dictlib/FormAndLemma.h"
-#include "dictlib/LemmaRecord.h"
+#include "dictlib/grammar/Form.h"
+#include "dictlib/grammar/FormAndLemma.h"
+#include "dictlib/grammar/LemmaRecord.h"
 
 namespace DictLib {
 

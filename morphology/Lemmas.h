@@ -15,9 +15,9 @@
 #include "corelib/Array.h"
 #include "corelib/FastObject.h"
 #include "corelib/StrEx.h"
-#include "dictlib/FormAndLemma.h"
-#include "dictlib/PerfTimer.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/grammar/FormAndLemma.h"
+#include "dictlib/meter/PerfTimer.h"
+#include "dictlib/results/ResultValueTypes.h"
 #include "morphology/PatternStemIterator.h"
 
 namespace DictLib {

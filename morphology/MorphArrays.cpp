@@ -4,8 +4,8 @@
 
 #include "corelib/BufFile.h"
 #include "corelib/PrivateHeap.h"
-#include "dictlib/InpZipFile.h"
-#include "dictlib/OutZipFile.h"
+#include "dictlib/container/InpZipFile.h"
+#include "dictlib/container/OutZipFile.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
 

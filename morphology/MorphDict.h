@@ -21,15 +21,15 @@
 #include <string_view>
 #include <vector>
 
-#include "dictlib/DGramTab.h"
-#include "dictlib/Dict.h"
-#include "dictlib/DictStatTable.h"
-#include "dictlib/Form.h"
-#include "dictlib/FormAndLemma.h"
-#include "dictlib/FrontCodedStrList.h"
-#include "dictlib/LemmaRecord.h"
-#include "dictlib/StrArray.h"
-#include "dictlib/ZipStrArray.h"
+#include "dictlib/dictionary/Dict.h"
+#include "dictlib/dictionary/DictStatTable.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "dictlib/grammar/Form.h"
+#include "dictlib/grammar/FormAndLemma.h"
+#include "dictlib/grammar/LemmaRecord.h"
+#include "dictlib/strarrays/FrontCodedStrList.h"
+#include "dictlib/strarrays/StrArray.h"
+#include "dictlib/strarrays/ZipStrArray.h"
 #include "morphology/Fsa.h"
 #include "morphology/MorphArrays.h"
 

@@ -1,7 +1,7 @@
 #include "morphology/MorphLemmaList.h"
 
 #include "corelib/Alphabet.h"
-#include "dictlib/DGramTab.h"
+#include "dictlib/grammar/DGramTab.h"
 #include "platform/Encoding.h"
 
 namespace DictLib {

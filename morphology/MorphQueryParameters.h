@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "corelib/IniFile.h"
-#include "dictlib/DGramInfo.h"
-#include "dictlib/FormAndLemma.h"
-#include "dictlib/QueryParameters.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/grammar/DGramInfo.h"
+#include "dictlib/grammar/FormAndLemma.h"
+#include "dictlib/query/QueryParameters.h"
+#include "dictlib/results/ResultValueTypes.h"
 #include "morphology/MorphSettings.h"
 
 namespace DictLib {

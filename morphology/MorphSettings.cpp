@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "dictlib/IniValues.h"
+#include "dictlib/settings/IniValues.h"
 #include "platform/Cp1251Literal.h"
 
 namespace DictLib {

@@ -9,9 +9,9 @@
 
 #include "corelib/IniFile.h"
 #include "corelib/StrEx.h"
-#include "dictlib/IniSettings.h"
-#include "dictlib/NameForms.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/container/NameForms.h"
+#include "dictlib/results/ResultValueTypes.h"
+#include "dictlib/settings/IniSettings.h"
 
 namespace DictLib {
 

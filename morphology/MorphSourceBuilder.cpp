@@ -7,8 +7,8 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
-#include "dictlib/DGramTab.h"
-#include "dictlib/LemmaRecord.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "dictlib/grammar/LemmaRecord.h"
 #include "morphology/FsaBuilder.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"

@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dictlib/DGramInfo.h"
+#include "dictlib/grammar/DGramInfo.h"
 
 namespace DictLib {
 

@@ -7,7 +7,7 @@
 
 #include "corelib/Array.h"
 #include "corelib/FastObject.h"
-#include "dictlib/FormAndLemma.h"
+#include "dictlib/grammar/FormAndLemma.h"
 
 namespace DictLib {
 

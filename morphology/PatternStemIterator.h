@@ -7,7 +7,7 @@
 #pragma once
 
 #include "corelib/StrEx.h"
-#include "dictlib/ZipStrArray.h"
+#include "dictlib/strarrays/ZipStrArray.h"
 
 namespace DictLib {
 

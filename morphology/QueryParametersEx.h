@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "dictlib/QueryParameters.h"
+#include "dictlib/query/QueryParameters.h"
 
 namespace DictLib {
 

@@ -7,7 +7,7 @@
 #include "corelib/FastObject.h"
 #include "corelib/Language.h"
 #include "corelib/StrEx.h"
-#include "dictlib/FormAndLemma.h"
+#include "dictlib/grammar/FormAndLemma.h"
 
 namespace DictLib {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
-#include "dictlib/DictEntries.h"
-#include "dictlib/texttest_util.h"
+#include "dictlib/textdict/DictEntries.h"
+#include "dictlib/textdict/texttest_util.h"
 #include "morphology/LemmaEntryMorphology.h"
 #include "morphology/lemmatest_util.h"
 #include "platform/Cp1251Literal.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "corelib/PrivateHeap.h"
-#include "dictlib/InpZipFile.h"
-#include "dictlib/OutZipFile.h"
+#include "dictlib/container/InpZipFile.h"
+#include "dictlib/container/OutZipFile.h"
 #include "morphology/FsaBuilder.h"
 #include "morphology/morphtest_util.h"
 #include "platform/Cp1251Literal.h"

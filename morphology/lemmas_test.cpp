@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
-#include "dictlib/OperationMeter.h"
+#include "dictlib/meter/OperationMeter.h"
 #include "morphology/LemmaParadigm.h"
 #include "morphology/lemmatest_util.h"
 #include "platform/Cp1251Literal.h"

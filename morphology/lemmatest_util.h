@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "corelib/FastObject.h"
-#include "dictlib/DGramTab.h"
+#include "dictlib/grammar/DGramTab.h"
 #include "morphology/Lemmas.h"
 #include "morphology/MorphDict.h"
 #include "morphology/MorphLemmaList.h"

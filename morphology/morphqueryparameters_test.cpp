@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dictlib/IniStoreTesting.h"
-#include "dictlib/ParameterStoreTesting.h"
+#include "dictlib/query/ParameterStoreTesting.h"
+#include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace DictLib;

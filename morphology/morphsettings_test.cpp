@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dictlib/IniStoreTesting.h"
+#include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace DictLib;

@@ -10,7 +10,7 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
-#include "dictlib/DGramTab.h"
+#include "dictlib/grammar/DGramTab.h"
 #include "morphology/Fsa.h"
 #include "morphology/MorphLemmaList.h"
 #include "morphology/morphtest_util.h"

@@ -12,9 +12,9 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
-#include "dictlib/InpZipFile.h"
-#include "dictlib/LemmaRecord.h"
-#include "dictlib/OutZipFile.h"
+#include "dictlib/container/InpZipFile.h"
+#include "dictlib/container/OutZipFile.h"
+#include "dictlib/grammar/LemmaRecord.h"
 #include "morphology/FsaBuilder.h"
 #include "morphology/LemmaParadigm.h"
 #include "morphology/MorphDict.h"

@@ -8,9 +8,9 @@
 
 #include "corelib/BufFile.h"
 #include "corelib/HtmlPage.h"
-#include "dictlib/InpZipFile.h"
-#include "dictlib/OperationMeter.h"
-#include "dictlib/OutZipFile.h"
+#include "dictlib/container/InpZipFile.h"
+#include "dictlib/container/OutZipFile.h"
+#include "dictlib/meter/OperationMeter.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/Phonetics.h"
 #include "platform/Cp1251Literal.h"

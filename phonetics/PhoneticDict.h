@@ -20,8 +20,8 @@
 
 #include "corelib/Array.h"
 #include "corelib/Map.h"
-#include "dictlib/Dict.h"
-#include "dictlib/StrArray.h"
+#include "dictlib/dictionary/Dict.h"
+#include "dictlib/strarrays/StrArray.h"
 #include "phonetics/PronunciationRule.h"
 
 namespace PhoneticsLib {

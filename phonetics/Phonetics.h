@@ -10,7 +10,7 @@
 #include "corelib/FastObject.h"
 #include "corelib/SortedArray.h"
 #include "corelib/StrEx.h"
-#include "dictlib/Form.h"
+#include "dictlib/grammar/Form.h"
 #include "phonetics/PhoneString.h"
 
 namespace PhoneticsLib {

@@ -5,7 +5,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
-#include "dictlib/OperationMeter.h"
+#include "dictlib/meter/OperationMeter.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
 

@@ -14,8 +14,8 @@
 #include "corelib/Map.h"
 #include "corelib/MemoryArena.h"
 #include "corelib/Word.h"
-#include "dictlib/ResultWords.h"
-#include "dictlib/ResultWordsInterfaces.h"
+#include "dictlib/results/ResultWords.h"
+#include "dictlib/results/ResultWordsInterfaces.h"
 #include "rhymelib/CognateWordLists.h"
 
 namespace DictLib {

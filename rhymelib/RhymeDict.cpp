@@ -4,11 +4,11 @@
 
 #include "corelib/BufFile.h"
 #include "corelib/Letters.h"
-#include "dictlib/InpZipFile.h"
-#include "dictlib/MeterSteps.h"
-#include "dictlib/OperationMeter.h"
-#include "dictlib/OutZipFile.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/container/InpZipFile.h"
+#include "dictlib/container/OutZipFile.h"
+#include "dictlib/meter/MeterSteps.h"
+#include "dictlib/meter/OperationMeter.h"
+#include "dictlib/results/ResultValueTypes.h"
 #include "platform/Cp1251Literal.h"
 #include "rhymelib/RhymeRecords.h"
 

@@ -18,8 +18,8 @@
 
 #include "corelib/PrivateHeap.h"
 #include "corelib/SortedArray.h"
-#include "dictlib/Form.h"
-#include "dictlib/FrontCodedStrList.h"
+#include "dictlib/grammar/Form.h"
+#include "dictlib/strarrays/FrontCodedStrList.h"
 #include "rhymelib/Rhyme.h"
 #include "rhymelib/RhymeDictInfo.h"
 #include "rhymelib/RhymeIntervals.h"

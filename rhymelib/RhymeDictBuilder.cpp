@@ -7,7 +7,7 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
-#include "dictlib/OutZipFile.h"
+#include "dictlib/container/OutZipFile.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeRecords.h"
 

@@ -1,8 +1,8 @@
 #include "rhymelib/RhymeDictInfo.h"
 
 #include "corelib/BufFile.h"
-#include "dictlib/InpZipFile.h"
-#include "dictlib/OutZipFile.h"
+#include "dictlib/container/InpZipFile.h"
+#include "dictlib/container/OutZipFile.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace CoreLib::literals;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dictlib/Dict.h"
+#include "dictlib/dictionary/Dict.h"
 #include "rhymelib/RhymeHeader.h"
 
 namespace RhymeLib {

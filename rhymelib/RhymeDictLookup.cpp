@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "corelib/Letters.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/results/ResultValueTypes.h"
 #include "rhymelib/RhymeDict.h"
 
 namespace RhymeLib {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "dictlib/InpZipFile.h"
-#include "dictlib/OutZipFile.h"
+#include "dictlib/container/InpZipFile.h"
+#include "dictlib/container/OutZipFile.h"
 #include "rhymelib/Rhyme.h"
 
 namespace RhymeLib {

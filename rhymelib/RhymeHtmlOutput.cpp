@@ -7,9 +7,9 @@
 #include "corelib/HtmlText.h"
 #include "corelib/Letters.h"
 #include "corelib/Shell.h"
-#include "dictlib/OperationMeter.h"
-#include "dictlib/Phrase.h"
-#include "dictlib/RhymeQuality.h"
+#include "dictlib/dictionary/Phrase.h"
+#include "dictlib/meter/OperationMeter.h"
+#include "dictlib/results/RhymeQuality.h"
 #include "platform/Cp1251Literal.h"
 #include "rhymelib/RhymedWords.h"
 

@@ -10,8 +10,8 @@
 
 #include "corelib/Array.h"
 #include "corelib/FastObject.h"
-#include "dictlib/Form.h"
-#include "dictlib/ResultWordsInterfaces.h"
+#include "dictlib/grammar/Form.h"
+#include "dictlib/results/ResultWordsInterfaces.h"
 #include "morphology/Lemmas.h"
 #include "phonetics/QueryHtmlOutputEx.h"
 #include "phonetics/RhymeBadnessSettings.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "corelib/Alphabet.h"
-#include "dictlib/Phrase.h"
-#include "dictlib/WordListGroups.h"
+#include "dictlib/dictionary/Phrase.h"
+#include "dictlib/results/WordListGroups.h"
 #include "rhymelib/CognateWords.h"
 #include "rhymelib/RhymeHtmlOutput.h"
 #include "rhymelib/RhymeSettings.h"

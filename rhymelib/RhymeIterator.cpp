@@ -4,8 +4,8 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
-#include "dictlib/Form.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/grammar/Form.h"
+#include "dictlib/results/ResultValueTypes.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeIntervals.h"
 

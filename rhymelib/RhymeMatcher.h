@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "dictlib/Form.h"
+#include "dictlib/grammar/Form.h"
 #include "phonetics/PhoneCompare.h"
 #include "phonetics/PhoneString.h"
 #include "phonetics/Phonetics.h"

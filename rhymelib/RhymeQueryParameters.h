@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dictlib/QueryParameters.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/query/QueryParameters.h"
+#include "dictlib/results/ResultValueTypes.h"
 
 namespace RhymeLib {
 

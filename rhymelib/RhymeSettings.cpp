@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "dictlib/IniValues.h"
-#include "dictlib/ResultParameters.h"
-#include "dictlib/ResultWord.h"
+#include "dictlib/results/ResultParameters.h"
+#include "dictlib/results/ResultWord.h"
+#include "dictlib/settings/IniValues.h"
 
 namespace RhymeLib {
 

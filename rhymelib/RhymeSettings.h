@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "corelib/StrEx.h"
-#include "dictlib/IniSettings.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/results/ResultValueTypes.h"
+#include "dictlib/settings/IniSettings.h"
 
 namespace RhymeLib {
 

@@ -7,8 +7,8 @@
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Letters.h"
-#include "dictlib/Phrase.h"
-#include "dictlib/RhymeQuality.h"
+#include "dictlib/dictionary/Phrase.h"
+#include "dictlib/results/RhymeQuality.h"
 #include "platform/Cp1251Literal.h"
 
 namespace RhymeLib {

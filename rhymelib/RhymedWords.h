@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "dictlib/Form.h"
-#include "dictlib/OperationMeter.h"
-#include "dictlib/ResultWords.h"
+#include "dictlib/grammar/Form.h"
+#include "dictlib/meter/OperationMeter.h"
+#include "dictlib/results/ResultWords.h"
 #include "phonetics/Phonetics.h"
 #include "phonetics/RhymeBadnessSettings.h"
 #include "rhymelib/RhymeDict.h"

@@ -7,8 +7,8 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
-#include "dictlib/Categories.h"
-#include "dictlib/ResultWords.h"
+#include "dictlib/results/Categories.h"
+#include "dictlib/results/ResultWords.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
 #include "rhymelib/CognateWords.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dictlib/IniStoreTesting.h"
-#include "dictlib/ParameterStoreTesting.h"
+#include "dictlib/query/ParameterStoreTesting.h"
+#include "dictlib/settings/IniStoreTesting.h"
 #include "rhymelib/RhymeSettings.h"
 
 using namespace RhymeLib;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dictlib/GeneralSettings.h"
-#include "dictlib/IniStoreTesting.h"
+#include "dictlib/settings/GeneralSettings.h"
+#include "dictlib/settings/IniStoreTesting.h"
 
 using namespace RhymeLib;
 using CoreLib::StrEx;

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "dictlib/DGramTab.h"
-#include "dictlib/ResultValueTypes.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "dictlib/results/ResultValueTypes.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace CoreLib::literals;

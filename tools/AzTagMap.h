@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "dictlib/DGramInfo.h"
+#include "dictlib/grammar/DGramInfo.h"
 
 namespace DictLib {
 class DGramTab;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "corelib/BufFile.h"
-#include "dictlib/DictInfo.h"
+#include "dictlib/dictionary/DictInfo.h"
 #include "platform/Encoding.h"
 #include "tools/ToolFiles.h"
 

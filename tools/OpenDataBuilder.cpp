@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "dictlib/DGramTab.h"
+#include "dictlib/grammar/DGramTab.h"
 #include "morphology/MorphSourceBuilder.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"

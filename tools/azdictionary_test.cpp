@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dictlib/DGramTab.h"
+#include "dictlib/grammar/DGramTab.h"
 #include "platform/Cp1251Literal.h"
 #include "tools/AzTagMap.h"
 #include "tools/AzTestFiles.h"

@@ -19,9 +19,9 @@
 
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
-#include "dictlib/QueryHtmlOutput.h"
-#include "dictlib/WordLink.h"
-#include "dictlib/WordListGroups.h"
+#include "dictlib/query/QueryHtmlOutput.h"
+#include "dictlib/query/WordLink.h"
+#include "dictlib/results/WordListGroups.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"

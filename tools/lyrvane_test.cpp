@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
-#include "dictlib/DGramTab.h"
+#include "dictlib/grammar/DGramTab.h"
 #include "morphology/MorphDict.h"
 #include "morphology/MorphLemmaList.h"
 #include "morphology/MorphSourceBuilder.h"

@@ -15,7 +15,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/BufFile.h"
 #include "corelib/HtmlPage.h"
-#include "dictlib/Form.h"
+#include "dictlib/grammar/Form.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeDict.h"

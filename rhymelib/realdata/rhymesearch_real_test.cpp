@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
-#include "dictlib/RhymeQuality.h"
+#include "dictlib/results/RhymeQuality.h"
 #include "phonetics/RusPhonetics.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"

@@ -1,0 +1,411 @@
+#include "dictlib/container/InpZipFile.h"
+
+#include <zlib.h>
+
+#include <bitset>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "dictlib/meter/OperationMeter.h"
+#include "platform/Encoding.h"
+
+namespace DictLib {
+
+namespace {
+
+std::uint32_t le32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
+}
+
+// Reads exactly n bytes; false on a short read.
+bool readExact(Platform::File& file, void* dest, std::size_t n) { return file.read(dest, n) == n; }
+
+// Deflate cannot shrink data by much more than 1032:1; a block that claims more is damaged,
+// and believing it would make the reader allocate gigabytes for a few bytes of file.
+constexpr std::uint64_t maxInflateRatio = 1040;
+constexpr std::uint64_t inflateSlack = 64;
+
+}  // namespace
+
+CInpZipFile::~CInpZipFile() {
+  try {
+    if (isOpen()) close();
+  } catch (...) {
+    _file.abort();
+  }
+}
+
+bool CInpZipFile::open(std::u16string_view path, std::uint32_t signature, std::uint32_t flags,
+                       COperationMeter* meter) {
+  if (isOpen()) return false;
+  reset();
+  _meter = meter;
+  if (!openFile(path, Platform::File::modeRead)) {
+    _meter = nullptr;
+    return false;
+  }
+  bool ok = false;
+  try {
+    ok = _openChecked(signature, flags);
+  } catch (const Platform::FileError&) {
+    ok = false;
+  } catch (...) {
+    abort();
+    reset();
+    throw;
+  }
+  if (!ok) {
+    abort();
+    reset();
+  }
+  return ok;
+}
+
+bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
+  std::uint8_t header[20];
+  if (!readExact(_file, header, sizeof header)) return false;
+  _signature = le32(header);
+  _length = le32(header + 4);
+  _unzipLength = le32(header + 8);
+  _tableOffset = le32(header + 12);
+  _flags = le32(header + 16);
+  if (signature != anySignature && _signature != signature) return false;
+  std::int64_t fileLength = _file.length();
+  if (fileLength >= (std::int64_t(1) << 32) || _length != fileLength) return false;
+  if (_tableOffset >= _length) return false;
+  if ((_flags & flags) != flags) return false;
+
+  if (_meter && (_meter->getTotal() == 0 || !_meter->isRunning()))
+    _meter->setRange(_unzipLength, 20);
+
+  _file.seek(_tableOffset, Platform::File::begin);
+  std::uint8_t word[4];
+  if (!readExact(_file, word, 4)) return false;
+  std::uint32_t n = le32(word);
+  // The file ends right after the block table.
+  if (n < 2 || std::uint64_t(_tableOffset) + 4 + 8 * std::uint64_t(n) != _length) return false;
+
+  CoreLib::HeapBuffer table(CoreLib::PrivateHeap::processHeap(), 8 * n);
+  if (!readExact(_file, table.data(), table.size())) return false;
+  std::uint64_t offset = 20, address = 0;
+  std::uint32_t maxSize = 0, maxZipSize = 0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    BlockEntry b;
+    b.size = le32(table.data() + 8 * i);
+    b.zipSize = le32(table.data() + 8 * i + 4);
+    if (b.zipSize == 0 || b.size < b.zipSize) return false;
+    if (b.zipSize < b.size && b.size > b.zipSize * maxInflateRatio + inflateSlack) return false;
+    b.offset = static_cast<std::uint32_t>(offset);
+    b.address = static_cast<std::uint32_t>(address);
+    // Sums beyond 32 bits cannot match the header; stop before the entries wrap.
+    if (offset > _tableOffset || address > _unzipLength) return false;
+    offset += b.zipSize;
+    address += b.size;
+    if (b.size > maxSize) maxSize = b.size;
+    if (b.zipSize < b.size && b.zipSize > maxZipSize) maxZipSize = b.zipSize;
+    _blocks.add(b);
+  }
+  if (offset != _tableOffset || address + 8 * std::uint64_t(n) + 4 != _unzipLength) return false;
+  advanceMeter(_meter, 8 * n + 4);
+
+  growBuffer(_zipBuffer, maxZipSize, false);
+  growBuffer(_blockBuffer, maxSize, false);
+
+  if (!_loadBlock(static_cast<int>(n) - 1)) return false;
+  std::uint32_t count, reserved;
+  if (!readInt32(count) || !readInt32(reserved)) return false;
+  _reserved = reserved;
+  if (count < 1) return true;
+  // A bit per key: a damaged table of many entries must not cost quadratic time.
+  auto seen = std::make_unique<std::bitset<0x10000>>();
+  std::uint32_t running = 0;
+  for (std::uint32_t j = 0; j < count; ++j) {
+    ComponentEntry c;
+    c.startBlk = running;
+    if (!readInt16(c.key) || seen->test(c.key)) return false;
+    seen->set(c.key);
+    if (!readInt16(c.blkCount)) return false;
+    running += c.blkCount;
+    if (running > n - 1) return false;
+    if (c.key > _maxKey) _maxKey = c.key;
+    _components.add(c);
+  }
+  return true;
+}
+
+void CInpZipFile::close() {
+  _reportCurrentBlock();
+  _block = -1;
+  _component = -1;
+  _meter = nullptr;
+  CZipFile::close();
+}
+
+void CInpZipFile::abort() noexcept {
+  _block = -1;
+  _component = -1;
+  _meter = nullptr;
+  CZipFile::abort();
+}
+
+void CInpZipFile::reset() {
+  CZipFile::reset();
+  _block = -1;
+  _component = -1;
+  _damagedBlock = -1;
+  _meterMark = 0;
+}
+
+void CInpZipFile::_reportCurrentBlock() {
+  if (_block < 0) return;
+  advanceMeter(_meter, _position - _meterMark);
+  _meterMark = _position;
+}
+
+std::uint32_t CInpZipFile::_leftInBlock() const {
+  if (_block < 0) return 0;
+  const BlockEntry& b = _blocks.itemAt(_block);
+  return b.address + b.size - _position;
+}
+
+bool CInpZipFile::_inflateBlock(int i, std::uint8_t* dest) {
+  const BlockEntry& b = _blocks[i];
+  _file.seek(b.offset, Platform::File::begin);
+  bool ok = false;
+  if (b.zipSize < b.size) {
+    if (readExact(_file, _zipBuffer.data(), b.zipSize)) {
+      uLongf produced = b.size;
+      int rc = uncompress(dest, &produced, _zipBuffer.data(), b.zipSize);
+      ok = rc == Z_OK && produced == b.size;
+    }
+  } else if (b.zipSize == b.size) {
+    ok = readExact(_file, dest, b.size);
+  }
+  if (!ok && _damagedBlock < 0) _damagedBlock = i;
+  return ok;
+}
+
+bool CInpZipFile::_loadBlock(int i) {
+  _reportCurrentBlock();
+  if (i == _block) {
+    _position = _blocks[i].address;
+    _meterMark = _position;
+    return true;
+  }
+  if (!_inflateBlock(i, _blockBuffer.data())) return false;
+  _block = i;
+  _position = _blocks[i].address;
+  _meterMark = _position;
+  return true;
+}
+
+bool CInpZipFile::selectComponent(int index, COperationMeter* meter) {
+  if (index < 0 || index >= getComponentCount()) return false;
+  _component = index;
+  if (!(_meter && _meter->getTotal() == _unzipLength)) {
+    _reportCurrentBlock();
+    _meter = meter;
+    if (_meter) _meter->setRange(getComponentSize(index), 20);
+  }
+  const ComponentEntry& c = _components[index];
+  if (c.blkCount == 0) {
+    // Nothing to read: no block is current, so every read fails cleanly.
+    _block = -1;
+    _position = _blocks[c.startBlk].address;
+    return true;
+  }
+  if (_loadBlock(c.startBlk)) return true;
+  _component = -1;
+  _block = -1;
+  return false;
+}
+
+const CZipFile::ComponentEntry& CInpZipFile::getCurrentComponentEntry() const {
+  return getComponent(_component);
+}
+
+int CInpZipFile::getEndBlock() const {
+  if (_component < 0) return getBlockCount() - 1;
+  const ComponentEntry& c = _components[_component];
+  return c.startBlk + c.blkCount;
+}
+
+std::uint32_t CInpZipFile::getEndAddress() const {
+  if (_component < 0) return _unzipLength;
+  return _blocks[getEndBlock()].address;
+}
+
+std::uint32_t CInpZipFile::_readRaw(void* dest, std::uint32_t n) {
+  std::uint32_t k = std::min(n, _leftInBlock());
+  if (k == 0) return 0;
+  std::memcpy(dest, _blockBuffer.data() + (_position - _blocks.itemAt(_block).address), k);
+  _position += k;
+  return k;
+}
+
+bool CInpZipFile::readByte(std::uint8_t& value) { return _readRaw(&value, 1) == 1; }
+
+bool CInpZipFile::readInt16(std::uint16_t& value) {
+  std::uint8_t b[2] = {};
+  std::uint32_t k = _readRaw(b, 2);
+  value = static_cast<std::uint16_t>(b[0] | b[1] << 8);
+  return k == 2;
+}
+
+bool CInpZipFile::readInt32(std::uint32_t& value) {
+  std::uint8_t b[4] = {};
+  std::uint32_t k = _readRaw(b, 4);
+  value = le32(b);
+  return k == 4;
+}
+
+bool CInpZipFile::readInt64(std::uint64_t& value) {
+  std::uint8_t b[8] = {};
+  std::uint32_t k = _readRaw(b, 8);
+  value = le32(b) | std::uint64_t(le32(b + 4)) << 32;
+  return k == 8;
+}
+
+std::uint32_t CInpZipFile::readStringPart(char* buffer, std::uint32_t max) {
+  std::uint32_t n = std::min(max, _leftInBlock());
+  if (n == 0) return 0;
+  const std::uint8_t* p = _blockBuffer.data() + (_position - _blocks.itemAt(_block).address);
+  const void* nul = std::memchr(p, 0, n);
+  if (nul) n = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(nul) - p) + 1;
+  return _readRaw(buffer, n);
+}
+
+bool CInpZipFile::readString(CoreLib::StrEx& s) {
+  s.empty();
+  char piece[512];
+  for (bool first = true;; first = false) {
+    std::memset(piece, 0, sizeof piece);
+    std::uint32_t n = readStringPart(piece, 511);
+    if (n == 0) return !first;
+    bool ended = piece[n - 1] == '\0';
+    s.append(piece, static_cast<int>(ended ? n - 1 : n));
+    // The NUL ends the string, also when it is the 511th byte of a piece; only a full
+    // piece without one goes on.
+    if (ended || n < 511) return true;
+  }
+}
+
+bool CInpZipFile::readVersion(DictVersion& version) {
+  return readByte(version.major) && readByte(version.minor) && readByte(version.stage);
+}
+
+bool CInpZipFile::readItems(const ItemSpan& items) {
+  std::uint64_t remaining = items.byteLength();
+  auto* dest = static_cast<std::uint8_t*>(items.data);
+  for (;;) {
+    std::uint32_t want = remaining > 0xFFFFFFFFu ? 0xFFFFFFFFu : std::uint32_t(remaining);
+    std::uint32_t k = _readRaw(dest, want);
+    dest += k;
+    remaining -= k;
+    if (remaining == 0) return true;
+    if (_block < 0 || _block + 1 >= getEndBlock()) return false;
+    if (!_loadBlock(_block + 1)) return false;
+  }
+}
+
+bool CInpZipFile::nextBlock() {
+  if (_block < 0 || _block + 1 >= getEndBlock()) return false;
+  return _loadBlock(_block + 1);
+}
+
+std::uint32_t CInpZipFile::readBlock(int i, CoreLib::HeapBuffer& buffer) {
+  if (!isOpen() || i < 0 || i >= getBlockCount() - 1) return 0;
+  growBuffer(buffer, _blocks[i].size, false);
+  return _inflateBlock(i, buffer.data()) ? _blocks[i].size : 0;
+}
+
+bool CInpZipFile::readComponent(int index, CoreLib::HeapBuffer& buffer, COperationMeter* meter) {
+  if (index < 0 || index >= getComponentCount()) return false;
+  std::uint32_t size = getComponentSize(index);
+  buffer.resize(size, false);
+  if (!selectComponent(index, meter)) return false;
+  return readItems(ItemSpan{buffer.data(), size, 1});
+}
+
+bool CInpZipFile::selectBlock(int i) {
+  if (!isOpen() || i < 0 || i >= getBlockCount() - 1) return false;
+  _component = -1;
+  if (_meter && _meter->getTotal() != _unzipLength) {
+    _reportCurrentBlock();
+    _meter = nullptr;
+  }
+  return _loadBlock(i);
+}
+
+bool CInpZipFile::loadBlockTo(int i, const ItemSpan& items) {
+  if (!isOpen() || i < 0 || i >= getBlockCount()) return false;
+  const BlockEntry& b = _blocks[i];
+  if (items.data == nullptr || items.byteLength() < b.size) return false;
+  if (_meter && _meter->isRunning()) {
+    std::uint64_t n = getBlockCount();
+    std::uint64_t p = std::uint64_t(_blocks[n - 1].size) + 8 * n + b.address + b.size + 4;
+    if (p <= _meter->getTotal()) _meter->setPosition(static_cast<std::int32_t>(p));
+  }
+  if (i == _block) {
+    std::memcpy(items.data, _blockBuffer.data(), b.size);
+    return true;
+  }
+  return _inflateBlock(i, static_cast<std::uint8_t*>(items.data));
+}
+
+int CInpZipFile::findBlock(std::uint32_t position, int lo, int hi) const {
+  if (hi > getBlockCount()) hi = getBlockCount();
+  if (lo < 0) lo = 0;
+  if (lo >= hi) return lo;
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    if (_blocks[mid].address > position)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+CoreLib::StrEx CInpZipFile::dumpText() const {
+  std::string out;
+  char line[160];
+  auto add = [&](int n) { out.append(line, static_cast<std::size_t>(n)); };
+  std::uint32_t n = static_cast<std::uint32_t>(getBlockCount());
+  add(std::snprintf(line, sizeof line, "length:       %u\n", _length));
+  add(std::snprintf(line, sizeof line, "unzipLength:  %u\n", _unzipLength));
+  std::uint32_t pack =
+      static_cast<std::uint32_t>(double(_length) * 100.0 / (double(_unzipLength) + 20.0));
+  add(std::snprintf(line, sizeof line, "pack_coeff:   %u%%\n", pack));
+  add(std::snprintf(line, sizeof line, "tableOffset:  %u\n", _tableOffset));
+  add(std::snprintf(line, sizeof line, "blocks:       %u\n", n));
+  out += "   ind     size  zipSize   offset  address\n";
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const BlockEntry& b = _blocks[i];
+    add(std::snprintf(line, sizeof line, "%6u %8u %8u %8u %8u\n", i, b.size, b.zipSize, b.offset,
+                      b.address));
+  }
+  if (_tableOffset != 0)
+    add(std::snprintf(line, sizeof line, "%6u %8u %8u %8u %8u (toc)\n", n, 8 * n + 4, 8 * n + 4,
+                      _tableOffset, 0u));
+  add(std::snprintf(line, sizeof line, "\ncomponents:   %d\n", getComponentCount()));
+  if (getComponentCount() > 0)
+    out += "   ind      key     size  zipSize  pack(%)  address startBlk blkCount\n";
+  for (int i = 0; i < getComponentCount(); ++i) {
+    const ComponentEntry& c = _components[i];
+    std::uint32_t size = getComponentSize(i), zipSize = getComponentZipSize(i);
+    std::uint32_t pack = size ? static_cast<std::uint32_t>(std::uint64_t(zipSize) * 100 / size) : 0;
+    add(std::snprintf(line, sizeof line, "%6d %8u %8u %8u %8u %8u %8u %8u\n", i, c.key, size,
+                      zipSize, pack, _blocks[c.startBlk].address, unsigned(c.startBlk),
+                      unsigned(c.blkCount)));
+  }
+  out += std::string(48, '-') + "\n";
+  CoreLib::StrEx text;
+  text.assign(out.data(), static_cast<int>(out.size()));
+  return text;
+}
+
+}  // namespace DictLib

@@ -1,0 +1,51 @@
+#include "dictlib/settings/IniSettings.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace DictLib {
+
+namespace {
+
+std::u16string& storeDirectory() {
+  static std::u16string directory;
+  return directory;
+}
+
+bool& storeBuilt() {
+  static bool built = false;
+  return built;
+}
+
+}  // namespace
+
+CoreLib::CIniFile& getIniStore() {
+  static CoreLib::CIniFile store = [] {
+    storeBuilt() = true;
+    return storeDirectory().empty() ? CoreLib::CIniFile(kIniFileName)
+                                    : CoreLib::CIniFile(kIniFileName, storeDirectory());
+  }();
+  return store;
+}
+
+void setIniStoreDirectory(std::u16string_view directory) {
+  if (storeBuilt())
+    throw std::invalid_argument("setIniStoreDirectory: the ini store is already built");
+  storeDirectory() = directory;
+}
+
+bool isIniStoreBuilt() { return storeBuilt(); }
+
+CoreLib::StrEx IIniSettings::toHtml() const {
+  // Values come from a file the user may edit: they are shown as text, never as markup.
+  CoreLib::StrEx html = toText();
+  html.replace("&", "&amp;");
+  html.replace("<", "&lt;");
+  html.replace(">", "&gt;");
+  html.replace("\n", "<br>\n");
+  html.replace("[", "<b>[");
+  html.replace("]", "]</b>");
+  return html;
+}
+
+}  // namespace DictLib
