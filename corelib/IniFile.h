@@ -128,6 +128,13 @@ class CIniFile {
 
   // The text the file would receive.
   StrEx toText();
+  // Calls f(section, key, value) for every value held, in no fixed order.
+  template <typename F>
+  void forEachValue(F&& f) {
+    _ensureLoaded();
+    for (const auto& section : _sections)
+      for (const auto& entry : *section.second) f(section.first, entry.first, entry.second);
+  }
 
  private:
   void _ensureLoaded() {

@@ -101,8 +101,10 @@ void RhymeSettings::load() {
   visitValues(*this, [this, &ini](const char* key, const char*, auto& field, const auto& def) {
     using T = std::decay_t<decltype(field)>;
     if (!ini.readValue(kSection, key, field, def)) {
-      if (ini.hasValue(kSection, key))
-        _refused.push_back({key, ini.getValue(kSection, key, CoreLib::StrEx()).c_str(), ""});
+      // The default's own text may be a marker that reads as no value ("*": any).
+      const CoreLib::StrEx text = ini.getValue(kSection, key, CoreLib::StrEx());
+      if (ini.hasValue(kSection, key) && !(text == CoreLib::IniValueText<T>::write(def)))
+        _refused.push_back({key, text.c_str(), ""});
       return;
     }
     const char* allowed = nullptr;
