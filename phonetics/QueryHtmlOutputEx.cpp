@@ -72,14 +72,21 @@ COperationMeter* QueryHtmlOutputEx::getMeter() const { return _meter; }
 
 void QueryHtmlOutputEx::setMeter(COperationMeter* meter) { _meter = meter; }
 
-bool QueryHtmlOutputEx::ensureLoaded(Dict& dict, const std::u16string& fileName) {
+bool QueryHtmlOutputEx::ensureLoaded(Dict& dict, const std::u16string& fileName, bool required) {
   if (dict.isLoaded() && dict.getEntryCount() != 0) return true;
   if (dict.loadFromFile(CoreLib::getModuleRelativePath(fileName))) return true;
   if (dict.isLoadCancelled()) throwOperationException();
+  if (required) _loadFailure = dict.getLoadFailure();
   return false;
 }
 
+void QueryHtmlOutputEx::addDictionaryNotLoaded() {
+  addMessage(MessageType::error, CoreLib::loadLangString(kDictionaryNotLoaded, CoreLib::LangNotSet),
+             CoreLib::StrEx(), CoreLib::htmlEscape(_loadFailure.c_str()));
+}
+
 bool QueryHtmlOutputEx::loadDictionaryOnDemand() {
+  _loadFailure.empty();
   if (!isDictionaryReady()) return false;
   if (!ensureLoaded(*_morphDict, _extraParameters.getMorphDictFileName())) return false;
   if (_morphDict->getLanguage() != _parameters.QueryLang) return false;
@@ -87,7 +94,7 @@ bool QueryHtmlOutputEx::loadDictionaryOnDemand() {
   // spelling rules alone. One that is there but cannot be read is worth a warning.
   const std::u16string phoneticPath =
       CoreLib::getModuleRelativePath(_extraParameters.getPhoneticDictFileName());
-  if (!ensureLoaded(*_phoneticDict, _extraParameters.getPhoneticDictFileName()) &&
+  if (!ensureLoaded(*_phoneticDict, _extraParameters.getPhoneticDictFileName(), false) &&
       Platform::pathExists(Platform::utf16ToUtf8(phoneticPath))) {
     const std::string path = Platform::utf16ToCp1251(phoneticPath);
     addWarning(CoreLib::formatString(
@@ -116,7 +123,7 @@ QueryStatus QueryHtmlOutputEx::produceBody() {
     if (!validateQueryWord()) return QueryStatus::error;
   }
   if (!loadDictionaryOnDemand()) {
-    addErrorById(kDictionaryNotLoaded);
+    addDictionaryNotLoaded();
     return QueryStatus::unknown;
   }
   if (help == HelpMode::information) return writeInfo() ? QueryStatus::success : QueryStatus::none;

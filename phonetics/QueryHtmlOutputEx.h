@@ -87,8 +87,12 @@ class QueryHtmlOutputEx : public QueryHtmlOutput {
 
  protected:
   // Loads a dictionary from the program folder unless it is loaded; a cancelled load
-  // goes on as COperationException.
-  static bool ensureLoaded(Dict& dict, const std::u16string& fileName);
+  // goes on as COperationException. The failure of a required dictionary is kept for
+  // the "not loaded" message.
+  bool ensureLoaded(Dict& dict, const std::u16string& fileName, bool required = true);
+  // The "dictionary not loaded" error, with why the load failed (the file, the check
+  // and where) as its comment.
+  void addDictionaryNotLoaded();
   // An error that names the file of a damaged dictionary; false when none is damaged.
   bool reportDamagedDictionary();
 
@@ -104,6 +108,8 @@ class QueryHtmlOutputEx : public QueryHtmlOutput {
   CoreLib::CPtr<ResultWords> _resultWords;
   std::unique_ptr<PhoneticsLib::PhoneString> _phoneString;
   QueryParametersEx _extraParameters;
+  // Why the last required dictionary failed to load; empty when none did.
+  CoreLib::StrEx _loadFailure;
 };
 
 // The grammar of the word as a description span, "&nbsp;" between its items and " (?)"

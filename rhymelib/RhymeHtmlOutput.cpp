@@ -415,7 +415,7 @@ QueryStatus RhymeHtmlOutput::runSearch() {
 
   ResultWords& list = *_resultWords;
   if (!attachResultWords()) {
-    addErrorById(kDictionaryNotLoaded);
+    addDictionaryNotLoaded();
     return QueryStatus::unknown;
   }
   const RhymeQueryParameters& p = _rhymeParameters;

@@ -348,6 +348,21 @@ TEST_F(Lyrvane, AMissingRhymeDictionaryIsReported) {
   Result r = run(partial, {"rhymes", "кошка"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.has("error: Словарь не загружен.")) << r.out;
+  EXPECT_NE(r.out.find("\n  rus_rhymes.dic: cannot open: "), std::string::npos) << r.out;
+
+  // A damaged one: the message names the file, the check that failed and where.
+  std::string image;
+  {
+    std::ifstream in(full / "rus_rhymes.dic", std::ios::binary);
+    image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  image[4] ^= 1;  // the header's file length
+  std::ofstream(partial / "rus_rhymes.dic", std::ios::binary) << image;
+  r = run(partial, {"rhymes", "кошка"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.has("error: Словарь не загружен.")) << r.out;
+  EXPECT_TRUE(r.has("  rus_rhymes.dic: byte 4: the header's length is not the file's length"))
+      << r.out;
 }
 
 TEST_F(Lyrvane, UsageErrors) {

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
+#include "corelib/Path.h"
 #include "dictlib/meter/OperationMeter.h"
 #include "platform/Encoding.h"
 
@@ -42,16 +44,21 @@ bool CInpZipFile::open(std::u16string_view path, std::uint32_t signature, std::u
                        COperationMeter* meter) {
   if (isOpen()) return false;
   reset();
+  _failure = ReadFailure();
+  _openedPath = path;
   _meter = meter;
   if (!openFile(path, Platform::File::modeRead)) {
     _meter = nullptr;
+    const Platform::FileError* error = getOpenError();
+    _failure.check = error ? std::string("cannot open: ") + error->what() : "cannot open";
     return false;
   }
   bool ok = false;
   try {
     ok = _openChecked(signature, flags);
-  } catch (const Platform::FileError&) {
+  } catch (const Platform::FileError& e) {
     ok = false;
+    _failStructure((std::string("cannot read: ") + e.what()).c_str(), -1);
   } catch (...) {
     abort();
     reset();
@@ -66,57 +73,70 @@ bool CInpZipFile::open(std::u16string_view path, std::uint32_t signature, std::u
 
 bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
   std::uint8_t header[20];
-  if (!readExact(_file, header, sizeof header)) return false;
+  if (!readExact(_file, header, sizeof header))
+    return _failStructure("shorter than the 20-byte header", 0);
   _signature = le32(header);
   _length = le32(header + 4);
   _unzipLength = le32(header + 8);
   _tableOffset = le32(header + 12);
   _flags = le32(header + 16);
-  if (signature != anySignature && _signature != signature) return false;
+  if (signature != anySignature && _signature != signature)
+    return _failStructure("not a container of this dictionary type (signature)", 0);
   std::int64_t fileLength = _file.length();
-  if (fileLength >= (std::int64_t(1) << 32) || _length != fileLength) return false;
-  if (_tableOffset >= _length) return false;
-  if ((_flags & flags) != flags) return false;
+  if (fileLength >= (std::int64_t(1) << 32) || _length != fileLength)
+    return _failStructure("the header's length is not the file's length", 4);
+  if (_tableOffset >= _length) return _failStructure("the block table lies past the end", 12);
+  if ((_flags & flags) != flags) return _failStructure("a required feature flag is missing", 16);
 
   if (_meter && (_meter->getTotal() == 0 || !_meter->isRunning()))
     _meter->setRange(_unzipLength, 20);
 
   _file.seek(_tableOffset, Platform::File::begin);
   std::uint8_t word[4];
-  if (!readExact(_file, word, 4)) return false;
+  if (!readExact(_file, word, 4))
+    return _failStructure("the block table is cut short", _tableOffset);
   std::uint32_t n = le32(word);
   // The file ends right after the block table.
-  if (n < 2 || std::uint64_t(_tableOffset) + 4 + 8 * std::uint64_t(n) != _length) return false;
+  if (n < 2 || std::uint64_t(_tableOffset) + 4 + 8 * std::uint64_t(n) != _length)
+    return _failStructure("the block count does not fit the file", _tableOffset);
 
   CoreLib::HeapBuffer table(CoreLib::PrivateHeap::processHeap(), 8 * n);
-  if (!readExact(_file, table.data(), table.size())) return false;
+  if (!readExact(_file, table.data(), table.size()))
+    return _failStructure("the block table is cut short", _tableOffset + 4);
   std::uint64_t offset = 20, address = 0;
   std::uint32_t maxSize = 0, maxZipSize = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
     BlockEntry b;
     b.size = le32(table.data() + 8 * i);
     b.zipSize = le32(table.data() + 8 * i + 4);
-    if (b.zipSize == 0 || b.size < b.zipSize) return false;
-    if (b.zipSize < b.size && b.size > b.zipSize * maxInflateRatio + inflateSlack) return false;
+    const std::int64_t entryOffset = std::int64_t(_tableOffset) + 4 + 8 * std::int64_t(i);
+    if (b.zipSize == 0 || b.size < b.zipSize)
+      return _failStructure("a block's stored size is 0 or above its size", entryOffset);
+    if (b.zipSize < b.size && b.size > b.zipSize * maxInflateRatio + inflateSlack)
+      return _failStructure("a block claims more than deflate can produce", entryOffset);
     b.offset = static_cast<std::uint32_t>(offset);
     b.address = static_cast<std::uint32_t>(address);
     // Sums beyond 32 bits cannot match the header; stop before the entries wrap.
-    if (offset > _tableOffset || address > _unzipLength) return false;
+    if (offset > _tableOffset || address > _unzipLength)
+      return _failStructure("the blocks run past the block table", entryOffset);
     offset += b.zipSize;
     address += b.size;
     if (b.size > maxSize) maxSize = b.size;
     if (b.zipSize < b.size && b.zipSize > maxZipSize) maxZipSize = b.zipSize;
     _blocks.add(b);
   }
-  if (offset != _tableOffset || address + 8 * std::uint64_t(n) + 4 != _unzipLength) return false;
+  if (offset != _tableOffset || address + 8 * std::uint64_t(n) + 4 != _unzipLength)
+    return _failStructure("the block sizes do not add up to the header's", _tableOffset);
   advanceMeter(_meter, 8 * n + 4);
 
   growBuffer(_zipBuffer, maxZipSize, false);
   growBuffer(_blockBuffer, maxSize, false);
 
   if (!_loadBlock(static_cast<int>(n) - 1)) return false;
+  const std::int64_t tocOffset = _blocks[n - 1].offset;
   std::uint32_t count, reserved;
-  if (!readInt32(count) || !readInt32(reserved)) return false;
+  if (!readInt32(count) || !readInt32(reserved))
+    return _failStructure("the component table is cut short", tocOffset);
   _reserved = reserved;
   if (count < 1) return true;
   // A bit per key: a damaged table of many entries must not cost quadratic time.
@@ -125,11 +145,14 @@ bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
   for (std::uint32_t j = 0; j < count; ++j) {
     ComponentEntry c;
     c.startBlk = running;
-    if (!readInt16(c.key) || seen->test(c.key)) return false;
+    if (!readInt16(c.key)) return _failStructure("the component table is cut short", tocOffset);
+    if (seen->test(c.key)) return _failStructure("a component key appears twice", tocOffset);
     seen->set(c.key);
-    if (!readInt16(c.blkCount)) return false;
+    if (!readInt16(c.blkCount))
+      return _failStructure("the component table is cut short", tocOffset);
     running += c.blkCount;
-    if (running > n - 1) return false;
+    if (running > n - 1)
+      return _failStructure("the components claim more blocks than there are", tocOffset);
     if (c.key > _maxKey) _maxKey = c.key;
     _components.add(c);
   }
@@ -176,16 +199,21 @@ bool CInpZipFile::_inflateBlock(int i, std::uint8_t* dest) {
   _file.seek(b.offset, Platform::File::begin);
   bool ok = false;
   if (b.zipSize < b.size) {
-    if (readExact(_file, _zipBuffer.data(), b.zipSize)) {
-      uLongf produced = b.size;
-      int rc = uncompress(dest, &produced, _zipBuffer.data(), b.zipSize);
-      ok = rc == Z_OK && produced == b.size;
-    }
+    uLongf produced = b.size;
+    ok = readExact(_file, _zipBuffer.data(), b.zipSize) &&
+         uncompress(dest, &produced, _zipBuffer.data(), b.zipSize) == Z_OK && produced == b.size;
   } else if (b.zipSize == b.size) {
     ok = readExact(_file, dest, b.size);
   }
-  if (!ok && _damagedBlock < 0) _damagedBlock = i;
-  return ok;
+  if (ok) return true;
+  if (_damagedBlock < 0) _damagedBlock = i;
+  // The most concrete reason there is: it replaces a vaguer one recorded before.
+  _failure = ReadFailure();
+  const std::string check = "block " + std::to_string(i) + " does not unpack";
+  const int component = _componentOfBlock(i);
+  if (component < 0) return _failStructure(check.c_str(), b.offset);
+  return failAt(check.c_str(), component,
+                std::int64_t(b.address) - _blocks[_components[component].startBlk].address);
 }
 
 bool CInpZipFile::_loadBlock(int i) {
@@ -405,6 +433,47 @@ CoreLib::StrEx CInpZipFile::dumpText() const {
   out += std::string(48, '-') + "\n";
   CoreLib::StrEx text;
   text.assign(out.data(), static_cast<int>(out.size()));
+  return text;
+}
+
+bool CInpZipFile::_failStructure(const char* check, std::int64_t offset) {
+  if (_failure.isEmpty()) {
+    _failure.check = check;
+    _failure.component = -1;
+    _failure.offset = offset;
+  }
+  return false;
+}
+
+int CInpZipFile::_componentOfBlock(int i) const {
+  for (int c = 0; c < _components.getSize(); ++c) {
+    const ComponentEntry& e = _components[c];
+    if (std::uint32_t(i) >= e.startBlk && std::uint32_t(i) < e.startBlk + e.blkCount) return c;
+  }
+  return -1;
+}
+
+bool CInpZipFile::fail(const char* check) {
+  int component = _component;
+  if (component < 0 && _block >= 0) component = _componentOfBlock(_block);
+  if (component < 0) return _failStructure(check, -1);
+  return failAt(check, component,
+                std::int64_t(_position) - _blocks[_components[component].startBlk].address);
+}
+
+bool CInpZipFile::failAt(const char* check, int index, std::int64_t offset) {
+  if (!_failure.isEmpty()) return false;
+  if (index < 0 || index >= _components.getSize()) return _failStructure(check, -1);
+  _failure.check = check;
+  _failure.component = _components[index].key;
+  _failure.offset = offset;
+  return false;
+}
+
+CoreLib::StrEx CInpZipFile::describeFailure() const {
+  CoreLib::StrEx text(Platform::utf16ToCp1251(CoreLib::Path(_openedPath).getFileName()).c_str());
+  text += ": ";
+  text += _failure.isEmpty() ? CoreLib::StrEx("the data does not read") : _failure.describe();
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include "corelib/PrivateHeap.h"
 #include "corelib/StrEx.h"
 #include "dictlib/container/DictVersion.h"
+#include "dictlib/container/ReadFailure.h"
 #include "dictlib/container/ZipFile.h"
 
 namespace DictLib {
@@ -83,6 +84,20 @@ class CInpZipFile : public CZipFile {
   // Header, block table and component table as text.
   CoreLib::StrEx dumpText() const;
 
+  // Why the data was refused: the first failed check since the last open, the
+  // container's own or one that a reader of a component reported through `fail`. Empty
+  // when nothing failed.
+  const ReadFailure& getFailure() const { return _failure; }
+  // Records a failed check at the current reading position (within the current
+  // component, or the component that holds the current block) unless one is recorded
+  // already. Always false, so that a reader can `return file.fail("...")`.
+  bool fail(const char* check);
+  // The same at a byte offset within component `index`.
+  bool failAt(const char* check, int index, std::int64_t offset);
+  void clearFailure() { _failure = ReadFailure(); }
+  // The file's name and the failure: "rus_rhymes.dic: component 3, byte 120: ...".
+  CoreLib::StrEx describeFailure() const;
+
   // The first block that failed to unpack since the file was opened, -1 when none. The
   // tables were sound when open checked them, so a block that fails later is damage in
   // the file: a lazy reader that meets it reports the dictionary as damaged, never as
@@ -99,6 +114,10 @@ class CInpZipFile : public CZipFile {
   std::uint32_t _readRaw(void* dest, std::uint32_t n);
   void _reportCurrentBlock();
   std::uint32_t _leftInBlock() const;
+  // A failed check of the container's own structure at a file offset.
+  bool _failStructure(const char* check, std::int64_t offset);
+  // The index of the component that holds block i, -1 when none does.
+  int _componentOfBlock(int i) const;
 
   int _block = -1;
   int _component = -1;
@@ -106,6 +125,9 @@ class CInpZipFile : public CZipFile {
   COperationMeter* _meter = nullptr;
   // Logical position up to which the current block has been reported to the meter.
   std::uint32_t _meterMark = 0;
+  ReadFailure _failure;
+  // The path of the last open, kept after a failed open to name the file.
+  std::u16string _openedPath;
 };
 
 }  // namespace DictLib

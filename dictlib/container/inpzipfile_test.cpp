@@ -1,5 +1,6 @@
 #include "dictlib/container/InpZipFile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -234,50 +235,76 @@ TEST_F(InpZipFileTest, RefusesDamagedContainers) {
     put32(wrapped, entryAt(wrapped, i) + 4, get32(wrapped, entryAt(wrapped, i) + 4) + 0x80000000u);
   }
 
-  const std::pair<const char*, std::string> cases[] = {
-      {"empty file", ""},
-      {"short header", good.substr(0, 19)},
-      {"wrong signature", damaged([](std::string& s) { put32(s, 0, 0x03931B62); })},
-      {"length too large", damaged([](std::string& s) { put32(s, 4, get32(s, 4) + 1); })},
-      {"length too small", damaged([](std::string& s) { put32(s, 4, get32(s, 4) - 1); })},
-      {"file truncated", good.substr(0, good.size() - 1)},
+  // Each refusal keeps its reason: which check failed and at which byte of the file.
+  struct Case {
+    const char* what;
+    std::string image;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty file", "", "byte 0: shorter than the 20-byte header"},
+      {"short header", good.substr(0, 19), "byte 0: shorter than the 20-byte header"},
+      {"wrong signature", damaged([](std::string& s) { put32(s, 0, 0x03931B62); }),
+       "byte 0: not a container of this dictionary type"},
+      {"length too large", damaged([](std::string& s) { put32(s, 4, get32(s, 4) + 1); }),
+       "byte 4: the header's length is not the file's length"},
+      {"length too small", damaged([](std::string& s) { put32(s, 4, get32(s, 4) - 1); }),
+       "byte 4: the header's length"},
+      {"file truncated", good.substr(0, good.size() - 1), "byte 4: the header's length"},
       {"bytes after the table", damaged([](std::string& s) {
          s += '\0';
          put32(s, 4, get32(s, 4) + 1);
-       })},
-      {"table offset at the end", damaged([](std::string& s) { put32(s, 12, get32(s, 4)); })},
-      {"table offset past the end", damaged([](std::string& s) { put32(s, 12, 0xFFFFFF00); })},
-      {"table offset inside the blocks", damaged([](std::string& s) { put32(s, 12, 20); })},
-      {"unzipLength off by one", damaged([](std::string& s) { put32(s, 8, get32(s, 8) + 1); })},
-      {"fewer than 2 blocks", damaged([](std::string& s) { put32(s, tableAt(s), 1); })},
+       }),
+       "the block count does not fit the file"},
+      {"table offset at the end", damaged([](std::string& s) { put32(s, 12, get32(s, 4)); }),
+       "byte 12: the block table lies past the end"},
+      {"table offset past the end", damaged([](std::string& s) { put32(s, 12, 0xFFFFFF00); }),
+       "byte 12: the block table lies past the end"},
+      {"table offset inside the blocks", damaged([](std::string& s) { put32(s, 12, 20); }),
+       "byte 20: the block count does not fit the file"},
+      {"unzipLength off by one", damaged([](std::string& s) { put32(s, 8, get32(s, 8) + 1); }),
+       "the block sizes do not add up"},
+      {"fewer than 2 blocks", damaged([](std::string& s) { put32(s, tableAt(s), 1); }),
+       "the block count does not fit the file"},
       {"block count beyond the table",
-       damaged([](std::string& s) { put32(s, tableAt(s), 0x20000000); })},
-      {"zipSize 0", damaged([](std::string& s) { put32(s, entryAt(s, 2) + 4, 0); })},
-      {"zipSize above size", damaged([](std::string& s) { put32(s, entryAt(s, 2) + 4, 5); })},
+       damaged([](std::string& s) { put32(s, tableAt(s), 0x20000000); }),
+       "the block count does not fit the file"},
+      {"zipSize 0", damaged([](std::string& s) { put32(s, entryAt(s, 2) + 4, 0); }),
+       "a block's stored size is 0 or above its size"},
+      {"zipSize above size", damaged([](std::string& s) { put32(s, entryAt(s, 2) + 4, 5); }),
+       "a block's stored size is 0 or above its size"},
       {"sizes that do not sum to unzipLength",
-       damaged([](std::string& s) { put32(s, entryAt(s, 0), get32(s, entryAt(s, 0)) + 1); })},
+       damaged([](std::string& s) { put32(s, entryAt(s, 0), get32(s, entryAt(s, 0)) + 1); }),
+       "the block sizes do not add up"},
       {"a size past what deflate can reach", damaged([](std::string& s) {
          std::uint32_t d = 200000;
          put32(s, entryAt(s, 1), get32(s, entryAt(s, 1)) + d);
          put32(s, 8, get32(s, 8) + d);
-       })},
-      {"sizes that wrap past 4 GiB", wrapped},
+       }),
+       "more than deflate can produce"},
+      {"sizes that wrap past 4 GiB", wrapped, "the blocks run past the block table"},
       {"duplicate component keys",
-       damaged([&](std::string& s) { put32(s, compTable + 12, 1 | (1u << 16)); })},
+       damaged([&](std::string& s) { put32(s, compTable + 12, 1 | (1u << 16)); }),
+       "a component key appears twice"},
       {"block counts that overrun",
-       damaged([&](std::string& s) { put32(s, compTable + 12, 2 | (2u << 16)); })},
+       damaged([&](std::string& s) { put32(s, compTable + 12, 2 | (2u << 16)); }),
+       "the components claim more blocks than there are"},
       {"component count past the table block",
-       damaged([&](std::string& s) { put32(s, compTable, 3); })},
-      {"component table that does not inflate", badTable},
-      {"component table shorter than its head",
-       buildImage(sig, {{"x", false}, {"1234567", false}})},
+       damaged([&](std::string& s) { put32(s, compTable, 3); }),
+       "the component table is cut short"},
+      {"component table that does not inflate", badTable, "block 1 does not unpack"},
+      {"component table shorter than its head", buildImage(sig, {{"x", false}, {"1234567", false}}),
+       "the component table is cut short"},
   };
-  for (const auto& [what, image] : cases) {
+  for (const auto& [what, image, reason] : cases) {
     CInpZipFile r;
     EXPECT_FALSE(openImage(r, image)) << what;
     EXPECT_FALSE(r.isOpen()) << what;
     EXPECT_EQ(r.getBlockCount(), 0) << what;
     EXPECT_EQ(r.getComponentCount(), 0) << what;
+    EXPECT_EQ(r.getFailure().component, -1) << what;
+    EXPECT_THAT(std::string(r.describeFailure().c_str()), testing::StartsWith("c.dic: ")) << what;
+    EXPECT_THAT(std::string(r.describeFailure().c_str()), testing::HasSubstr(reason)) << what;
   }
 }
 
@@ -297,11 +324,33 @@ TEST_F(InpZipFileTest, DamagedDataBlockFailsWhenRead) {
   EXPECT_EQ(r.readBlock(1, buffer), 0u);
   EXPECT_FALSE(r.selectBlock(1));
   EXPECT_TRUE(r.selectComponent(1)) << "the other component is sound";
+  // The reason names the block and where it lies in its component.
+  EXPECT_EQ(r.getFailure().component, 1) << "the key of the component that holds it";
+  EXPECT_EQ(r.getFailure().offset, 303) << "after the 303 bytes of block 0";
+  EXPECT_EQ(r.getFailure().check, "block 1 does not unpack");
   // The failure is kept, so a lazy reader can tell damage from the end of its data.
   EXPECT_EQ(r.getDamagedBlock(), 1);
   r.close();
   ASSERT_TRUE(openImage(r, goodImage()));
   EXPECT_EQ(r.getDamagedBlock(), -1) << "a new open starts sound";
+}
+
+TEST_F(InpZipFileTest, AReaderRefusalIsPlacedInItsComponent) {
+  CInpZipFile r;
+  ASSERT_TRUE(openImage(r, goodImage()));
+  ASSERT_TRUE(r.selectComponent(0));
+  std::uint32_t word = 0;
+  ASSERT_TRUE(r.readInt32(word));
+  EXPECT_FALSE(r.fail("a count out of range"));
+  EXPECT_FALSE(r.fail("a later check")) << "the first failure is kept";
+  EXPECT_EQ(r.getFailure().check, "a count out of range");
+  EXPECT_EQ(r.getFailure().offset, 4);
+  EXPECT_EQ(std::string(r.describeFailure().c_str()), "c.dic: component " +
+                                                          std::to_string(r.getComponent(0).key) +
+                                                          ", byte 4: a count out of range");
+  r.close();
+  ASSERT_TRUE(openImage(r, goodImage()));
+  EXPECT_TRUE(r.getFailure().isEmpty()) << "an open starts clean";
 }
 
 TEST_F(InpZipFileTest, MeterCountsTheWholeFile) {

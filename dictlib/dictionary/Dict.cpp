@@ -1,5 +1,6 @@
 #include "dictlib/dictionary/Dict.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include "corelib/BufFile.h"
@@ -87,15 +88,58 @@ bool Dict::attachMorphDict() { return true; }
 
 bool Dict::startMeter(CInpZipFile&) { return _meter ? _meter->setRange(0, 20) : false; }
 
-bool Dict::loadFromFile(std::u16string_view path) {
+bool Dict::runLoad(DictLoadState state, std::u16string_view path,
+                   const std::function<bool()>& body) {
   _cancelled = false;
-  clear();
-  if (path.empty()) return false;
+  _loaded = false;
+  _loadFailure.empty();
+  if (state == DictLoadContainer) {
+    clear();
+  } else {
+    clearStatistics();
+    clearData();
+  }
+  _loadState = state;
   try {
+    if (body()) return true;
+    _cancelled = _meter && _meter->isStopRequested();
+  } catch (const COperationException&) {
+    _cancelled = true;
+  } catch (const Platform::FileError& e) {
+    if (_loadFailure.isEmpty()) _loadFailure = fileFailure(path, e.what());
+  }
+  if (_meter) _meter->end();
+  if (_cancelled)
+    _loadFailure.empty();
+  else if (_loadFailure.isEmpty())
+    _loadFailure = fileFailure(path, "the data does not read");
+  _reader.reset();
+  if (state == DictLoadContainer) {
+    clear();
+  } else {
+    clearStatistics();
+    clearData();
+    _loadState = DictLoadNone;
+  }
+  return false;
+}
+
+CoreLib::StrEx Dict::fileFailure(std::u16string_view path, const char* reason) {
+  CoreLib::StrEx text(to8bit(CoreLib::Path(path).getFileName()).c_str());
+  if (!text.isEmpty()) text += ": ";
+  text += reason;
+  return text;
+}
+
+bool Dict::loadFromFile(std::u16string_view path) {
+  return runLoad(DictLoadContainer, path, [&] {
+    if (path.empty()) {
+      _loadFailure = "no file name";
+      return false;
+    }
     _reader = std::make_unique<CInpZipFile>();
     if (!_reader->open(path, ContainerSignature(), 0, _loadFully ? _meter : nullptr)) {
-      _reader.reset();
-      clear();
+      _loadFailure = _reader->describeFailure();
       return false;
     }
     if (_loadFully && _meter)
@@ -104,9 +148,10 @@ bool Dict::loadFromFile(std::u16string_view path) {
               .c_str());
     _loadState = DictLoadContainer;
     if (!read(*_reader)) {
-      _cancelled = endFailedOperation();
-      _reader.reset();
-      clear();
+      // A reader that refused without saying why is still placed: the component and the
+      // byte it had reached.
+      if (_reader->getFailure().isEmpty()) _reader->fail("the data does not read");
+      _loadFailure = _reader->describeFailure();
       return false;
     }
     takeFileDetails(path, _reader->getLength());
@@ -114,15 +159,7 @@ bool Dict::loadFromFile(std::u16string_view path) {
     if (_meter) _meter->end();
     _loaded = true;
     return true;
-  } catch (const COperationException&) {
-    endFailedOperation();
-    _cancelled = true;
-  } catch (const Platform::FileError&) {
-    _cancelled = endFailedOperation();
-  }
-  _reader.reset();
-  clear();
-  return false;
+  });
 }
 
 bool Dict::read(CInpZipFile& reader) {
@@ -225,35 +262,27 @@ bool Dict::saveCssFile(std::u16string_view path) {
 }
 
 bool Dict::build(std::u16string_view sourcePath) {
-  _cancelled = false;
-  clearStatistics();
-  clearData();
-  _loadState = DictLoadBuilt;
-  try {
-    if (buildFromSources(sourcePath)) {
-      _path = sourcePath;
-      _loaded = true;
-      return true;
-    }
-    _cancelled = _meter && _meter->isStopRequested();
-  } catch (const COperationException&) {
-    _cancelled = true;
-  } catch (const Platform::FileError&) {
-  }
-  clearStatistics();
-  clearData();
-  return false;
+  // The meter stays running on success: the caller ends it with what follows the build.
+  return runLoad(DictLoadBuilt, sourcePath, [&] {
+    if (!buildFromSources(sourcePath)) return false;
+    _path = sourcePath;
+    _loaded = true;
+    return true;
+  });
 }
 
 bool Dict::loadFromText(std::u16string_view path) {
-  _cancelled = false;
-  clearStatistics();
-  clearData();
-  if (path.empty()) return false;
-  _loadState = DictLoadText;
-  try {
+  return runLoad(DictLoadText, path, [&] {
+    if (path.empty()) {
+      _loadFailure = "no file name";
+      return false;
+    }
     CoreLib::CInpBufFile file(0x4000);
-    if (!file.open(path)) return false;
+    if (!file.open(path)) {
+      const Platform::FileError* error = file.getOpenError();
+      _loadFailure = fileFailure(path, error ? error->what() : "cannot open");
+      return false;
+    }
     const std::int64_t length = file.getFile().length();
     if (_meter) {
       _meter->showLoadingFile(CoreLib::Path(path).getFileName());
@@ -261,45 +290,43 @@ bool Dict::loadFromText(std::u16string_view path) {
     }
     if (readInfoXml(file) && _meter)
       _meter->setPosition(static_cast<std::int32_t>(file.getFile().position()));
-    if (importTextExtras(path) && importText(file) && finishTextImport()) {
-      takeFileDetails(path, static_cast<std::uint32_t>(length));
-      _loaded = true;
-      if (_meter) _meter->end();
-      return true;
+    if (!importTextExtras(path) || !importText(file) || !finishTextImport()) {
+      _loadFailure =
+          fileFailure(path, CoreLib::formatString("the text does not read (near byte %lld)",
+                                                  static_cast<long long>(file.getFile().position()))
+                                .c_str());
+      return false;
     }
-    _cancelled = endFailedOperation();
-  } catch (const COperationException&) {
-    endFailedOperation();
-    _cancelled = true;
-  } catch (const Platform::FileError&) {
-    _cancelled = endFailedOperation();
-  }
-  clearStatistics();
-  clearData();
-  return false;
+    takeFileDetails(path, static_cast<std::uint32_t>(length));
+    _loaded = true;
+    if (_meter) _meter->end();
+    return true;
+  });
 }
 
 bool Dict::loadFromTextFiles(std::u16string_view listPath) {
-  _cancelled = false;
-  clearStatistics();
-  clearData();
-  if (listPath.empty()) return false;
-  _loadState = DictLoadTextFiles;
-  try {
+  // The meter stays running on success: the caller ends it with whatever follows the
+  // import.
+  return runLoad(DictLoadTextFiles, listPath, [&] {
+    if (listPath.empty()) {
+      _loadFailure = "no file name";
+      return false;
+    }
     CoreLib::FileNameList files(listPath);
     if (_meter) {
       _meter->setTextFromAnsi(
           CoreLib::formatString("Loading '%s'...", to8bit(listPath).c_str()).c_str());
       _meter->setRange(static_cast<std::uint32_t>(files.getTotalSize()), 20);
     }
-    bool ok = true;
-    for (int i = 0; ok && i < files.getSize(); ++i) {
+    for (int i = 0; i < files.getSize(); ++i) {
       CoreLib::CInpBufFile file(0x4000);
       if (!file.open(files[i])) {
-        ok = false;
-        break;
+        const Platform::FileError* error = file.getOpenError();
+        _loadFailure = fileFailure(files[i], error ? error->what() : "cannot open");
+        return false;
       }
       if (_meter) _meter->showLoadingFile(CoreLib::Path(files[i]).getFileName());
+      bool ok = true;
       if (i == 0) {
         _path = listPath;
         Platform::File first;
@@ -311,22 +338,19 @@ bool Dict::loadFromTextFiles(std::u16string_view listPath) {
           _meter->setPosition(static_cast<std::int32_t>(file.getFile().position()));
         ok = importTextExtras(listPath);
       }
-      ok = ok && importText(file);
+      if (!ok || !importText(file)) {
+        _loadFailure = fileFailure(
+            files[i], CoreLib::formatString("the text does not read (near byte %lld)",
+                                            static_cast<long long>(file.getFile().position()))
+                          .c_str());
+        return false;
+      }
       file.close();
     }
-    // The meter stays running: the caller ends it with whatever follows the import.
-    if (ok && finishTextImport()) {
-      _loaded = true;
-      return true;
-    }
-    _cancelled = _meter && _meter->isStopRequested();
-  } catch (const COperationException&) {
-    _cancelled = true;
-  } catch (const Platform::FileError&) {
-  }
-  clearStatistics();
-  clearData();
-  return false;
+    if (!finishTextImport()) return false;
+    _loaded = true;
+    return true;
+  });
 }
 
 const CoreLib::StrEx& Dict::getCss() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,8 @@ class Dict : public DictInfo {
   // type "all" is std::invalid_argument.
   virtual bool saveToFile(std::u16string_view path);
   // False, with the dictionary cleared, on any failure; a cancelled load too (see
-  // isLoadCancelled).
+  // isLoadCancelled). Every load (from the container, a text, a list of texts, or a
+  // build) ends its meter on failure and keeps why it failed (getLoadFailure).
   virtual bool loadFromFile(std::u16string_view path);
   virtual bool build(std::u16string_view sourcePath);
   virtual bool saveAsText(std::u16string_view path);
@@ -78,6 +80,10 @@ class Dict : public DictInfo {
   // Whether the last load, build or import ended because the user cancelled it; a
   // cancelled operation is no error to report.
   bool isLoadCancelled() const { return _cancelled; }
+  // Why the last load, build or import failed: the file's name, the check that failed
+  // and where ("rus_rhymes.dic: component 3, byte 120: block prefixes out of order").
+  // Empty after a success or a cancel.
+  const CoreLib::StrEx& getLoadFailure() const { return _loadFailure; }
   void setLoadFully(bool fully) { _loadFully = fully; }
   DictLoadState getLoadState() const { return _loadState; }
   COperationMeter* getMeter() const { return _meter; }
@@ -101,6 +107,11 @@ class Dict : public DictInfo {
  protected:
   // Ends the meter of an operation that failed; whether the user had cancelled it.
   bool endFailedOperation();
+  // The skeleton of every load: starts clean, runs the body, and on a failure (false, a
+  // cancel, a file error) ends the meter, keeps why and leaves the dictionary empty.
+  bool runLoad(DictLoadState state, std::u16string_view path, const std::function<bool()>& body);
+  // "name.dic: reason", engine text.
+  static CoreLib::StrEx fileFailure(std::u16string_view path, const char* reason);
 
   std::unique_ptr<CoreLib::PrivateHeap> _heap;
   COperationMeter* _meter = nullptr;
@@ -110,6 +121,7 @@ class Dict : public DictInfo {
   bool _loaded = false;
   bool _cancelled = false;
   bool _damaged = false;
+  CoreLib::StrEx _loadFailure;
 };
 
 // A dictionary with the morphological dictionary of its language attached.

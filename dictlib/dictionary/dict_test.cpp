@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,75 @@ TEST_F(Dictionaries, ACancelledLoadEndsClearedAndIsNoError) {
   WordListDict plain;
   EXPECT_FALSE(plain.loadFromFile(dir.path16("missing.dic")));
   EXPECT_FALSE(plain.isLoadCancelled());
+}
+
+// Every load path (container, text, list of texts, build) goes through one skeleton: a
+// failure leaves the dictionary empty and unloaded, ends the meter, and says why, with
+// the file's name.
+TEST_F(Dictionaries, AFailedLoadSaysWhyAndEndsItsMeter) {
+  WordListDict source;
+  ASSERT_TRUE(source.loadFromText(sourceWithWords("words.txt")));
+  ASSERT_TRUE(source.saveToFile(dir.path16("words.dic")));
+  // The same file with the string array of component 2 replaced by a header whose byte
+  // total is 0.
+  {
+    CInpZipFile original;
+    ASSERT_TRUE(original.open(dir.path16("words.dic"), CInpZipFile::anySignature));
+    COutZipFile damaged;
+    ASSERT_TRUE(damaged.open(dir.path16("damaged.dic"), original.getSignature()));
+    for (int i = 0; i < original.getComponentCount(); ++i) {
+      const std::uint16_t key = original.getComponent(i).key;
+      if (key != DictComponentData) {
+        ASSERT_TRUE(damaged.copyComponent(key, original));
+        continue;
+      }
+      ASSERT_TRUE(damaged.beginComponent(key));
+      const std::uint8_t header[13] = {0, 0, 0, 0, 5, 0, 0, 0, 0, 1, 0, 0, 0};
+      damaged.write(header, sizeof header);
+    }
+    damaged.close();
+  }
+  {
+    std::ofstream(dir.path("empty.txt"), std::ios::binary) << "\r\n";
+    std::ofstream(dir.path("list.txt"), std::ios::binary) << "empty.txt\r\n";
+  }
+
+  struct Case {
+    const char* what;
+    std::function<bool(WordListDict&)> load;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"damaged container",
+       [&](WordListDict& d) { return d.loadFromFile(dir.path16("damaged.dic")); },
+       "damaged.dic: component 2, byte 4: string array: byte total out of range"},
+      {"missing container", [&](WordListDict& d) { return d.loadFromFile(dir.path16("none.dic")); },
+       "none.dic: cannot open"},
+      {"text without words",
+       [&](WordListDict& d) { return d.loadFromText(dir.path16("empty.txt")); },
+       "empty.txt: the text does not read"},
+      {"list of texts without words",
+       [&](WordListDict& d) { return d.loadFromTextFiles(dir.path16("list.txt")); },
+       "list.txt: the data does not read"},
+      {"build without sources", [&](WordListDict& d) { return d.build(dir.path16("words.txt")); },
+       "words.txt: the data does not read"},
+  };
+  for (const auto& c : cases) {
+    MeterTesting::SilentMeter meter;
+    WordListDict dict(&meter);
+    ASSERT_TRUE(dict.loadFromFile(dir.path16("words.dic"))) << c.what;
+    meter.setRange(100, 20);  // a run the failed load must end
+    EXPECT_FALSE(c.load(dict)) << c.what;
+    EXPECT_FALSE(dict.isLoaded()) << c.what << ": nothing of the earlier load is left";
+    EXPECT_EQ(dict.getEntryCount(), 0u) << c.what;
+    EXPECT_EQ(dict.words().getCount(), 0) << c.what;
+    EXPECT_FALSE(meter.isRunning()) << c.what;
+    EXPECT_FALSE(dict.isLoadCancelled()) << c.what;
+    EXPECT_NE(std::string(dict.getLoadFailure().c_str()).find(c.reason), std::string::npos)
+        << c.what << ": " << dict.getLoadFailure().c_str();
+    ASSERT_TRUE(dict.loadFromFile(dir.path16("words.dic"))) << c.what;
+    EXPECT_TRUE(dict.getLoadFailure().isEmpty()) << c.what << ": a success forgets the failure";
+  }
 }
 
 TEST_F(Dictionaries, TextRoundTripKeepsTheHead) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "corelib/BufFile.h"
@@ -71,20 +72,26 @@ bool ZipStrArray::read(CInpZipFile& file, std::uint16_t key) {
   clear();
   if (!file.isOpen()) return false;
   const int component = file.findComponent(key);
-  if (component < 0 || !file.selectComponent(component)) return false;
+  if (component < 0)
+    return file.failAt(("string array: component " + std::to_string(key) + " is missing").c_str(),
+                       -1, -1);
+  if (!file.selectComponent(component)) return false;
   const CZipFile::ComponentEntry& entry = file.getComponent(component);
 
   std::uint32_t total = 0, count = 0, blockCount = 0;
   std::uint8_t threshold = 0;
-  if (!file.readInt32(total) || total == 0 || total > 0x7FFFFFFF || !file.readInt32(count) ||
-      count == 0 || count > total || !file.readByte(threshold) || !file.readInt32(blockCount) ||
-      blockCount < 1 || blockCount > kMaxBlocks || std::uint64_t(blockCount) + 1 > entry.blkCount)
-    return false;
+  if (!file.readInt32(total) || total == 0 || total > 0x7FFFFFFF)
+    return file.fail("string array: byte total out of range");
+  if (!file.readInt32(count) || count == 0 || count > total)
+    return file.fail("string array: string count out of range");
+  if (!file.readByte(threshold) || !file.readInt32(blockCount) || blockCount < 1 ||
+      blockCount > kMaxBlocks || std::uint64_t(blockCount) + 1 > entry.blkCount)
+    return file.fail("string array: block count out of range");
 
   // A damaged table leaves no blocks behind.
-  auto refuse = [this] {
+  auto refuse = [this, &file](const char* check) {
     clear();
-    return false;
+    return file.fail(check);
   };
   std::int32_t largest = 0;
   std::uint64_t sum = 0;
@@ -93,12 +100,12 @@ bool ZipStrArray::read(CInpZipFile& file, std::uint16_t key) {
     std::uint8_t raw[6];
     int got = 0;
     while (got < 6 && file.readByte(raw[got])) ++got;
-    if (got == 0) return refuse();
+    if (got == 0) return refuse("string array: the block table is cut short");
     const void* nul = std::memchr(raw, 0, static_cast<std::size_t>(got));
     const std::size_t length = nul ? static_cast<const std::uint8_t*>(nul) - raw : kMaxPrefix + 1;
     std::uint32_t first = 0, size = 0;
     if (length < 1 || length > kMaxPrefix || !file.readInt32(first) || !file.readInt32(size))
-      return refuse();
+      return refuse("string array: a block prefix is empty, too long or cut short");
     std::memcpy(block.prefix, raw, length);
     block.prefixLength = static_cast<std::uint8_t>(length);
     block.firstIndex = static_cast<std::int32_t>(first);
@@ -107,20 +114,22 @@ bool ZipStrArray::read(CInpZipFile& file, std::uint16_t key) {
     const std::uint32_t previous =
         k == 0 ? 0 : static_cast<std::uint32_t>(_blocks.itemAt(int(k) - 1).firstIndex);
     if (first > count || first < previous || (k == 0 && first != 0) || size > 0x7FFFFFFF)
-      return refuse();
+      return refuse("string array: block start indexes out of order");
 
     // Every stored byte of a front-coded block unpacks to at most one whole string.
     const CZipFile::BlockEntry& stored = file.getBlock(static_cast<int>(entry.startBlk + k + 1));
     const std::uint64_t most = std::uint64_t(stored.size) * (FrontCodingDecoder::kMaxLength + 1);
-    if (threshold >= 2 ? size < stored.size || size > most : size != stored.size) return refuse();
+    if (threshold >= 2 ? size < stored.size || size > most : size != stored.size)
+      return refuse("string array: a block's size does not match its stored size");
     largest = std::max(largest, block.byteSize);
     sum += size;
     _blocks.add(block);
   }
   // The total sizes the buffer of unpackAll: it must be what the blocks hold.
-  if (sum != total) return refuse();
+  if (sum != total) return refuse("string array: block sizes do not add up to the total");
   for (std::uint32_t k = 0; k + 1 < blockCount; ++k)
-    if (comparePrefix(static_cast<int>(k), _blocks.itemAt(int(k) + 1).prefix) > 0) return refuse();
+    if (comparePrefix(static_cast<int>(k), _blocks.itemAt(int(k) + 1).prefix) > 0)
+      return refuse("string array: block prefixes out of order");
 
   _count = static_cast<std::int32_t>(count);
   _storedTotalBytes = static_cast<std::int32_t>(total);
