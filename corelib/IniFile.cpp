@@ -12,10 +12,11 @@
 
 namespace CoreLib {
 
-// What a line of the file can hold. The reader splits a line at its first "=", skips
-// lines that begin with ";" or "//", takes a line in brackets for a section header and
-// ends a line at a line feed or NUL. So a section name may hold anything but line breaks
-// and NUL, and a key may not begin like a comment or a header nor hold "=". A value may
+// What a line of the file can hold. The reader skips a byte-order mark at the start,
+// splits a line at its first "=", skips lines that begin with ";" or "//", takes a line
+// in brackets for a section header and ends a line at a line feed, a carriage return or
+// NUL. So a section name may hold anything but line breaks and NUL, and a key may not
+// begin like a comment, a header or a byte-order mark nor hold "=". A value may
 // hold anything but line breaks and NUL; one that does is written in double quotes with
 // backslash escapes (\\ \" \r \n \0), and so is a value that is itself in double quotes,
 // so that reading a quoted value never mistakes a plain one.
@@ -108,8 +109,9 @@ void checkSectionName(const StrEx& name) {
 }
 
 void checkKey(const StrEx& key) {
+  // A key that begins like a UTF-8 byte-order mark would lose it, read first in a file.
   if (hasLineBreak(key) || key.find('=') >= 0 || key.startsWith(";") || key.startsWith("//") ||
-      key.startsWith("["))
+      key.startsWith("[") || key.startsWith("\xEF\xBB\xBF"))
     throw std::invalid_argument("CIniFile: the key would not read back: " +
                                 std::string(key.c_str()));
 }
