@@ -121,7 +121,13 @@ void RhymeSettings::load() {
 
 void RhymeSettings::save() {
   CoreLib::CIniFile& ini = DictLib::getIniStore();
-  visitValues(*this, [&ini](const char* key, const char*, auto& field, const auto& def) {
+  visitValues(*this, [this, &ini](const char* key, const char*, auto& field, const auto& def) {
+    using T = std::decay_t<decltype(field)>;
+    // A value refused at load stays as the user wrote it while its default stands in.
+    for (const Refused& r : _refused)
+      if (r.key == key &&
+          CoreLib::IniValueText<T>::write(field) == CoreLib::IniValueText<T>::write(def))
+        return;
     ini.writeValue(kSection, key, field, def);
   });
 }

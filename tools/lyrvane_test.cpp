@@ -248,14 +248,14 @@ TEST_F(Lyrvane, InputTheEngineCannotHoldIsRefused) {
 // In batch mode every line gets its answer or an error naming it, and the lines after a
 // refused one are answered.
 TEST_F(Lyrvane, EveryBatchLineIsAnsweredOrRefusedByNumber) {
-  const std::string input = std::string("кошка\n") +       // 1
-                            "Syllables=-1;5 кошка\n" +     // 2
-                            "кош\xF0\x9F\x98\x80ка\n" +    // 3
-                            std::string("ко\0шка\n", 8) +  // 4
-                            "QueryText=\n" +               // 5
-                            "PartOfSpeech=noun\n" +        // 6
-                            "   \n" +                      // 7: blank, asks nothing
-                            "любо'вь\n";                   // 8
+  const std::string input = std::string("кошка\n") +                            // 1
+                            "Syllables=-1;5 кошка\n" +                          // 2
+                            "кош\xF0\x9F\x98\x80ка\n" +                         // 3
+                            std::string("ко\0шка\n", sizeof "ко\0шка\n" - 1) +  // 4
+                            "QueryText=\n" +                                    // 5
+                            "PartOfSpeech=noun\n" +                             // 6
+                            "   \n" +     // 7: blank, asks nothing
+                            "любо'вь\n";  // 8
   const Result r = rhymes({"--batch", "HasGroupsInWordList=-"}, input);
   EXPECT_EQ(r.exitCode, 1);
   for (const char* error : {"line 2: the value \"-1;5\" of Syllables is out of range",
