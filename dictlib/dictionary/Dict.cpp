@@ -84,6 +84,11 @@ bool Dict::importTextExtras(std::u16string_view) { return true; }
 
 bool Dict::finishTextImport() { return true; }
 
+bool Dict::writeTextHead(CoreLib::COutBufFile& file, std::u16string_view) {
+  writeInfoHead(file);
+  return true;
+}
+
 bool Dict::attachMorphDict() { return true; }
 
 bool Dict::startMeter(CInpZipFile&) { return _meter ? _meter->setRange(0, 20) : false; }
@@ -236,7 +241,7 @@ bool Dict::saveAsText(std::u16string_view path) {
   if (path.empty() || !file.open(Platform::utf8ToUtf16(temporary))) return false;
   try {
     if (_meter) _meter->showSavingPath(CoreLib::Path(path).getFileName());
-    writeInfoHead(file);
+    writeTextHead(file, path);
     writeDescriptionPage(path, false);
     saveCssFile(path);
     if (exportText(file)) {

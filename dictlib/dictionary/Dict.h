@@ -62,6 +62,9 @@ class Dict : public DictInfo {
   virtual bool saveCssFile(std::u16string_view path);
   // Called after the last entry.
   virtual bool finishTextImport();
+  // The head of the text form that saveAsText writes to the file (a temporary that
+  // becomes the target path); the base writes the DICT_INFO head.
+  virtual bool writeTextHead(CoreLib::COutBufFile& file, std::u16string_view targetPath);
   virtual bool attachMorphDict();
   // Starts the meter on what a lazy read will read; the base asks for an empty range,
   // which the meter refuses.

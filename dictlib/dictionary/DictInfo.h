@@ -131,6 +131,9 @@ class DictInfo : public virtual CoreLib::CFastObject {
   DictStatTable& getTable(int i) { return i < 4 ? _tables[i] : _gramTable; }
   GramCompositionTable& getGramTable() { return _gramTable; }
 
+  // The stored name by which links and about pages name one dictionary of a view.
+  const CoreLib::StrEx& getShortName() const { return _freeText; }
+  void setShortName(const CoreLib::StrEx& text) { _freeText = text; }
   void setTitle(const CoreLib::StrEx& text) { _title = text; }
   void setShortDescription(const CoreLib::StrEx& text) { _shortDesc = text; }
   void setComment(const CoreLib::StrEx& text) { _comment = text; }
