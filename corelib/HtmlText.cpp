@@ -185,7 +185,7 @@ std::size_t referenceLength(std::string_view t) {
 
 }  // namespace
 
-StrEx htmlEscape(const char* text) {
+StrEx htmlEscape(const char* text, bool keepReferences) {
   std::string_view t = text ? text : "";
   std::string out;
   out.reserve(t.size());
@@ -201,7 +201,13 @@ StrEx htmlEscape(const char* text) {
         out += "&quot;";
         break;
       case '&':
-        out += referenceLength(t.substr(i)) ? "&" : "&amp;";
+        out += keepReferences && referenceLength(t.substr(i)) ? "&" : "&amp;";
+        break;
+      case '\'':
+        if (keepReferences)
+          out.push_back(t[i]);
+        else
+          out += "&#39;";
         break;
       default:
         out.push_back(t[i]);

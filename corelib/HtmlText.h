@@ -38,8 +38,11 @@ bool spacesToNbsp(StrEx& text);
 
 // Text made safe to stand in HTML, in an element or a quoted attribute: "<", ">" and
 // '"' become references, and so does "&" unless it begins a character reference
-// ("&nbsp;", "&#769;", "&#x301;"), which callers may pass on purpose.
-StrEx htmlEscape(const char* text);
+// ("&nbsp;", "&#769;", "&#x301;"), which callers may pass on purpose. Without
+// keepReferences the text is taken literally, as text that is never markup (a value
+// from a file the user may edit, a query from the clipboard): every "&" is escaped, and
+// "'" too, so it is safe in a single-quoted attribute as well.
+StrEx htmlEscape(const char* text, bool keepReferences = true);
 
 // --- Class lists (blank-separated, compared without regard to case) ---
 

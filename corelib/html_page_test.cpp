@@ -12,6 +12,7 @@
 #include "corelib/Word.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 using namespace CoreLib;
 using namespace CoreLib::literals;
@@ -153,8 +154,8 @@ TEST_F(HtmlPageTest, HeadForOlderBrowsersAndHeaders) {
 }
 
 TEST_F(HtmlPageTest, StyleSheetsLinkedOrEmbedded) {
-  fs::path dir = fs::temp_directory_path() / ("lyrvane_css_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  Platform::Testing::TempDir temp("lyrvane_css_");
+  const fs::path& dir = temp.dir();
   std::ofstream(dir / "a b.css") << "p{}\r\ni{}";
   std::u16string css = Platform::utf8ToUtf16((dir / "a b.css").string());
   std::u16string missing = Platform::utf8ToUtf16((dir / "none.css").string());
@@ -177,7 +178,6 @@ TEST_F(HtmlPageTest, StyleSheetsLinkedOrEmbedded) {
   embedded.addInlineCss("u{}");
   EXPECT_STREQ(embedded.writeStyleSheets(),
                "<style type=\"text/css\" media=\"all\">\np{}\ni{}\n\nu{}\n</style>\n");
-  fs::remove_all(dir);
 }
 
 TEST_F(HtmlPageTest, WordListsAndSpans) {

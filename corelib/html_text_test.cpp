@@ -221,3 +221,28 @@ TEST(HtmlTextTest, LanguageStringsAndCss) {
                "font-style:italic;text-decoration:underline;text-decoration:line-through;");
   EXPECT_STREQ(colorToHtml(0x0800FF), "#ff0008");
 }
+
+// The one escaper of the engine, in its two modes: markup the caller means (character
+// references pass) and literal text (a user's value: everything that could be markup).
+TEST(HtmlTextTest, EscapesMarkupAndLiteralText) {
+  struct Case {
+    const char* text;
+    const char* keepingReferences;
+    const char* literal;
+  };
+  const Case cases[] = {
+      {"a < b > c", "a &lt; b &gt; c", "a &lt; b &gt; c"},
+      {"say \"hi\"", "say &quot;hi&quot;", "say &quot;hi&quot;"},
+      {"it's", "it's", "it&#39;s"},
+      {"R&D", "R&amp;D", "R&amp;D"},
+      {"a&nbsp;b &#769; &#x301;", "a&nbsp;b &#769; &#x301;", "a&amp;nbsp;b &amp;#769; &amp;#x301;"},
+      {"<script>x='&lt;'</script>", "&lt;script&gt;x='&lt;'&lt;/script&gt;",
+       "&lt;script&gt;x=&#39;&amp;lt;&#39;&lt;/script&gt;"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(CoreLib::htmlEscape(c.text).c_str(), c.keepingReferences) << c.text;
+    EXPECT_STREQ(CoreLib::htmlEscape(c.text, false).c_str(), c.literal) << c.text;
+  }
+  EXPECT_STREQ(CoreLib::htmlEscape(nullptr).c_str(), "");
+}

@@ -37,7 +37,8 @@ inline MorphWalkResult walkAutomaton(std::u16string_view path) {
          ok && !prefix.atEnd() && result.words < 100000; ok = prefix.next())
       ++result.words;
   }
-  for (int n = -1; n <= automaton.wordCount(); ++n) (void)automaton.numberToWord(n);
+  CoreLib::StrEx word;
+  for (int n = -1; n <= automaton.wordCount(); ++n) (void)automaton.numberToWord(n, word);
   return result;
 }
 

@@ -64,7 +64,6 @@ void fsa::clear() {
   _current = nullptr;
   _filler = '_';
   _separator = '+';
-  _word.empty();
 }
 
 bool fsa::_parseHeader(const std::uint8_t* h, dict_desc& desc) {
@@ -144,7 +143,8 @@ bool fsa::_checkData(const dict_desc& d) {
 
 bool fsa::_append(const dict_desc& desc) {
   _descs.push_back(desc);
-  if (!_current) select();
+  // The vector may have moved: point at the current (first) descriptor again.
+  select();
   return true;
 }
 
@@ -170,21 +170,22 @@ bool fsa::loadFile(std::u16string_view path) {
     dict_desc desc;
     if (!_parseHeader(header, desc)) return false;
     const auto size = static_cast<std::uint32_t>(length - kHeaderSize);
-    auto* data = new std::uint8_t[size];
+    // Owned here until the automaton takes it: a read that throws frees it.
+    auto data = std::make_unique<std::uint8_t[]>(size);
     std::size_t got = 0;
     while (got < size) {
-      const std::size_t n = file.read(data + got, size - got);
+      const std::size_t n = file.read(data.get() + got, size - got);
       if (n == 0) break;
       got += n;
     }
-    desc.data = data;
+    desc.data = data.get();
     desc.size = size;
     desc.ownedSize = size;
-    if (got != size || !_checkData(desc)) {
-      delete[] data;
-      return false;
-    }
-    return _append(desc);
+    if (got != size || !_checkData(desc)) return false;
+    _descs.reserve(_descs.size() + 1);
+    _append(desc);
+    data.release();
+    return true;
   } catch (const Platform::FileError&) {
     return false;
   }
@@ -262,10 +263,6 @@ bool fsa::numberToWord(int number, CoreLib::StrEx& out) const {
       pos += a.size;
     }
   }
-}
-
-const char* fsa::numberToWord(int number) {
-  return numberToWord(number, _word) ? _word.c_str() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -85,10 +85,8 @@ class fsa {
   // kLongestPrefix: the number of the longest word that begins the text, else -1.
   int wordToNumber(const char* text, int mode = kExactWord) const;
   int wordToNumber(std::string_view text, int mode = kExactWord) const;
-  // The word with that number, in the automaton's word buffer until the next call;
-  // null when the number is not below the word count.
-  const char* numberToWord(int number);
-  // The same into the caller's string; false (and an empty string) when out of range.
+  // The word with that number into the caller's string (the automaton keeps no query
+  // state); false (and an empty string) when the number is not below the word count.
   bool numberToWord(int number, CoreLib::StrEx& out) const;
 
  protected:
@@ -127,7 +125,6 @@ class fsa {
   const dict_desc* _current = nullptr;
   char _filler = '_';
   char _separator = '+';
-  CoreLib::StrEx _word;
 };
 
 // An automaton read from a container component into a buffer of its own.

@@ -215,10 +215,9 @@ void Lemmas::_touch() { _changeTime = PerfTimer::now(); }
 bool Lemmas::_isUsable() const { return _dict && _dict->isLoaded() && _dict->getStemCount() > 0; }
 
 std::int64_t Lemmas::_dictStamp() const {
-  // Every load makes a new grammatical table; together with the stem count that tells
-  // a reloaded dictionary from the one the results came from.
-  const auto table = reinterpret_cast<std::uintptr_t>(_dict ? _dict->getGramTab() : nullptr);
-  return static_cast<std::int64_t>(table * 31u) ^ (_dict ? _dict->getStemCount() : 0);
+  // A reloaded dictionary may reuse the very addresses of the one the results came from;
+  // its load generation never repeats.
+  return _dict ? static_cast<std::int64_t>(_dict->getLoadGeneration()) : 0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -132,11 +132,13 @@ void MorphDict::_clearParts() {
   _frequencyCount = 0;
   _imperfectiveVerbs.clear();
   _perfectiveVerbs.clear();
-  _endingCache.freeAll();
+  {
+    std::lock_guard<std::mutex> lock(_cacheLock);
+    _endingCache.freeAll();
+    _endingsCached.store(false, std::memory_order_release);
+    _searchIndex.reset();
+  }
   _reversedEndings.clear();
-  _currentLemma = -1;
-  _currentRecord.clear();
-  _searchIndex.reset();
 }
 
 void MorphDict::clearData() {

@@ -15,8 +15,10 @@
 // opened) or data sources (buildFromSources): see MorphSourceBuilder, which writes both.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,14 +115,16 @@ class MorphDict : public DictEx {
   // --- Lemma records and endings
   // Line i parsed; kept until another index is asked for. An index outside the stems,
   // or a line that does not parse, gives the empty record.
-  const LemmaRecord& lemmaRecord(int i);
+  LemmaRecord lemmaRecord(int i);
   // The index of the record's line; -1 for an empty record or one not in the dictionary.
   int findLemmaIndex(const LemmaRecord& record);
   // The frequency class of lemma i; 0 without frequencies or beyond them.
   int lemmaFrequency(int i) const;
-  // Ending n: from the cache once filled, else from the automaton (valid until the next
-  // call); null when there is no such ending.
+  // Ending n, from the ending cache (filled on first use: the endings never change while
+  // the dictionary stays loaded, so the text stays valid until then); null when there
+  // is no such ending.
   const char* endingText(int n);
+  // Fills the cache once, under the lock of the dictionary's lazily built caches.
   void fillEndingCache();
   // True for an empty text or an ending of the dictionary.
   bool hasEnding(const char* text) const;
@@ -200,8 +204,10 @@ class MorphDict : public DictEx {
   std::uint32_t _fullStressCount = 0;
   std::uint32_t _yoParadigmCount = 0;
   DictStatTable _frequencyTable;
-  std::int32_t _currentLemma = -1;
-  LemmaRecord _currentRecord;
+  // Caches of immutable loaded data, built on first use: the ending texts and the
+  // search index. Per-query state never lives here.
+  std::mutex _cacheLock;
+  std::atomic<bool> _endingsCached{false};
   std::unique_ptr<DGramTab> _gramTab;
   std::unique_ptr<MorphSearchIndex> _searchIndex;
   CoreLib::StrEx _sourceError;

@@ -11,25 +11,13 @@
 
 namespace DictLib {
 
-namespace {
-
-const LemmaRecord& emptyRecord() {
-  static const LemmaRecord empty;
-  return empty;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------
 // Records, frequencies, endings
 
-const LemmaRecord& MorphDict::lemmaRecord(int i) {
-  if (i < 0 || i >= _stems.getCount()) return emptyRecord();
-  if (i != _currentLemma) {
-    _currentRecord.parse(_stems.itemAt(i));
-    _currentLemma = i;
-  }
-  return _currentRecord;
+LemmaRecord MorphDict::lemmaRecord(int i) {
+  LemmaRecord record;
+  if (i >= 0 && i < _stems.getCount()) record.parse(_stems.itemAt(i));
+  return record;
 }
 
 int MorphDict::findLemmaIndex(const LemmaRecord& record) {
@@ -43,14 +31,15 @@ int MorphDict::lemmaFrequency(int i) const {
 }
 
 const char* MorphDict::endingText(int n) {
-  if (_endingCache.getCount() > 0)
-    return n >= 0 && n < _endingCache.getCount() ? _endingCache.itemAt(n) : nullptr;
-  return _endings.numberToWord(n);
+  if (!_endingsCached.load(std::memory_order_acquire)) fillEndingCache();
+  return n >= 0 && n < _endingCache.getCount() ? _endingCache.itemAt(n) : nullptr;
 }
 
 void MorphDict::fillEndingCache() {
-  if (_endingCache.getCount() > 0 || !_endings.isLoaded()) return;
+  std::lock_guard<std::mutex> lock(_cacheLock);
+  if (_endingsCached.load(std::memory_order_relaxed) || !_endings.isLoaded()) return;
   for (fsaIterator it(_endings); !it.atEnd(); it.next()) _endingCache.add(it.word());
+  _endingsCached.store(true, std::memory_order_release);
 }
 
 bool MorphDict::hasEnding(const char* text) const {

@@ -17,6 +17,10 @@ int stemLength(const char* line) {
 }  // namespace
 
 const MorphSearchIndex* MorphDict::searchIndex() {
+  // Built once from data that never change while loaded; the ending cache it needs is
+  // filled before the lock is taken (it takes the same lock).
+  if (isLoaded() && _endings.isLoaded()) fillEndingCache();
+  std::lock_guard<std::mutex> lock(_cacheLock);
   if (!_searchIndex && isLoaded() && _stems.getCount() > 0 && !_stems.isAttached() &&
       _endings.isLoaded())
     _searchIndex = std::make_unique<MorphSearchIndex>(*this);
@@ -43,7 +47,6 @@ void MorphSearchIndex::insert(std::vector<Slot>& table, std::uint32_t h, std::in
 }
 
 MorphSearchIndex::MorphSearchIndex(MorphDict& dict) : _dict(dict) {
-  dict.fillEndingCache();
   const int endings = dict.getEndings().wordCount();
   _endings = makeTable(endings);
   for (int n = 0; n < endings; ++n) {

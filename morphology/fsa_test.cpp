@@ -58,12 +58,14 @@ void expectRoundTrip(fsa& a, const std::vector<std::string>& sorted) {
   ASSERT_EQ(a.wordCount(), static_cast<int>(sorted.size()));
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     EXPECT_EQ(a.wordToNumber(sorted[i].c_str()), static_cast<int>(i)) << i;
-    const char* w = a.numberToWord(static_cast<int>(i));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(std::string(w), sorted[i]);
+    CoreLib::StrEx w;
+    ASSERT_TRUE(a.numberToWord(static_cast<int>(i), w));
+    EXPECT_EQ(std::string(w.c_str()), sorted[i]);
   }
-  EXPECT_EQ(a.numberToWord(static_cast<int>(sorted.size())), nullptr);
-  EXPECT_EQ(a.numberToWord(-1), nullptr);
+  CoreLib::StrEx none("x");
+  EXPECT_FALSE(a.numberToWord(static_cast<int>(sorted.size()), none));
+  EXPECT_TRUE(none.isEmpty());
+  EXPECT_FALSE(a.numberToWord(-1, none));
 }
 
 }  // namespace
@@ -218,7 +220,8 @@ TEST(Fsa, HeaderChecks) {
     EXPECT_FALSE(l.load(bytes)) << c.what;
     EXPECT_FALSE(l.automaton.isLoaded());
     EXPECT_EQ(l.automaton.wordToNumber("а"_w), -1);
-    EXPECT_EQ(l.automaton.numberToWord(0), nullptr);
+    CoreLib::StrEx none;
+    EXPECT_FALSE(l.automaton.numberToWord(0, none));
   }
   auto zero = good;
   std::memset(zero.data() + 8, 0, 4);
@@ -249,9 +252,9 @@ TEST(Fsa, DamagedDataIsRefusedOrWalkedSafely) {
         ASSERT_GT(count, 0);
         ASSERT_LT(count, 1000);
         for (int i = 0; i < count; ++i) {
-          const char* w = l.automaton.numberToWord(i);
-          ASSERT_NE(w, nullptr);
-          EXPECT_EQ(l.automaton.wordToNumber(w), i) << at << " " << int(x) << " " << next;
+          CoreLib::StrEx w;
+          ASSERT_TRUE(l.automaton.numberToWord(i, w));
+          EXPECT_EQ(l.automaton.wordToNumber(w.c_str()), i) << at << " " << int(x) << " " << next;
         }
         int n = 0;
         for (fsaIterator it(l.automaton); !it.atEnd(); it.next()) ASSERT_LE(++n, count);

@@ -250,6 +250,42 @@ TEST_F(LemmaSearch, RepeatedQueriesAreAnsweredFromTheKeptResults) {
   EXPECT_EQ(second.count(), 0);
 }
 
+// Two searches on one dictionary, interleaved portion by portion (two views, or one
+// re-entered from a meter step): the dictionary keeps no state of either, so each finds
+// what it finds alone.
+TEST_F(LemmaSearch, InterleavedSearchesOnOneDictionary) {
+  const char* const patterns[] = {"стих*", "*ура"};
+  auto pattern = [&](int k) { return word(Platform::utf8ToCp1251(patterns[k]).c_str()); };
+  std::vector<std::string> alone[2];
+  for (int k = 0; k < 2; ++k) {
+    Lemmas search(dict->get());
+    ASSERT_TRUE(search.searchWord(pattern(k), form));
+    alone[k] = all(search);
+    std::sort(alone[k].begin(), alone[k].end());
+  }
+  ASSERT_GT(alone[0].size(), 3u);
+  ASSERT_GT(alone[1].size(), 1u);
+
+  Lemmas searches[2] = {Lemmas(dict->get()), Lemmas(dict->get())};
+  std::vector<std::string> seen[2];
+  for (auto& s : searches) s.setResultLimit(2);
+  for (int k = 0; k < 2; ++k) {
+    searches[k].searchWord(pattern(k), form);
+    seen[k] = all(searches[k]);
+  }
+  for (int round = 0; round < 20; ++round)
+    for (int k = 0; k < 2; ++k)
+      if (searches[k].isToBeContinued()) {
+        searches[k].searchWord(pattern(k), form | resume);
+        const auto more = all(searches[k]);
+        seen[k].insert(seen[k].end(), more.begin(), more.end());
+      }
+  for (int k = 0; k < 2; ++k) {
+    std::sort(seen[k].begin(), seen[k].end());
+    EXPECT_EQ(seen[k], alone[k]) << patterns[k];
+  }
+}
+
 TEST_F(LemmaSearch, LimitsCutAndContinue) {
   Lemmas search(dict->get());
   EXPECT_TRUE(search.setResultLimit(5));

@@ -117,7 +117,9 @@ TEST_F(SourceBuilder, FixtureCountsAndFiles) {
     EXPECT_EQ(flex.substr(form * 2, 2), flex.substr(form * 2 + 2, 2));
     EXPECT_EQ(gram.substr(form * 2, 2), gram.substr(form * 2 + 2, 2));
   }
-  EXPECT_STREQ(endings.numberToWord(decode(flex, 26 * 2)), "ее"_w);
+  CoreLib::StrEx ending;
+  ASSERT_TRUE(endings.numberToWord(decode(flex, 26 * 2), ending));
+  EXPECT_STREQ(ending.c_str(), "ее"_w);
 
   // Entry i names lemma (item - count + i); the entries follow the dictionary forms.
   const auto numbers = splitLines(morphtest::readBytes(dir.path("t_num.bin")));

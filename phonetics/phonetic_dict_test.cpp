@@ -17,6 +17,7 @@
 #include "phonetics/RusPhonetics.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 using namespace CoreLib::literals;
 using namespace PhoneticsLib;
@@ -24,19 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
+class TempDir : public Platform::Testing::TempDir {
  public:
-  TempDir() {
-    _path = fs::temp_directory_path() /
-            ("lyrvane_orthoepic_" + std::to_string(::getpid()) + "_" + std::to_string(++_n));
-    fs::create_directories(_path);
-  }
-  ~TempDir() { fs::remove_all(_path); }
-  fs::path operator/(const char* name) const { return _path / name; }
-
- private:
-  static inline int _n = 0;
-  fs::path _path;
+  TempDir() : Platform::Testing::TempDir("lyrvane_orthoepic_") {}
+  fs::path operator/(const char* name) const { return dir() / name; }
 };
 
 std::u16string wide(const fs::path& p) { return Platform::utf8ToUtf16(p.string()); }

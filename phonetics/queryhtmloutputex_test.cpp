@@ -20,6 +20,7 @@
 #include "morphology/MorphSourceBuilder.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 using namespace CoreLib::literals;
 using namespace DictLib;
@@ -79,8 +80,8 @@ class OutputWithDictionaries : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     CoreLib::setLanguage(CoreLib::LangRussian);
-    folder = fs::temp_directory_path() / ("lyrvane_outputex_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    temp = std::make_unique<Platform::Testing::TempDir>("lyrvane_outputex_");
+    folder = temp->dir();
     std::vector<MorphSourceLemma> lemmas;
     std::string error;
     ASSERT_TRUE(parseMorphLemmaList(
@@ -100,7 +101,7 @@ class OutputWithDictionaries : public ::testing::Test {
     ASSERT_TRUE(phonetic.loadFromText(wide(folder / "source.txt")));
     ASSERT_TRUE(phonetic.saveToFile(wide(folder / "test_phonetic.dic")));
   }
-  static void TearDownTestSuite() { fs::remove_all(folder); }
+  static void TearDownTestSuite() { temp.reset(); }
 
   void SetUp() override {
     CoreLib::setLanguage(CoreLib::LangRussian);
@@ -125,6 +126,7 @@ class OutputWithDictionaries : public ::testing::Test {
     return texts;
   }
 
+  static inline std::unique_ptr<Platform::Testing::TempDir> temp;
   static inline fs::path folder;
   TestOutput out;
   RecordingOutputController view;

@@ -6,17 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/TempDirTesting.h"
+
 namespace fs = std::filesystem;
 
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("lyrvane_file_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::string path(const char* name) const { return (dir / name).string(); }
-  fs::path dir;
+  Platform::Testing::TempDir temp{"lyrvane_file_"};
+  fs::path dir = temp.dir();
 };
 
 TEST_F(FileTest, WriteSeekReadBack) {

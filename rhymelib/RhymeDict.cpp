@@ -97,6 +97,13 @@ std::uint32_t RhymeDict::intervalSize(int row, char vowel) const {
 
 bool RhymeDict::readIntervalBlock(int row, char vowel, CoreLib::HeapBuffer& buffer,
                                   std::uint32_t& size) {
+  // The container reader has one reading position: every read through it holds the lock.
+  std::lock_guard<std::mutex> lock(_blocksLock);
+  return _readIntervalBlock(row, vowel, buffer, size);
+}
+
+bool RhymeDict::_readIntervalBlock(int row, char vowel, CoreLib::HeapBuffer& buffer,
+                                   std::uint32_t& size) {
   size = 0;
   int v = vowelIndex(vowel, CoreLib::getCurrentAlphabet());
   if (v < 0 || row < 0 || row >= _intervals.rows() || v >= _intervals.vowels()) return false;
@@ -116,7 +123,7 @@ std::shared_ptr<const RhymeDict::IntervalBlock> RhymeDict::intervalBlock(int row
   if (_blocks[slot]) return _blocks[slot];
   CoreLib::HeapBuffer buffer;
   std::uint32_t size = 0;
-  if (!readIntervalBlock(row, vowel, buffer, size)) return nullptr;
+  if (!_readIntervalBlock(row, vowel, buffer, size)) return nullptr;
   auto block = std::make_shared<const IntervalBlock>(buffer.data(), buffer.data() + size);
   _blocks[slot] = block;
   return block;

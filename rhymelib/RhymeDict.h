@@ -113,6 +113,8 @@ class RhymeDict : public RhymeDictInfo {
   DictLib::CInpZipFile* _input();
   void _advanceMeter(std::uint32_t position);
   void _dropBlocks();
+  // readIntervalBlock with _blocksLock already held.
+  bool _readIntervalBlock(int row, char vowel, CoreLib::HeapBuffer& buffer, std::uint32_t& size);
 
   RhymeIntervals _intervals;
   DictLib::FrontCodedStrList _prefixes;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "corelib/Alphabet.h"
@@ -479,6 +482,45 @@ TEST_F(RhymeDictFile, DumpCarriesProgressOverTheRecordsAndStopsWhenAsked) {
     EXPECT_EQ(written, stopAt == never);
     EXPECT_EQ(recordLines, std::min(stopAt, records)) << stopAt;
   }
+}
+
+// The container reader has one reading position; direct block reads and the kept-block
+// cache take the same lock, so searches on several threads never read each other's
+// half-loaded block.
+TEST_F(RhymeDictFile, DirectAndKeptBlockReadsShareTheReaderSafely) {
+  auto dict = open(path);
+  ASSERT_TRUE(dict);
+  ASSERT_NE(dict->getReader(), nullptr) << "read lazily: every block comes from the file";
+  const std::string vowels = CoreLib::getCurrentAlphabet().vowels();
+  std::map<std::pair<int, char>, std::vector<std::uint8_t>> expected;
+  for (int row = 0; row < dict->intervals().rows(); ++row)
+    for (char vowel : vowels) {
+      CoreLib::HeapBuffer buffer;
+      std::uint32_t size = 0;
+      if (dict->readIntervalBlock(row, vowel, buffer, size))
+        expected[{row, vowel}].assign(buffer.data(), buffer.data() + size);
+    }
+  ASSERT_FALSE(expected.empty());
+  std::atomic<int> wrong{0};
+  auto reader = [&](bool kept) {
+    for (int round = 0; round < 100; ++round)
+      for (const auto& [at, bytes] : expected) {
+        if (kept) {
+          auto block = dict->intervalBlock(at.first, at.second);
+          if (!block || *block != bytes) ++wrong;
+          continue;
+        }
+        CoreLib::HeapBuffer buffer;
+        std::uint32_t size = 0;
+        if (!dict->readIntervalBlock(at.first, at.second, buffer, size) ||
+            std::vector<std::uint8_t>(buffer.data(), buffer.data() + size) != bytes)
+          ++wrong;
+      }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(reader, t == 0);
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(RhymeDictFile, KeptBlocksServeEverySearchUntilTheDictionaryIsReadAgain) {

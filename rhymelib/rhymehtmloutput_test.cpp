@@ -23,6 +23,7 @@
 #include "morphology/MorphSourceBuilder.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 #include "rhymelib/RhymeDictBuilder.h"
 #include "rhymelib/RhymedWords.h"
 
@@ -66,8 +67,8 @@ class RhymeOutput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     CoreLib::setLanguage(CoreLib::LangRussian);
-    folder = fs::temp_directory_path() / ("lyrvane_rhymeoutput_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    temp = std::make_unique<Platform::Testing::TempDir>("lyrvane_rhymeoutput_");
+    folder = temp->dir();
     const std::string data = LYRVANE_TESTDATA_DIR;
 
     RhymeDictBuilder builder;
@@ -96,7 +97,7 @@ class RhymeOutput : public ::testing::Test {
     ASSERT_TRUE(morph.loadFromText(wide(folder / "morph.txt")));
     ASSERT_TRUE(morph.saveToFile(wide(folder / "rus_morph.dic")));
   }
-  static void TearDownTestSuite() { fs::remove_all(folder); }
+  static void TearDownTestSuite() { temp.reset(); }
 
   // The program folder's files are named relative to it, as the ini file names them.
   static std::u16string relative(const char* name) {
@@ -152,6 +153,7 @@ class RhymeOutput : public ::testing::Test {
     return false;
   }
 
+  static inline std::unique_ptr<Platform::Testing::TempDir> temp;
   static inline fs::path folder;
   CoreLib::CPtr<RhymeDict> rhymes;
   CoreLib::CPtr<DictLib::MorphDict> morph;

@@ -22,6 +22,7 @@
 #include "morphology/MorphLemmaList.h"
 #include "morphology/MorphSourceBuilder.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeDictBuilder.h"
 #include "tools/CardText.h"
@@ -60,7 +61,8 @@ class Lyrvane : public ::testing::Test {
   // one), one with the grammatical dictionary alone.
   static void SetUpTestSuite() {
     CoreLib::setLanguage(CoreLib::LangRussian);
-    root = fs::temp_directory_path() / ("lyrvane_cli_" + std::to_string(::getpid()));
+    temp = std::make_unique<Platform::Testing::TempDir>("lyrvane_cli_");
+    root = temp->dir();
     full = root / "full";
     partial = root / "partial";
     fs::create_directories(full);
@@ -91,7 +93,7 @@ class Lyrvane : public ::testing::Test {
     for (const fs::path& folder : {full, partial})
       fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
   }
-  static void TearDownTestSuite() { fs::remove_all(root); }
+  static void TearDownTestSuite() { temp.reset(); }
 
   static Result run(const fs::path& folder, const std::vector<std::string>& args,
                     const std::string& input = "") {
@@ -124,6 +126,7 @@ class Lyrvane : public ::testing::Test {
     return mark == std::string::npos ? s : s.replace(mark, 1, "\xCC\x81");
   }
 
+  static inline std::unique_ptr<Platform::Testing::TempDir> temp;
   static inline fs::path root, full, partial;
 };
 
@@ -421,9 +424,11 @@ TEST_F(LyrvaneRealDictionaries, CommonWordsPhrasesAndUnknownWords) {
   EXPECT_EQ(r.out.rfind("warning: Ударение не установлено по словарю и предсказано.\n", 0), 0u)
       << r.out;
   EXPECT_TRUE(r.has(stressed("шма'рток") + "  С (?)")) << r.out;
+  // A typed stress is taken as it stands: "-я'брик" rhymes with the common "фа'брик".
   r = real({"кракозя'брик", "HasGroupsInWordList=-"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(r.has(stressed("аглофа'брик"))) << r.out;
+  EXPECT_TRUE(r.has(stressed("кракозя'брик"))) << r.out;
+  EXPECT_TRUE(r.has(stressed("фа'брик"))) << r.out;
 }
 
 TEST(QueryInput, TypedTextIsCheckedBeforeTheEngineSeesIt) {

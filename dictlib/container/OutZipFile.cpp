@@ -29,13 +29,9 @@ void putLe32(std::uint8_t* p, std::uint32_t v) {
 
 }  // namespace
 
-COutZipFile::~COutZipFile() {
-  try {
-    if (isOpen()) close();
-  } catch (...) {
-    _discard();
-  }
-}
+// A writer dropped before close() was left on an error path (an exception, an early
+// return): what it holds may be half of what was meant, so it never replaces the target.
+COutZipFile::~COutZipFile() { _discard(); }
 
 bool COutZipFile::open(std::u16string_view path, std::uint32_t signature) {
   if (isOpen()) return false;

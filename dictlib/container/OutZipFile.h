@@ -20,7 +20,8 @@ class CInpZipFile;
 class COutZipFile : public CZipFile {
  public:
   COutZipFile() = default;
-  // Closes an open file, so an abandoned writer still leaves a complete file.
+  // A writer not closed explicitly discards its temporary file: the target stays as it
+  // was.
   ~COutZipFile() override;
 
   void close() override;

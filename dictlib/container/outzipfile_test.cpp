@@ -245,7 +245,8 @@ TEST_F(OutZipFileTest, FileWithoutDataOpens) {
   {
     COutZipFile w;
     ASSERT_TRUE(w.open(path("none.dic"), sig));
-  }  // the destructor closes
+    w.close();
+  }
   CInpZipFile r;
   ASSERT_TRUE(r.open(path("none.dic"), sig));
   EXPECT_EQ(r.getComponentCount(), 0);
@@ -344,6 +345,25 @@ TEST_F(OutZipFileTest, FileIsReplacedOnlyByAFinishedWriter) {
   }
   EXPECT_EQ(readFile(tmp.path("keep.dic")), "old contents");
   std::size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator(tmp.dir())) files += !e.is_directory();
+  EXPECT_EQ(files, 1u) << "no temporary file left behind";
+
+  // A writer dropped without close (an error path) discards what it wrote, however
+  // complete it looks.
+  {
+    COutZipFile w;
+    ASSERT_TRUE(w.open(path("keep.dic"), sig));
+    ASSERT_TRUE(w.beginComponent(1));
+    w.write("dropped", 7);
+    w.endComponent();
+  }
+  EXPECT_EQ(readFile(tmp.path("keep.dic")), "old contents");
+  {
+    COutZipFile w;
+    ASSERT_TRUE(w.open(path("never.dic"), sig));
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp.path("never.dic")));
+  files = 0;
   for (auto& e : std::filesystem::directory_iterator(tmp.dir())) files += !e.is_directory();
   EXPECT_EQ(files, 1u) << "no temporary file left behind";
 

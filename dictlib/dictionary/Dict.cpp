@@ -1,5 +1,6 @@
 #include "dictlib/dictionary/Dict.h"
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 
@@ -18,26 +19,14 @@ namespace {
 
 std::string to8bit(std::u16string_view text) { return Platform::utf16ToCp1251(text); }
 
+std::uint64_t newLoadGeneration() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 bool sameFile(std::u16string_view a, std::u16string_view b) {
   return CoreLib::Path(a).equals(CoreLib::Path(b));
 }
-
-// Drops an unfinished container when the save fails, so the target stays as it was.
-class WriterGuard {
- public:
-  explicit WriterGuard(COutZipFile& writer) : _writer(writer) {}
-  ~WriterGuard() {
-    if (!_done && _writer.isOpen()) _writer.abort();
-  }
-  void close() {
-    _writer.close();
-    _done = true;
-  }
-
- private:
-  COutZipFile& _writer;
-  bool _done = false;
-};
 
 }  // namespace
 
@@ -98,6 +87,7 @@ bool Dict::runLoad(DictLoadState state, std::u16string_view path,
   _cancelled = false;
   _loaded = false;
   _loadFailure.empty();
+  _loadGeneration = newLoadGeneration();
   if (state == DictLoadContainer) {
     clear();
   } else {
@@ -106,7 +96,10 @@ bool Dict::runLoad(DictLoadState state, std::u16string_view path,
   }
   _loadState = state;
   try {
-    if (body()) return true;
+    if (body()) {
+      _loadGeneration = newLoadGeneration();
+      return true;
+    }
     _cancelled = _meter && _meter->isStopRequested();
   } catch (const COperationException&) {
     _cancelled = true;
@@ -203,7 +196,6 @@ bool Dict::saveToFile(std::u16string_view path) {
   try {
     COutZipFile writer;
     if (!writer.open(path, ContainerSignature())) return false;
-    WriterGuard guard(writer);
     if (_meter)
       _meter->setTextFromAnsi(
           CoreLib::formatString("Saving Dictionary to file '%s'...", to8bit(path).c_str()).c_str());
@@ -213,7 +205,7 @@ bool Dict::saveToFile(std::u16string_view path) {
       return false;
     }
     writeDescriptionPage(path, false);
-    guard.close();
+    writer.close();
     CInpZipFile check;
     if (check.open(path, ContainerSignature()) && readComponentSizes(check)) {
       takeFileDetails(path, check.getLength());

@@ -87,6 +87,10 @@ class Dict : public DictInfo {
   // and where ("rus_rhymes.dic: component 3, byte 120: block prefixes out of order").
   // Empty after a success or a cancel.
   const CoreLib::StrEx& getLoadFailure() const { return _loadFailure; }
+  // A number that changes whenever the dictionary's data is replaced (every load, build
+  // or import, successful or not), unique across the process: results found earlier
+  // compare it to tell a reloaded dictionary, whose memory may sit at the same address.
+  std::uint64_t getLoadGeneration() const { return _loadGeneration; }
   void setLoadFully(bool fully) { _loadFully = fully; }
   DictLoadState getLoadState() const { return _loadState; }
   COperationMeter* getMeter() const { return _meter; }
@@ -125,6 +129,7 @@ class Dict : public DictInfo {
   bool _cancelled = false;
   bool _damaged = false;
   CoreLib::StrEx _loadFailure;
+  std::uint64_t _loadGeneration = 0;
 };
 
 // A dictionary with the morphological dictionary of its language attached.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -417,6 +418,23 @@ TEST_F(Dictionaries, AFailedLoadSaysWhyAndEndsItsMeter) {
     ASSERT_TRUE(dict.loadFromFile(dir.path16("words.dic"))) << c.what;
     EXPECT_TRUE(dict.getLoadFailure().isEmpty()) << c.what << ": a success forgets the failure";
   }
+}
+
+TEST_F(Dictionaries, EveryLoadHasItsOwnGeneration) {
+  WordListDict source;
+  ASSERT_TRUE(source.loadFromText(sourceWithWords("words.txt")));
+  ASSERT_TRUE(source.saveToFile(dir.path16("words.dic")));
+  WordListDict dict, other;
+  std::set<std::uint64_t> seen{dict.getLoadGeneration()};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(dict.loadFromFile(dir.path16("words.dic")));
+    EXPECT_TRUE(seen.insert(dict.getLoadGeneration()).second) << "the same file loaded again";
+    ASSERT_TRUE(other.loadFromFile(dir.path16("words.dic")));
+    EXPECT_TRUE(seen.insert(other.getLoadGeneration()).second) << "another dictionary";
+  }
+  const std::uint64_t loaded = dict.getLoadGeneration();
+  EXPECT_FALSE(dict.loadFromFile(dir.path16("missing.dic")));
+  EXPECT_NE(dict.getLoadGeneration(), loaded) << "a failed load replaced the data too";
 }
 
 TEST_F(Dictionaries, TextRoundTripKeepsTheHead) {

@@ -14,6 +14,7 @@
 #include "dictlib/grammar/Form.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 using namespace CoreLib::literals;
 using DictLib::DGramInfo;
@@ -48,18 +49,11 @@ std::uint64_t g(std::initializer_list<int> list) {
   return mask;
 }
 
-class TempDir {
+class TempDir : public Platform::Testing::TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gramtabXXXXXX").string();
-    _path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(_path); }
-  std::string file(const char* name) const { return _path + "/" + name; }
-  std::u16string path(const char* name) const { return Platform::utf8ToUtf16(file(name)); }
-
- private:
-  std::string _path;
+  TempDir() : Platform::Testing::TempDir("lyrvane_gramtab_") {}
+  std::string file(const char* name) const { return Platform::Testing::TempDir::path(name); }
+  std::u16string path(const char* name) const { return path16(name); }
 };
 
 void writeBytes(const std::string& path, const std::string& bytes) {

@@ -30,32 +30,6 @@ CoreLib::StrEx toString(HelpMode mode) { return kHelpNames.format(mode.value); }
 
 bool fromString(const char* text, HelpMode& mode) { return kHelpNames.parseInto(text, mode); }
 
-CoreLib::StrEx escapeParamHtml(const CoreLib::StrEx& text) {
-  CoreLib::StrEx out;
-  for (int i = 0; i < text.length(); ++i) {
-    switch (char c = text[i]) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 template <typename Visitor>
 void QueryParameters::_visit(Visitor&& v) {
   v("QueryLang", QueryLang);

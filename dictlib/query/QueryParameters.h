@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "corelib/HtmlText.h"
 #include "corelib/IniFile.h"
 #include "corelib/Language.h"
 #include "corelib/StrEx.h"
@@ -66,18 +67,15 @@ CoreLib::StrEx paramToText(const char* name, const T& value) {
   return text;
 }
 
-// Text shown as it stands in an HTML element: "&", "<", ">" and quotes all escaped, so
-// a query text from the clipboard can never become markup.
-CoreLib::StrEx escapeParamHtml(const CoreLib::StrEx& text);
-
 // "<div class='param'><span class='param_name'>Name</span>=<span class='param_value'>
-// value</span></div>", name and value escaped.
+// value</span></div>", name and value escaped literally: a query text from the
+// clipboard can never become markup.
 template <typename T>
 CoreLib::StrEx paramToHtml(const char* name, const T& value) {
   CoreLib::StrEx html = "<div class='param'><span class='param_name'>";
-  html += escapeParamHtml(name);
+  html += CoreLib::htmlEscape(name, false);
   html += "</span>=<span class='param_value'>";
-  html += escapeParamHtml(CoreLib::IniValueText<T>::write(value));
+  html += CoreLib::htmlEscape(CoreLib::IniValueText<T>::write(value).c_str(), false);
   html += "</span></div>";
   return html;
 }

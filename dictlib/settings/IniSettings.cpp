@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "corelib/HtmlText.h"
+
 namespace DictLib {
 
 namespace {
@@ -38,10 +40,7 @@ bool isIniStoreBuilt() { return storeBuilt(); }
 
 CoreLib::StrEx IIniSettings::toHtml() const {
   // Values come from a file the user may edit: they are shown as text, never as markup.
-  CoreLib::StrEx html = toText();
-  html.replace("&", "&amp;");
-  html.replace("<", "&lt;");
-  html.replace(">", "&gt;");
+  CoreLib::StrEx html = CoreLib::htmlEscape(toText().c_str(), false);
   html.replace("\n", "<br>\n");
   html.replace("[", "<b>[");
   html.replace("]", "]</b>");

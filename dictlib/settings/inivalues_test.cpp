@@ -7,6 +7,7 @@
 
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 
 using namespace DictLib;
 using CoreLib::CIniFile;
@@ -19,17 +20,13 @@ namespace {
 class IniValuesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lyrvane_inivalues_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     ini = std::make_unique<CIniFile>(u"Lyrvane.ini", Platform::utf8ToUtf16(dir.string()));
   }
-  void TearDown() override {
-    ini.reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { ini.reset(); }
   void set(const char* key, const char* text) { ini->setValue("S", key, text); }
 
-  fs::path dir;
+  Platform::Testing::TempDir temp{"lyrvane_inivalues_"};
+  fs::path dir = temp.dir();
   std::unique_ptr<CIniFile> ini;
 };
 

@@ -63,9 +63,11 @@ class ZipStrArray : public StrArray {
   // so whoever answers from the array must report the damage.
   bool hasDamagedBlock() const { return _damagedBlock >= 0; }
 
-  // String i (0 <= i < count), loading its block first when needed. The pointer stays
-  // valid until another block is loaded. A block that cannot be unpacked (damaged)
-  // gives the empty string.
+  // String i (0 <= i < count), loading its block first when needed. The loaded block is
+  // the array's cache, shared by every search over it: the pointer stays valid only
+  // until the next call on the array, by anyone (a meter step may re-enter a search), so
+  // a walk that keeps strings uses a ZipStrArrayIterator, which holds its own copy. A
+  // block that cannot be unpacked (damaged) gives the empty string.
   const char* itemAt(int i);
   // Mode 0 exact, 1 the first string starting with the key, 2 and above lower bound.
   // -1 when there is none. A null key is std::invalid_argument.
@@ -116,7 +118,9 @@ class ZipStrArray : public StrArray {
 };
 
 // A range of indexes of a ZipStrArray: an exact string, all strings with a prefix, or
-// everything from a lower bound.
+// everything from a lower bound. The cursor of one search: its place and its current
+// string are its own, so searches interleaved over one array (two views, or one
+// re-entered while it runs) never see each other's block.
 class ZipStrArrayIterator {
  public:
   explicit ZipStrArrayIterator(ZipStrArray& array) : _array(&array) {}
@@ -126,8 +130,12 @@ class ZipStrArrayIterator {
   bool find(const char* key, int mode);
   bool hasNext() const { return _next - _first < _count; }
   int nextIndex() const { return _next; }
-  // The next string of the range; its index moves on.
-  const char* next() { return _array->itemAt(_next++); }
+  // The next string of the range, valid until this iterator's next call; its index moves
+  // on.
+  const char* next() {
+    _current = _array->itemAt(_next++);
+    return _current.c_str();
+  }
 
   int getFirst() const { return _first; }
   int getCount() const { return _count; }
@@ -137,6 +145,7 @@ class ZipStrArrayIterator {
   std::int32_t _next = 0;
   std::int32_t _first = 0;
   std::int32_t _count = 0;
+  std::string _current;
 };
 
 }  // namespace DictLib

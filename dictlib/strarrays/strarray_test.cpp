@@ -506,3 +506,35 @@ TEST_F(StringArrays, PrefixRangesFollowTheAlphabet) {
   ASSERT_TRUE(range.find("", 2));
   EXPECT_EQ(range.getCount(), 8);
 }
+
+// Two searches over one block-packed array, interleaved string by string (two views, or
+// one re-entered from a meter step): each reads its own range, and a string it was given
+// stays what it was while the other search loads other blocks.
+TEST_F(StringArrays, InterleavedSearchesKeepTheirOwnStrings) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 200; ++i) words.push_back("а"_w + std::to_string(1000 + i));
+  for (int i = 0; i < 200; ++i) words.push_back("я"_w + std::to_string(1000 + i));
+  for (bool frontCoding : {false, true}) {
+    SCOPED_TRACE(frontCoding);
+    in.close();
+    writeContainer(words, 64, frontCoding);
+    ZipStrArray array;
+    ASSERT_TRUE(array.read(in, 2));
+    ASSERT_GT(array.getBlockCount(), 10);
+    ZipStrArrayIterator first(array), second(array);
+    ASSERT_TRUE(first.find("а"_w, 1));
+    ASSERT_TRUE(second.find("я"_w, 1));
+    ASSERT_EQ(first.getCount(), 200);
+    ASSERT_EQ(second.getCount(), 200);
+    for (int i = 0; i < 200; ++i) {
+      const char* a = first.next();
+      const char* b = second.next();
+      // A direct read between them loads yet another block.
+      EXPECT_EQ(std::string(array.itemAt((i * 37) % 400)), words[(i * 37) % 400]);
+      EXPECT_EQ(std::string(a), words[i]);
+      EXPECT_EQ(std::string(b), words[200 + i]);
+    }
+    EXPECT_FALSE(first.hasNext());
+    EXPECT_FALSE(second.hasNext());
+  }
+}
