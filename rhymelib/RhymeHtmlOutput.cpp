@@ -78,6 +78,18 @@ void readQueryWord(const CoreLib::StrEx& text, QueryWord& word) {
   }
 }
 
+// Whether the text's letters, once its stress marks are taken out, fit in `limit`
+// positions.
+bool fitsStressPositions(const CoreLib::StrEx& text, int limit) {
+  const CoreLib::Alphabet& abc = CoreLib::getCurrentAlphabet();
+  int letters = 0;
+  for (int i = 0; i < text.length(); ++i)
+    if (text[i] != abc.primaryStressMark() && text[i] != abc.secondaryStressMark() &&
+        ++letters > limit)
+      return false;
+  return true;
+}
+
 // The category counts of a list end with the words that pass every filter but badness.
 bool hidesWordsByBadness(ResultWords& list) {
   CoreLib::Array<int> counts;
@@ -187,6 +199,11 @@ bool RhymeHtmlOutput::loadDictionaryOnDemand() {
   return _rhymeDict->getLanguage() == _parameters.QueryLang;
 }
 
+const DictLib::Dict* RhymeHtmlOutput::findDamagedDictionary() const {
+  if (_rhymeDict && _rhymeDict->isDamaged()) return _rhymeDict.get();
+  return QueryHtmlOutputEx::findDamagedDictionary();
+}
+
 bool RhymeHtmlOutput::attachResultWords() {
   auto* list = dynamic_cast<RhymedWords*>(_resultWords.get());
   if (!list) return true;  // another kind of list searches by itself
@@ -221,6 +238,13 @@ bool RhymeHtmlOutput::validateQueryWord() {
   if (!text.isEmpty() && text[0] == '*') text = CoreLib::StrEx(text.c_str() + 1);
   if (text.isEmpty()) {
     addErrorById(kEmptyWord);
+    return false;
+  }
+  // A stress is a letter position of at most 127: past that a phrase cannot carry one.
+  // Refused before anything echoes the text back, so a huge text costs linear time.
+  if (text.length() > QueryWord::kMaxPrimary + 1 &&
+      !fitsStressPositions(text, QueryWord::kMaxPrimary + 1)) {
+    addErrorById(text.find(' ') >= 0 ? kPhraseTooLong : kWordTooLong);
     return false;
   }
   readQueryWord(text, _queryWord);
@@ -424,6 +448,8 @@ QueryStatus RhymeHtmlOutput::runSearch() {
   list.runPendingAction();
   _narrowed = false;
   limitRhymeCount();
+  // The caller reports the damage; a list cut short by it is no answer.
+  if (findDamagedDictionary()) return QueryStatus::unknown;
   if (list.isShownEmpty()) {
     reportNoRhymes();
     return QueryStatus::noResults;

@@ -14,6 +14,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
+#include "dictlib/container/InpZipFile.h"
 #include "dictlib/meter/OperationMeterTesting.h"
 #include "dictlib/query/ParameterStoreTesting.h"
 #include "dictlib/query/RecordingOutputController.h"
@@ -45,6 +46,18 @@ std::string readFile(const std::string& path) {
 // A message text as the output loads it.
 std::string text(unsigned id) {
   return utf8(CoreLib::loadLangString(id, CoreLib::LangRussian).c_str());
+}
+// Whether the message is the text of `id` with a path to `fileName` in place of its "%s".
+bool namesFile(const std::string& message, unsigned id, const std::string& fileName) {
+  const std::string format = text(id);
+  const std::size_t at = format.find("%s");
+  const std::string head = format.substr(0, at), tail = format.substr(at + 2);
+  if (message.size() < head.size() + tail.size() + fileName.size()) return false;
+  const std::string path = message.substr(head.size(), message.size() - head.size() - tail.size());
+  return message.compare(0, head.size(), head) == 0 &&
+         message.compare(message.size() - tail.size(), tail.size(), tail) == 0 &&
+         path.size() >= fileName.size() &&
+         path.compare(path.size() - fileName.size(), fileName.size(), fileName) == 0;
 }
 
 // The fixture's dictionaries, built once into a temporary folder: the rhyme dictionary
@@ -154,6 +167,8 @@ class RhymeOutput : public ::testing::Test {
 
 TEST_F(RhymeOutput, RefusedQueriesGetTheirMessage) {
   const std::string tooLong(31, "ж"_w[0]);
+  std::string longPhrase;
+  while (longPhrase.size() < 129) longPhrase += "кошка "_w;
   struct Case {
     std::string query;
     unsigned message;
@@ -169,6 +184,11 @@ TEST_F(RhymeOutput, RefusedQueriesGetTheirMessage) {
       {"к"_w, 1209, true},
       {"ко'т'"_w, 1215, true},
       {"к'ошка"_w, 1217, true},
+      // A stress is a letter position up to 127: a longer phrase cannot carry one.
+      {longPhrase, 1764, false},
+      {"кот"_w + std::string(129, 'a'), 1205, false},
+      // A run of marks is one more mark; refused (and echoed) in linear time.
+      {"кот"_w + std::string(100000, '\''), 1215, true},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(query(c.query.c_str())) << utf8(c.query.c_str());
@@ -204,6 +224,62 @@ TEST_F(RhymeOutput, AMissingRhymeDictionaryEndsTheRun) {
   EXPECT_FALSE(query("кошка"_w));
   EXPECT_EQ(status(), QueryStatus::unknown);
   EXPECT_EQ(messages(), std::vector<std::string>{text(1203)});
+}
+
+// A rhyme block that does not unpack is damage in the file: the query fails with a
+// message that names it, and no rhyme found before the damaged block is shown.
+TEST_F(RhymeOutput, ADamagedRhymeBlockFailsTheQuery) {
+  const fs::path damaged = folder / "damaged_rhymes.dic";
+  fs::copy_file(folder / "rus_rhymes.dic", damaged, fs::copy_options::overwrite_existing);
+  std::vector<DictLib::CZipFile::BlockEntry> blocks;
+  {
+    DictLib::CInpZipFile reader;
+    ASSERT_TRUE(reader.open(wide(damaged), DictLib::CInpZipFile::anySignature));
+    const int c = reader.findComponent(RhymeDict::rhymeComponent);
+    ASSERT_GE(c, 0);
+    const auto& component = reader.getComponent(c);
+    for (int b = 0; b < component.blkCount; ++b)
+      blocks.push_back(reader.getBlock(int(component.startBlk) + b));
+  }
+  std::string bytes = readFile(damaged.string());
+  int flipped = 0;
+  for (const auto& b : blocks)
+    if (b.zipSize < b.size) {
+      bytes[b.offset + b.zipSize / 2] ^= 0x40;
+      ++flipped;
+    }
+  ASSERT_GT(flipped, 0) << "the fixture's rhyme blocks are compressed";
+  std::ofstream(damaged, std::ios::binary) << bytes;
+
+  out->getRhymeParameters().DictFileName = relative("damaged_rhymes.dic");
+  for (const char* word : {"кошка"_w, "любо'вь"_w}) {
+    EXPECT_FALSE(query(word));
+    EXPECT_EQ(status(), QueryStatus::unknown);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(namesFile(messages()[0], 1760, "damaged_rhymes.dic")) << messages()[0];
+    EXPECT_TRUE(shownWords().empty());
+    EXPECT_TRUE(rhymes->isDamaged());
+  }
+  // A load of the sound file starts afresh.
+  out->getRhymeParameters().DictFileName = relative("rus_rhymes.dic");
+  rhymes->closeFile();
+  EXPECT_TRUE(query("кошка"_w)) << body();
+  EXPECT_FALSE(rhymes->isDamaged());
+}
+
+// A missing orthoepic dictionary is no error; one that is there but unreadable is a
+// warning, and the query is still answered.
+TEST_F(RhymeOutput, AnUnreadableOrthoepicDictionaryIsAWarning) {
+  std::ofstream(folder / "bad_phonetic.dic", std::ios::binary) << "not a dictionary";
+  fs::create_directories(folder / "folder_phonetic.dic");
+  for (const char* name : {"bad_phonetic.dic", "folder_phonetic.dic"}) {
+    out->getExtraParameters().PhoneticDictFileName = relative(name);
+    EXPECT_TRUE(query("кошка"_w)) << name;
+    ASSERT_EQ(view.messages().size(), 1u) << name;
+    EXPECT_EQ(view.messages()[0].type, MessageType::warning);
+    EXPECT_TRUE(namesFile(messages()[0], 1762, name)) << messages()[0];
+    EXPECT_TRUE(shows("око'шка"));
+  }
 }
 
 TEST_F(RhymeOutput, KnownWordsAreRhymedWithoutAnOrthoepicDictionary) {
