@@ -26,9 +26,11 @@
 #include "platform/TempDirTesting.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeDictBuilder.h"
+#include "semantics/SemanticDicts.h"
 #include "tools/CardText.h"
 #include "tools/QueryInput.h"
 #include "tools/RhymeWordList.h"
+#include "tools/XmlDictTesting.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +92,9 @@ class Lyrvane : public ::testing::Test {
     ASSERT_TRUE(morph.loadFromText(wide(root / "morph.txt")));
     ASSERT_TRUE(morph.saveToFile(wide(full / "rus_morph.dic")));
     fs::copy_file(full / "rus_morph.dic", partial / "rus_morph.dic");
+    LyrvaneCli::Testing::compileXmlDict<SemanticsLib::SynonymDict>(
+        full, "rus_synonyms_all",
+        "<Entry><Heading>ко^шка</Heading><Sense><w>ки^ска</w><w>му^рка</w></Sense></Entry>");
 
     for (const fs::path& folder : {full, partial}) {
       fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
@@ -328,6 +333,82 @@ TEST_F(Lyrvane, EveryBatchLineIsAnsweredOrRefusedByNumber) {
   int headers = 0;
   for (std::string l; std::getline(lines, l);) headers += l.rfind("> ", 0) == 0;
   EXPECT_EQ(headers, 7) << r.out;
+}
+
+// Every command checks what is typed before any dictionary sees it: text the
+// dictionaries cannot hold is refused with its reason (status 1), an unknown name or
+// option is a usage error (status 2), and nothing is answered in part.
+TEST_F(Lyrvane, EveryCommandRefusesWhatItCannotRead) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* error;
+  } cases[] = {
+      {{"кош\xF0\x9F\x98\x80ка"}, 1, "(U+1F600) is not one the dictionaries can hold"},
+      {{"к\xCE\xBFшка"}, 1, "(U+03BF) is not one the dictionaries can hold"},
+      {{"кош\xD0"}, 1, "not valid UTF-8"},
+      {{"ко\x01шка"}, 1, "the control character U+0001"},
+      {{"Colour=red", "кошка"}, 2, "unknown query parameter \"Colour\""},
+      {{"--fast", "кошка"}, 2, "usage: lyrvane"},
+      {{"--batch", "кошка"}, 2, "usage: lyrvane"},
+  };
+  for (const char* command : {"rhymes", "forms", "synonyms"})
+    for (const auto& c : cases) {
+      std::vector<std::string> args{command};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const Result r = run(full, args);
+      EXPECT_EQ(r.exitCode, c.status) << command << " " << c.args[0];
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << command << " " << c.args[0] << r.err;
+      EXPECT_TRUE(r.out.empty()) << command << " " << c.args[0] << r.out;
+    }
+}
+
+// In a batch of any command each refused line is named, and the lines after it are
+// answered as if they were alone.
+TEST_F(Lyrvane, EveryCommandNamesARefusedBatchLine) {
+  const std::string input = std::string("кошка\n") +                            // 1
+                            "кош\xF0\x9F\x98\x80ка\n" +                         // 2
+                            std::string("ко\0шка\n", sizeof "ко\0шка\n" - 1) +  // 3
+                            "кошка Colour=red\n" +                              // 4
+                            "\n" +                                              // 5: blank
+                            "кошка\n";                                          // 6
+  for (const char* command : {"rhymes", "forms", "synonyms"}) {
+    const Result alone = run(full, {command, "кошка"});
+    ASSERT_EQ(alone.exitCode, 0) << command << alone.err;
+    const Result r = run(full, {command, "--batch"}, input);
+    EXPECT_EQ(r.exitCode, 1) << command;
+    for (const char* error : {"line 2: the character", "line 3: the line holds a NUL byte",
+                              "line 4: unknown query parameter \"Colour\""}) {
+      EXPECT_NE(r.out.find(std::string("error: ") + error), std::string::npos)
+          << command << " " << error << r.out;
+      EXPECT_NE(r.err.find(std::string("lyrvane: ") + error), std::string::npos)
+          << command << " " << error << r.err;
+    }
+    const std::string answer = "> кошка\n" + alone.out;
+    EXPECT_EQ(r.out.find(answer), 0u) << command << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - answer.size()), answer) << command << r.out;
+  }
+}
+
+// A stress the program printed (a combining accent) reads back as the typed apostrophe
+// in every command; output that cannot be written is an error in every command.
+TEST_F(Lyrvane, EveryCommandReadsPastedStressAndReportsOutputErrors) {
+  for (const char* command : {"rhymes", "forms", "synonyms"}) {
+    const Result typed = run(full, {command, "ко'шка"});
+    ASSERT_EQ(typed.exitCode, 0) << command << typed.err;
+    const Result pasted = run(full, {command, stressed("ко'шка")});
+    EXPECT_EQ(pasted.exitCode, 0) << command << pasted.err;
+    EXPECT_EQ(pasted.out, typed.out) << command;
+  }
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const char* command : {"rhymes", "forms", "synonyms"}) {
+    const std::string line = quoted((full / "lyrvane").string()) + " " + command +
+                             " кошка >/dev/full 2>" + quoted((full / "full.txt").string());
+    EXPECT_EQ(WEXITSTATUS(std::system(line.c_str())), 1) << command;
+    EXPECT_NE(readFile(full / "full.txt").find("lyrvane: cannot write the output: No space left"),
+              std::string::npos)
+        << command << readFile(full / "full.txt");
+  }
 }
 
 // A phrase longer than the stress positions reach is refused as too long.

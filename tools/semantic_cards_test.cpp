@@ -14,8 +14,10 @@
 #include "corelib/Alphabet.h"
 #include "platform/Encoding.h"
 #include "semantics/SemanticDicts.h"
+#include "tools/XmlDictTesting.h"
 
 namespace fs = std::filesystem;
+using LyrvaneCli::Testing::compileXmlDict;
 
 namespace {
 
@@ -35,38 +37,23 @@ struct Result {
   bool has(const std::string& text) const { return out.find(text) != std::string::npos; }
 };
 
-template <typename D>
-void compile(const fs::path& folder, const std::string& name, const std::string& entries) {
-  const std::string source =
-      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-      "<?xml-stylesheet type=\"text/xsl\" href=\"x.xsl\"?>\r\n<Dictionary>\r\n"
-      "<DictDescription><Title>Словарь</Title><ShortName>" +
-      name + "</ShortName></DictDescription>\r\n<Body>\r\n\r\n" + entries +
-      "\r\n\r\n</Body>\r\n</Dictionary>\r\n";
-  const fs::path xml = folder / (name + ".xml");
-  std::ofstream(xml, std::ios::binary) << Platform::utf8ToCp1251(source);
-  CoreLib::CPtr<D> dict(new D);
-  ASSERT_TRUE(dict->loadFromText(Platform::utf8ToUtf16(xml.string())));
-  ASSERT_TRUE(dict->saveToFile(Platform::utf8ToUtf16((folder / (name + ".dic")).string())));
-}
-
 class SemanticCards : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     CoreLib::setLanguage(CoreLib::LangRussian);
     root = fs::temp_directory_path() / ("lyrvane_cards_" + std::to_string(::getpid()));
     fs::create_directories(root);
-    compile<SemanticsLib::SynonymDict>(
+    compileXmlDict<SemanticsLib::SynonymDict>(
         root, "rus_synonyms_all",
         "<Entry><Heading>ко^т</Heading><Sense n=\"1\"><Labels><l>разг.</l></Labels>"
         "<w>ко^шка</w><w>котя^ра</w><Comment>о самце</Comment></Sense>"
         "<Links><hw>пёс</hw></Links></Entry>\r\n\r\n"
         "<Entry><Heading>пёс</Heading><Sense><w>собака</w></Sense></Entry>\r\n\r\n"
         "<LinkEntry><Heading>котофей</Heading><Links><hw>кот</hw></Links></LinkEntry>");
-    compile<SemanticsLib::EpithetDict>(
+    compileXmlDict<SemanticsLib::EpithetDict>(
         root, "rus_epithets_all",
         "<Entry><Heading>кот</Heading><WordSet><w count=\"3\">пушистый</w></WordSet></Entry>");
-    compile<SemanticsLib::ExplanatoryDict>(
+    compileXmlDict<SemanticsLib::ExplanatoryDict>(
         root, "rus_BTS_explanatory",
         "<Entry><Heading>кот</Heading><Sense n=\"1\"><Definition>домашнее животное</Definition>"
         "</Sense></Entry>");
