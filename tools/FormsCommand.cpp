@@ -144,40 +144,23 @@ std::string paradigmTable(const DictLib::GroupParadigm& paradigm) {
 
 class FormsFrontEnd : public OutputCommand {
  public:
-  explicit FormsFrontEnd(bool html)
-      : OutputCommand(html),
-        _html(html),
-        _morph(new DictLib::MorphDict),
-        _phonetic(new PhoneticsLib::PhoneticDict),
-        _list(new DictLib::ResultForms) {
-    _output.setController(&_controller);
-    _output.setParameterStore(&_store);
-    _output.setDictionaries(CoreLib::LangRussian, _morph.get(), _phonetic.get());
-    _output.setResultWords(_list.get());
-    if (_html) _output.getPageSettings().charset = 1;  // the page is printed in UTF-8
+  explicit FormsFrontEnd(bool html) : OutputCommand(html), _list(new DictLib::ResultForms) {
+    attach(_output, _list.get());
   }
 
   bool run(const QueryLine& line) override {
-    _output.resetParameters();
     // Transcriptions belong to the card; the text shows forms and grammar.
     if (_html)
       setQuery(line);
     else
       setQuery(line, {{"TranscriptionsShow", "-"}});
-    _output.run(_html ? DictLib::OutputMode::fullPageChunks : DictLib::OutputMode::bodyChunks);
-    if (_html)
-      std::fputs(utf8(_output.getHtml()).c_str(), stdout);
-    else
-      printText();
-    return DictLib::isQueryStatusOk(_output.getStatus());
+    return runQuery();
   }
 
  private:
-  std::vector<DictLib::IQueryParameters*> parameterSets() override {
-    return {&_output.getParameters(), &_output.getExtraParameters(), &_output.getMorphParameters()};
-  }
+  DictLib::IQueryParameters& ownParameters() override { return _output.getMorphParameters(); }
 
-  void printText() {
+  void printText() override {
     bool inTable = false;
     for (const auto& e : _controller.events) {
       if (e.isMessage) {
@@ -259,9 +242,6 @@ class FormsFrontEnd : public OutputCommand {
     std::fputs(alignRows(rows).c_str(), stdout);
   }
 
-  bool _html;
-  CoreLib::CPtr<DictLib::MorphDict> _morph;
-  CoreLib::CPtr<PhoneticsLib::PhoneticDict> _phonetic;
   CoreLib::CPtr<DictLib::ResultForms> _list;
   DictLib::MorphHtmlOutput _output;
 };

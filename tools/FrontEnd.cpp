@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "corelib/Alphabet.h"
 #include "dictlib/query/QueryHtmlOutput.h"
 #include "dictlib/query/WordLink.h"
 #include "platform/Encoding.h"
@@ -84,6 +85,27 @@ void checkOutput() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw OutputError();
 }
 
+OutputCommand::OutputCommand(bool html)
+    : _html(html),
+      _controller(html),
+      _morph(new DictLib::MorphDict),
+      _phonetic(new PhoneticsLib::PhoneticDict) {}
+
+OutputCommand::~OutputCommand() = default;
+
+void OutputCommand::attach(DictLib::QueryHtmlOutputEx& output, DictLib::ResultWords* list) {
+  _output = &output;
+  output.setController(&_controller);
+  output.setParameterStore(&_store);
+  output.setDictionaries(CoreLib::LangRussian, _morph.get(), _phonetic.get());
+  output.setResultWords(list);
+  if (_html) output.getPageSettings().charset = 1;  // the page is printed in UTF-8
+}
+
+std::vector<DictLib::IQueryParameters*> OutputCommand::parameterSets() {
+  return {&_output->getParameters(), &_output->getExtraParameters(), &ownParameters()};
+}
+
 bool OutputCommand::checkParameter(const std::string& name, const std::string& value,
                                    std::string& error) {
   CommandLineStore probe;
@@ -113,11 +135,21 @@ bool OutputCommand::checkParameter(const std::string& name, const std::string& v
 
 void OutputCommand::setQuery(const QueryLine& line,
                              const std::map<std::string, std::string>& defaults) {
+  _output->resetParameters();
   _store.primary = defaults;
   // Typed text: the query may carry its stress as combining accents.
   for (const auto& p : line.parameters) _store.primary[p.first] = engineText(p.second);
   if (!line.words.empty() || !_store.primary.count("QueryText"))
     _store.primary["QueryText"] = engineText(line.words);
+}
+
+bool OutputCommand::runQuery() {
+  _output->run(_html ? DictLib::OutputMode::fullPageChunks : DictLib::OutputMode::bodyChunks);
+  if (_html)
+    std::fputs(utf8(_output->getHtml()).c_str(), stdout);
+  else
+    printText();
+  return DictLib::isQueryStatusOk(_output->getStatus());
 }
 
 namespace {

@@ -17,9 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "corelib/FastObject.h"
 #include "corelib/StrEx.h"
 #include "dictlib/query/QueryOutputController.h"
 #include "dictlib/query/QueryParameters.h"
+#include "dictlib/results/ResultWords.h"
+#include "morphology/MorphDict.h"
+#include "phonetics/PhoneticDict.h"
+#include "phonetics/QueryHtmlOutputEx.h"
 
 namespace LyrvaneCli {
 
@@ -107,28 +112,47 @@ class QueryCommand {
 
 // A command over a query output: it knows the parameters of the output's parameter sets,
 // and hands a query to the output through the store, exactly as a view's filter panel
-// would.
+// would. The page is printed whole with --html, as the command's text otherwise.
 class OutputCommand : public QueryCommand {
  public:
   bool checkParameter(const std::string& name, const std::string& value,
                       std::string& error) override;
 
  protected:
-  explicit OutputCommand(bool html) : _controller(html) {}
+  explicit OutputCommand(bool html);
+  ~OutputCommand() override;
 
-  // The sets of parameters the output exchanges with the store.
-  virtual std::vector<DictLib::IQueryParameters*> parameterSets() = 0;
+  // Attaches the output (a member of the command, so attached once it exists) to the
+  // front end's controller and store, the grammatical and orthoepic dictionaries and the
+  // list.
+  void attach(DictLib::QueryHtmlOutputEx& output, DictLib::ResultWords* list);
+  // The output's parameters reset, then the store for one query: the defaults of the
+  // command, the line's parameters over them, and its words as the query text
+  // (QueryText= stands where there are none).
+  void setQuery(const QueryLine& line, const std::map<std::string, std::string>& defaults = {});
+  // Runs the query and prints its page or text; false when it failed.
+  bool runQuery();
+
+  // The output's own set of parameters, beside the general and the dictionaries' ones.
+  virtual DictLib::IQueryParameters& ownParameters() = 0;
   // Where a value that reads lies out of the range the query can use: the range's text,
   // null when it lies within (or the parameter has none).
   virtual const char* outOfRange(const std::string& /*name*/, CommandLineStore& /*probe*/) {
     return nullptr;
   }
-  // The store for one query: the defaults of the command, the line's parameters over
-  // them, and its words as the query text (QueryText= stands where there are none).
-  void setQuery(const QueryLine& line, const std::map<std::string, std::string>& defaults = {});
+  // Prints the answer as text from the controller's events and the output.
+  virtual void printText() = 0;
 
+  const bool _html;
   TerminalController _controller;
   CommandLineStore _store;
+  CoreLib::CPtr<DictLib::MorphDict> _morph;
+  CoreLib::CPtr<PhoneticsLib::PhoneticDict> _phonetic;
+
+ private:
+  std::vector<DictLib::IQueryParameters*> parameterSets();
+
+  DictLib::QueryHtmlOutputEx* _output = nullptr;
 };
 
 // Runs a command over its arguments (those after the command's name): one query of the

@@ -60,39 +60,22 @@ int usage() {
 class RhymeCommand : public LyrvaneCli::OutputCommand {
  public:
   explicit RhymeCommand(bool html)
-      : OutputCommand(html),
-        _html(html),
-        _rhymes(new RhymeLib::RhymeDict),
-        _morph(new DictLib::MorphDict),
-        _phonetic(new PhoneticsLib::PhoneticDict),
-        _list(new RhymeLib::RhymedWords) {
-    _output.setController(&_controller);
-    _output.setParameterStore(&_store);
+      : OutputCommand(html), _rhymes(new RhymeLib::RhymeDict), _list(new RhymeLib::RhymedWords) {
     _output.setRhymeDict(_rhymes.get());
-    _output.setDictionaries(CoreLib::LangRussian, _morph.get(), _phonetic.get());
-    _output.setResultWords(_list.get());
-    if (_html) _output.getPageSettings().charset = 1;  // the page is printed in UTF-8
+    attach(_output, _list.get());
   }
 
   bool run(const LyrvaneCli::QueryLine& line) override {
-    _output.resetParameters();
-    if (_html) _output.getRhymeParameters().ResultsOutputAsHtml = true;
     setQuery(line);
+    if (_html) _output.getRhymeParameters().ResultsOutputAsHtml = true;
     // A query of a batch is answered as if it were the only one: nothing of the previous
     // search (its words, a search left to be continued) carries over.
     _list->setNoQueryWord();
-    _output.run(_html ? DictLib::OutputMode::fullPageChunks : DictLib::OutputMode::bodyChunks);
-    if (_html)
-      std::fputs(utf8(_output.getHtml()).c_str(), stdout);
-    else
-      printText();
-    return DictLib::isQueryStatusOk(_output.getStatus());
+    return runQuery();
   }
 
  private:
-  std::vector<DictLib::IQueryParameters*> parameterSets() override {
-    return {&_output.getParameters(), &_output.getExtraParameters(), &_output.getRhymeParameters()};
-  }
+  DictLib::IQueryParameters& ownParameters() override { return _output.getRhymeParameters(); }
 
   // Whether the value lies where the search can use it.
   const char* outOfRange(const std::string& name, CommandLineStore& probe) override {
@@ -101,7 +84,7 @@ class RhymeCommand : public LyrvaneCli::OutputCommand {
     return parameters.outOfRange(name);
   }
 
-  void printText() {
+  void printText() override {
     for (const auto& e : _controller.events) {
       const std::string text = e.isMessage
                                    ? LyrvaneCli::messageText(e, cardToText)
@@ -141,10 +124,7 @@ class RhymeCommand : public LyrvaneCli::OutputCommand {
     }
   }
 
-  bool _html;
   CoreLib::CPtr<RhymeLib::RhymeDict> _rhymes;
-  CoreLib::CPtr<DictLib::MorphDict> _morph;
-  CoreLib::CPtr<PhoneticsLib::PhoneticDict> _phonetic;
   CoreLib::CPtr<RhymeLib::RhymedWords> _list;
   RhymeLib::RhymeHtmlOutput _output;
 };

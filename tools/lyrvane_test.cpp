@@ -28,28 +28,19 @@
 #include "rhymelib/RhymeDictBuilder.h"
 #include "semantics/SemanticDicts.h"
 #include "tools/CardText.h"
+#include "tools/FrontEndTesting.h"
 #include "tools/QueryInput.h"
 #include "tools/RhymeWordList.h"
-#include "tools/XmlDictTesting.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::u16string wide(const fs::path& p) { return Platform::utf8ToUtf16(p.string()); }
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using LyrvaneCli::Testing::quoted;
+using LyrvaneCli::Testing::readFile;
 
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
+struct Result : LyrvaneCli::Testing::ProcessResult {
   bool has(const std::string& line) const {
     std::istringstream lines(out);
     for (std::string l; std::getline(lines, l);)
@@ -107,20 +98,9 @@ class Lyrvane : public ::testing::Test {
 
   static Result run(const fs::path& folder, const std::vector<std::string>& args,
                     const std::string& input = "") {
-    const fs::path in = folder / "input.txt", err = folder / "stderr.txt";
-    std::ofstream(in, std::ios::binary) << input;
-    std::string command = quoted((folder / "lyrvane").string());
-    for (const std::string& a : args) command += " " + quoted(a);
-    command += " <" + quoted(in.string()) + " 2>" + quoted(err.string());
     Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = readFile(err);
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(folder / "lyrvane", args, input, folder);
     return r;
   }
   static Result rhymes(const std::vector<std::string>& args, const std::string& input = "") {
@@ -217,6 +197,14 @@ TEST_F(Lyrvane, ACombiningAccentIsReadAsTheStressMark) {
   const Result r = rhymes({"чёрная", stressed("ко'шка")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.has("  " + stressed("моро'шка"))) << r.out;
+  // The grammatical card and the cards read it the same way.
+  for (const char* command : {"forms", "synonyms"}) {
+    const Result typed = run(full, {command, "ко'шка"});
+    ASSERT_EQ(typed.exitCode, 0) << command << typed.err;
+    const Result pasted = run(full, {command, stressed("ко'шка")});
+    EXPECT_EQ(pasted.exitCode, 0) << command << pasted.err;
+    EXPECT_EQ(pasted.out, typed.out) << command;
+  }
 }
 
 TEST_F(Lyrvane, WritesTheWholeCardAsHtml) {
@@ -279,30 +267,41 @@ TEST_F(Lyrvane, BatchQueriesAreIndependent) {
   EXPECT_EQ(batch.out, alone);
 }
 
-// Text the engine cannot hold is refused with its reason and status 1, never answered
-// in part; a refused parameter value names the parameter.
+// Every command checks what is typed before any dictionary sees it: text the engine
+// cannot hold is refused with its reason and status 1, never answered in part; an
+// unknown name or option, or a value out of range, is a usage error (status 2) that
+// names the parameter.
 TEST_F(Lyrvane, InputTheEngineCannotHoldIsRefused) {
   const struct {
     std::vector<std::string> args;
     int status;
     const char* error;
+    bool rhymesOnly;  // a parameter of the rhyme query
   } cases[] = {
-      {{"кош\xF0\x9F\x98\x80ка"}, 1, "(U+1F600) is not one the dictionaries can hold"},
-      {{"к\xCE\xBFт"}, 1, "(U+03BF) is not one the dictionaries can hold"},  // Greek o
-      {{"кош\xD0"}, 1, "not valid UTF-8"},
-      {{"QueryText="}, 1, "QueryText is empty"},
-      {{"QueryText=кош\x01ка"}, 1, "QueryText: the text holds the control character U+0001"},
-      {{"Syllables=-1;5", "кошка"}, 2, "\"-1;5\" of Syllables is out of range"},
-      {{"Syllables=256;300", "кошка"}, 2, "\"256;300\" of Syllables is out of range"},
-      {{"Badness=3;20", "кошка"}, 2, "\"3;20\" of Badness is out of range"},
-      {{"MaxRhymesCount=-5", "кошка"}, 2, "\"-5\" of MaxRhymesCount is out of range"},
+      {{"кош\xF0\x9F\x98\x80ка"}, 1, "(U+1F600) is not one the dictionaries can hold", false},
+      {{"к\xCE\xBFшка"}, 1, "(U+03BF) is not one the dictionaries can hold", false},  // Greek o
+      {{"кош\xD0"}, 1, "not valid UTF-8", false},
+      {{"ко\x01шка"}, 1, "the control character U+0001", false},
+      {{"Colour=red", "кошка"}, 2, "unknown query parameter \"Colour\"", false},
+      {{"--fast", "кошка"}, 2, "usage: lyrvane", false},
+      {{"--batch", "кошка"}, 2, "usage: lyrvane", false},
+      {{"QueryText="}, 1, "QueryText is empty", true},
+      {{"QueryText=кош\x01ка"}, 1, "QueryText: the text holds the control character U+0001", true},
+      {{"Syllables=-1;5", "кошка"}, 2, "\"-1;5\" of Syllables is out of range", true},
+      {{"Syllables=256;300", "кошка"}, 2, "\"256;300\" of Syllables is out of range", true},
+      {{"Badness=3;20", "кошка"}, 2, "\"3;20\" of Badness is out of range", true},
+      {{"MaxRhymesCount=-5", "кошка"}, 2, "\"-5\" of MaxRhymesCount is out of range", true},
   };
-  for (const auto& c : cases) {
-    const Result r = rhymes(c.args);
-    EXPECT_EQ(r.exitCode, c.status) << c.args[0];
-    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args[0] << ": " << r.err;
-    EXPECT_TRUE(r.out.empty()) << r.out;
-  }
+  for (const char* command : {"rhymes", "forms", "synonyms"})
+    for (const auto& c : cases) {
+      if (c.rhymesOnly && std::string(command) != "rhymes") continue;
+      std::vector<std::string> args{command};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const Result r = run(full, args);
+      EXPECT_EQ(r.exitCode, c.status) << command << " " << c.args[0];
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << command << " " << c.args[0] << r.err;
+      EXPECT_TRUE(r.out.empty()) << command << " " << c.args[0] << r.out;
+    }
   // Within the ranges all is well; 0 alone is any count of syllables.
   for (const char* fine : {"Syllables=0", "Syllables=1;15", "Badness=0;15", "MaxRhymesCount=0"})
     EXPECT_EQ(rhymes({fine, "кошка"}).exitCode, 0) << fine;
@@ -335,34 +334,6 @@ TEST_F(Lyrvane, EveryBatchLineIsAnsweredOrRefusedByNumber) {
   EXPECT_EQ(headers, 7) << r.out;
 }
 
-// Every command checks what is typed before any dictionary sees it: text the
-// dictionaries cannot hold is refused with its reason (status 1), an unknown name or
-// option is a usage error (status 2), and nothing is answered in part.
-TEST_F(Lyrvane, EveryCommandRefusesWhatItCannotRead) {
-  const struct {
-    std::vector<std::string> args;
-    int status;
-    const char* error;
-  } cases[] = {
-      {{"кош\xF0\x9F\x98\x80ка"}, 1, "(U+1F600) is not one the dictionaries can hold"},
-      {{"к\xCE\xBFшка"}, 1, "(U+03BF) is not one the dictionaries can hold"},
-      {{"кош\xD0"}, 1, "not valid UTF-8"},
-      {{"ко\x01шка"}, 1, "the control character U+0001"},
-      {{"Colour=red", "кошка"}, 2, "unknown query parameter \"Colour\""},
-      {{"--fast", "кошка"}, 2, "usage: lyrvane"},
-      {{"--batch", "кошка"}, 2, "usage: lyrvane"},
-  };
-  for (const char* command : {"rhymes", "forms", "synonyms"})
-    for (const auto& c : cases) {
-      std::vector<std::string> args{command};
-      args.insert(args.end(), c.args.begin(), c.args.end());
-      const Result r = run(full, args);
-      EXPECT_EQ(r.exitCode, c.status) << command << " " << c.args[0];
-      EXPECT_NE(r.err.find(c.error), std::string::npos) << command << " " << c.args[0] << r.err;
-      EXPECT_TRUE(r.out.empty()) << command << " " << c.args[0] << r.out;
-    }
-}
-
 // In a batch of any command each refused line is named, and the lines after it are
 // answered as if they were alone.
 TEST_F(Lyrvane, EveryCommandNamesARefusedBatchLine) {
@@ -390,16 +361,16 @@ TEST_F(Lyrvane, EveryCommandNamesARefusedBatchLine) {
   }
 }
 
-// A stress the program printed (a combining accent) reads back as the typed apostrophe
-// in every command; output that cannot be written is an error in every command.
-TEST_F(Lyrvane, EveryCommandReadsPastedStressAndReportsOutputErrors) {
-  for (const char* command : {"rhymes", "forms", "synonyms"}) {
-    const Result typed = run(full, {command, "ко'шка"});
-    ASSERT_EQ(typed.exitCode, 0) << command << typed.err;
-    const Result pasted = run(full, {command, stressed("ко'шка")});
-    EXPECT_EQ(pasted.exitCode, 0) << command << pasted.err;
-    EXPECT_EQ(pasted.out, typed.out) << command;
-  }
+// A phrase longer than the stress positions reach is refused as too long.
+TEST_F(Lyrvane, ATooLongPhraseIsRefused) {
+  std::vector<std::string> words(27, "кошка");
+  const Result r = rhymes(words);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "error: Фраза слишком длинная.\n");
+}
+
+// Output that cannot be written ends the run of any command with a message and status 1.
+TEST_F(Lyrvane, OutputErrorsAreReported) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   for (const char* command : {"rhymes", "forms", "synonyms"}) {
     const std::string line = quoted((full / "lyrvane").string()) + " " + command +
@@ -409,26 +380,6 @@ TEST_F(Lyrvane, EveryCommandReadsPastedStressAndReportsOutputErrors) {
               std::string::npos)
         << command << readFile(full / "full.txt");
   }
-}
-
-// A phrase longer than the stress positions reach is refused as too long.
-TEST_F(Lyrvane, ATooLongPhraseIsRefused) {
-  std::vector<std::string> words(27, "кошка");
-  const Result r = rhymes(words);
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "error: Фраза слишком длинная.\n");
-}
-
-// Output that cannot be written ends the run with a message and status 1.
-TEST_F(Lyrvane, OutputErrorsAreReported) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const std::string command = quoted((full / "lyrvane").string()) + " rhymes кошка >/dev/full 2>" +
-                              quoted((full / "full.txt").string());
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(readFile(full / "full.txt").find("lyrvane: cannot write the output: No space left"),
-            std::string::npos)
-      << readFile(full / "full.txt");
   // A reader that stops early: the write fails with a closed pipe, reported the same way.
   const std::string piped = "yes кошка | head -n 300 | " + quoted((full / "lyrvane").string()) +
                             " rhymes --batch 2>" + quoted((full / "pipe.txt").string()) +

@@ -1,39 +1,22 @@
 // The front end's synonym, epithet and explanatory cards, run as a user runs them: a
 // process in a program folder of its own holding small compiled dictionaries.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "corelib/Alphabet.h"
-#include "platform/Encoding.h"
 #include "semantics/SemanticDicts.h"
-#include "tools/XmlDictTesting.h"
+#include "tools/FrontEndTesting.h"
 
 namespace fs = std::filesystem;
 using LyrvaneCli::Testing::compileXmlDict;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
+struct Result : LyrvaneCli::Testing::ProcessResult {
   bool has(const std::string& text) const { return out.find(text) != std::string::npos; }
 };
 
@@ -62,20 +45,9 @@ class SemanticCards : public ::testing::Test {
   static void TearDownTestSuite() { fs::remove_all(root); }
 
   static Result run(const std::vector<std::string>& args, const std::string& input = "") {
-    const fs::path in = root / "input.txt", err = root / "stderr.txt";
-    std::ofstream(in, std::ios::binary) << input;
-    std::string command = quoted((root / "lyrvane").string());
-    for (const std::string& a : args) command += " " + quoted(a);
-    command += " <" + quoted(in.string()) + " 2>" + quoted(err.string());
     Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = readFile(err);
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(root / "lyrvane", args, input, root);
     return r;
   }
 
