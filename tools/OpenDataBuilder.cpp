@@ -35,6 +35,15 @@ bool isMarginal(std::string_view tag) {
 
 std::string utf8(const std::string& cp1251) { return Platform::cp1251ToUtf8(cp1251); }
 
+// An adjective whose dictionary form ends in "-ческой" is a lemma made of another
+// adjective's oblique form: no Russian adjective in "-ческий" stresses its ending, yet
+// the "-ой" declension would.
+bool isObliqueLemma(std::string_view tag, const std::string& headword) {
+  const std::string ending = "ческой"_w;
+  return tag.compare(0, 4, "ADJF") == 0 && headword.size() > ending.size() &&
+         headword.compare(headword.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 }  // namespace
 
 OpenDataBuilder::OpenDataBuilder(const AzDictionary& az, const StressLexicon& lexicon,
@@ -153,6 +162,23 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       lemma.frequencyClass = FrequencyProxy::classOf(_frequency.bestRank(spellings),
                                                      _lexicon.find(headword) != nullptr, formKnown,
                                                      isMarginal(tags[paradigm.tag[0]]));
+      // A lexeme that neither source knows, stressed only where a form has one vowel
+      // ("зга", "смска"), is the rarest kind: nothing vouches for the word itself.
+      if (lemma.frequencyClass == 7) {
+        const auto& sources = inference.sources()[l];
+        bool vowelOnly = false;
+        for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
+          if (lemma.forms[k].stress < 0) continue;
+          const std::size_t f = azForm[k];
+          vowelOnly = f < sources.size() && sources[f] == StressSource::vowel;
+          if (!vowelOnly) break;
+        }
+        if (vowelOnly) {
+          lemma.frequencyClass = 8;
+          ++_counts.unknownOneVowelLexemes;
+        }
+      }
+      const bool wrongLemma = isObliqueLemma(tags[paradigm.tag[0]], headword);
       // A homograph the lexeme's forms cannot tell apart ("за́мок", "замо́к") is kept as a
       // second lemma with the other readings.
       std::vector<DictLib::MorphSourceLemma> readings{lemma};
@@ -207,6 +233,14 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
           if (form.stress < 0) continue;
           ++_counts.stressedForms;
           const int wordClass = AzTagMap::partOfSpeechClass(form.info);
+          if (tags[paradigm.tag[azForm[k]]].find("Abbr") != std::string::npos) {
+            ++_counts.rhymeAbbreviations;
+            continue;
+          }
+          if (wrongLemma) {
+            ++_counts.rhymeWrongLemmas;
+            continue;
+          }
           if (rhymes) {
             rhymes->addWord(form.text, form.stress, wordClass, lemma.frequencyClass);
             ++_counts.rhymeWords;

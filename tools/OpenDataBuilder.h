@@ -40,6 +40,11 @@ struct OpenDataCounts {
   std::size_t poWithoutBase = 0;      // a "по" form with no base comparative
   std::size_t stressedForms = 0;      // kept forms with a stress
   std::size_t rhymeWords = 0;         // offered to the rhyme builder
+  // Kept in the grammatical dictionary but out of the rhymes: abbreviations, whose
+  // spelling is not their sound ("сша", "к-рой"), and adjectives lemmatised on an oblique
+  // form ("криминалистической" as a masculine).
+  std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0;
+  std::size_t unknownOneVowelLexemes = 0;  // put in the rarest frequency class
   std::array<std::size_t, 9> lemmasByFrequency{};
   std::vector<std::string> violations;  // what the checks refused (UTF-8 lines)
 };

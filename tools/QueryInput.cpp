@@ -91,8 +91,6 @@ std::string checkTypedText(std::string_view utf8) {
   return std::string();
 }
 
-std::string engineText(std::string_view utf8) {
-  return CoreLib::typedTextToAnsi(utf8).c_str();
-}
+std::string engineText(std::string_view utf8) { return CoreLib::typedTextToAnsi(utf8).c_str(); }
 
 }  // namespace LyrvaneCli

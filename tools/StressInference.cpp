@@ -410,7 +410,8 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
   const Kind& first = _kind[p.tag[0]];
   if (first.pos == 'N' && first.number == 1 && first.kase == 'n' && n > 1) {
     int d0 = 0, found0 = 0, others = 0, otherD = 0;
-    bool agree = true;
+    int singulars = 0, singularD = 0;  // the same for the other singular spellings
+    bool agree = true, singularsAgree = true;
     for (std::size_t k = 0; k < given.size(); ++k) {
       const Evidence& e = given[k];
       if (e.yo || e.shared) continue;
@@ -429,12 +430,27 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       agree = agree && (others == 0 || d == otherD);
       otherD = d;
       ++others;
+      if (_kind[p.tag[e.form]].number == 1) {
+        singularsAgree = singularsAgree && (singulars == 0 || e.d == singularD);
+        singularD = e.d;
+        ++singulars;
+      }
     }
     const int endingVowels = vowelsIn(std::string_view(texts[0]).substr(suffixStarts[0]));
     // What the other spellings say the dictionary form has.
-    const int expected = otherD >= 0 ? otherD : endingVowels > 0 ? -1 : 0;
+    int expected = otherD >= 0 ? otherD : endingVowels > 0 ? -1 : 0;
     const int d0Class = d0 < 0 ? -1 : d0;
-    if (found0 == 1 && others >= 2 && agree && d0Class != expected) {
+    bool homograph = found0 == 1 && others >= 2 && agree && d0Class != expected;
+    // The plural may follow either noun ("му́ки" of "му́ка" beside "муку́", "муко́й" of
+    // "мука́"), but no noun stresses its ending throughout the oblique singular while its
+    // nominative, which ends in a vowel too, is stressed on the stem (a fleeting vowel,
+    // "ды́мок" beside "дымка́", says nothing: it is the lexicon's error).
+    if (!homograph && found0 == 1 && d0 >= 0 && isLowerVowel(texts[0].back()) && singulars >= 2 &&
+        singularsAgree && singularD < 0) {
+      homograph = true;
+      expected = singularD;
+    }
+    if (homograph) {
       homographIndex = indexOf(texts[0], d0, suffixStarts[0]);
       evidence.clear();
       for (const Evidence& e : given)

@@ -16,13 +16,12 @@
 // 3. A lexeme with evidence: a form with one evidence value takes it, unless the
 //    lexeme's own pattern refuses it (strongly, or where the record fits another lexeme
 //    of the spelling; only forms no other lexeme spells alike vote: "голу́бой" is
-//    refused, "ду́ше" of "душ" cannot refute "душа́"); the others take what every confident pattern from its evidence forms
-//    agrees on, a stem stress going to the lexeme's stem vowel. Forms of a shared
-//    spelling follow the forms that govern their kind (the other oblique singular cases,
-//    the plural by gender, the singular imperative), and the lexicon's stress goes to one
-//    of them that nothing else decided. Two nouns of one paradigm and stem ("за́мок",
-//    "замо́к") keep both readings. Disagreement, weak patterns or an unknown stem vowel
-//    leave the form undetermined.
+//    refused, "ду́ше" of "душ" cannot refute "душа́"); the others take what every confident pattern
+//    from its evidence forms agrees on, a stem stress going to the lexeme's stem vowel. Forms of a
+//    shared spelling follow the forms that govern their kind (the other oblique singular cases, the
+//    plural by gender, the singular imperative), and the lexicon's stress goes to one of them that
+//    nothing else decided. Two nouns of one paradigm and stem ("за́мок", "замо́к") keep both
+//    readings. Disagreement, weak patterns or an unknown stem vowel leave the form undetermined.
 // 4. A lexeme without evidence: each form takes the stress that lexemes of its paradigm
 //    with the same stem ending have (longest ending of enough support, one value for
 //    nearly all), but only in the part-of-speech classes and families of word endings

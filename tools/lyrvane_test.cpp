@@ -546,13 +546,23 @@ TEST_F(LyrvaneRealDictionaries, CommonWordsHaveTheirWellKnownRhymes) {
     for (const char* rhyme : c.rhymes)
       EXPECT_TRUE(r.has(stressed(rhyme))) << c.query << " " << rhyme;
   }
-  // The stem-ending model's "-ико́й" and "-иго́й" guesses no longer lead "рукой".
-  Result r = real({"рукой", "HasGroupsInWordList=-"});
+  // The stem-ending model's "-ико́й" and "-иго́й" guesses no longer lead "рукой"; in the
+  // order by frequency "реко́й" is among the first 20 shown.
+  Result r = real({"рукой", "HasGroupsInWordList=-", "Sorting=frequency"});
   std::istringstream lines(r.out);
-  int shown = 0;
-  for (std::string line; std::getline(lines, line) && shown < 22; ++shown)
+  std::vector<std::string> shown;
+  for (std::string line; std::getline(lines, line) && shown.size() < 22;) shown.push_back(line);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), stressed("реко'й")), shown.end()) << r.out;
+  for (const std::string& line : shown)
     for (const char* junk : {"ико\xCC\x81й", "иго\xCC\x81й", "аго\xCC\x81й"})
       EXPECT_EQ(line.find(junk), std::string::npos) << line;
+  // Abbreviated forms ("к-ро́й" of "которой") and a lemma made of an oblique form
+  // ("криминалистическо́й") are no rhymes, in any frequency class.
+  for (const char* type : {"FrequencyType=base", "FrequencyType=rare"}) {
+    const Result list = real({"рукой", "HasGroupsInWordList=-", type});
+    for (const char* junk : {"к-ро'й", "криминалистическо'й"})
+      EXPECT_FALSE(list.has(stressed(junk))) << type << " " << junk << "\n" << list.out;
+  }
 }
 
 TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
@@ -562,7 +572,7 @@ TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
       {"замок", "за'мок", "замо'к"},       {"атлас", "а'тлас", "атла'с"},
       {"стрелки", "стре'лки", "стрелки'"}, {"дорогой", "доро'гой", "дорого'й"},
       {"белки", "бе'лки", "белки'"},       {"глаза", "гла'за", "глаза'"},
-      {"руки", "ру'ки", "руки'"},
+      {"руки", "ру'ки", "руки'"},          {"мука", "му'ка", "мука'"},
   };
   for (const Case& c : cases) {
     Result r = real({c.word});

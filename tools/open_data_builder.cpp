@@ -139,6 +139,10 @@ int main(int argc, char** argv) {
                   s.modelPredicted[k],
                   100.0 * double(s.modelRight[k]) / double(s.modelPredicted[k]),
                   s.modelEnabled[k] ? "used" : "not used");
+  std::printf(
+      "stressed forms kept out of the rhymes: abbreviations %zu, adjectives lemmatised on "
+      "an oblique form %zu; unknown lexemes stressed on one vowel only, rarest class: %zu\n",
+      c.rhymeAbbreviations, c.rhymeWrongLemmas, c.unknownOneVowelLexemes);
   std::printf("lemmas by frequency class:");
   for (std::size_t k = 0; k < c.lemmasByFrequency.size(); ++k)
     std::printf(" %zu", c.lemmasByFrequency[k]);
