@@ -445,8 +445,12 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     // "мука́"), but no noun stresses its ending throughout the oblique singular while its
     // nominative, which ends in a vowel too, is stressed on the stem (a fleeting vowel,
     // "ды́мок" beside "дымка́", says nothing: it is the lexicon's error).
+    // The dictionary form's record must be its own: "ма́стерская" is the adjective's.
+    const auto lexemesOfFirst = _lexemesOfSpelling.find(texts[0]);
+    const bool firstContested =
+        lexemesOfFirst != _lexemesOfSpelling.end() && lexemesOfFirst->second > 1;
     if (!homograph && found0 == 1 && d0 >= 0 && isLowerVowel(texts[0].back()) && singulars >= 2 &&
-        singularsAgree && singularD < 0) {
+        singularsAgree && singularD < 0 && !firstContested) {
       homograph = true;
       expected = singularD;
     }
