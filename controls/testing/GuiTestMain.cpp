@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   if (listingOnly(argc, argv)) return RUN_ALL_TESTS();
 
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The web engine shares its GL contexts with the application.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   setenv("QT_LOGGING_RULES", "qt.qpa.*=false;*.debug=false", 0);
   // A runtime folder of our own (mode 0700), so parallel test programs share no sockets.
   std::string runtime = (std::filesystem::temp_directory_path() / "lyrvane-gui-XXXXXX").string();
