@@ -326,6 +326,14 @@ void CHtmlWordListCtrl::resizeEvent(QResizeEvent* e) {
   });
 }
 
+void CHtmlWordListCtrl::showEvent(QShowEvent* e) {
+  SimpleBrowser::showEvent(e);
+  // A list given while the control was hidden is written when it shows.
+  ExceptionBoundary::Run([&] {
+    if (_words && !_built) RebuildList();
+  });
+}
+
 // --- Cutting elements out of HTML text ---
 
 int ExtractHtmlElementAt(CoreLib::StrEx& text, int& pos, const char* tag, CoreLib::StrEx& content,

@@ -150,6 +150,7 @@ class CHtmlWordListCtrl : public SimpleBrowser, public IWordListCtrl {
   void keyReleaseEvent(QKeyEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   // Changes of many elements go to the page as one call when the outermost lock ends.

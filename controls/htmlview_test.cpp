@@ -39,6 +39,12 @@ class ViewStandIn : public QWidget {
   }
 };
 
+std::vector<Word> Numbered(int n) {
+  std::vector<Word> words;
+  for (int i = 0; i < n; ++i) words.push_back({"сло'во" + std::string(size_t(i + 1), 'a')});
+  return words;
+}
+
 struct Shown {
   ViewStandIn view;
   CHtmlWordListCtrl* ctrl;
@@ -290,6 +296,14 @@ TEST(HtmlView, RebuildAskedForDuringARebuildRunsAfterIt) {
   ASSERT_TRUE(WaitForPage(c));
   ASSERT_TRUE(WaitShown(c));
   EXPECT_EQ(Eval(c, "L.words.length").toInt(), list->getCount());
+
+  // A list given while the control is hidden is written when it shows.
+  c.hide();
+  CoreLib::CPtr<TestWordList> later(new TestWordList(Numbered(3)));
+  c.SetWords(later.get(), true);
+  c.show();
+  ASSERT_TRUE(WaitShown(c));
+  EXPECT_EQ(Eval(c, "L.words.length").toInt(), 3);
 }
 
 #include "htmlview_test.moc"
