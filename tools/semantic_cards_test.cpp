@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,9 +76,13 @@ class SemanticCards : public ::testing::Test {
   static void TearDownTestSuite() { fs::remove_all(root); }
 
   static Result run(const std::vector<std::string>& args, const std::string& input = "") {
-    const fs::path in = root / "input.txt", err = root / "stderr.txt";
+    return runIn(root, args, input);
+  }
+  static Result runIn(const fs::path& folder, const std::vector<std::string>& args,
+                      const std::string& input = "") {
+    const fs::path in = folder / "input.txt", err = folder / "stderr.txt";
     std::ofstream(in, std::ios::binary) << input;
-    std::string command = quoted((root / "lyrvane").string());
+    std::string command = quoted((folder / "lyrvane").string());
     for (const std::string& a : args) command += " " + quoted(a);
     command += " <" + quoted(in.string()) + " 2>" + quoted(err.string());
     Result r;
@@ -134,6 +139,84 @@ TEST_F(SemanticCards, BatchAndErrors) {
   const Result none = run({"synonyms", "Dictionaries=нет.dic", "кот"});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.err.find("no synonyms dictionary"), std::string::npos) << none.err;
+}
+
+// The cards of the real dictionaries that the build and data/build.sh make (the release
+// program folder of scripts/run.sh, or LYRVANE_REAL_DICT_DIR); skipped where they are not
+// built.
+class RealSemanticCards : public SemanticCards {
+ protected:
+  void SetUp() override {
+    const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
+    const fs::path source = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
+    static const char* const files[] = {"rus_morph.dic", "rus_synonyms_all.dic",
+                                        "rus_epithets_all.dic", "rus_BTS_explanatory.dic"};
+    for (const char* name : files)
+      if (!fs::exists(source / name)) GTEST_SKIP() << "no " << (source / name) << " built";
+    folder = root / "real";
+    fs::create_directories(folder);
+    for (const char* name : files)
+      fs::copy_file(source / name, folder / name, fs::copy_options::overwrite_existing);
+    fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
+  }
+  Result real(const std::vector<std::string>& args) { return runIn(folder, args); }
+  // "'" after a stressed vowel as the text card writes it, a combining acute accent.
+  static std::string stressed(const std::string& word) {
+    std::string out;
+    for (char c : word) out += c == '\'' ? std::string("\xCC\x81") : std::string(1, c);
+    return out;
+  }
+  fs::path folder;
+};
+
+TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
+  struct Case {
+    const char* word;
+    std::vector<const char*> lines;  // the start of a line of the card
+  } cases[] = {
+      {"дом", {"до'м м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домо'й"}},
+      {"быстро", {"бы'стро нареч.", "1. синоним жи'во", "2. антоним ме'дленно"}},
+      {"красивый", {"краси'вый прил.", "1. синоним прекра'сный, распрекра'сный, приго'жий"}},
+      {"любовь", {"любо'вь ж.", "1. синоним влече'ние, увлече'ние, привя'занность"}},
+      // Antonyms apart, in their own sense; "ё" written where the thesaurus has "е".
+      {"горячий", {"2. синоним вспы'льчивый", "3. антоним холо'дный, хладнокро'вный"}},
+      // A headword with "ё", found without it too; its two spellings are one entry.
+      {"веселый", {"весёлый прил.", "3. антоним печа'льный", "5. синоним развесёлый"}},
+  };
+  for (const Case& c : cases) {
+    const Result r = real({"synonyms", c.word});
+    EXPECT_EQ(r.exitCode, 0) << c.word << r.err;
+    for (const char* line : c.lines)
+      EXPECT_NE(r.out.find("\n" + stressed(line)), std::string::npos)
+          << c.word << ": " << line << "\n"
+          << r.out;
+  }
+  // The antonyms are no synonym words of the card.
+  const Result html = real({"synonyms", "--html", "горячий"});
+  EXPECT_TRUE(html.has("<b class=\"ant\">хол<u>о</u>дный</b>")) << html.out;
+  EXPECT_FALSE(html.has("<b>хол<u>о</u>дный</b>")) << html.out;
+}
+
+TEST_F(RealSemanticCards, EpithetsWithTheirReverseEntries) {
+  Result r = real({"epithets", "осень"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("о'сень ж.\nра'нняя, по'здняя, золота'я, багря'ная"))) << r.out;
+  r = real({"epithets", "золотой"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("золото'й прил.\n"))) << r.out;
+  EXPECT_TRUE(r.has(stressed(", о'сень, "))) << r.out;
+  // A noun asked in another form finds its entry.
+  EXPECT_TRUE(real({"epithets", "осенью"}).has(stressed("золота'я"))) << r.out;
+}
+
+TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
+  const Result r = real({"explain", "осень"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("о'сень ж."))) << r.out;
+  EXPECT_TRUE(r.has("1. Время года между летом и зимой.")) << r.out;
+  // The abbreviated repetitions of the headword are written out.
+  EXPECT_TRUE(r.has("Ранняя осень.")) << r.out;
+  EXPECT_TRUE(r.has("Поздней осенью.")) << r.out;
 }
 
 }  // namespace
