@@ -201,6 +201,21 @@ WordReadings::Spelling MorphReadings::lookUp(const std::string& word,
   if (!givenLower && head == 0xB8) text[0] = static_cast<char>(0xA8);
   s.text = Platform::cp1251ToUtf8(text);
   if (readings.size() == 1 && sameGrammar) s.gram = first.gram;
+  // A verb of both aspects keeps them in two infinitives of one paradigm ("бежать"): the
+  // label names every aspect its infinitives have.
+  if (!s.gram.empty() && first.partOfSpeech == kInfinitive) {
+    std::uint64_t aspects = 0;
+    DictLib::Lemmas search(_dict, DictLib::Lemmas::Borrowed{});
+    DictLib::Form query;
+    query.assign(first.text.c_str());
+    if (search.searchWord(query, DictLib::LemmaFlag::form))
+      for (int i = 0; i < search.count(); ++i) {
+        const DictLib::FormAndLemma& f = search.formAt(i);
+        if (f.gramInfo.partOfSpeech == kInfinitive && first.text == f.c_str())
+          aspects |= f.gramInfo.grammemes;
+      }
+    s.gram = gramLabels(DictLib::DGramInfo(kInfinitive, aspects));
+  }
   return s;
 }
 
