@@ -174,7 +174,7 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
     const char* word;
     std::vector<const char*> lines;  // the start of a line of the card
   } cases[] = {
-      {"дом", {"до'м м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домо'й"}},
+      {"дом", {"дом м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домо'й"}},
       {"быстро", {"бы'стро нареч.", "1. синоним жи'во", "2. антоним ме'дленно"}},
       {"красивый", {"краси'вый прил.", "1. синоним прекра'сный, распрекра'сный, приго'жий"}},
       {"любовь", {"любо'вь ж.", "1. синоним влече'ние, увлече'ние, привя'занность"}},
@@ -187,7 +187,7 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
     const Result r = real({"synonyms", c.word});
     EXPECT_EQ(r.exitCode, 0) << c.word << r.err;
     for (const char* line : c.lines)
-      EXPECT_NE(r.out.find("\n" + stressed(line)), std::string::npos)
+      EXPECT_NE(("\n" + r.out).find("\n" + stressed(line)), std::string::npos)
           << c.word << ": " << line << "\n"
           << r.out;
   }

@@ -214,8 +214,8 @@ TEST_F(MorphReadingsTest, StressAndGrammarOnlyWhereTheyAreCertain) {
       {"знать", "", "знать", true, ""},         // two parts of speech
       {"знать", "гл.", "знать", true, "нсв"},
       {"женить", "", "жени^ть", true, "св и нсв"},  // both aspects in one paradigm
-      {"сапоги", "", "сапоги^", true, ""},  // a form, not a lemma
-      {"Штаты", "", "Шта^ты", true, ""},    // the capital of the source kept
+      {"сапоги", "", "сапоги^", true, ""},          // a form, not a lemma
+      {"Штаты", "", "Шта^ты", true, ""},            // the capital of the source kept
       {"небывальщина", "", "небывальщина", false, ""},
   };
   for (const Case& c : cases) {
