@@ -141,6 +141,47 @@ TEST_F(SemanticCards, BatchAndErrors) {
   EXPECT_NE(none.err.find("no synonyms dictionary"), std::string::npos) << none.err;
 }
 
+// xmldict_build joins a UTF-8 source written in parts and converts it for the import; a
+// character the import's encoding lacks fails the build rather than turning into "?".
+TEST_F(SemanticCards, BuildJoinsUtf8PartsAndRefusesWhatWindows1251Lacks) {
+  const fs::path dir = root / "parts";
+  fs::create_directories(dir);
+  auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  };
+  write("head.xml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<?xml-stylesheet type=\"text/xsl\" href=\"head.xsl\"?>\n<Dictionary>\n"
+        "<DictDescription><Title>Эпитеты</Title><ShortName>e</ShortName></DictDescription>\n"
+        "<Body>\n\n");
+  write("a.xml", "<Entry><Heading>о^сень</Heading><WordSet><w>ра^нняя</w></WordSet></Entry>\n\n");
+  write("b.xml", "<Entry><Heading>зима^</Heading><WordSet><w>лю^тая</w></WordSet></Entry>\n\n");
+  write("bad.xml", "<Entry><Heading>о\xCC\x81сень</Heading></Entry>\n\n");
+  write("end.xml", "</Body>\n</Dictionary>\n");
+  auto build = [&](std::vector<std::string> parts) {
+    std::string command = quoted(XMLDICT_BUILD_EXE) + " epithets";
+    for (const std::string& p : parts) command += " " + quoted((dir / p).string());
+    command += " " + quoted((dir / "out.dic").string()) + " >/dev/null 2>" +
+               quoted((dir / "err.txt").string());
+    fs::remove(dir / "out.dic");
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(build({"head.xml", "a.xml", "b.xml", "end.xml"}), 0) << readFile(dir / "err.txt");
+  CoreLib::CPtr<SemanticsLib::EpithetDict> dict(new SemanticsLib::EpithetDict);
+  ASSERT_TRUE(dict->loadFromFile(Platform::utf8ToUtf16((dir / "out.dic").string())));
+  EXPECT_EQ(dict->getEntryCount(), 2u);
+  EXPECT_EQ(Platform::cp1251ToUtf8(dict->getTitle().c_str()), "Эпитеты");
+
+  EXPECT_EQ(build({"head.xml", "bad.xml", "end.xml"}), 1);
+  EXPECT_NE(readFile(dir / "err.txt").find("line 7 of the joined source"), std::string::npos)
+      << readFile(dir / "err.txt");
+  EXPECT_FALSE(fs::exists(dir / "out.dic"));
+  // Parts of a Windows-1251 source cannot be told apart from damage: refused.
+  write("cp.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n");
+  EXPECT_EQ(build({"cp.xml", "a.xml", "end.xml"}), 1);
+}
+
 // The cards of the real dictionaries that the build and data/build.sh make (the release
 // program folder of scripts/run.sh, or LYRVANE_REAL_DICT_DIR); skipped where they are not
 // built.
