@@ -107,6 +107,18 @@ class Writer {
       const WordReadings::Spelling s = _readings.spell(w.text, pos);
       text = s.text;
       if (s.stressKnown) ++_stats.stressedWords;
+    } else {
+      // Each word of a phrase as it would stand alone: "за^городный дом".
+      text.clear();
+      for (std::size_t start = 0; start < w.text.size();) {
+        std::size_t end = w.text.find(' ', start);
+        if (end == std::string::npos) end = w.text.size();
+        const WordReadings::Spelling s = _readings.spell(w.text.substr(start, end - start), "");
+        text += (text.empty() ? "" : " ") + s.text;
+        ++_stats.phraseWords;
+        if (s.stressKnown) ++_stats.stressedPhraseWords;
+        start = end + 1;
+      }
     }
     std::string out = "<" + std::string(element) + ">" + escaped(text);
     if (!w.qualifier.empty()) {

@@ -8,7 +8,8 @@
 //     antonym line are "ant" elements of an "Antonyms" block, never "w", so that nothing
 //     takes them for synonyms;
 //   - stress, "ё" and a name's capital from the grammatical dictionary where they are
-//     certain, and a headword's part of speech where it has exactly one reading.
+//     certain (in a phrase word by word), and a headword's part of speech where it has
+//     exactly one reading.
 #pragma once
 
 #include <string>
@@ -43,6 +44,8 @@ struct SynonymSourceStats {
   int words = 0;          // word occurrences in the senses
   int singleWords = 0;    // of them, one word (the rest are phrases)
   int stressedWords = 0;  // of the single words, with a certain stress
+  int phraseWords = 0;    // words in the phrases
+  int stressedPhraseWords = 0;
   int stressedHeadwords = 0;
   int headwordsWithGram = 0;
 };

@@ -146,6 +146,7 @@ TEST(SynonymSource, AntonymsAreNoSynonymsAndTheSourceImports) {
   TableReadings r;
   r.table["горячий"] = {"горя^чий", true, "прил."};
   r.table["холодный"] = {"холо^дный", true, ""};
+  r.table["злой"] = {"злой", true, "прил."};
   DataTools::SynonymSourceStats stats;
   const std::string xml = source(
       "горячий|3\n(синоним)|жаркий|пылкий (разг.)|ярый & злой\n(антоним)|холодный|"
@@ -163,6 +164,8 @@ TEST(SynonymSource, AntonymsAreNoSynonymsAndTheSourceImports) {
   EXPECT_EQ(stats.words, 6);
   EXPECT_EQ(stats.singleWords, 5);
   EXPECT_EQ(stats.stressedWords, 1);
+  EXPECT_EQ(stats.phraseWords, 3);  // a phrase's words are spelled one by one
+  EXPECT_EQ(stats.stressedPhraseWords, 1);
 
   // The dictionary's own import takes every entry; a redirected query for the antonym
   // marks nothing in the card.

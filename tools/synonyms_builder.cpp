@@ -114,12 +114,14 @@ int main(int argc, char** argv) {
       "entries: %d (%d repeated headwords merged, %d homonyms), senses %d (antonyms %d; %d "
       "repeated lines dropped)\n"
       "headwords stressed %d (%.1f%%), with part of speech %d (%.1f%%)\n"
-      "words in senses: %d, single words %d, stressed %d (%.1f%% of single words)\n"
+      "words in senses: %d, single words %d, stressed %d (%.1f%% of single words); "
+      "words in phrases %d, stressed %d (%.1f%%)\n"
       "%s written in %.1f s\n",
       stats.entries, stats.mergedHeadwords, stats.homonyms, stats.senses, stats.antonymSenses,
       stats.repeatedLines, stats.stressedHeadwords, percent(stats.stressedHeadwords, stats.entries),
       stats.headwordsWithGram, percent(stats.headwordsWithGram, stats.entries), stats.words,
       stats.singleWords, stats.stressedWords, percent(stats.stressedWords, stats.singleWords),
-      outputPath.c_str(), seconds);
+      stats.phraseWords, stats.stressedPhraseWords,
+      percent(stats.stressedPhraseWords, stats.phraseWords), outputPath.c_str(), seconds);
   return 0;
 }
