@@ -70,7 +70,7 @@ const char kShellScript[] = R"JS(
     if (t && t.nodeType !== 1) t = t.parentElement;
     var m = { type: e.type, x: e.clientX | 0, y: e.clientY | 0, shift: !!e.shiftKey,
               ctrl: !!e.ctrlKey, alt: !!e.altKey, button: 0, tag: t ? t.tagName.toLowerCase() : '',
-              word: -1, group: -1 };
+              buttons: e.buttons | 0, word: -1, group: -1 };
     if (e.type === 'mousedown') lastButton = ieButton(e.button);
     if (e.type === 'click' || e.type === 'dblclick') m.button = lastButton;
     else if (e.type === 'mousedown' || e.type === 'mouseup') m.button = ieButton(e.button);

@@ -654,6 +654,9 @@ void CHtmlWordListCtrl::SelectRange(int a, int b, bool unselectOthers) {
 bool CHtmlWordListCtrl::OnHtmlMouseOver(const HtmlEvent& e) {
   if (e.inForm) return false;
   const int word = WordAt(e);
+  // A press whose release the page never reported (released off the words, or outside
+  // the view) has ended: moving on selects nothing more.
+  if (_pressed >= 0 && !(e.buttons & 1)) _pressed = -1;
   if (_pressed < 0) {
     if (word >= 0)
       SetHotWord(word);

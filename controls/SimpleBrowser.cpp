@@ -44,6 +44,7 @@ HtmlEvent HtmlEvent::FromMap(const QVariantMap& m) {
   HtmlEvent e;
   e.type = m.value("type").toString();
   e.button = m.value("button").toInt();
+  e.buttons = m.value("buttons").toInt();
   e.x = m.value("x").toInt();
   e.y = m.value("y").toInt();
   e.shift = m.value("shift").toBool();

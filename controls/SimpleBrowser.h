@@ -42,6 +42,7 @@ enum class SimpleBrowserNotify : int {
 struct HtmlEvent {
   QString type;      // "click", "mousedown", ... as the DOM names them
   int button = 0;    // 1 left, 2 right, 4 middle; click and double click: the last press
+  int buttons = 0;   // the buttons held (DOM bits: 1 left, 2 right, 4 middle)
   int x = 0, y = 0;  // client coordinates
   bool shift = false, ctrl = false, alt = false;
   QString tag;    // the source element's tag, lower case

@@ -113,6 +113,11 @@ TEST(HtmlWordList, ColumnsSelectionLinksAndStress) {
   ASSERT_TRUE(WaitShown(*ctrl));
   EXPECT_TRUE(WordClass(*ctrl, 12).contains("sel"));
   EXPECT_FALSE(WordClass(*ctrl, 1).contains("sel"));
+  // Moving on after the release selects nothing more.
+  QTest::mouseMove(inner, WordCenter(*ctrl, 16));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->ElementClass(16).contains("hot"); }));
+  ctrl->GetSelection(sel);
+  EXPECT_EQ(sel, (std::vector<int>{11, 12, 13}));
 
   // A right click reports the word's rectangle on the screen.
   QSignalSpy menu(ctrl, &CHtmlWordListCtrl::contextMenuRequested);
