@@ -49,7 +49,9 @@ TEST(LegacyHtmlFilter, Rewrites) {
 
 TEST(LegacyHtmlFilter, UnreadableVersionCountsAsModern) {
   unsigned a = 0, b = 0, c = 0, d = 0;
-  if (!GetInternetExplorerVersion(a, b, c, d)) EXPECT_TRUE(IsModernInternetExplorer());
+  if (!GetInternetExplorerVersion(a, b, c, d)) {
+    EXPECT_TRUE(IsModernInternetExplorer());
+  }
 }
 
 struct ExtractCase {
@@ -80,7 +82,9 @@ TEST(ExtractHtmlElement, Table) {
     int pos = c.from;
     EXPECT_EQ(ExtractHtmlElementAt(text, pos, c.tag, content, attributes, false), c.length)
         << c.name;
-    if (c.length > 0 || c.pos < 0) EXPECT_EQ(pos, c.pos) << c.name;
+    if (c.length > 0 || c.pos < 0) {
+      EXPECT_EQ(pos, c.pos) << c.name;
+    }
     if (c.length > 0) {
       EXPECT_STREQ(content.c_str(), c.content) << c.name;
       EXPECT_STREQ(attributes.c_str(), c.attributes) << c.name;

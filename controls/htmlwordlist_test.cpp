@@ -17,6 +17,7 @@
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/testing/HtmlTesting.h"
 #include "controls/testing/TestWordList.h"
+#include "dictlib/grammar/DGramTab.h"
 #include "platform/Encoding.h"
 
 using namespace ControlsTesting;
@@ -46,6 +47,12 @@ std::vector<Word> Numbered(int n) {
     words.push_back({std::string(stems[i % 5]) + std::string(size_t(i / 5 + 1), 'a'),
                      DictLib::PartOfSpeechClass::noun, i % 3, 3});
   return words;
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 QString WordClass(SimpleBrowser& b, int i) {
@@ -147,4 +154,59 @@ TEST(HtmlWordList, ColumnsSelectionLinksAndStress) {
   EXPECT_TRUE(ctrl->SetAccentMode(DictLib::AccentOutputMode::color));
   EXPECT_EQ(Eval(*ctrl, "L.words[0].innerHTML").toString(), QString::fromUtf8("к<u>а</u>шкаa"));
   EXPECT_EQ(Eval(*ctrl, "L.words.length").toInt(), 25);
+}
+
+namespace {
+
+struct Lemma : CoreLib::CFastObject {};
+
+// A word made from a lemma with the given grammar.
+class LemmaWord : public DictLib::COutputWord {
+ public:
+  LemmaWord(const DictLib::ResultWord* w, DictLib::DGramInfo info)
+      : DictLib::COutputWord(w), _info(info) {}
+  CoreLib::CPtr<CoreLib::CFastObject> getLemma() const override {
+    return CoreLib::CPtr<CoreLib::CFastObject>(new Lemma);
+  }
+  DictLib::DGramInfo getGramInfo() const override { return _info; }
+
+ private:
+  DictLib::DGramInfo _info;
+};
+
+class LemmaWordList : public TestWordList {
+ public:
+  using TestWordList::TestWordList;
+  std::vector<DictLib::DGramInfo> infos;  // by shown index
+  CoreLib::CPtr<DictLib::IOutputWord> createOutputWord(int i) override {
+    return CoreLib::CPtr<DictLib::IOutputWord>(new LemmaWord(&getShownWord(i), infos[size_t(i)]));
+  }
+};
+
+}  // namespace
+
+// Equal neighbours are told apart by their grammar: the part of speech when it differs,
+// else the grammemes one has and the other lacks; identical ones get no marker.
+TEST(HtmlWordList, HomonymsAreMarkedByWhatTellsThemApart) {
+  ViewStandIn view;
+  auto* ctrl = new CHtmlWordListCtrl(&view);
+  view.layout()->addWidget(ctrl);
+  view.show();
+  const DictLib::DGramTab& tab = DictLib::DGramTab::instance(0);
+  const int noun = tab.findPartOfSpeech(Platform::utf8ToCp1251("С").c_str());
+  const int adjective = tab.findPartOfSpeech(Platform::utf8ToCp1251("П").c_str());
+  ASSERT_GE(noun, 0);
+  ASSERT_GE(adjective, 0);
+  CoreLib::CPtr<LemmaWordList> list(
+      new LemmaWordList({{"сторо'жка"}, {"сторо'жка"}, {"ко'шка"}, {"ко'шка"}}));
+  list->Sort();  // кошка, кошка, сторожка, сторожка
+  list->infos = {
+      DictLib::DGramInfo(std::uint8_t(noun), 0), DictLib::DGramInfo(std::uint8_t(noun), 0),
+      DictLib::DGramInfo(std::uint8_t(noun), 0), DictLib::DGramInfo(std::uint8_t(adjective), 0)};
+  ctrl->SetWords(list.get(), true);
+  const std::string body = Platform::cp1251ToUtf8(ctrl->BodyHtml().c_str());
+  EXPECT_EQ(CountOf(body, "<span class='w'>"), 2) << body;
+  EXPECT_EQ(CountOf(body, "<abbr"), 2) << body;
+  // The two кошка are alike: no marker before the first сторожка.
+  EXPECT_LT(body.find("ко&#769;шка</b>"), body.find("<span class='w'>")) << body;
 }

@@ -24,7 +24,7 @@ inline QVariant Eval(SimpleBrowser& b, const QString& js) {
     result = v;
     done = true;
   });
-  QTest::qWaitFor([&] { return done; }, 10000);
+  if (!QTest::qWaitFor([&] { return done; }, 10000)) return QVariant();
   return result;
 }
 
