@@ -546,16 +546,20 @@ TEST_F(LyrvaneRealDictionaries, CommonWordsHaveTheirWellKnownRhymes) {
     for (const char* rhyme : c.rhymes)
       EXPECT_TRUE(r.has(stressed(rhyme))) << c.query << " " << rhyme;
   }
-  // The stem-ending model's "-ико́й" and "-иго́й" guesses no longer lead "рукой"; in the
-  // order by frequency "реко́й" is among the first 20 shown.
-  Result r = real({"рукой", "HasGroupsInWordList=-", "Sorting=frequency"});
+  // The stem-ending model's "-ико́й" and "-иго́й" guesses no longer lead "рукой".
+  Result r = real({"рукой", "HasGroupsInWordList=-"});
   std::istringstream lines(r.out);
-  std::vector<std::string> shown;
-  for (std::string line; std::getline(lines, line) && shown.size() < 22;) shown.push_back(line);
-  EXPECT_NE(std::find(shown.begin(), shown.end(), stressed("реко'й")), shown.end()) << r.out;
-  for (const std::string& line : shown)
+  int shown = 0;
+  for (std::string line; std::getline(lines, line) && shown < 22; ++shown)
     for (const char* junk : {"ико\xCC\x81й", "иго\xCC\x81й", "аго\xCC\x81й"})
       EXPECT_EQ(line.find(junk), std::string::npos) << line;
+  // In the order by frequency "реко́й" is among the first 20 shown.
+  r = real({"рукой", "HasGroupsInWordList=-", "Sorting=frequency"});
+  std::istringstream byFrequency(r.out);
+  std::vector<std::string> first;
+  for (std::string line; std::getline(byFrequency, line) && first.size() < 22;)
+    first.push_back(line);
+  EXPECT_NE(std::find(first.begin(), first.end(), stressed("реко'й")), first.end()) << r.out;
   // Abbreviated forms ("к-ро́й" of "которой") and a lemma made of an oblique form
   // ("криминалистическо́й") are no rhymes, in any frequency class.
   for (const char* type : {"FrequencyType=base", "FrequencyType=rare"}) {

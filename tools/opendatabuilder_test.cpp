@@ -110,7 +110,7 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   StressLexicon lexicon;
   lexicon.add("исторический"_w, 5);
   lexicon.add("исторической"_w, 5);
-  lexicon.add("мгла"_w, 2);
+  lexicon.add("мгла"_w, 3);
   FrequencyProxy frequency;
   OpenDataBuilder builder(az, lexicon, frequency);
   builder.collectWordList(true);
@@ -120,13 +120,13 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   const std::string& list = builder.wordList();
   EXPECT_EQ(list.find("сша\t"), std::string::npos) << list;
   for (const char* word : {"исторический\t3\t5\t2\t5\n", "зга\t1\t2\t0\t8\n", "згой\t1\t2\t0\t8\n",
-                           "мгла\t1\t2\t0\t5\n", "мглой\t1\t2\t0\t5\n"})
+                           "мгла\t1\t3\t0\t5\n", "мглой\t1\t3\t0\t5\n"})
     EXPECT_NE(list.find(word), std::string::npos) << word << list;
   const OpenDataCounts& c = builder.counts();
   EXPECT_EQ(c.rhymeAbbreviations, 1u);
   EXPECT_EQ(c.rhymeWrongLemmas, 1u);
   EXPECT_EQ(c.unknownOneVowelLexemes, 1u);
-  EXPECT_EQ(c.lexemesKept, 4u);  // the grammatical dictionary keeps them all
+  EXPECT_EQ(c.lexemesKept, 5u);  // the grammatical dictionary keeps them all
 }
 
 }  // namespace
