@@ -3,7 +3,9 @@
 // settled, the card written, the rhymes searched, narrowed and listed. Each of 200 common
 // words, typed without a stress, is queried five times; reported are the median, the
 // 95th percentile and the worst time of one query (and the worst of the first, cold
-// round), the time to open all dictionaries and the peak resident memory.
+// round), the time to open all dictionaries and the peak resident memory. The open time
+// is reported twice: cold, the first open in this fresh process (what a user's first query
+// waits for), and warm, the median of opens that follow it.
 //
 //   LYRVANE_DICT_DIR=build/bin build-bench/bench/rhyme_query_bench
 //
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common_words.h"
 #include "corelib/Alphabet.h"
 #include "corelib/Shell.h"
 #include "morphology/MorphDict.h"
@@ -31,44 +34,7 @@ using namespace CoreLib::literals;
 
 namespace {
 
-// Common words as a user types them: no stress mark.
-const char* const kWords[] = {
-    "время"_w,     "человек"_w,   "год"_w,       "дело"_w,      "жизнь"_w,     "день"_w,
-    "рука"_w,      "работа"_w,    "слово"_w,     "место"_w,     "лицо"_w,      "друг"_w,
-    "глаз"_w,      "вопрос"_w,    "дом"_w,       "сторона"_w,   "страна"_w,    "мир"_w,
-    "случай"_w,    "голова"_w,    "ребёнок"_w,   "сила"_w,      "конец"_w,     "вид"_w,
-    "система"_w,   "часть"_w,     "город"_w,     "отношение"_w, "женщина"_w,   "деньги"_w,
-    "земля"_w,     "машина"_w,    "вода"_w,      "отец"_w,      "проблема"_w,  "час"_w,
-    "право"_w,     "нога"_w,      "решение"_w,   "дверь"_w,     "образ"_w,     "история"_w,
-    "власть"_w,    "закон"_w,     "война"_w,     "голос"_w,     "книга"_w,     "возможность"_w,
-    "результат"_w, "ночь"_w,      "стол"_w,      "имя"_w,       "число"_w,     "народ"_w,
-    "жена"_w,      "группа"_w,    "развитие"_w,  "суд"_w,       "начало"_w,    "свет"_w,
-    "путь"_w,      "душа"_w,      "уровень"_w,   "форма"_w,     "связь"_w,     "минута"_w,
-    "улица"_w,     "вечер"_w,     "качество"_w,  "мысль"_w,     "дорога"_w,    "мать"_w,
-    "действие"_w,  "месяц"_w,     "язык"_w,      "любовь"_w,    "взгляд"_w,    "мама"_w,
-    "век"_w,       "школа"_w,     "цель"_w,      "общество"_w,  "комната"_w,   "порядок"_w,
-    "момент"_w,    "театр"_w,     "письмо"_w,    "утро"_w,      "помощь"_w,    "роль"_w,
-    "рубль"_w,     "смысл"_w,     "состояние"_w, "квартира"_w,  "внимание"_w,  "тело"_w,
-    "труд"_w,      "сын"_w,       "мера"_w,      "смерть"_w,    "рынок"_w,     "задача"_w,
-    "окно"_w,      "разговор"_w,  "семья"_w,     "положение"_w, "центр"_w,     "ответ"_w,
-    "муж"_w,       "автор"_w,     "стена"_w,     "интерес"_w,   "правило"_w,   "мужчина"_w,
-    "идея"_w,      "партия"_w,    "совет"_w,     "счёт"_w,      "сердце"_w,    "движение"_w,
-    "вещь"_w,      "неделя"_w,    "чувство"_w,   "глава"_w,     "наука"_w,     "ряд"_w,
-    "газета"_w,    "причина"_w,   "плечо"_w,     "цена"_w,      "план"_w,      "речь"_w,
-    "точка"_w,     "основа"_w,    "культура"_w,  "мнение"_w,    "встреча"_w,   "срок"_w,
-    "палец"_w,     "опыт"_w,      "служба"_w,    "судьба"_w,    "девушка"_w,   "очередь"_w,
-    "лес"_w,       "член"_w,      "событие"_w,   "зал"_w,       "значение"_w,  "шаг"_w,
-    "брат"_w,      "искусство"_w, "номер"_w,     "пример"_w,    "кошка"_w,     "луна"_w,
-    "небо"_w,      "весна"_w,     "зима"_w,      "снег"_w,      "море"_w,      "река"_w,
-    "звезда"_w,    "песня"_w,     "ветер"_w,     "солнце"_w,    "радость"_w,   "печаль"_w,
-    "огонь"_w,     "берег"_w,     "поле"_w,      "птица"_w,     "цветок"_w,    "осень"_w,
-    "лето"_w,      "дождь"_w,     "туман"_w,     "тишина"_w,    "красота"_w,   "говорить"_w,
-    "сказать"_w,   "знать"_w,     "хотеть"_w,    "видеть"_w,    "делать"_w,    "думать"_w,
-    "жить"_w,      "идти"_w,      "любить"_w,    "смотреть"_w,  "стоять"_w,    "новый"_w,
-    "большой"_w,   "хороший"_w,   "белый"_w,     "молодой"_w,   "последний"_w, "красивый"_w,
-    "старый"_w,    "высокий"_w,
-};
-static_assert(std::size(kWords) == 200);
+const auto& kWords = LyrvaneBench::kCommonWords;
 
 using Clock = std::chrono::steady_clock;
 
@@ -90,6 +56,9 @@ std::u16string dictionaryPath(const char16_t* name) {
   return CoreLib::combinePath(folder, name);
 }
 
+// The first open of the process, whichever benchmark makes it; -1 before.
+double coldOpenMs = -1;
+
 struct Dictionaries {
   CoreLib::CPtr<RhymeLib::RhymeDict> rhymes{new RhymeLib::RhymeDict};
   CoreLib::CPtr<DictLib::MorphDict> morph{new DictLib::MorphDict};
@@ -103,6 +72,7 @@ struct Dictionaries {
              morph->loadFromFile(dictionaryPath(u"rus_morph.dic"));
     phonetic->loadFromFile(dictionaryPath(u"rus_phonetic.dic"));  // optional
     openMs = milliseconds(start, Clock::now());
+    if (coldOpenMs < 0) coldOpenMs = openMs;
   }
 };
 
@@ -125,6 +95,7 @@ class QuietController : public DictLib::IQueryOutputController {
 
 void openDictionaries(benchmark::State& state) {
   CoreLib::setLanguage(CoreLib::LangRussian);
+  const bool first = coldOpenMs < 0;
   std::vector<double> times;
   for (auto _ : state) {
     Dictionaries d;
@@ -135,11 +106,14 @@ void openDictionaries(benchmark::State& state) {
     }
     times.push_back(d.openMs);
   }
+  // The cold open is not one of the warm ones.
+  if (first) times.erase(times.begin());
   std::sort(times.begin(), times.end());
-  state.counters["median_ms"] = times[times.size() / 2];
-  state.counters["worst_ms"] = times.back();
+  state.counters["cold_ms"] = coldOpenMs;
+  state.counters["warm_median_ms"] = times[times.size() / 2];
+  state.counters["warm_worst_ms"] = times.back();
 }
-BENCHMARK(openDictionaries)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(openDictionaries)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 void rhymeQuery(benchmark::State& state) {
   CoreLib::setLanguage(CoreLib::LangRussian);
@@ -181,6 +155,7 @@ void rhymeQuery(benchmark::State& state) {
   state.counters["worst_ms"] = times.back();
   state.counters["cold_worst_ms"] = *std::max_element(firstRound.begin(), firstRound.end());
   state.counters["open_ms"] = d.openMs;
+  state.counters["cold_open_ms"] = coldOpenMs;
   state.counters["peak_rss_mb"] = peakResidentMb();
   state.counters["rhymes_per_query"] = double(rhymes) / double(times.size());
   state.counters["failed_queries"] = double(failed);

@@ -61,6 +61,14 @@ class Phonetics {
   // transcriber and a rhyme kind; `out`, when given, receives the pronounced spelling.
   virtual bool transcribe(DictLib::Form& word, PhoneString& phones, Word* out,
                           bool useDictionary) const = 0;
+  // transcribe() in two steps, for callers that meet one pronounced ending under many
+  // words: the pronounced spelling that the phones of the given kind are built from (for
+  // every kind but the full word, cut to the letter before the stressed vowel), and then
+  // the phones of such a spelling into `phones`, bound beforehand to the kind. Both
+  // together give what transcribe() gives; false where it fails.
+  virtual bool spellForPhones(DictLib::Form& word, RhymeKind kind, PronouncedWord& spelling,
+                              bool useDictionary) const = 0;
+  virtual bool phonesOfSpelling(const PronouncedWord& spelling, PhoneString& phones) const = 0;
   // The phones as HTML, from the word's start to its end.
   virtual CoreLib::StrEx phonesToHtml(const PhoneString& phones) const = 0;
 

@@ -15,6 +15,9 @@ class RusPhonetics : public Phonetics {
   bool normalizeWord(DictLib::Form& word, Word& out, bool useDictionary) const override;
   bool transcribe(DictLib::Form& word, PhoneString& phones, Word* out,
                   bool useDictionary) const override;
+  bool spellForPhones(DictLib::Form& word, RhymeKind kind, PronouncedWord& spelling,
+                      bool useDictionary) const override;
+  bool phonesOfSpelling(const PronouncedWord& spelling, PhoneString& phones) const override;
   CoreLib::StrEx phonesToHtml(const PhoneString& phones) const override;
 
   // The pronounced spelling of a word with its stress counted from the end.
@@ -38,6 +41,8 @@ class RusPhonetics : public Phonetics {
 
  private:
   PronouncedWord pronouncedLetters(const DictLib::Form& word) const;
+  // The spelling's cut for a kind; false when the kind needs a stress the spelling lacks.
+  bool cutForKind(PronouncedWord& w, RhymeKind kind) const;
   int countVowels(const char* text, int length) const;
   void fillOutput(const PronouncedWord& w, Word& out) const;
   void becomePair(Phone& phone) const;

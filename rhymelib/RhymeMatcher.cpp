@@ -42,6 +42,7 @@ bool RhymeMatcher::prepare(const DictLib::Form& query, bool transcribeAlso) {
   _finalPenalty = 0;
   _phones.init(_transcriber, kind);
   _settings->badness = 0;
+  forgetEndings();
 
   _query = query;
   char letters[Word::capacity() + 1];
@@ -203,11 +204,72 @@ bool RhymeMatcher::match(DictLib::Form& candidate) {
       rhymes = _settings->badness <= _settings->maximum;
     }
   } else {
-    _candidatePhones.init(_transcriber, _phones.kind());
-    rhymes = _transcriber->transcribe(candidate, _candidatePhones, nullptr, true) &&
-             _compare.compare(_phones, _candidatePhones);
+    rhymes = matchPhones(candidate);
   }
   _finalPenalty = _settings->badness;
+  return rhymes;
+}
+
+namespace {
+
+constexpr std::size_t kEndingSlots = 4096;  // a power of two
+
+std::uint32_t endingHash(const PhoneticsLib::PronouncedWord& w) {
+  std::uint32_t h = 2166136261u ^ std::uint32_t(w.stress) * 31u ^ w.length;
+  for (int i = 0; i < w.length; ++i) h = (h ^ static_cast<unsigned char>(w.text[i])) * 16777619u;
+  return h ^ h >> 15;
+}
+
+}  // namespace
+
+void RhymeMatcher::forgetEndings() {
+  // A new generation empties every slot at once.
+  if (++_endingsGeneration == 0) {
+    _endings.assign(_endings.size(), EndingResult());
+    _endingsGeneration = 1;
+  }
+  _endingsUsed = 0;
+  _endingsMaximum = _settings->maximum;
+}
+
+bool RhymeMatcher::matchPhones(DictLib::Form& candidate) {
+  // The spelling is made for every word: an exception of the orthoepic dictionary, an
+  // abbreviation or a cluster that spans the join can change the ending's letters.
+  const RhymeKind kind = _phones.kind();
+  if (!_rememberEndings) {
+    _candidatePhones.init(_transcriber, kind);
+    return _transcriber->transcribe(candidate, _candidatePhones, nullptr, true) &&
+           _compare.compare(_phones, _candidatePhones);
+  }
+  PhoneticsLib::PronouncedWord spelling;
+  if (!_transcriber->spellForPhones(candidate, kind, spelling, true)) return false;
+
+  if (_settings->maximum != _endingsMaximum || _endingsUsed >= int(kEndingSlots / 2))
+    forgetEndings();
+  if (_endings.empty()) _endings.resize(kEndingSlots);
+  const std::size_t mask = kEndingSlots - 1;
+  std::size_t slot = endingHash(spelling) & mask;
+  for (;; slot = (slot + 1) & mask) {
+    const EndingResult& e = _endings[slot];
+    if (e.generation != _endingsGeneration) break;
+    if (e.length == spelling.length && e.stress == spelling.stress &&
+        std::memcmp(e.text, spelling.text, spelling.length) == 0) {
+      _settings->badness = e.badness;
+      return e.rhymes;
+    }
+  }
+
+  _candidatePhones.init(_transcriber, kind);
+  const bool rhymes = _transcriber->phonesOfSpelling(spelling, _candidatePhones) &&
+                      _compare.compare(_phones, _candidatePhones);
+  EndingResult& e = _endings[slot];
+  e.generation = _endingsGeneration;
+  e.stress = spelling.stress;
+  e.length = spelling.length;
+  e.rhymes = rhymes;
+  e.badness = _settings->badness;
+  std::memcpy(e.text, spelling.text, spelling.length);
+  ++_endingsUsed;
   return rhymes;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dictlib/grammar/Form.h"
 #include "phonetics/PhoneCompare.h"
@@ -45,6 +46,9 @@ class RhymeMatcher {
   // badness).
   std::uint8_t preStressPenalty(const Word& word, const Word& candidate);
 
+  // Off, every candidate is transcribed whole and compared anew: the plain reading of
+  // the rules that the remembered endings must agree with.
+  void setRememberEndings(bool on) { _rememberEndings = on; }
   std::uint8_t mode() const { return _mode; }
   const DictLib::Form& query() const { return _query; }
   const Word& spelling() const { return _spelling; }
@@ -60,6 +64,20 @@ class RhymeMatcher {
   bool isVoicingPartner(char a, char b) const;
   // The written fallback of the quick test in mode 2.
   bool writtenQuickTest(const Word& candidate);
+  // The phone test of mode 2. The candidates of one record differ mostly in letters that
+  // the pronounced ending leaves out, so the phones and their comparison are made once
+  // for each pronounced ending and remembered until the query or the maximum changes.
+  bool matchPhones(DictLib::Form& candidate);
+  void forgetEndings();
+
+  struct EndingResult {
+    std::uint32_t generation = 0;
+    std::int32_t stress = 0;
+    std::uint8_t length = 0;
+    bool rhymes = false;
+    std::uint8_t badness = 0;
+    char text[PhoneticsLib::PronouncedWord::kCapacity] = {};
+  };
 
   std::uint8_t _mode;
   DictLib::Form _query;
@@ -70,6 +88,11 @@ class RhymeMatcher {
   PhoneticsLib::PhoneString _phones;
   PhoneticsLib::PhoneString _candidatePhones;
   PhoneticsLib::PhoneCompare _compare;
+  bool _rememberEndings = true;
+  std::vector<EndingResult> _endings;
+  std::uint32_t _endingsGeneration = 0;
+  int _endingsUsed = 0;
+  std::uint8_t _endingsMaximum = 0;
   const PhoneticsLib::Phonetics* _transcriber;
   PhoneticsLib::RhymeBadnessSettings* _settings;
 };

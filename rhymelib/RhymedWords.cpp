@@ -68,8 +68,12 @@ DictLib::DGramInfo RhymedWords::classGramInfo(int partOfSpeech) {
 
 bool RhymedWords::buildCandidateWord(const char* prefix, const char* clausula, int partOfSpeech,
                                      DictLib::Form& word) {
-  const int pl = static_cast<int>(std::strlen(prefix));
-  const int cl = static_cast<int>(std::strlen(clausula));
+  return buildCandidateWord(prefix, static_cast<int>(std::strlen(prefix)), clausula,
+                            static_cast<int>(std::strlen(clausula)), partOfSpeech, word);
+}
+
+bool RhymedWords::buildCandidateWord(const char* prefix, int pl, const char* clausula, int cl,
+                                     int partOfSpeech, DictLib::Form& word) {
   if (pl + cl > kMaxWordLength || cl == 0) return false;
   char text[kMaxWordLength + 1];
   std::memcpy(text, prefix, std::size_t(pl));
@@ -179,9 +183,12 @@ bool RhymedWords::quickTest(const Rhyme& record) {
 bool RhymedWords::evaluateCandidate(int i) {
   ++_candidatesTried;
   PrefixID id;
-  const char* prefix = _iterator.getPrefix(i, &id);
+  int prefixLength = 0;
+  const char* prefix = _iterator.getPrefix(i, id, prefixLength);
   const int partOfSpeech = id.partOfSpeech();
-  if (!buildCandidateWord(prefix, _iterator.current().clausula(), partOfSpeech, _candidate))
+  const Rhyme& record = _iterator.current();
+  if (!buildCandidateWord(prefix, prefixLength, record.clausula(), record.length(), partOfSpeech,
+                          _candidate))
     return false;
   _candidate.gramInfo = classGramInfo(partOfSpeech);
   if (!_matcher->match(_candidate)) return false;
@@ -223,6 +230,7 @@ bool RhymedWords::refine() {
 bool RhymedWords::search() {
   if (!_dict) return false;
   if (isStoredList()) throwInvalid("RhymedWords::search: a stored list is not searched");
+  _matcher->setRememberEndings(!_referenceSearch);
   if (!_matcher->prepare(_queryForm)) return false;
 
   DictLib::ResultParameters& p = found().params;
@@ -260,7 +268,10 @@ bool RhymedWords::search() {
 
   // A start with the same word on the same dictionary keeps the iterator's place: the
   // search goes on after what it handled before.
-  if (_iterator.start(_dict.get(), _matcher->getWord(), RhymeIterator::rhymeMode))
+  // Most records fail the quick test on their clausula: their lists are read only when
+  // they pass.
+  if (_iterator.start(_dict.get(), _matcher->getWord(), RhymeIterator::rhymeMode,
+                      !_referenceSearch))
     _resumeCandidate = 0;
   adaptiveRange() = kPerfectRange;
 
@@ -294,7 +305,8 @@ bool RhymedWords::search() {
     const int first = _resumeCandidate;
     _resumeCandidate = 0;
     // A record met again after a cut has passed its test already.
-    if (first > 0 || _matcher->mode() > 2 || quickTest(_iterator.current())) {
+    if ((first > 0 || _matcher->mode() > 2 || quickTest(_iterator.current())) &&
+        _iterator.loadCandidates()) {
       const int candidates = _iterator.candidateCount();
       for (int i = first; i < candidates; ++i) {
         if (!evaluateCandidate(i)) continue;

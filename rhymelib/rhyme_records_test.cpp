@@ -161,7 +161,7 @@ TEST_F(RhymeRecords, BlockRoundTripWithFrontCodingSingleClassEntriesAndCacheRefe
   Rhyme end;
   EXPECT_FALSE(reader.read(end));
   EXPECT_TRUE(reader.atEnd());
-  EXPECT_EQ(reader.cache().referencesResolved, 1u);
+  EXPECT_EQ(reader.referencesResolved(), 1u);
 }
 
 TEST_F(RhymeRecords, WriterRefusesRecordsTheFormatCannotHold) {
@@ -256,7 +256,7 @@ TEST_F(RhymeRecords, CacheReferenceMakesTheSlotMostRecent) {
   Rhyme r;
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(reader.read(r)) << i;
   EXPECT_EQ(r.prefixes.getSize(), 1);
-  EXPECT_EQ(reader.cache().mostRecent(), 5);
+  EXPECT_EQ(reader.mostRecentSlot(), 5);
 }
 
 TEST_F(RhymeRecords, IntervalSizesBlocksAndConsistency) {
