@@ -60,6 +60,8 @@ bool RhymeIterator::start(RhymeDict* dict, const RhymeWord& word, Mode mode, boo
   const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
 
   if (mode == exactMode) {
+    // The walk to the word's record passes over the lists of the records before it.
+    _listsOnDemand = true;
     _total = dict->intervalSize(_row, letter);
     if (_total > 0 && _loadBlock(letter)) _readNext();
     CoreLib::StrT<31> clausula, prefix;
@@ -75,6 +77,8 @@ bool RhymeIterator::start(RhymeDict* dict, const RhymeWord& word, Mode mode, boo
     } else {
       _positioned = false;
     }
+    _listsOnDemand = listsOnDemand;
+    if (_positioned && !listsOnDemand) loadCandidates();
     _delivered = 0;
   } else {
     char paired = alphabet.pairedVowel(letter);
