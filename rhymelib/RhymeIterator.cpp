@@ -41,6 +41,7 @@ void RhymeIterator::reset() {
   _row = -1;
   _total = 0;
   _delivered = 0;
+  _damaged = false;
 }
 
 bool RhymeIterator::start(RhymeDict* dict, const RhymeWord& word, Mode mode, bool listsOnDemand) {
@@ -100,15 +101,25 @@ bool RhymeIterator::next() {
   if (_readNext()) return true;
   if (_mode == rhymeMode && _loadedVowel == _queryVowel) {
     char paired = CoreLib::getCurrentAlphabet().pairedVowel(_queryVowel);
-    if (paired && _loadBlock(paired)) return _readNext();
+    if (paired && _loadBlock(paired) && _readNext()) return true;
   }
+  // The index promised more records than the blocks hold.
+  _markDamaged();
   return false;
+}
+
+void RhymeIterator::_markDamaged() {
+  _damaged = true;
+  _dict->markDamaged();
 }
 
 bool RhymeIterator::_loadBlock(char vowel) {
   if (vowel == _loadedVowel) return false;
   auto block = _dict->intervalBlock(_row, vowel);
-  if (!block) return false;
+  if (!block) {
+    if (_dict->intervalSize(_row, vowel) > 0) _markDamaged();
+    return false;
+  }
   _block = std::move(block);
   _reader.start(_block->data(), static_cast<std::uint32_t>(_block->size()),
                 _dict->getPrefixCount());
@@ -117,8 +128,11 @@ bool RhymeIterator::_loadBlock(char vowel) {
 }
 
 bool RhymeIterator::_readNext() {
+  const bool more = !_reader.atEnd();
   _positioned = _listsOnDemand ? _reader.readHeader(_current) : _reader.read(_current);
   _listPending = _positioned && _listsOnDemand;
+  // A block ends only at its last byte: a record that cannot be read is damage.
+  if (!_positioned && more) _markDamaged();
   return _positioned;
 }
 
@@ -127,6 +141,8 @@ bool RhymeIterator::loadCandidates() {
   if (!_listPending) return true;
   _listPending = false;
   _positioned = _reader.readPrefixes(_current);
+  // A list read late that breaks the format is damage as well.
+  if (!_positioned) _markDamaged();
   return _positioned;
 }
 

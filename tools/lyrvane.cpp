@@ -11,33 +11,45 @@
 // output through its parameter store, exactly as a view's filter panel would hand them
 // over. In batch mode each line of the standard input is one query: its words, and
 // NAME=VALUE items that hold for that line only. Text is UTF-8 on both sides.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
+#include "corelib/TypedText.h"
 #include "dictlib/query/QueryHtmlOutput.h"
 #include "dictlib/query/WordLink.h"
 #include "dictlib/results/WordListGroups.h"
+#include "dictlib/settings/IniSettings.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeHtmlOutput.h"
+#include "rhymelib/RhymeSettings.h"
 #include "rhymelib/RhymedWords.h"
 #include "tools/CardText.h"
 #include "tools/FormsCommand.h"
+#include "tools/QueryInput.h"
 #include "tools/SemanticCards.h"
 
 namespace {
 
 using CoreLib::StrEx;
 using LyrvaneCli::cardToText;
+using LyrvaneCli::checkTypedText;
+using LyrvaneCli::engineText;
+using LyrvaneCli::splitBlanks;
+using LyrvaneCli::splitParameter;
 
 constexpr char kUsage[] =
     "usage: lyrvane rhymes [--html] [NAME=VALUE...] WORD...\n"
@@ -137,17 +149,17 @@ std::string messageText(const TerminalController::Event& e) {
   return out;
 }
 
-// A NAME=VALUE item: its name is letters only.
-bool splitParameter(const std::string& item, std::string& name, std::string& value) {
-  const std::size_t eq = item.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  for (std::size_t i = 0; i < eq; ++i) {
-    const char c = item[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  }
-  name = item.substr(0, eq);
-  value = item.substr(eq + 1);
-  return true;
+// Output that cannot be written (a full disk, a closed pipe) ends the program: a cut
+// answer must not pass for a whole one.
+class OutputError : public std::runtime_error {
+ public:
+  OutputError()
+      : std::runtime_error(std::string("cannot write the output: ") +
+                           std::strerror(errno ? errno : EIO)) {}
+};
+
+void checkOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw OutputError();
 }
 
 class RhymeFrontEnd {
@@ -170,7 +182,7 @@ class RhymeFrontEnd {
   // Whether the output knows the parameter and reads its value; the message otherwise.
   bool checkParameter(const std::string& name, const std::string& value, std::string& error) {
     CommandLineStore probe;
-    probe.primary[name] = Platform::utf8ToCp1251(value);
+    probe.primary[name] = engineText(value);
     const bool read =
         _output.getParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary) |
         _output.getExtraParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary) |
@@ -191,20 +203,36 @@ class RhymeFrontEnd {
     return false;
   }
 
+  // Whether the value lies where the search can use it; the message otherwise.
+  bool checkRange(const std::string& name, const std::string& value, std::string& error) {
+    CommandLineStore probe;
+    probe.primary[name] = engineText(value);
+    RhymeLib::RhymeQueryParameters parameters = _output.getRhymeParameters();
+    parameters.exchange(&probe, DictLib::ExchangeMode::readPrimary);
+    const char* allowed = parameters.outOfRange(name);
+    if (!allowed) return true;
+    error = "the value \"" + value + "\" of " + name + " is out of range (" + allowed + ")";
+    return false;
+  }
+
   // Runs one query and prints what it gives; false when the run failed (status 7 or 8).
   bool run(const std::string& query, const std::map<std::string, std::string>& parameters) {
     _output.resetParameters();
     if (_html) _output.getRhymeParameters().ResultsOutputAsHtml = true;
     _store.primary.clear();
-    for (const auto& p : parameters) _store.primary[p.first] = Platform::utf8ToCp1251(p.second);
+    // Typed text: the query may carry its stress as combining accents.
+    for (const auto& p : parameters) _store.primary[p.first] = engineText(p.second);
     if (!query.empty() || !_store.primary.count("QueryText"))
-      _store.primary["QueryText"] = Platform::utf8ToCp1251(query);
+      _store.primary["QueryText"] = engineText(query);
+    // A query of a batch is answered as if it were the only one: nothing of the previous
+    // search (its words, a search left to be continued) carries over.
+    _list->setNoQueryWord();
     _output.run(_html ? DictLib::OutputMode::fullPageChunks : DictLib::OutputMode::bodyChunks);
     if (_html)
       printHtml();
     else
       printText();
-    std::fflush(stdout);
+    checkOutput();
     return DictLib::isQueryStatusOk(_output.getStatus());
   }
 
@@ -270,33 +298,86 @@ struct QueryLine {
   std::map<std::string, std::string> parameters;
 };
 
-bool readItems(const std::vector<std::string>& items, RhymeFrontEnd& front, QueryLine& line) {
+// Reads the items into the line; false with the message when one is refused: a name the
+// output does not know, a value that does not read or lies out of range, text the
+// engine cannot hold, an empty QueryText. `usage` tells a refused name or value (a
+// usage error) from refused text.
+bool readItems(const std::vector<std::string>& items, RhymeFrontEnd& front, QueryLine& line,
+               std::string& error, bool& usage) {
+  usage = false;
   for (const std::string& item : items) {
-    std::string name, value, error;
+    std::string name, value;
     if (splitParameter(item, name, value)) {
-      if (!front.checkParameter(name, value, error)) {
-        std::fprintf(stderr, "lyrvane: %s\n", error.c_str());
+      usage = true;
+      if (!front.checkParameter(name, value, error) || !front.checkRange(name, value, error))
+        return false;
+      usage = false;
+      if (name == "QueryText") {
+        if (value.find_first_not_of(" \t") == std::string::npos) {
+          error = "QueryText is empty";
+          return false;
+        }
+      }
+      if (const std::string why = checkTypedText(value); !why.empty()) {
+        error = name + ": " + why;
         return false;
       }
       line.parameters[name] = value;
     } else {
+      if (const std::string why = checkTypedText(item); !why.empty()) {
+        error = why;
+        return false;
+      }
       line.words += (line.words.empty() ? "" : " ") + item;
     }
   }
   return true;
 }
 
-std::vector<std::string> splitBlanks(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
-    std::size_t j = i;
-    while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r') ++j;
-    if (j > i) items.push_back(text.substr(i, j - i));
-    i = j;
-  }
-  return items;
+// What the settings file gave that the program could not use: the file itself, or
+// values that did not read or lie out of range. The defaults stand in; the user is told.
+void reportSettings() {
+  const auto& refused = RhymeLib::RhymeSettings::instance().getRefused();  // loads the file
+  const CoreLib::CIniFile& ini = DictLib::getIniStore();
+  const std::string file = Platform::utf16ToUtf8(ini.getFullPath());
+  if (const Platform::FileError* error = ini.getLoadError())
+    std::fprintf(stderr,
+                 "lyrvane: warning: the settings were not read (%s); the defaults are used\n",
+                 error->what());
+  for (const auto& r : refused)
+    std::fprintf(
+        stderr, "lyrvane: warning: %s: the value \"%s\" of %s %s; the default is used\n",
+        file.c_str(), Platform::cp1251ToUtf8(r.text).c_str(), r.key.c_str(),
+        r.allowed.empty() ? "does not read" : ("is out of range (" + r.allowed + ")").c_str());
+}
+
+// One batch line: its answer, or an error that names it, on the standard output (and
+// the error on the error stream too). False when it was refused or failed.
+bool runBatchLine(RhymeFrontEnd& front, const QueryLine& common, const std::string& text,
+                  long number, bool& first) {
+  auto header = [&first](const std::string& words) {
+    std::printf("%s> %s\n", first ? "" : "\n", words.c_str());
+    first = false;
+  };
+  auto refuse = [&](const std::string& error) {
+    header(text);
+    std::printf("error: line %ld: %s\n", number, error.c_str());
+    std::fprintf(stderr, "lyrvane: line %ld: %s\n", number, error.c_str());
+    checkOutput();
+    return false;
+  };
+  if (text.find('\0') != std::string::npos) return refuse("the line holds a NUL byte");
+  QueryLine line;
+  line.parameters = common.parameters;
+  std::string error;
+  bool usage = false;
+  const std::vector<std::string> items = splitBlanks(text);
+  if (items.empty()) return true;  // a blank line asks nothing
+  if (!readItems(items, front, line, error, usage)) return refuse(error);
+  if (line.words.empty() && !line.parameters.count("QueryText"))
+    return refuse("no query word, only parameters");
+  header(line.words.empty() ? line.parameters["QueryText"] : line.words);
+  return front.run(line.words, line.parameters);
 }
 
 int rhymes(const std::vector<std::string>& args) {
@@ -313,25 +394,27 @@ int rhymes(const std::vector<std::string>& args) {
       items.push_back(a);
   }
   RhymeFrontEnd front(html);
+  reportSettings();
   QueryLine common;
-  if (!readItems(items, front, common)) return 2;
+  std::string error;
+  bool usageError = false;
+  if (!readItems(items, front, common, error, usageError)) {
+    std::fprintf(stderr, "lyrvane: %s\n", error.c_str());
+    return usageError ? 2 : 1;
+  }
   if (!batch) {
     if (common.words.empty() && !common.parameters.count("QueryText")) return usage();
     return front.run(common.words, common.parameters) ? 0 : 1;
   }
   if (!common.words.empty()) return usage();
   bool ok = true, first = true;
-  for (std::string text; std::getline(std::cin, text);) {
-    QueryLine line;
-    line.parameters = common.parameters;
-    if (!readItems(splitBlanks(text), front, line)) {
-      ok = false;
-      continue;
-    }
-    if (line.words.empty() && !line.parameters.count("QueryText")) continue;
-    std::printf("%s> %s\n", first ? "" : "\n", line.words.c_str());
-    first = false;
-    if (!front.run(line.words, line.parameters)) ok = false;
+  long number = 0;
+  for (std::string text; std::getline(std::cin, text);)
+    if (!runBatchLine(front, common, text, ++number, first)) ok = false;
+  if (std::cin.bad()) {
+    std::fprintf(stderr, "lyrvane: cannot read the queries: %s\n",
+                 std::strerror(errno ? errno : EIO));
+    return 1;
   }
   return ok ? 0 : 1;
 }
@@ -339,19 +422,33 @@ int rhymes(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed pipe is an output error to report, not a signal that ends the program
+  // silently.
+  std::signal(SIGPIPE, SIG_IGN);
   if (argc < 2) return usage();
   const std::string command = argv[1];
   const bool cards = LyrvaneCli::isSemanticCommand(command);
   if (command != "rhymes" && command != "forms" && !cards) return usage();
   CoreLib::setLanguage(CoreLib::LangRussian);
+  // The front end changes no setting: the user's settings file is only read.
+  DictLib::getIniStore().setReadOnly(true);
+  int status = 1;
   try {
+    const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "forms")
-      return LyrvaneCli::formsCommand(std::vector<std::string>(argv + 2, argv + argc));
-    if (cards)
-      return LyrvaneCli::semanticCards(command, std::vector<std::string>(argv + 2, argv + argc));
-    return rhymes(std::vector<std::string>(argv + 2, argv + argc));
+      status = LyrvaneCli::formsCommand(args);
+    else if (cards)
+      status = LyrvaneCli::semanticCards(command, args);
+    else
+      status = rhymes(args);
+    checkOutput();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lyrvane: %s\n", e.what());
-    return 1;
+    status = 1;
   }
+  if (std::fclose(stdout) != 0 && status == 0) {
+    std::fprintf(stderr, "lyrvane: %s\n", OutputError().what());
+    status = 1;
+  }
+  return status;
 }
