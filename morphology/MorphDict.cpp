@@ -158,6 +158,8 @@ bool MorphDict::readComponentSizes(CInpZipFile& reader) {
 // ---------------------------------------------------------------------------------------
 // Container
 
+bool MorphDict::isDamaged() const { return DictEx::isDamaged() || _stems.hasDamagedBlock(); }
+
 bool MorphDict::read(CInpZipFile& reader) {
   if (!DictEx::read(reader)) return false;
   GramCompositionTable& pos = getGramTable();

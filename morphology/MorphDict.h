@@ -72,6 +72,8 @@ class MorphDict : public DictEx {
   bool readComponentSizes(CInpZipFile& reader) override;
   void clear() override;
   void clearStatistics() override;
+  // Also when a block of lemma lines read on demand did not unpack.
+  bool isDamaged() const override;
   // Builds from the text sources named after the open file (its path without the
   // extension, then "_bases.txt", "_flexes.fsa", ...). False on the first failure;
   // getSourceError tells which.

@@ -164,13 +164,16 @@ void checkOutput() {
 
 class RhymeFrontEnd {
  public:
-  explicit RhymeFrontEnd(bool html)
+  RhymeFrontEnd(bool html, bool oneQuery)
       : _html(html),
         _controller(html),
         _rhymes(new RhymeLib::RhymeDict),
         _morph(new DictLib::MorphDict),
         _phonetic(new PhoneticsLib::PhoneticDict),
         _list(new RhymeLib::RhymedWords) {
+    // One query reads a few lemma lines: they are unpacked block by block as it asks for
+    // them, not all of them first. A batch unpacks them all once.
+    if (oneQuery) _morph->setLoadFully(false);
     _output.setController(&_controller);
     _output.setParameterStore(&_store);
     _output.setRhymeDict(_rhymes.get());
@@ -393,7 +396,7 @@ int rhymes(const std::vector<std::string>& args) {
     else
       items.push_back(a);
   }
-  RhymeFrontEnd front(html);
+  RhymeFrontEnd front(html, !batch);
   reportSettings();
   QueryLine common;
   std::string error;
