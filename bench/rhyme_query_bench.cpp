@@ -15,45 +15,27 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <string>
+#include <cstdint>
 #include <vector>
 
-#include "bench/common_words.h"
+#include "bench/QueryTiming.h"
 #include "corelib/Alphabet.h"
-#include "corelib/Shell.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
-#include "platform/Cp1251Literal.h"
-#include "platform/Encoding.h"
 #include "rhymelib/RhymeHtmlOutput.h"
 #include "rhymelib/RhymedWords.h"
 
-using namespace CoreLib::literals;
-
 namespace {
 
-const auto& kWords = LyrvaneBench::kCommonWords;
-
-using Clock = std::chrono::steady_clock;
-
-double milliseconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
-}
+using LyrvaneBench::Clock;
+using LyrvaneBench::dictionaryPath;
+using LyrvaneBench::kWords;
+using LyrvaneBench::milliseconds;
 
 double peakResidentMb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-std::u16string dictionaryPath(const char16_t* name) {
-  const char* dir = std::getenv("LYRVANE_DICT_DIR");
-  const std::u16string folder =
-      dir ? Platform::utf8ToUtf16(dir)
-          : CoreLib::combinePath(CoreLib::getModuleDirectory(), u"../bin");
-  return CoreLib::combinePath(folder, name);
 }
 
 // The first open of the process, whichever benchmark makes it; -1 before.
@@ -131,33 +113,18 @@ void rhymeQuery(benchmark::State& state) {
   output.setDictionaries(CoreLib::LangRussian, d.morph.get(), d.phonetic.get());
   output.setResultWords(list.get());
 
-  const std::size_t n = std::size(kWords);
-  std::vector<double> times, firstRound;
-  std::int64_t rhymes = 0, failed = 0, empty = 0;
-  std::size_t next = 0;
-  for (auto _ : state) {
-    const char* word = kWords[next++ % n];
-    const auto start = Clock::now();
-    output.resetParameters();
-    output.getParameters().QueryText = word;
-    output.run(DictLib::OutputMode::bodyChunks);
-    const double ms = milliseconds(start, Clock::now());
-    times.push_back(ms);
-    if (next <= n) firstRound.push_back(ms);
+  std::int64_t rhymes = 0, failed = 0, empty = 0, queries = 0;
+  LyrvaneBench::timeOutputQueries(state, output, DictLib::OutputMode::bodyChunks, [&] {
+    ++queries;
     const DictLib::QueryStatus status = output.getStatus();
     if (status == DictLib::QueryStatus::success) rhymes += list->getCount();
     if (!DictLib::isQueryStatusOk(status)) ++failed;
     if (status == DictLib::QueryStatus::noResults) ++empty;
-  }
-  std::sort(times.begin(), times.end());
-  state.counters["median_ms"] = times[times.size() / 2];
-  state.counters["p95_ms"] = times[times.size() * 95 / 100];
-  state.counters["worst_ms"] = times.back();
-  state.counters["cold_worst_ms"] = *std::max_element(firstRound.begin(), firstRound.end());
+  });
   state.counters["open_ms"] = d.openMs;
   state.counters["cold_open_ms"] = coldOpenMs;
   state.counters["peak_rss_mb"] = peakResidentMb();
-  state.counters["rhymes_per_query"] = double(rhymes) / double(times.size());
+  state.counters["rhymes_per_query"] = double(rhymes) / double(queries);
   state.counters["failed_queries"] = double(failed);
   state.counters["empty_queries"] = double(empty);
 }

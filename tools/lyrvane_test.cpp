@@ -26,7 +26,9 @@
 #include "platform/TempDirTesting.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeDictBuilder.h"
+#include "semantics/SemanticDicts.h"
 #include "tools/CardText.h"
+#include "tools/FrontEndTesting.h"
 #include "tools/QueryInput.h"
 #include "tools/RhymeWordList.h"
 
@@ -35,19 +37,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::u16string wide(const fs::path& p) { return Platform::utf8ToUtf16(p.string()); }
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using LyrvaneCli::Testing::quoted;
+using LyrvaneCli::Testing::readFile;
 
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
+struct Result : LyrvaneCli::Testing::ProcessResult {
   bool has(const std::string& line) const {
     std::istringstream lines(out);
     for (std::string l; std::getline(lines, l);)
@@ -90,6 +83,9 @@ class Lyrvane : public ::testing::Test {
     ASSERT_TRUE(morph.loadFromText(wide(root / "morph.txt")));
     ASSERT_TRUE(morph.saveToFile(wide(full / "rus_morph.dic")));
     fs::copy_file(full / "rus_morph.dic", partial / "rus_morph.dic");
+    LyrvaneCli::Testing::compileXmlDict<SemanticsLib::SynonymDict>(
+        full, "rus_synonyms_all",
+        "<Entry><Heading>ко^шка</Heading><Sense><w>ки^ска</w><w>му^рка</w></Sense></Entry>");
 
     for (const fs::path& folder : {full, partial}) {
       fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
@@ -102,20 +98,9 @@ class Lyrvane : public ::testing::Test {
 
   static Result run(const fs::path& folder, const std::vector<std::string>& args,
                     const std::string& input = "") {
-    const fs::path in = folder / "input.txt", err = folder / "stderr.txt";
-    std::ofstream(in, std::ios::binary) << input;
-    std::string command = quoted((folder / "lyrvane").string());
-    for (const std::string& a : args) command += " " + quoted(a);
-    command += " <" + quoted(in.string()) + " 2>" + quoted(err.string());
     Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = readFile(err);
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(folder / "lyrvane", args, input, folder);
     return r;
   }
   static Result rhymes(const std::vector<std::string>& args, const std::string& input = "") {
@@ -212,6 +197,14 @@ TEST_F(Lyrvane, ACombiningAccentIsReadAsTheStressMark) {
   const Result r = rhymes({"чёрная", stressed("ко'шка")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.has("  " + stressed("моро'шка"))) << r.out;
+  // The grammatical card and the cards read it the same way.
+  for (const char* command : {"forms", "synonyms"}) {
+    const Result typed = run(full, {command, "ко'шка"});
+    ASSERT_EQ(typed.exitCode, 0) << command << typed.err;
+    const Result pasted = run(full, {command, stressed("ко'шка")});
+    EXPECT_EQ(pasted.exitCode, 0) << command << pasted.err;
+    EXPECT_EQ(pasted.out, typed.out) << command;
+  }
 }
 
 TEST_F(Lyrvane, WritesTheWholeCardAsHtml) {
@@ -274,30 +267,41 @@ TEST_F(Lyrvane, BatchQueriesAreIndependent) {
   EXPECT_EQ(batch.out, alone);
 }
 
-// Text the engine cannot hold is refused with its reason and status 1, never answered
-// in part; a refused parameter value names the parameter.
+// Every command checks what is typed before any dictionary sees it: text the engine
+// cannot hold is refused with its reason and status 1, never answered in part; an
+// unknown name or option, or a value out of range, is a usage error (status 2) that
+// names the parameter.
 TEST_F(Lyrvane, InputTheEngineCannotHoldIsRefused) {
   const struct {
     std::vector<std::string> args;
     int status;
     const char* error;
+    bool rhymesOnly;  // a parameter of the rhyme query
   } cases[] = {
-      {{"кош\xF0\x9F\x98\x80ка"}, 1, "(U+1F600) is not one the dictionaries can hold"},
-      {{"к\xCE\xBFт"}, 1, "(U+03BF) is not one the dictionaries can hold"},  // Greek o
-      {{"кош\xD0"}, 1, "not valid UTF-8"},
-      {{"QueryText="}, 1, "QueryText is empty"},
-      {{"QueryText=кош\x01ка"}, 1, "QueryText: the text holds the control character U+0001"},
-      {{"Syllables=-1;5", "кошка"}, 2, "\"-1;5\" of Syllables is out of range"},
-      {{"Syllables=256;300", "кошка"}, 2, "\"256;300\" of Syllables is out of range"},
-      {{"Badness=3;20", "кошка"}, 2, "\"3;20\" of Badness is out of range"},
-      {{"MaxRhymesCount=-5", "кошка"}, 2, "\"-5\" of MaxRhymesCount is out of range"},
+      {{"кош\xF0\x9F\x98\x80ка"}, 1, "(U+1F600) is not one the dictionaries can hold", false},
+      {{"к\xCE\xBFшка"}, 1, "(U+03BF) is not one the dictionaries can hold", false},  // Greek o
+      {{"кош\xD0"}, 1, "not valid UTF-8", false},
+      {{"ко\x01шка"}, 1, "the control character U+0001", false},
+      {{"Colour=red", "кошка"}, 2, "unknown query parameter \"Colour\"", false},
+      {{"--fast", "кошка"}, 2, "usage: lyrvane", false},
+      {{"--batch", "кошка"}, 2, "usage: lyrvane", false},
+      {{"QueryText="}, 1, "QueryText is empty", true},
+      {{"QueryText=кош\x01ка"}, 1, "QueryText: the text holds the control character U+0001", true},
+      {{"Syllables=-1;5", "кошка"}, 2, "\"-1;5\" of Syllables is out of range", true},
+      {{"Syllables=256;300", "кошка"}, 2, "\"256;300\" of Syllables is out of range", true},
+      {{"Badness=3;20", "кошка"}, 2, "\"3;20\" of Badness is out of range", true},
+      {{"MaxRhymesCount=-5", "кошка"}, 2, "\"-5\" of MaxRhymesCount is out of range", true},
   };
-  for (const auto& c : cases) {
-    const Result r = rhymes(c.args);
-    EXPECT_EQ(r.exitCode, c.status) << c.args[0];
-    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args[0] << ": " << r.err;
-    EXPECT_TRUE(r.out.empty()) << r.out;
-  }
+  for (const char* command : {"rhymes", "forms", "synonyms"})
+    for (const auto& c : cases) {
+      if (c.rhymesOnly && std::string(command) != "rhymes") continue;
+      std::vector<std::string> args{command};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const Result r = run(full, args);
+      EXPECT_EQ(r.exitCode, c.status) << command << " " << c.args[0];
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << command << " " << c.args[0] << r.err;
+      EXPECT_TRUE(r.out.empty()) << command << " " << c.args[0] << r.out;
+    }
   // Within the ranges all is well; 0 alone is any count of syllables.
   for (const char* fine : {"Syllables=0", "Syllables=1;15", "Badness=0;15", "MaxRhymesCount=0"})
     EXPECT_EQ(rhymes({fine, "кошка"}).exitCode, 0) << fine;
@@ -330,6 +334,33 @@ TEST_F(Lyrvane, EveryBatchLineIsAnsweredOrRefusedByNumber) {
   EXPECT_EQ(headers, 7) << r.out;
 }
 
+// In a batch of any command each refused line is named, and the lines after it are
+// answered as if they were alone.
+TEST_F(Lyrvane, EveryCommandNamesARefusedBatchLine) {
+  const std::string input = std::string("кошка\n") +                            // 1
+                            "кош\xF0\x9F\x98\x80ка\n" +                         // 2
+                            std::string("ко\0шка\n", sizeof "ко\0шка\n" - 1) +  // 3
+                            "кошка Colour=red\n" +                              // 4
+                            "\n" +                                              // 5: blank
+                            "кошка\n";                                          // 6
+  for (const char* command : {"rhymes", "forms", "synonyms"}) {
+    const Result alone = run(full, {command, "кошка"});
+    ASSERT_EQ(alone.exitCode, 0) << command << alone.err;
+    const Result r = run(full, {command, "--batch"}, input);
+    EXPECT_EQ(r.exitCode, 1) << command;
+    for (const char* error : {"line 2: the character", "line 3: the line holds a NUL byte",
+                              "line 4: unknown query parameter \"Colour\""}) {
+      EXPECT_NE(r.out.find(std::string("error: ") + error), std::string::npos)
+          << command << " " << error << r.out;
+      EXPECT_NE(r.err.find(std::string("lyrvane: ") + error), std::string::npos)
+          << command << " " << error << r.err;
+    }
+    const std::string answer = "> кошка\n" + alone.out;
+    EXPECT_EQ(r.out.find(answer), 0u) << command << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - answer.size()), answer) << command << r.out;
+  }
+}
+
 // A phrase longer than the stress positions reach is refused as too long.
 TEST_F(Lyrvane, ATooLongPhraseIsRefused) {
   std::vector<std::string> words(27, "кошка");
@@ -338,16 +369,17 @@ TEST_F(Lyrvane, ATooLongPhraseIsRefused) {
   EXPECT_EQ(r.out, "error: Фраза слишком длинная.\n");
 }
 
-// Output that cannot be written ends the run with a message and status 1.
+// Output that cannot be written ends the run of any command with a message and status 1.
 TEST_F(Lyrvane, OutputErrorsAreReported) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const std::string command = quoted((full / "lyrvane").string()) + " rhymes кошка >/dev/full 2>" +
-                              quoted((full / "full.txt").string());
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(readFile(full / "full.txt").find("lyrvane: cannot write the output: No space left"),
-            std::string::npos)
-      << readFile(full / "full.txt");
+  for (const char* command : {"rhymes", "forms", "synonyms"}) {
+    const std::string line = quoted((full / "lyrvane").string()) + " " + command +
+                             " кошка >/dev/full 2>" + quoted((full / "full.txt").string());
+    EXPECT_EQ(WEXITSTATUS(std::system(line.c_str())), 1) << command;
+    EXPECT_NE(readFile(full / "full.txt").find("lyrvane: cannot write the output: No space left"),
+              std::string::npos)
+        << command << readFile(full / "full.txt");
+  }
   // A reader that stops early: the write fails with a closed pipe, reported the same way.
   const std::string piped = "yes кошка | head -n 300 | " + quoted((full / "lyrvane").string()) +
                             " rhymes --batch 2>" + quoted((full / "pipe.txt").string()) +
