@@ -41,16 +41,17 @@ FileError::Cause FileError::causeOfErrno(int error) {
 
 File::~File() { abort(); }
 
-void File::fail(int error) const {
-  throw FileError(FileError::causeOfErrno(error), error, _path);
-}
+void File::fail(int error) const { throw FileError(FileError::causeOfErrno(error), error, _path); }
 
 bool File::open(const std::string& path, Mode mode) {
   abort();
   int flags = O_CLOEXEC;
-  if (mode == modeRead) flags |= O_RDONLY;
-  else if (mode == modeWrite) flags |= O_WRONLY | O_CREAT | O_TRUNC;
-  else flags |= O_RDWR;
+  if (mode == modeRead)
+    flags |= O_RDONLY;
+  else if (mode == modeWrite)
+    flags |= O_WRONLY | O_CREAT | O_TRUNC;
+  else
+    flags |= O_RDWR;
   int fd;
   do fd = ::open(path.c_str(), flags, 0644);
   while (fd < 0 && errno == EINTR);
@@ -173,6 +174,15 @@ void writeFileAtomically(const std::string& path, const void* data, std::size_t 
     ::unlink(tmp.c_str());
     throw;
   }
+}
+
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link fails on an existing name just as well.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
 }
 
 bool fileExists(const std::string& path) {

@@ -82,6 +82,10 @@ std::string temporaryPathFor(const std::string& path);
 // Renames `from` over `to` (same file system). Throws FileError.
 void replaceFile(const std::string& from, const std::string& to);
 
+// Renames `from` to `to` only when nothing has that name yet, so no file is ever lost
+// under another; false (errno kept) when `to` exists or the rename fails.
+bool renameNoReplace(const std::string& from, const std::string& to);
+
 bool fileExists(const std::string& path);
 bool removeFile(const std::string& path);
 

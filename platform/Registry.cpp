@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -25,8 +26,9 @@ const char* rootName(RegistryRoot root) {
 
 std::string currentFile() {
   if (gFile.empty()) {
-    std::string exe = executablePath();
-    gFile = exe.substr(0, exe.rfind('/') + 1) + "Lyrvane.registry";
+    std::string folder = userFilesFolder(UserFiles::settings);
+    if (folder.empty()) throw FileError(FileError::Cause::fileNotFound, ENOENT, "Lyrvane.registry");
+    gFile = folder + "/Lyrvane.registry";
   }
   return gFile;
 }

@@ -1,7 +1,7 @@
 // A small store in place of the system registry: string values under a root, a key
 // path ("Software\Lyrvane" style, "\" separated) and a value name, kept in one UTF-8
-// file in the program folder. Every read looks at the file as it stands; every write
-// replaces the file atomically.
+// file among the user's settings (Platform::userFilesFolder). Every read looks at the
+// file as it stands; every write replaces the file atomically.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@ namespace Platform {
 
 enum class RegistryRoot { currentUser, localMachine };
 
-// The store's file: "Lyrvane.registry" in the program folder unless set (tests point it
+// The store's file: "Lyrvane.registry" in the settings folder unless set (tests point it
 // into a temporary folder).
 std::string registryFile();
 void setRegistryFile(std::string path);

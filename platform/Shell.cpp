@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/File.h"
@@ -73,5 +75,26 @@ std::string specialFolderPath(int folder) {
       return {};
   }
 }
+
+std::string programFolder() {
+  std::string exe = executablePath();
+  std::size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+std::string userFilesFolderFor(const std::string& programFolder, UserFiles kind) {
+  // access() asks the permissions and a read-only mount alike, for the real user.
+  if (!programFolder.empty() && ::access(programFolder.c_str(), W_OK) == 0) return programFolder;
+  std::string base = specialFolderPath(kind == UserFiles::settings ? specialFolderAppData
+                                                                   : specialFolderLocalAppData);
+  if (base.empty()) return {};
+  std::string folder = base + "/lyrvane";
+  std::error_code ignored;  // a folder that cannot be made fails later, at the write
+  std::filesystem::create_directories(folder, ignored);
+  return folder;
+}
+
+std::string userFilesFolder(UserFiles kind) { return userFilesFolderFor(programFolder(), kind); }
 
 }  // namespace Platform

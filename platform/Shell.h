@@ -26,4 +26,20 @@ enum SpecialFolder {
 // folder cannot be found. Relative XDG variables are ignored, as the convention asks.
 std::string specialFolderPath(int folder);
 
+// The folder of the running executable, without a trailing slash. Throws FileError when
+// the system cannot tell it.
+std::string programFolder();
+
+// The two kinds of file the program keeps for its user: its settings ("Lyrvane.ini", the
+// registry store) and its data (the query histories).
+enum class UserFiles { settings, data };
+
+// Where the user's files of a kind live. A portable program folder, one the user can
+// write, keeps them beside the program; an installed, read-only one sends the settings
+// to $XDG_CONFIG_HOME/lyrvane and the data to $XDG_DATA_HOME/lyrvane, made when missing.
+// Every reader and writer of those files asks here. Empty when neither can be found.
+std::string userFilesFolder(UserFiles kind);
+// The same for a given program folder.
+std::string userFilesFolderFor(const std::string& programFolder, UserFiles kind);
+
 }  // namespace Platform

@@ -345,11 +345,12 @@ bool COutZipFile::copyComponentAt(int sourceIndex, CInpZipFile& source, std::uin
                                   COperationMeter* meter) {
   if (!source.isOpen() || sourceIndex < 0 || sourceIndex >= source.getComponentCount())
     return false;
-  // Reading and writing one file would destroy what is being copied.
+  // Reading the file being written would destroy what is being copied. The target itself
+  // may be the source: it is replaced only when the new file is complete, and the open
+  // reader keeps reading the old one.
   std::error_code ec;
   std::string from = CoreLib::toSystemPath(source.getFilePath());
-  std::string to = CoreLib::toSystemPath(_targetPath);
-  if (from == to || std::filesystem::equivalent(from, to, ec)) return false;
+  if (from == _tempPath || std::filesystem::equivalent(from, _tempPath, ec)) return false;
   if (!source.selectComponent(sourceIndex, nullptr)) return false;
   if (!beginComponent(key)) return false;
   const ComponentEntry c = source.getComponent(sourceIndex);

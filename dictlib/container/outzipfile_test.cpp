@@ -320,7 +320,8 @@ TEST_F(OutZipFileTest, WholeComponentOperations) {
     w.close();
     COutZipFile same;
     ASSERT_TRUE(same.open(path("a.dic"), sig));
-    EXPECT_FALSE(same.copyComponent(1, src)) << "source and destination are one file";
+    // The target is replaced only when the new file is whole, so its old contents copy.
+    EXPECT_TRUE(same.copyComponent(1, src)) << "source and destination are one file";
     same.abort();
   }
   CInpZipFile r;

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "corelib/HtmlText.h"
+#include "platform/Encoding.h"
+#include "platform/Shell.h"
 
 namespace DictLib {
 
@@ -24,8 +26,10 @@ bool& storeBuilt() {
 CoreLib::CIniFile& getIniStore() {
   static CoreLib::CIniFile store = [] {
     storeBuilt() = true;
-    return storeDirectory().empty() ? CoreLib::CIniFile(kIniFileName)
-                                    : CoreLib::CIniFile(kIniFileName, storeDirectory());
+    if (storeDirectory().empty())
+      storeDirectory() =
+          Platform::utf8ToUtf16(Platform::userFilesFolder(Platform::UserFiles::settings));
+    return CoreLib::CIniFile(kIniFileName, storeDirectory());
   }();
   return store;
 }

@@ -1,5 +1,6 @@
-// The one ini store of the process ("Lyrvane.ini" in the program's folder) and the
-// interface of the settings objects that live in it, one object per section.
+// The one ini store of the process ("Lyrvane.ini" in the folder of the user's settings,
+// Platform::userFilesFolder) and the interface of the settings objects that live in it,
+// one object per section.
 //
 // Every settings accessor builds the store before its own object, and both are
 // function-local statics, so at exit each settings object writes its keys into the
