@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <cstdio>
@@ -72,11 +73,14 @@ bool CLyrvaneApp::InitInstance(const QStringList& arguments) {
   // From here on a SIGTERM ends the session normally, saving it.
   InstallSignalHandlers();
 
+  if (IsMemoryTooLow(AvailableMemory())) {
+    ShowFatalError(QStringLiteral("Недостаточно памяти (<2Мб)"));
+    return false;
+  }
+
   LyrvaneAppSettings& settings = GetAppSettings();
-  AppVersionNumber stored, threshold;
-  stored.parse(settings.CurrentAppVersion.c_str());
-  threshold.parse(kRhymeSettingsVersion);
-  if (stored.compare(threshold) < 0) RhymeLib::RhymeSettings::instance().setDefaults();
+  if (RhymeSettingsOutdated(settings.CurrentAppVersion.c_str()))
+    RhymeLib::RhymeSettings::instance().setDefaults();
 
   CLyrvaneCommandLineInfo commandLine;
   commandLine.Parse(arguments);
@@ -145,6 +149,33 @@ bool CLyrvaneApp::UpdateStartupShortcut() {
     return CoreLib::createShortcut(CoreLib::getModulePath(), path, u"Lyrvane 3", u"/start");
   const std::string file = Platform::utf16ToUtf8(path);
   return std::remove(file.c_str()) == 0;
+}
+
+bool CLyrvaneApp::RhymeSettingsOutdated(const char* storedVersion) {
+  AppVersionNumber stored, threshold;
+  stored.parse(storedVersion);
+  threshold.parse(kRhymeSettingsVersion);
+  return stored.compare(threshold) < 0;
+}
+
+bool CLyrvaneApp::IsMemoryTooLow(long long availableBytes) {
+  return availableBytes >= 0 && availableBytes < 10485760;
+}
+
+long long CLyrvaneApp::AvailableMemory() {
+  std::FILE* f = std::fopen("/proc/meminfo", "r");
+  if (!f) return -1;
+  char line[256];
+  long long kb = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "MemAvailable: %lld kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb < 0 ? -1 : kb * 1024;
+}
+
+void ShowFatalError(const QString& text) {
+  QWidget* owner = QApplication::activeWindow();
+  QMessageBox::critical(owner, owner ? QStringLiteral("Ошибка") : QStringLiteral("Lyrvane"), text);
 }
 
 bool CLyrvaneApp::ActivateRussianKeyboardLayout() {

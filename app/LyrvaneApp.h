@@ -36,6 +36,12 @@ class CLyrvaneApp : public QObject {
   bool UpdateStartupShortcut();
   // Switches to a Russian layout group the user already has; changes no configuration.
   static bool ActivateRussianKeyboardLayout();
+  // Rhyme settings written by a version before this one's are reset to their defaults.
+  static bool RhymeSettingsOutdated(const char* storedVersion);
+  // Below 10 MB of available memory the program does not start; -1 (unknown) never stops it.
+  static bool IsMemoryTooLow(long long availableBytes);
+  // The memory the system can give without swapping (MemAvailable); -1 when unknown.
+  static long long AvailableMemory();
 
   CMainFrame* GetMainFrame() const { return _frame.get(); }
   CHookDll* GetHook() const { return _hook.get(); }
@@ -53,3 +59,5 @@ class CLyrvaneApp : public QObject {
 
 // The application's font file when it lies in the program folder.
 void LoadStartupFont();
+// An error box over the main window when there is one.
+void ShowFatalError(const QString& text);

@@ -21,13 +21,31 @@
 #include <map>
 #include <sstream>
 
+#include "app/MainFrame.h"
 #include "app/testing/XClient.h"
+#include "appdata/AppSettings.h"
 #include "appdata/History.h"
+#include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Encoding.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The window as drawn: a grab taken the moment it is mapped may still be blank.
+QImage grabPainted(XClient& x, unsigned long window) {
+  QImage image;
+  (void)QTest::qWaitFor(
+      [&] {
+        image = x.grab(window);
+        for (int y = 0; y < image.height(); y += 4)
+          for (int i = 0; i < image.width(); i += 4)
+            if (image.pixel(i, y) != image.pixel(0, 0)) return true;
+        return false;
+      },
+      10000);
+  return image;
+}
 
 void saveShot(const QImage& image, const char* name) {
   QDir().mkpath(LYRVANE_SCREENSHOT_DIR);
@@ -133,7 +151,7 @@ class Desktop : public ::testing::Test {
 TEST_F(Desktop, StartsToItsWindowAndASecondStartOnlyHandsOver) {
   QProcess* first = start();
   ASSERT_TRUE(waitViewable(first));
-  saveShot(_x.grab(_x.mainWindowOf(first->processId()).id), "shell_main_window.png");
+  saveShot(grabPainted(_x, _x.mainWindowOf(first->processId()).id), "shell_main_window.png");
 
   const auto before = snapshot(_root);
   QElapsedTimer timer;
@@ -163,7 +181,7 @@ TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt)
   _x.ctrlChord(false, 2);
   // The history is written only at the end, so the card shows it first.
   QTest::qWait(1500);
-  saveShot(_x.grab(_x.mainWindowOf(program->processId()).id), "shell_clipboard_query.png");
+  saveShot(grabPainted(_x, _x.mainWindowOf(program->processId()).id), "shell_clipboard_query.png");
 
   EXPECT_EQ(terminate(program), 0);
   const auto words = historyWords();
@@ -233,8 +251,39 @@ TEST_F(DesktopWithTray, StartsHiddenInTheTrayAndASecondStartBringsItBack) {
   ASSERT_TRUE(second->waitForFinished(20000));
   EXPECT_EQ(second->exitCode(), 0);
   EXPECT_TRUE(waitViewable(program));
-  saveShot(_x.grab(_x.rootWindow()), "shell_shown_from_tray_desktop.png");
+  saveShot(grabPainted(_x, _x.mainWindowOf(program->processId()).id), "shell_shown_from_tray.png");
   EXPECT_EQ(terminate(program), 0);
+}
+
+// The frame itself, in this process, beside a notification area.
+TEST_F(DesktopWithTray, MinimisingOrTheTrayCommandHidesIntoTheTrayAndBack) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return true; };
+  CMainFrame frame(options);
+  ASSERT_TRUE(frame.GetTray().IsEnabled());
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  QAction* toggle = frame.GetRouter().GetAction(FrameCommand::toggleTray);
+  frame.GetRouter().UpdateCommands({FrameCommand::toggleTray});
+  EXPECT_EQ(toggle->text(), QStringLiteral("Свернуть"));
+
+  frame.GetRouter().Execute(FrameCommand::toggleTray);
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_TRUE(frame.IsInTray());
+  frame.GetRouter().UpdateCommands({FrameCommand::toggleTray});
+  EXPECT_EQ(toggle->text(), QStringLiteral("Раскрыть"));
+  frame.GetRouter().Execute(FrameCommand::toggleTray);
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_FALSE(frame.IsInTray());
+
+  // Minimising goes to the tray as well; the single-instance answer brings it back.
+  frame.showMinimized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }, 10000));
+  EXPECT_TRUE(frame.IsInTray());
+  frame.OnAreYouMe();
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_FALSE(frame.isMinimized());
+  EXPECT_EQ(frame.GetTray().GetTooltipText(), QStringLiteral("Lyrvane (Рифмы)"));
 }
 
 }  // namespace
