@@ -66,7 +66,7 @@ CHookDll::~CHookDll() {
     _count = 1;
     Uninstall();
   }
-  delete _notifier;
+  delete _notifier.data();
   if (_wake >= 0) close(_wake);
   try {
     GlobalAtoms::Set(LYRVANE_HOOK_SWITCH_CTRL_CC, false);

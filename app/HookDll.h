@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QString>
 #include <functional>
@@ -58,5 +59,5 @@ class CHookDll {
   std::mutex _queueMutex;
   std::vector<std::string> _queue;
   int _wake = -1;
-  QSocketNotifier* _notifier = nullptr;
+  QPointer<QSocketNotifier> _notifier;
 };

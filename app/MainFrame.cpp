@@ -115,11 +115,15 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::SetupCommands() {
   CCommandRouter& r = *_router;
+  // Every command is offered to the active view first; the frame handles what it leaves.
   auto add = [&](int id, const QString& text, const QKeySequence& key, CCommandRouter::Handler h) {
     QAction* action = r.AddCommand(id, text, key);
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
-    r.SetHandler(id, std::move(h));
+    r.SetHandler(id, [this, id, h = std::move(h)] {
+      CShellView* view = _views->ActiveViewOrNull();
+      if (!view || !view->OnCommand(id)) h();
+    });
   };
   add(FrameCommand::pin, QStringLiteral("Поверх других окон"), QKeySequence(Qt::CTRL | Qt::Key_T),
       [this] {
@@ -192,8 +196,6 @@ void CMainFrame::SetupCommands() {
       if (_views->ActivateView(i, true)) UpdateTrayTip();
     });
   }
-  // A command goes to the active view first.
-  connect(_router, &CCommandRouter::commandExecuted, this, [](int) {});
   r.WatchInput(true);
 }
 

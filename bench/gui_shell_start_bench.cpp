@@ -40,9 +40,11 @@ void BM_StartToMainWindow(benchmark::State& state) {
   fs::create_directories(bin);
   for (const char* name : {"lyrvane-desktop", "LyrvaneHook.so"})
     fs::copy_file(fs::path(LYRVANE_BIN_DIR) / name, bin / name);
+  // The dictionaries of this build, else those scripts/run.sh built.
   for (const char* name : {"rus_rhymes.dic", "rus_morph.dic", "rus_phonetic.dic"})
-    if (fs::exists(fs::path(LYRVANE_BIN_DIR) / name))
-      fs::create_symlink(fs::path(LYRVANE_BIN_DIR) / name, bin / name);
+    for (const char* folder : {LYRVANE_BIN_DIR, LYRVANE_RELEASE_BIN_DIR})
+      if (fs::exists(fs::path(folder) / name) && !fs::exists(bin / name))
+        fs::create_symlink(fs::path(folder) / name, bin / name);
   fs::create_directories(dir.dir() / "run");
   fs::permissions(dir.dir() / "run", fs::perms::owner_all);
   const std::string program = (bin / "lyrvane-desktop").string();
