@@ -1,7 +1,8 @@
 // The card of a synonym entry at the normal detail level, as the synonym view makes it:
 // the entries of the word collected (redirects followed), each made into its card with
 // its links expanded, on a fresh page. Each of 200 common words is queried five times;
-// reported are the median, the 95th percentile and the worst time of one word's cards.
+// reported are the median, the 95th percentile and the worst time of one word's cards,
+// and the worst of the first, cold round.
 //
 //   LYRVANE_DICT_DIR=build/bin build-bench/bench/semantic_card_bench
 //
@@ -11,78 +12,24 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "bench/QueryTiming.h"
 #include "corelib/Alphabet.h"
-#include "corelib/Shell.h"
 #include "morphology/MorphDict.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
 #include "semantics/HtmlEntryMaker.h"
 #include "semantics/SemanticDicts.h"
 
-using namespace CoreLib::literals;
-
 namespace {
 
-// Common words as a user types them: no stress mark.
-const char* const kWords[] = {
-    "время"_w,     "человек"_w,   "год"_w,       "дело"_w,      "жизнь"_w,     "день"_w,
-    "рука"_w,      "работа"_w,    "слово"_w,     "место"_w,     "лицо"_w,      "друг"_w,
-    "глаз"_w,      "вопрос"_w,    "дом"_w,       "сторона"_w,   "страна"_w,    "мир"_w,
-    "случай"_w,    "голова"_w,    "ребёнок"_w,   "сила"_w,      "конец"_w,     "вид"_w,
-    "система"_w,   "часть"_w,     "город"_w,     "отношение"_w, "женщина"_w,   "деньги"_w,
-    "земля"_w,     "машина"_w,    "вода"_w,      "отец"_w,      "проблема"_w,  "час"_w,
-    "право"_w,     "нога"_w,      "решение"_w,   "дверь"_w,     "образ"_w,     "история"_w,
-    "власть"_w,    "закон"_w,     "война"_w,     "голос"_w,     "книга"_w,     "возможность"_w,
-    "результат"_w, "ночь"_w,      "стол"_w,      "имя"_w,       "число"_w,     "народ"_w,
-    "жена"_w,      "группа"_w,    "развитие"_w,  "суд"_w,       "начало"_w,    "свет"_w,
-    "путь"_w,      "душа"_w,      "уровень"_w,   "форма"_w,     "связь"_w,     "минута"_w,
-    "улица"_w,     "вечер"_w,     "качество"_w,  "мысль"_w,     "дорога"_w,    "мать"_w,
-    "действие"_w,  "месяц"_w,     "язык"_w,      "любовь"_w,    "взгляд"_w,    "мама"_w,
-    "век"_w,       "школа"_w,     "цель"_w,      "общество"_w,  "комната"_w,   "порядок"_w,
-    "момент"_w,    "театр"_w,     "письмо"_w,    "утро"_w,      "помощь"_w,    "роль"_w,
-    "рубль"_w,     "смысл"_w,     "состояние"_w, "квартира"_w,  "внимание"_w,  "тело"_w,
-    "труд"_w,      "сын"_w,       "мера"_w,      "смерть"_w,    "рынок"_w,     "задача"_w,
-    "окно"_w,      "разговор"_w,  "семья"_w,     "положение"_w, "центр"_w,     "ответ"_w,
-    "муж"_w,       "автор"_w,     "стена"_w,     "интерес"_w,   "правило"_w,   "мужчина"_w,
-    "идея"_w,      "партия"_w,    "совет"_w,     "счёт"_w,      "сердце"_w,    "движение"_w,
-    "вещь"_w,      "неделя"_w,    "чувство"_w,   "глава"_w,     "наука"_w,     "ряд"_w,
-    "газета"_w,    "причина"_w,   "плечо"_w,     "цена"_w,      "план"_w,      "речь"_w,
-    "точка"_w,     "основа"_w,    "культура"_w,  "мнение"_w,    "встреча"_w,   "срок"_w,
-    "палец"_w,     "опыт"_w,      "служба"_w,    "судьба"_w,    "девушка"_w,   "очередь"_w,
-    "лес"_w,       "член"_w,      "событие"_w,   "зал"_w,       "значение"_w,  "шаг"_w,
-    "брат"_w,      "искусство"_w, "номер"_w,     "пример"_w,    "кошка"_w,     "луна"_w,
-    "небо"_w,      "весна"_w,     "зима"_w,      "снег"_w,      "море"_w,      "река"_w,
-    "звезда"_w,    "песня"_w,     "ветер"_w,     "солнце"_w,    "радость"_w,   "печаль"_w,
-    "огонь"_w,     "берег"_w,     "поле"_w,      "птица"_w,     "цветок"_w,    "осень"_w,
-    "лето"_w,      "дождь"_w,     "туман"_w,     "тишина"_w,    "красота"_w,   "говорить"_w,
-    "сказать"_w,   "знать"_w,     "хотеть"_w,    "видеть"_w,    "делать"_w,    "думать"_w,
-    "жить"_w,      "идти"_w,      "любить"_w,    "смотреть"_w,  "стоять"_w,    "новый"_w,
-    "большой"_w,   "хороший"_w,   "белый"_w,     "молодой"_w,   "последний"_w, "красивый"_w,
-    "старый"_w,    "высокий"_w,
-};
-static_assert(std::size(kWords) == 200);
-
-using Clock = std::chrono::steady_clock;
-
-double milliseconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-std::u16string dictionaryPath(const char16_t* name) {
-  const char* dir = std::getenv("LYRVANE_DICT_DIR");
-  const std::u16string folder =
-      dir ? Platform::utf8ToUtf16(dir)
-          : CoreLib::combinePath(CoreLib::getModuleDirectory(), u"../bin");
-  return CoreLib::combinePath(folder, name);
-}
+using namespace CoreLib::literals;
+using LyrvaneBench::dictionaryPath;
+using LyrvaneBench::kWords;
 
 // A synonym dictionary of the 200 words, compiled in a temporary folder.
 bool buildStandIn(SemanticsLib::SynonymDict& dict, const std::filesystem::path& dir) {
@@ -130,33 +77,28 @@ void synonymCard(benchmark::State& state) {
   SemanticsLib::HtmlEntryMaker& maker = dict->getEntryMaker();
   maker.setDetailLevel(SemanticsLib::DetailNormal);
   maker.setExpandLinks(true);
-  std::vector<double> times;
-  std::size_t next = 0, cards = 0, bytes = 0;
-  for (auto _ : state) {
-    const char* word = kWords[next++ % std::size(kWords)];
-    const auto start = Clock::now();
-    DictLib::Homonym key;
-    key.parseKey(word);
-    DictLib::DictEntries::Entries entries;
-    DictLib::DictEntries shown;
-    maker.setShownEntries(&shown);
-    if (dict->collectEntries(key, entries, true)) {
-      for (const auto& e : entries) shown.mergeEntry(e);
-      for (const auto& e : entries) {
-        try {
-          bytes += static_cast<std::size_t>(maker.makeCard(e->index).length());
-          ++cards;
-        } catch (const std::exception&) {
+  std::size_t cards = 0, bytes = 0;
+  LyrvaneBench::timeQueries(
+      state,
+      [&](const char* word) {
+        DictLib::Homonym key;
+        key.parseKey(word);
+        DictLib::DictEntries::Entries entries;
+        DictLib::DictEntries shown;
+        maker.setShownEntries(&shown);
+        if (dict->collectEntries(key, entries, true)) {
+          for (const auto& e : entries) shown.mergeEntry(e);
+          for (const auto& e : entries) {
+            try {
+              bytes += static_cast<std::size_t>(maker.makeCard(e->index).length());
+              ++cards;
+            } catch (const std::exception&) {
+            }
+          }
         }
-      }
-    }
-    maker.setShownEntries(nullptr);
-    times.push_back(milliseconds(start, Clock::now()));
-  }
-  std::sort(times.begin(), times.end());
-  state.counters["median_ms"] = times[times.size() / 2];
-  state.counters["p95_ms"] = times[times.size() * 95 / 100];
-  state.counters["worst_ms"] = times.back();
+        maker.setShownEntries(nullptr);
+      },
+      [] {});
   state.counters["cards"] = static_cast<double>(cards);
   state.counters["card_bytes"] = cards ? static_cast<double>(bytes) / cards : 0;
   state.counters["real_dictionary"] = real ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "corelib/Alphabet.h"
 #include "corelib/BufFile.h"
@@ -30,11 +31,6 @@ std::u16string resolveStyleSheet(const std::u16string& path) {
 bool bearsStressItself(char c) {
   const Alphabet& a = getCurrentAlphabet();
   return a.isVowel(c) && a.isDiacritic(c) && a.isAccented(c);
-}
-
-void appendEscaped(StrEx& out, char c) {
-  char text[2] = {c, '\0'};
-  out += htmlEscape(text);
 }
 
 }  // namespace
@@ -152,18 +148,22 @@ StrEx formatStress(const char* letters, int length, int stress, int mode) {
   if (mode != 0 && mode != 2 && mode != 3)
     throw std::invalid_argument("formatStress: the stress mode must be 0, 2 or 3");
   bool marked = mode != 0 && stress >= 0 && stress < 128 && stress < length;
-  StrEx out;
+  // Built in a string that grows geometrically: a text of many thousand characters (a
+  // word followed by a run of marks) still costs linear time.
+  std::string out;
+  out.reserve(std::size_t(length > 0 ? length : 0) + 16);
   for (int i = 0; i < length; ++i) {
-    if (marked && i == stress && mode == 3) {
-      out += "<u>";
-      appendEscaped(out, letters[i]);
+    const bool underlined = marked && i == stress && mode == 3;
+    if (underlined) out += "<u>";
+    const char c[2] = {letters[i], '\0'};
+    const StrEx escaped = htmlEscape(c);
+    out.append(escaped.c_str(), std::size_t(escaped.length()));
+    if (underlined)
       out += "</u>";
-      continue;
-    }
-    appendEscaped(out, letters[i]);
-    if (marked && i == stress && !bearsStressItself(letters[i])) out += "&#769;";
+    else if (marked && i == stress && !bearsStressItself(letters[i]))
+      out += "&#769;";
   }
-  return out;
+  return StrEx(out.data(), static_cast<int>(out.size()));
 }
 
 bool convertStressMarkup(StrEx& html, int fromMode, int toMode) {

@@ -12,10 +12,11 @@
 
 namespace CoreLib {
 
-// What a line of the file can hold. The reader splits a line at its first "=", skips
-// lines that begin with ";" or "//", takes a line in brackets for a section header and
-// ends a line at a line feed or NUL. So a section name may hold anything but line breaks
-// and NUL, and a key may not begin like a comment or a header nor hold "=". A value may
+// What a line of the file can hold. The reader skips a byte-order mark at the start,
+// splits a line at its first "=", skips lines that begin with ";" or "//", takes a line
+// in brackets for a section header and ends a line at a line feed, a carriage return or
+// NUL. So a section name may hold anything but line breaks and NUL, and a key may not
+// begin like a comment, a header or a byte-order mark nor hold "=". A value may
 // hold anything but line breaks and NUL; one that does is written in double quotes with
 // backslash escapes (\\ \" \r \n \0), and so is a value that is itself in double quotes,
 // so that reading a quoted value never mistakes a plain one.
@@ -108,8 +109,9 @@ void checkSectionName(const StrEx& name) {
 }
 
 void checkKey(const StrEx& key) {
+  // A key that begins like a UTF-8 byte-order mark would lose it, read first in a file.
   if (hasLineBreak(key) || key.find('=') >= 0 || key.startsWith(";") || key.startsWith("//") ||
-      key.startsWith("["))
+      key.startsWith("[") || key.startsWith("\xEF\xBB\xBF"))
     throw std::invalid_argument("CIniFile: the key would not read back: " +
                                 std::string(key.c_str()));
 }
@@ -169,11 +171,14 @@ CIniFileSection* CIniFile::_findSection(const StrEx& normalisedName) {
 
 void CIniFile::load() {
   _sections.removeAll();
+  _lines.clear();
   _loadError.reset();
+  _byteOrderMark = false;
+  _lineEnd = "\r\n";
   _loaded = true;
   _dirty = false;
 
-  Array<StrEx> lines;
+  std::string bytes;
   try {
     CInpBufFile file;
     if (!file.open(_fullPath)) {
@@ -181,71 +186,186 @@ void CIniFile::load() {
       if (error && error->cause() != Platform::FileError::Cause::fileNotFound) _loadError = *error;
       return;
     }
-    file.readLines(lines);
+    char buffer[8192];
+    for (std::uint32_t n; (n = file.read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
     file.close();
   } catch (const Platform::FileError& e) {
     _loadError = e;
     return;
   }
+  _parseLines(bytes);
+}
 
+void CIniFile::_parseLines(const std::string& bytes) {
+  _sections.removeAll();
+  _lines.clear();
+  _byteOrderMark = false;
+  _lineEnd = "\r\n";
+  std::size_t at = 0;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    _byteOrderMark = true;
+    at = 3;
+  }
+  bool lineEndSeen = false;
   StrEx section;  // the nameless section until the first header
-  for (int i = 0; i < lines.getSize(); ++i) {
-    StrEx line = collapsedSpaces(lines[i]);
-    if (line.isEmpty() || line[0] == ';' || line.startsWith("//")) continue;
-    if (line[0] == '[' && line.getLastChar() == ']') {
-      section = collapsedSpaces(line.mid(1, line.length() - 2));
-      continue;
+  while (at < bytes.size()) {
+    // A line ends at LF, CR LF, a lone CR or a NUL.
+    std::size_t end = at;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r' && bytes[end] != '\0')
+      ++end;
+    Line line;
+    line.text = bytes.substr(at, end - at);
+    std::size_t next = end;
+    if (end < bytes.size()) {
+      next = end + 1;
+      if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
+      if (!lineEndSeen && bytes[end] != '\0') {
+        _lineEnd = bytes.substr(end, next - end);
+        lineEndSeen = true;
+      }
     }
-    int equals = line.find('=');
-    if (equals < 0) continue;
-    StrEx key = collapsedSpaces(line.left(equals));
-    StrEx value = collapsedSpaces(line.mid(equals + 1));
-    StrEx unquoted;
-    if (unquoteValue(value, unquoted)) value = unquoted;
-    auto& slot = _sections[section];
-    if (!slot) slot = std::make_unique<CIniFileSection>();
-    slot->setAt(key, value);
+    at = next;
+
+    const StrEx collapsed =
+        collapsedSpaces(StrEx(line.text.data(), static_cast<int>(line.text.size())));
+    if (!collapsed.isEmpty() && collapsed[0] != ';' && !collapsed.startsWith("//")) {
+      if (collapsed[0] == '[' && collapsed.getLastChar() == ']') {
+        section = collapsedSpaces(collapsed.mid(1, collapsed.length() - 2));
+        line.isHeader = true;
+        line.section = section;
+      } else if (int equals = collapsed.find('='); equals >= 0) {
+        StrEx key = collapsedSpaces(collapsed.left(equals));
+        StrEx value = collapsedSpaces(collapsed.mid(equals + 1));
+        StrEx unquoted;
+        if (unquoteValue(value, unquoted)) value = unquoted;
+        auto& slot = _sections[section];
+        if (!slot) slot = std::make_unique<CIniFileSection>();
+        slot->setAt(key, value);
+        line.isEntry = true;
+        line.section = section;
+        line.key = key;
+      }
+    }
+    _lines.push_back(std::move(line));
   }
 }
 
 StrEx CIniFile::toText() {
   _ensureLoaded();
-  std::string text;
-  auto appendSection = [&text](const CIniFileSection& s) {
-    for (const StrEx& key : sortedKeys(s)) {
-      const StrEx* value = s.lookupPtr(key);
-      text.append(key.c_str(), std::size_t(key.length()));
-      text += '=';
-      StrEx line = valueToLine(*value);
-      text.append(line.c_str(), std::size_t(line.length()));
-      text += '\n';
-    }
-    text += '\n';
+  auto entryLine = [](const StrEx& key, const StrEx& value) {
+    StrEx line = key;
+    line += "=";
+    line += valueToLine(value);
+    return std::string(line.c_str(), std::size_t(line.length()));
   };
-  if (CIniFileSection* nameless = _findSection(StrEx())) appendSection(*nameless);
+  auto sectionOf = [this](const StrEx& name) -> CIniFileSection* { return _findSection(name); };
+
+  // The lines as read, with the last line of each key carrying its present value (a key
+  // read twice took its later value).
+  std::vector<std::string> out;
+  out.reserve(_lines.size());
+  Map<StrEx, int> lastLine(17);
+  for (int i = 0; i < int(_lines.size()); ++i)
+    if (_lines[i].isEntry) lastLine.setAt(_lines[i].section + StrEx("\n") + _lines[i].key, i);
+  // Where each section's last block of lines ends: after its last line that is not blank.
+  Map<StrEx, int> sectionEnd(17);
+  bool namelessHasLines = false;
+  {
+    StrEx section;
+    for (int i = 0; i < int(_lines.size()); ++i) {
+      const Line& line = _lines[i];
+      if (line.isHeader) section = line.section;
+      const bool blank = collapsedSpaces(StrEx(line.text.c_str())).isEmpty();
+      if (line.isHeader || !blank) {
+        sectionEnd.setAt(section, i + 1);
+        if (section.isEmpty() && !line.isHeader) namelessHasLines = true;
+      }
+    }
+  }
+  // New keys, by section, in byte order.
+  Map<StrEx, std::unique_ptr<std::vector<std::string>>> added(17);
+  for (const auto& entry : _sections) {
+    for (const StrEx& key : sortedKeys(*entry.second)) {
+      if (lastLine.lookupPtr(entry.first + StrEx("\n") + key)) continue;
+      auto& list = added[entry.first];
+      if (!list) list = std::make_unique<std::vector<std::string>>();
+      list->push_back(entryLine(key, *entry.second->lookupPtr(key)));
+    }
+  }
+
+  std::vector<std::string> lines;
+  // New keys of the nameless section go first when the file has none of its lines.
+  if (auto* keys = added.lookupPtr(StrEx()); keys && !namelessHasLines) {
+    for (const std::string& l : **keys) lines.push_back(l);
+    lines.push_back("");
+  }
+  for (int i = 0; i < int(_lines.size()); ++i) {
+    const Line& line = _lines[i];
+    if (line.isEntry && *lastLine.lookupPtr(line.section + StrEx("\n") + line.key) == i) {
+      const CIniFileSection* s = sectionOf(line.section);
+      const StrEx* value = s ? s->lookupPtr(line.key) : nullptr;
+      StrEx read;
+      // Rewritten only when its value changed: the user's spelling of it stays.
+      const StrEx collapsed = collapsedSpaces(StrEx(line.text.c_str()));
+      const int equals = collapsed.find('=');
+      read = collapsedSpaces(collapsed.mid(equals + 1));
+      StrEx unquoted;
+      if (unquoteValue(read, unquoted)) read = unquoted;
+      if (value && !(read.length() == value->length() &&
+                     std::memcmp(read.c_str(), value->c_str(), std::size_t(read.length())) == 0))
+        lines.push_back(entryLine(line.key, *value));
+      else
+        lines.push_back(line.text);
+    } else {
+      lines.push_back(line.text);
+    }
+    // After the last block of a section come its new keys.
+    for (const auto& entry : sectionEnd) {
+      if (entry.second != i + 1) continue;
+      if (entry.first.isEmpty() && !namelessHasLines) continue;
+      if (auto* keys = added.lookupPtr(entry.first))
+        for (const std::string& l : **keys) lines.push_back(l);
+    }
+  }
+  // New sections at the end, in byte order, each ended by a blank line.
+  bool first = true;
   for (const StrEx& name : sortedKeys(_sections)) {
-    if (name.isEmpty()) continue;
-    text += '[';
-    text.append(name.c_str(), std::size_t(name.length()));
-    text += "]\n";
-    appendSection(*_findSection(name));
+    if (name.isEmpty() || sectionEnd.lookupPtr(name)) continue;
+    auto* keys = added.lookupPtr(name);
+    if (!keys) continue;
+    if (first && !lines.empty() && !collapsedSpaces(StrEx(lines.back().c_str())).isEmpty())
+      lines.push_back("");
+    first = false;
+    lines.push_back("[" + std::string(name.c_str(), std::size_t(name.length())) + "]");
+    for (const std::string& l : **keys) lines.push_back(l);
+    lines.push_back("");
+  }
+  std::string text;
+  for (const std::string& l : lines) {
+    text += l;
+    text += '\n';
   }
   return StrEx(text.data(), static_cast<int>(text.size()));
 }
 
 void CIniFile::save() {
   _ensureLoaded();
+  if (_readOnly || !_dirty) return;
   if (_loadError)
     throw Platform::FileError(_loadError->cause(), _loadError->error(),
                               toFileSystemPath(_fullPath));
   StrEx text = toText();
-  std::string bytes;
+  std::string bytes = _byteOrderMark ? "\xEF\xBB\xBF" : "";
   bytes.reserve(std::size_t(text.length()) + std::size_t(text.length()) / 8);
   for (int i = 0; i < text.length(); ++i) {
-    if (text[i] == '\n') bytes += '\r';
-    bytes += text[i];
+    if (text[i] == '\n')
+      bytes += _lineEnd;
+    else
+      bytes += text[i];
   }
   Platform::writeFileAtomically(toFileSystemPath(_fullPath), bytes.data(), bytes.size());
+  // What is on disk now is what the next save starts from.
+  _parseLines(bytes);
   _dirty = false;
 }
 
@@ -265,7 +385,12 @@ void CIniFile::setValue(const StrEx& section, const StrEx& key, const StrEx& val
   _ensureLoaded();
   auto& slot = _sections[name];
   if (!slot) slot = std::make_unique<CIniFileSection>();
-  slot->setAt(k, collapsedSpaces(value));
+  const StrEx text = collapsedSpaces(value);
+  if (const StrEx* old = slot->lookupPtr(k);
+      old && old->length() == text.length() &&
+      std::memcmp(old->c_str(), text.c_str(), std::size_t(text.length())) == 0)
+    return;
+  slot->setAt(k, text);
   _dirty = true;
 }
 

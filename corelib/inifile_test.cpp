@@ -71,22 +71,93 @@ TEST_F(IniFileTest, MessyFileLoadsChangesAndSavesToExactBytes) {
   ini.setValue("Zeta", "k", "v");
   ini.save();
   EXPECT_FALSE(ini.isDirty());
+  // The file keeps its lines, comments and unreadable ones too; the new key comes at the
+  // end of its section's last block, the new section at the end.
   EXPECT_EQ(read(),
-            "Back=nameless\r\n"
-            "Loose=before header\r\n"
+            "; comment\r\n"
+            "Loose = before header\r\n"
             "\r\n"
+            "[ general ]\r\n"
+            "  Key\t=  a   b\t c ; not a comment\r\n"
+            "// also a comment\r\n"
+            "#NoEquals\r\n"
+            "Two=x=y\r\n"
             "[General]\r\n"
+            "Dup=1\r\n"
+            "[rhymes\r\n"
             "Dup=2\r\n"
+            "[ general ]\r\n"
+            "Dup=3\r\n"
+            "Added=new value\r\n"
+            "[]\r\n"
+            "Back=nameless\r\n"
             "\r\n"
             "[Zeta]\r\n"
             "k=v\r\n"
-            "\r\n"
-            "[general]\r\n"
-            "Added=new value\r\n"
-            "Dup=3\r\n"
-            "Key=a b c ; not a comment\r\n"
-            "Two=x=y\r\n"
             "\r\n");
+}
+
+// The user's file as the user wrote it: a save changes only the line of a changed value
+// and keeps the byte-order mark, the line ends, comments and lines it could not read.
+TEST_F(IniFileTest, ASaveKeepsWhatTheUserWrote) {
+  const struct {
+    const char* name;
+    std::string file;
+    const char* key;    // in [S]; set to "new"
+    std::string saved;  // the file afterwards
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF[S]\r\nk=old\r\n", "k", "\xEF\xBB\xBF[S]\r\nk=new\r\n"},
+      {"CR-only line ends", "; c\r[S]\rk=old\rz=1\r", "k", "; c\r[S]\rk=new\rz=1\r"},
+      {"LF line ends, new key", "[S]\nk=old\n\n[T]\nx=1\n", "n", "[S]\nk=old\nn=new\n\n[T]\nx=1\n"},
+      {"comments and junk", "[S]\n; why\n k = old \njunk line\n", "k",
+       "[S]\n; why\nk=new\njunk line\n"},
+      {"a key twice: the later one", "[S]\nk=1\nk=old\n", "k", "[S]\nk=1\nk=new\n"},
+  };
+  for (const auto& c : cases) {
+    write(c.file);
+    {
+      CIniFile ini(u"Lyrvane.ini", folder());
+      ini.setValue("S", c.key, "new");
+    }
+    EXPECT_EQ(read(), c.saved) << c.name;
+    CIniFile again(u"Lyrvane.ini", folder());
+    EXPECT_EQ(again.getValue("S", c.key, ""), StrEx("new")) << c.name;
+  }
+}
+
+// A setting written as it already stands changes nothing, so nothing is written; a
+// read-only store never writes; a save goes through a link to its target and keeps the
+// file's mode.
+TEST_F(IniFileTest, OnlyAChangeIsWrittenAndTheFileStaysTheUsers) {
+  const std::string text = "[S]\r\nk = same\r\nflag=yes\r\nn=junk\r\n";
+  write(text);
+  {
+    CIniFile ini(u"Lyrvane.ini", folder());
+    ini.setValue("S", "k", "same");
+    ini.writeValue("S", "flag", true, false);      // "yes" reads as true already
+    ini.writeValue("S", "n", std::int32_t(5), 5);  // unreadable, the default: left alone
+    EXPECT_FALSE(ini.isDirty());
+  }
+  EXPECT_EQ(read(), text);
+  {
+    CIniFile ini(u"Lyrvane.ini", folder());
+    ini.setReadOnly(true);
+    ini.setValue("S", "k", "other");
+    ini.save();
+  }
+  EXPECT_EQ(read(), text);
+
+  fs::rename(dir / "Lyrvane.ini", dir / "real.ini");
+  ::chmod((dir / "real.ini").c_str(), 0600);
+  fs::create_symlink("real.ini", dir / "Lyrvane.ini");
+  {
+    CIniFile ini(u"Lyrvane.ini", folder());
+    ini.setValue("S", "k", "other");
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "Lyrvane.ini"));
+  EXPECT_EQ(read(), "[S]\r\nk=other\r\nflag=yes\r\nn=junk\r\n");
+  EXPECT_EQ(fs::status(dir / "real.ini").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(IniFileTest, StoreNeverSetLeavesFileUntouched) {

@@ -1,6 +1,7 @@
 // libFuzzer target of the orthoepic dictionary reader: each input is written to a file,
 // opened as "rus_phonetic.dic" and, when it opens, looked up through every entry.
-//   build-fuzz/bin/phoneticdict_fuzz -max_total_time=300 NEW_CORPUS phonetics/testdata/phoneticdict_seeds
+//   build-fuzz/bin/phoneticdict_fuzz -max_total_time=300 NEW_CORPUS
+//   phonetics/testdata/phoneticdict_seeds
 #include <cstddef>
 #include <cstdint>
 

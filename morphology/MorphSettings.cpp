@@ -108,8 +108,8 @@ void MorphSettings::load() {
 void MorphSettings::save() {
   if (!_loaded) throw std::invalid_argument("MorphSettings::save: never loaded");
   CoreLib::CIniFile& ini = getIniStore();
-  visitValues(*this, [&ini](const char* key, auto& field, const auto&) {
-    ini.writeValue(kSection, key, field);
+  visitValues(*this, [&ini](const char* key, auto& field, const auto& def) {
+    ini.writeValue(kSection, key, field, def);
   });
 }
 

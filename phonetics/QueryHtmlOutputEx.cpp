@@ -6,6 +6,8 @@
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/meter/OperationMeter.h"
+#include "platform/Encoding.h"
+#include "platform/File.h"
 
 namespace DictLib {
 
@@ -88,7 +90,17 @@ bool QueryHtmlOutputEx::loadDictionaryOnDemand() {
   if (!isDictionaryReady()) return false;
   if (!ensureLoaded(*_morphDict, _extraParameters.getMorphDictFileName())) return false;
   if (_morphDict->getLanguage() != _parameters.QueryLang) return false;
-  ensureLoaded(*_phoneticDict, _extraParameters.getPhoneticDictFileName(), false);
+  // A missing orthoepic dictionary is no error: the transcription then follows the
+  // spelling rules alone. One that is there but cannot be read is worth a warning.
+  const std::u16string phoneticPath =
+      CoreLib::getModuleRelativePath(_extraParameters.getPhoneticDictFileName());
+  if (!ensureLoaded(*_phoneticDict, _extraParameters.getPhoneticDictFileName(), false) &&
+      Platform::pathExists(Platform::utf16ToUtf8(phoneticPath))) {
+    const std::string path = Platform::utf16ToCp1251(phoneticPath);
+    addWarning(CoreLib::formatString(
+        CoreLib::loadLangString(kPhoneticDictNotRead, CoreLib::LangNotSet).c_str(),
+        CoreLib::htmlEscape(path.c_str()).c_str()));
+  }
   if (_phoneticDict->isLoaded() && _phoneticDict->getEntryCount() != 0) {
     if (!_phoneticDict->setMorphDict(_morphDict.get()) &&
         _phoneticDict->getMorphDict() != _morphDict.get())
@@ -116,8 +128,29 @@ QueryStatus QueryHtmlOutputEx::produceBody() {
   }
   if (help == HelpMode::information) return writeInfo() ? QueryStatus::success : QueryStatus::none;
   const QueryStatus status = runSearch();
+  // A search that met a damaged block found only part of the answer: none is shown.
+  if (reportDamagedDictionary()) return QueryStatus::unknown;
   if (writeResults(status)) _bodyWritten = true;
+  if (reportDamagedDictionary()) return QueryStatus::unknown;
   return status;
+}
+
+const Dict* QueryHtmlOutputEx::findDamagedDictionary() const {
+  for (const Dict* dict :
+       {static_cast<const Dict*>(_morphDict.get()), static_cast<const Dict*>(_phoneticDict.get())})
+    if (dict && dict->isDamaged()) return dict;
+  return nullptr;
+}
+
+bool QueryHtmlOutputEx::reportDamagedDictionary() {
+  const Dict* dict = findDamagedDictionary();
+  if (!dict) return false;
+  const std::string path = Platform::utf16ToCp1251(dict->getPath());
+  const CoreLib::StrEx text = CoreLib::formatString(
+      CoreLib::loadLangString(kDictionaryDamaged, CoreLib::LangNotSet).c_str(),
+      CoreLib::htmlEscape(path.c_str()).c_str());
+  addError(text);
+  return true;
 }
 
 bool QueryHtmlOutputEx::checkStressMarks() {

@@ -30,6 +30,8 @@ class QueryHtmlOutputEx : public QueryHtmlOutput {
   static constexpr unsigned kDictionaryNotLoaded = 1203;
   static constexpr unsigned kSeveralStresses = 1215;
   static constexpr unsigned kStressMarkNotAfterVowel = 1217;
+  static constexpr unsigned kDictionaryDamaged = 1760;
+  static constexpr unsigned kPhoneticDictNotRead = 1762;
 
   QueryHtmlOutputEx();
   ~QueryHtmlOutputEx() override;
@@ -56,6 +58,8 @@ class QueryHtmlOutputEx : public QueryHtmlOutput {
   virtual bool loadDictionaryOnDemand();
   virtual COperationMeter* getMeter() const;
   virtual void setMeter(COperationMeter* meter);
+  // The first dictionary of the output whose data proved damaged, null when none.
+  virtual const Dict* findDamagedDictionary() const;
 
   // The derived output's steps.
   virtual bool validateQueryWord() = 0;
@@ -89,6 +93,8 @@ class QueryHtmlOutputEx : public QueryHtmlOutput {
   // The "dictionary not loaded" error, with why the load failed (the file, the check
   // and where) as its comment.
   void addDictionaryNotLoaded();
+  // An error that names the file of a damaged dictionary; false when none is damaged.
+  bool reportDamagedDictionary();
 
   CoreLib::WordT<CoreLib::StrEx> _queryWord;
   bool _bodyWritten = false;

@@ -10,8 +10,17 @@
 
 namespace Platform {
 
+namespace {
+
+std::string errorText(int error) {
+  if (error == kNotRegularFileError) return "not a regular file (a pipe, a device or a socket)";
+  return error ? std::strerror(error) : "file error";
+}
+
+}  // namespace
+
 FileError::FileError(Cause cause, int error, std::string path)
-    : std::runtime_error(path + ": " + (error ? std::strerror(error) : "file error")),
+    : std::runtime_error(path + ": " + errorText(error)),
       _cause(cause),
       _error(error),
       _path(std::move(path)) {}
@@ -45,7 +54,9 @@ void File::fail(int error) const { throw FileError(FileError::causeOfErrno(error
 
 bool File::open(const std::string& path, Mode mode) {
   abort();
-  int flags = O_CLOEXEC;
+  // Opened without blocking, so that a pipe without a writer cannot hold the program;
+  // the type is then checked on the open descriptor, with no gap for a swap.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   if (mode == modeRead)
     flags |= O_RDONLY;
   else if (mode == modeWrite)
@@ -60,9 +71,18 @@ bool File::open(const std::string& path, Mode mode) {
     return false;
   }
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  int refused = 0;
+  if (fstat(fd, &st) != 0)
+    refused = errno;
+  else if (S_ISDIR(st.st_mode))
+    refused = EISDIR;
+  else if (mode != modeWrite && !S_ISREG(st.st_mode))
+    refused = kNotRegularFileError;
+  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    refused = errno;
+  if (refused) {
     ::close(fd);
-    _lastError = EISDIR;
+    _lastError = refused;
     return false;
   }
   _fd = fd;
@@ -157,8 +177,35 @@ void replaceFile(const std::string& from, const std::string& to) {
   }
 }
 
+std::string resolveWriteTarget(const std::string& path) {
+  std::string target = path;
+  // As many links as the system itself follows before it gives up.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::string link(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) {
+      const int e = errno;
+      throw FileError(FileError::causeOfErrno(e), e, target);
+    }
+    link.resize(std::size_t(n));
+    if (!link.empty() && link[0] != '/') {
+      const std::size_t slash = target.rfind('/');
+      if (slash != std::string::npos) link = target.substr(0, slash + 1) + link;
+    }
+    target = link;
+  }
+  throw FileError(FileError::Cause::generic, ELOOP, path);
+}
+
 void writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
-  std::string tmp = temporaryPathFor(path);
+  // A link is written through, so the link stays and its target gets the content; the
+  // target keeps its mode (a settings file the user made private stays private).
+  const std::string target = resolveWriteTarget(path);
+  struct stat existing;
+  const bool exists = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  std::string tmp = temporaryPathFor(target);
   File f;
   if (!f.open(tmp, File::modeWrite)) {
     int e = f.lastError();
@@ -168,7 +215,11 @@ void writeFileAtomically(const std::string& path, const void* data, std::size_t 
     f.write(data, size);
     f.flush();
     f.close();
-    replaceFile(tmp, path);
+    if (exists && ::chmod(tmp.c_str(), existing.st_mode & 07777) != 0) {
+      const int e = errno;
+      throw FileError(FileError::causeOfErrno(e), e, tmp);
+    }
+    replaceFile(tmp, target);
   } catch (...) {
     f.abort();
     ::unlink(tmp.c_str());
@@ -188,6 +239,11 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 bool fileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool pathExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
 }
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

@@ -9,6 +9,11 @@
 
 namespace Platform {
 
+// The error of an open for reading of a path that is no regular file nor folder (a pipe,
+// a device, a socket): reading one could block for ever or never end. Outside errno's
+// range; FileError words it.
+inline constexpr int kNotRegularFileError = 0x10000;
+
 // The file exception: what failed, the errno and the path.
 class FileError : public std::runtime_error {
  public:
@@ -42,7 +47,9 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Path is UTF-8 (the file system's own). False on failure, with lastError() set.
+  // Path is UTF-8 (the file system's own). False on failure, with lastError() set: a
+  // folder is EISDIR, and for reading anything but a regular file kNotRegularFileError.
+  // The open itself never blocks (a pipe without a writer).
   bool open(const std::string& path, Mode mode);
   bool isOpen() const noexcept { return _fd >= 0; }
   const std::string& path() const noexcept { return _path; }
@@ -75,8 +82,12 @@ class File {
 
 // Writes a whole file atomically: the bytes go to a temporary file in the same folder,
 // which is flushed and then renamed over the target, so a failure never leaves a half
-// file. Throws FileError.
+// file. A symbolic link is written through to its final target, and an existing file
+// keeps its mode. Throws FileError.
 void writeFileAtomically(const std::string& path, const void* data, std::size_t size);
+// The final target of a chain of symbolic links (a relative link is read from its own
+// folder); the path itself when it is no link. Throws FileError on a loop.
+std::string resolveWriteTarget(const std::string& path);
 // The temporary name writeFileAtomically uses, for writers that stream their output.
 std::string temporaryPathFor(const std::string& path);
 // Renames `from` over `to` (same file system). Throws FileError.
@@ -87,6 +98,8 @@ void replaceFile(const std::string& from, const std::string& to);
 bool renameNoReplace(const std::string& from, const std::string& to);
 
 bool fileExists(const std::string& path);
+// Whether anything is there: a file of any type, a folder, a link to one.
+bool pathExists(const std::string& path);
 bool removeFile(const std::string& path);
 
 }  // namespace Platform

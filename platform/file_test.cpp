@@ -1,6 +1,7 @@
 #include "platform/File.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -36,6 +37,36 @@ TEST_F(FileTest, OpenFailureKeepsErrorAndDoesNotThrow) {
   EXPECT_EQ(f.lastError(), ENOENT);
   EXPECT_FALSE(f.open(dir.string(), Platform::File::modeRead));  // a folder is no file
   EXPECT_THROW(f.read(nullptr, 0), Platform::FileError);
+}
+
+// What is no regular file is refused for reading at once, with a reason: a pipe without
+// a writer would block the open for ever, a device would never end.
+TEST_F(FileTest, OnlyRegularFilesAreOpenedForReading) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {path("fifo"), Platform::kNotRegularFileError},
+      {"/dev/null", Platform::kNotRegularFileError},
+      {dir.string(), EISDIR},
+  };
+  for (const auto& c : cases) {
+    for (auto mode : {Platform::File::modeRead, Platform::File::modeReadWrite}) {
+      Platform::File f;
+      EXPECT_FALSE(f.open(c.path, mode)) << c.path;
+      EXPECT_EQ(f.lastError(), c.error) << c.path;
+      EXPECT_FALSE(f.isOpen());
+    }
+  }
+  const Platform::FileError e(Platform::FileError::Cause::generic, Platform::kNotRegularFileError,
+                              path("fifo"));
+  EXPECT_EQ(std::string(e.what()),
+            path("fifo") + ": not a regular file (a pipe, a device or a socket)");
+  // A pipe without a reader is not waited for when opened for writing either.
+  Platform::File f;
+  EXPECT_FALSE(f.open(path("fifo"), Platform::File::modeWrite));
+  EXPECT_EQ(f.lastError(), ENXIO);
 }
 
 TEST_F(FileTest, FullDiskIsReportedAsFileError) {

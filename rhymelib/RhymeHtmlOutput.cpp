@@ -78,6 +78,18 @@ void readQueryWord(const CoreLib::StrEx& text, QueryWord& word) {
   }
 }
 
+// Whether the text's letters, once its stress marks are taken out, fit in `limit`
+// positions.
+bool fitsStressPositions(const CoreLib::StrEx& text, int limit) {
+  const CoreLib::Alphabet& abc = CoreLib::getCurrentAlphabet();
+  int letters = 0;
+  for (int i = 0; i < text.length(); ++i)
+    if (text[i] != abc.primaryStressMark() && text[i] != abc.secondaryStressMark() &&
+        ++letters > limit)
+      return false;
+  return true;
+}
+
 // The category counts of a list end with the words that pass every filter but badness.
 bool hidesWordsByBadness(ResultWords& list) {
   CoreLib::Array<int> counts;
@@ -187,6 +199,11 @@ bool RhymeHtmlOutput::loadDictionaryOnDemand() {
   return _rhymeDict->getLanguage() == _parameters.QueryLang;
 }
 
+const DictLib::Dict* RhymeHtmlOutput::findDamagedDictionary() const {
+  if (_rhymeDict && _rhymeDict->isDamaged()) return _rhymeDict.get();
+  return QueryHtmlOutputEx::findDamagedDictionary();
+}
+
 bool RhymeHtmlOutput::attachResultWords() {
   auto* list = dynamic_cast<RhymedWords*>(_resultWords.get());
   if (!list) return true;  // another kind of list searches by itself
@@ -221,6 +238,13 @@ bool RhymeHtmlOutput::validateQueryWord() {
   if (!text.isEmpty() && text[0] == '*') text = CoreLib::StrEx(text.c_str() + 1);
   if (text.isEmpty()) {
     addErrorById(kEmptyWord);
+    return false;
+  }
+  // A stress is a letter position of at most 127: past that a phrase cannot carry one.
+  // Refused before anything echoes the text back, so a huge text costs linear time.
+  if (text.length() > QueryWord::kMaxPrimary + 1 &&
+      !fitsStressPositions(text, QueryWord::kMaxPrimary + 1)) {
+    addErrorById(text.find(' ') >= 0 ? kPhraseTooLong : kWordTooLong);
     return false;
   }
   readQueryWord(text, _queryWord);
@@ -383,6 +407,12 @@ bool RhymeHtmlOutput::writesCognateGroups() const {
          !_rhymeParameters.Sorting.fromEnd;
 }
 
+bool RhymeHtmlOutput::showsPartsOfSpeech() const {
+  const DictLib::WordField byClass = DictLib::WordField::partOfSpeech;
+  if (_parameters.HasGroupsInWordList && _rhymeParameters.Sorting.key == byClass) return true;
+  return _rhymeParameters.ResultsOutputAsHtml && _rhymeParameters.ColoringField == byClass;
+}
+
 QueryStatus RhymeHtmlOutput::runSearch() {
   Form form;
   const QueryStatus status = prepareQueryWord(form);
@@ -413,10 +443,13 @@ QueryStatus RhymeHtmlOutput::runSearch() {
   else
     changed |= list.setSortOrder(p.Sorting, p.AscendingOrder);
   changed |= list.setMaxCount(p.MaxRhymesCount);
+  changed |= list.setDistinctWords(!showsPartsOfSpeech());
   changed |= list.setQueryWord(_queryWord);
   list.runPendingAction();
   _narrowed = false;
   limitRhymeCount();
+  // The caller reports the damage; a list cut short by it is no answer.
+  if (findDamagedDictionary()) return QueryStatus::unknown;
   if (list.isShownEmpty()) {
     reportNoRhymes();
     return QueryStatus::noResults;
@@ -425,30 +458,29 @@ QueryStatus RhymeHtmlOutput::runSearch() {
   return QueryStatus::success;
 }
 
+// The list keeps the best words up to the maximum count; with refining on, a better
+// quality is tried first, so that a quality that fits whole is shown whole.
 void RhymeHtmlOutput::limitRhymeCount() {
   ResultWords& list = *_resultWords;
   RhymeQueryParameters& p = _rhymeParameters;
-  // Signed counters throughout: a quality of 0 or an upper badness of 0 leaves nothing
-  // to narrow instead of wrapping round to 255.
-  const int maximum = p.MaxRhymesCount;
-  if (maximum <= 0 || list.getCount() <= maximum || list.isStoredList()) return;
+  if (p.MaxRhymesCount <= 0 || list.isStoredList() || !list.isCutByMaxCount()) return;
   const int quality = p.Quality;
-  if (quality == RhymeQualityLevel::any || !p.RhymesRefining) {
-    list.setMaxCount(maximum);
-    list.runPendingAction();
+  if (!p.RhymesRefining || quality == RhymeQualityLevel::any) {
+    // The cut alone.
   } else if (quality < RhymeQualityLevel::any) {
+    // Signed counters: a quality of 0 (the best) or an upper badness of 0 leaves nothing
+    // to narrow instead of wrapping round.
     int q = quality - 1;
     for (; q >= RhymeQualityLevel::perfect; --q) {
       p.Quality = static_cast<std::uint8_t>(q);
       _parametersChanged = _narrowed = true;
       list.setQuality(p.Quality);
       list.runPendingAction();
-      if (list.getCount() <= maximum) break;
+      if (!list.isCutByMaxCount()) break;
     }
-    if (q >= RhymeQualityLevel::perfect && list.getCount() == 0) {
+    if (q >= RhymeQualityLevel::perfect && list.isShownEmpty()) {
       p.Quality = static_cast<std::uint8_t>(q + 1);
       list.setQuality(p.Quality);
-      list.setMaxCount(maximum);
       list.runPendingAction();
     }
   } else {
@@ -460,12 +492,11 @@ void RhymeHtmlOutput::limitRhymeCount() {
       _parametersChanged = _narrowed = true;
       list.setMaxBadness(static_cast<std::uint8_t>(b));
       list.runPendingAction();
-      if (list.getCount() <= maximum) break;
+      if (!list.isCutByMaxCount()) break;
     }
-    if (b >= low && list.getCount() == 0) {
+    if (b >= low && list.isShownEmpty()) {
       p.Badness.hi = static_cast<std::uint8_t>(b + 1);
       list.setMaxBadness(p.Badness.hi);
-      list.setMaxCount(maximum);
       list.runPendingAction();
     }
   }
@@ -485,7 +516,10 @@ void RhymeHtmlOutput::reportNoRhymes() {
     if (p.Quality < RhymeQualityLevel::unknown) {
       CoreLib::StrEx name =
           RhymeQualityLevel::names().row(p.Quality, CoreLib::defaultLanguage).getPluralName();
-      if (CoreLib::getCurrentAlphabet().language() == CoreLib::LangRussian && !name.isEmpty())
+      // "Точные рифмы не найдены." takes the plural as it is; "Среди отобранных нет
+      // "точных" рифм." its genitive, which for these adjectives ends in "х".
+      if (stored && CoreLib::getCurrentAlphabet().language() == CoreLib::LangRussian &&
+          !name.isEmpty())
         name.setAt(name.length() - 1, "х"_w[0]);
       text = CoreLib::formatString(message(stored ? kQualityNotSelected : kQualityNotFound).c_str(),
                                    name.c_str());

@@ -49,6 +49,7 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
     kNoLetterWords = 1600,
     kLastWordTooLong = 1602,
     kLastRussianWordTooLong = 1604,
+    kPhraseTooLong = 1764,
   };
   // The help page beside the program.
   static constexpr const char16_t* kHelpFileName = u"rhyme_dic_help.htm";
@@ -73,6 +74,7 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   // leaves the transcription without exceptions), then the rhyme dictionary from the
   // parameters' file name in the program folder; its language must be the query's.
   bool loadDictionaryOnDemand() override;
+  const DictLib::Dict* findDamagedDictionary() const override;
   // The rhyme dictionary reports through the same meter; std::invalid_argument without
   // a rhyme dictionary.
   void setMeter(DictLib::COperationMeter* meter) override;
@@ -132,6 +134,9 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   bool attachResultWords();
   // Whether the results are written as cognate groups sorted by part of speech.
   bool writesCognateGroups() const;
+  // Whether the list shows each word's part of speech: under the headers of groups by
+  // part of speech, or by its colour in the card.
+  bool showsPartsOfSpeech() const;
 
   RhymeQueryParameters _rhymeParameters;
   CoreLib::CPtr<RhymeDict> _rhymeDict;

@@ -39,6 +39,7 @@ void RhymeIterator::reset() {
   _row = -1;
   _total = 0;
   _delivered = 0;
+  _damaged = false;
 }
 
 bool RhymeIterator::start(RhymeDict* dict, const RhymeWord& word, Mode mode) {
@@ -93,15 +94,25 @@ bool RhymeIterator::next() {
   if (_readNext()) return true;
   if (_mode == rhymeMode && _loadedVowel == _queryVowel) {
     char paired = CoreLib::getCurrentAlphabet().pairedVowel(_queryVowel);
-    if (paired && _loadBlock(paired)) return _readNext();
+    if (paired && _loadBlock(paired) && _readNext()) return true;
   }
+  // The index promised more records than the blocks hold.
+  _markDamaged();
   return false;
+}
+
+void RhymeIterator::_markDamaged() {
+  _damaged = true;
+  _dict->markDamaged();
 }
 
 bool RhymeIterator::_loadBlock(char vowel) {
   if (vowel == _loadedVowel) return false;
   auto block = _dict->intervalBlock(_row, vowel);
-  if (!block) return false;
+  if (!block) {
+    if (_dict->intervalSize(_row, vowel) > 0) _markDamaged();
+    return false;
+  }
   _block = std::move(block);
   _reader.start(_block->data(), static_cast<std::uint32_t>(_block->size()),
                 _dict->getPrefixCount());
@@ -110,7 +121,10 @@ bool RhymeIterator::_loadBlock(char vowel) {
 }
 
 bool RhymeIterator::_readNext() {
+  const bool more = !_reader.atEnd();
   _positioned = _reader.read(_current);
+  // A block ends only at its last byte: a record that cannot be read is damage.
+  if (!_positioned && more) _markDamaged();
   return _positioned;
 }
 

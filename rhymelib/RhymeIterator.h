@@ -62,6 +62,9 @@ class RhymeIterator {
   // candidate's part-of-speech class.
   bool makeForm(int i, DictLib::Form& form) const;
 
+  // Whether the walk met a block that did not unpack or a record that broke the format;
+  // the dictionary is then marked damaged too.
+  bool isDamaged() const { return _damaged; }
   std::uint32_t total() const { return _total; }
   std::uint32_t delivered() const { return _delivered; }
   const RhymeWord& word() const { return _word; }
@@ -69,6 +72,7 @@ class RhymeIterator {
  private:
   bool _loadBlock(char vowel);
   bool _readNext();
+  void _markDamaged();
 
   CoreLib::CPtr<RhymeDict> _dict;
   RhymeWord _word;
@@ -82,6 +86,7 @@ class RhymeIterator {
   int _row = -1;
   std::uint32_t _total = 0;
   std::uint32_t _delivered = 0;
+  bool _damaged = false;
 };
 
 }  // namespace RhymeLib

@@ -28,6 +28,13 @@ void RhymeQueryParameters::_visit(Visitor&& v) {
   v("IsSearchCached", IsSearchCached);
 }
 
+const char* RhymeQueryParameters::outOfRange(std::string_view name) const {
+  if (name == "Syllables") return syllablesOutOfRange(Syllables);
+  if (name == "Badness") return badnessOutOfRange(Badness);
+  if (name == "MaxRhymesCount") return maxCountOutOfRange(MaxRhymesCount);
+  return nullptr;
+}
+
 bool RhymeQueryParameters::isValid() const {
   return FrequencyType.value < DictLib::FrequencyType::unknown &&
          Sorting.key.value < DictLib::WordField::none;

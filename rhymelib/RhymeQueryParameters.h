@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dictlib/query/QueryParameters.h"
 #include "dictlib/results/ResultValueTypes.h"
@@ -35,6 +36,9 @@ class RhymeQueryParameters : public DictLib::IQueryParameters {
   CoreLib::StrEx getCacheKeyValues() const override;
 
   std::u16string getDictFileName() const { return DictFileName; }
+  // For a value outside what the search can use, the allowed values as text; null when
+  // it fits (see RhymeSettings.h). Asked by the value's parameter name.
+  const char* outOfRange(std::string_view name) const;
 
   // Every field but the colouring field.
   bool operator==(const RhymeQueryParameters& other) const;

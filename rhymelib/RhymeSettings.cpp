@@ -1,7 +1,10 @@
 #include "rhymelib/RhymeSettings.h"
 
 #include <cstdio>
+#include <type_traits>
 
+#include "dictlib/results/ResultParameters.h"
+#include "dictlib/results/ResultWord.h"
 #include "dictlib/settings/IniValues.h"
 
 namespace RhymeLib {
@@ -42,6 +45,23 @@ void visitValues(RhymeSettings& s, Visitor&& v) {
 
 }  // namespace
 
+const char* syllablesOutOfRange(const DictLib::IntRange& range) {
+  const auto bounds = DictLib::ResultParameters::kSyllableBounds;
+  if ((range.lo == 0 && range.hi == 0) ||
+      (range.lo >= bounds.lo && range.lo <= range.hi && range.hi <= bounds.hi))
+    return nullptr;
+  return "1 to 15, or 0 for any count";
+}
+
+const char* badnessOutOfRange(const DictLib::ByteRange& range) {
+  if (range.lo <= range.hi && range.hi <= DictLib::ResultWord::kMaxBadness) return nullptr;
+  return "0 to 15";
+}
+
+const char* maxCountOutOfRange(std::int32_t count) {
+  return count >= 0 ? nullptr : "0 (no limit) or more";
+}
+
 RhymeSettings::~RhymeSettings() {
   if (!_loaded) return;
   try {
@@ -77,16 +97,38 @@ CoreLib::StrEx RhymeSettings::toText() const {
 
 void RhymeSettings::load() {
   CoreLib::CIniFile& ini = DictLib::getIniStore();
-  visitValues(*this, [&ini](const char* key, const char*, auto& field, const auto& def) {
-    ini.readValue(kSection, key, field, def);
+  _refused.clear();
+  visitValues(*this, [this, &ini](const char* key, const char*, auto& field, const auto& def) {
+    using T = std::decay_t<decltype(field)>;
+    if (!ini.readValue(kSection, key, field, def)) {
+      // The default's own text may be a marker that reads as no value ("*": any).
+      const CoreLib::StrEx text = ini.getValue(kSection, key, CoreLib::StrEx());
+      if (ini.hasValue(kSection, key) && !(text == CoreLib::IniValueText<T>::write(def)))
+        _refused.push_back({key, text.c_str(), ""});
+      return;
+    }
+    const char* allowed = nullptr;
+    if constexpr (std::is_same_v<T, DictLib::IntRange>) allowed = syllablesOutOfRange(field);
+    if constexpr (std::is_same_v<T, DictLib::ByteRange>) allowed = badnessOutOfRange(field);
+    if constexpr (std::is_same_v<T, std::int32_t>) allowed = maxCountOutOfRange(field);
+    if (allowed) {
+      _refused.push_back({key, ini.getValue(kSection, key, CoreLib::StrEx()).c_str(), allowed});
+      field = def;
+    }
   });
   _loaded = true;
 }
 
 void RhymeSettings::save() {
   CoreLib::CIniFile& ini = DictLib::getIniStore();
-  visitValues(*this, [&ini](const char* key, const char*, auto& field, const auto&) {
-    ini.writeValue(kSection, key, field);
+  visitValues(*this, [this, &ini](const char* key, const char*, auto& field, const auto& def) {
+    using T = std::decay_t<decltype(field)>;
+    // A value refused at load stays as the user wrote it while its default stands in.
+    for (const Refused& r : _refused)
+      if (r.key == key &&
+          CoreLib::IniValueText<T>::write(field) == CoreLib::IniValueText<T>::write(def))
+        return;
+    ini.writeValue(kSection, key, field, def);
   });
 }
 

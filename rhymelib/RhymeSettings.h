@@ -6,12 +6,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "corelib/StrEx.h"
 #include "dictlib/results/ResultValueTypes.h"
 #include "dictlib/settings/IniSettings.h"
 
 namespace RhymeLib {
+
+// The values the search can use: a syllable range within 1..15 (or 0 alone: any count),
+// a badness range within 0..15, a maximum count of 0 (no limit) or more. Each gives the
+// allowed values as text for a value outside them, else null.
+const char* syllablesOutOfRange(const DictLib::IntRange& range);
+const char* badnessOutOfRange(const DictLib::ByteRange& range);
+const char* maxCountOutOfRange(std::int32_t count);
 
 class RhymeSettings : public DictLib::IIniSettings {
  public:
@@ -27,8 +35,17 @@ class RhymeSettings : public DictLib::IIniSettings {
   // "[Rhymes]" and one line per value; the part of speech and the syllables are named
   // "RhymeDefaultPartOfSpeech" and "RhymeDefaultSyllables".
   CoreLib::StrEx toText() const override;
-  // Every key of the section, a missing or unreadable one giving its default.
+  // A value of the section that was not used: its text did not read as its type, or
+  // the value lies outside what the search can use (`allowed` then says what fits). Its
+  // default stands in.
+  struct Refused {
+    std::string key, text, allowed;
+  };
+
+  // Every key of the section, a missing, unreadable or out-of-range one giving its
+  // default; the last two are kept in getRefused.
   void load() override;
+  const std::vector<Refused>& getRefused() const { return _refused; }
   void save() override;
   bool isLoaded() const { return _loaded; }
 
@@ -55,6 +72,7 @@ class RhymeSettings : public DictLib::IIniSettings {
 
  private:
   bool _loaded = false;
+  std::vector<Refused> _refused;
 };
 
 }  // namespace RhymeLib

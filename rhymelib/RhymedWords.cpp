@@ -160,7 +160,6 @@ bool RhymedWords::setQueryWord(const CoreLib::WordT<CoreLib::StrEx>& word) {
 void RhymedWords::clear() {
   ResultWords::clear();
   _iterator.reset();
-  _resumeCandidate = 0;
 }
 
 // --- Search ---
@@ -206,20 +205,6 @@ bool RhymedWords::evaluateCandidate(int i) {
   return true;
 }
 
-bool RhymedWords::refine() {
-  const int before = found().getCount();
-  if (getMaxCount() <= 0 || getMaxCount() >= before)
-    throwInvalid("RhymedWords::refine: the list is not over its maximum");
-  const DictLib::ByteRange range = getFoundParameters().badness;
-  if (range.lo >= range.hi || range.hi < PhoneticsLib::worstQualityBadness()) return false;
-  // The worst badness goes; the range stays, so later words of it come and go again.
-  const std::uint8_t worst = range.hi;
-  shown().keepIf([worst](const ResultWord& w, int) { return w.getBadness() != worst; });
-  found().keepIf([worst](const ResultWord& w, int) { return w.getBadness() != worst; });
-  const int removed = before - found().getCount();
-  return removed * 100 / before > 20;
-}
-
 bool RhymedWords::search() {
   if (!_dict) return false;
   if (isStoredList()) throwInvalid("RhymedWords::search: a stored list is not searched");
@@ -237,17 +222,21 @@ bool RhymedWords::search() {
       p.partOfSpeech = PartOfSpeechClass::any;
       p.variants = true;
       p.frequency = DictLib::ResultParameters::kFrequencyBounds;
-      std::uint8_t hi = getShownParameters().badness.hi;
-      if (getRefiningMode() == 2) {
-        hi = std::max(hi, PhoneticsLib::worstQualityBadness());
-        p.syllables = DictLib::ResultParameters::kSyllableBounds;
-      }
-      p.badness = DictLib::ByteRange(0, hi);
+      // Both modes search every quality: the matcher's bound follows the searched range,
+      // and a narrower bound loses words of the qualities within it (its quick test on
+      // the clausula is not exact), so that the cache switch would change the rhymes.
+      if (getRefiningMode() == 2) p.syllables = DictLib::ResultParameters::kSyllableBounds;
+      p.badness = DictLib::ByteRange(
+          0, std::max(getShownParameters().badness.hi, PhoneticsLib::worstQualityBadness()));
       break;
     }
     default:
       throwInvalid("RhymedWords::search: unknown refining mode");
   }
+  // The best quality is chosen from what the search finds, so it looks as far as the
+  // worst quality whatever range the last choice left.
+  if (getQuality() == PhoneticsLib::RhymeQualityLevel::best)
+    p.badness = DictLib::ByteRange(0, std::max(p.badness.hi, PhoneticsLib::worstQualityBadness()));
   _settings->setMaxBadness(2 * p.badness.hi);
   if (getSortAfterSearch()) {
     rebuildShownList();
@@ -260,8 +249,7 @@ bool RhymedWords::search() {
 
   // A start with the same word on the same dictionary keeps the iterator's place: the
   // search goes on after what it handled before.
-  if (_iterator.start(_dict.get(), _matcher->getWord(), RhymeIterator::rhymeMode))
-    _resumeCandidate = 0;
+  _iterator.start(_dict.get(), _matcher->getWord(), RhymeIterator::rhymeMode);
   adaptiveRange() = kPerfectRange;
 
   std::int32_t position = 0;
@@ -274,8 +262,10 @@ bool RhymedWords::search() {
     _meter->setPosition(position);
   }
 
+  // The search finds every rhyme: the maximum count cuts the shown list, by badness,
+  // once all are known. A search stopped at the first words over the maximum would keep
+  // the first in dictionary order, not the best.
   bool incomplete = false;
-  const int maxCount = getMaxCount();
   while (_iterator.isPositioned() && !incomplete) {
     if (_meter) {
       if (_meter->shouldStop() || !_meter->setPosition(++position)) {
@@ -291,28 +281,11 @@ bool RhymedWords::search() {
       }
     }
     ++_recordsVisited;
-    const int first = _resumeCandidate;
-    _resumeCandidate = 0;
-    // A record met again after a cut has passed its test already.
-    if (first > 0 || _matcher->mode() > 2 || quickTest(_iterator.current())) {
+    if (_matcher->mode() > 2 || quickTest(_iterator.current())) {
       const int candidates = _iterator.candidateCount();
-      for (int i = first; i < candidates; ++i) {
-        if (!evaluateCandidate(i)) continue;
-        if (maxCount <= 0 || found().getCount() <= maxCount || refine()) continue;
-        // Too many rhymes: the search stops here. When the word just found does not
-        // fit, a continued search takes it again; otherwise it goes on with the next.
-        _resumeCandidate = i + 1;
-        if (found().getCount() > maxCount) {
-          shown().removeAll();
-          found().truncate(maxCount);
-          _resumeCandidate = i;
-        }
-        if (_meter) _meter->setPosition(--position);
-        incomplete = true;
-        break;
-      }
+      for (int i = 0; i < candidates; ++i) evaluateCandidate(i);
     }
-    if (!incomplete) _iterator.next();
+    _iterator.next();
   }
 
   if (_meter) _meter->setText(langText(kSortingTextId));

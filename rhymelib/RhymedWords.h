@@ -1,8 +1,8 @@
 // The result list of a rhyme query. Its search walks the rhyme dictionary from the query
 // word's clausula interval (then the paired vowel's), rejects whole records by a quick
-// test of their clausula, builds and scores every word of the records that pass, and
-// keeps the number of rhymes under the requested maximum by dropping the worst ones or
-// cutting the search, which can then be continued where it stopped.
+// test of their clausula, and builds and scores every word of the records that pass. A
+// search stopped by the user can be continued where it stopped; the maximum count cuts
+// the shown list, never the search.
 #pragma once
 
 #include <cstdint>
@@ -67,9 +67,6 @@ class RhymedWords : public DictLib::ResultWords {
 
  private:
   bool evaluateCandidate(int i);
-  // Drops every word of the worst badness the search accepts; whether the search may go
-  // on (the dropped words were more than a fifth of the found ones).
-  bool refine();
   bool quickTest(const Rhyme& record);
 
   CoreLib::CPtr<RhymeDict> _dict;
@@ -79,8 +76,6 @@ class RhymedWords : public DictLib::ResultWords {
   DictLib::Form _candidate;
   DictLib::Form _queryForm;
   DictLib::COperationMeter* _meter = nullptr;
-  // The first candidate of the current record that a continued search takes.
-  int _resumeCandidate = 0;
   std::uint64_t _recordsVisited = 0;
   std::uint64_t _candidatesTried = 0;
 };

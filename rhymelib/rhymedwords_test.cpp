@@ -137,74 +137,34 @@ TEST_F(RhymeSearch, FindsRhymesWithTheirBadness) {
   EXPECT_EQ(foundWithBadness(3), 5);
 }
 
-// Too many rhymes: the worst badness goes, and the search goes on only when that freed
-// more than a fifth of the list. The perfect rhymes' record comes first, so the 101st
-// word is the last rough one.
-TEST_F(RhymeSearch, TooManyRhymesAreRefinedOrCut) {
+// The maximum count cuts the shown list once every rhyme is found, never the search: the
+// words kept are the best, here every perfect rhyme and the first rough ones.
+TEST_F(RhymeSearch, TheMaximumCutsTheShownListNotTheSearch) {
   struct Case {
     int perfect, rough;
-    bool complete;
-    int found;
+    DictLib::ByteRange badness;
+    int maximum, shown, shownRough;
   } cases[] = {
-      {71, 30, true, 71},   // the 101st word: 30 of 101 rough (29 %), dropped; on
-      {91, 12, false, 91},  // 10 of 101 (9 %): dropped as well, and the search stops
+      {71, 30, {0, 3}, 100, 100, 29},
+      {91, 12, {0, 3}, 100, 100, 9},
+      {95, 15, {0, 0}, 50, 50, 0},
+      {95, 15, {0, 3}, 0, 110, 15},  // no maximum
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.perfect);
     build(c.perfect, c.rough);
-    list->setMaxCount(100);
+    list->setBadnessRange(c.badness);
+    list->setMaxCount(c.maximum);
     list->setQueryWord(query("но'с"_w));
-    EXPECT_EQ(list->getFoundCount(), c.found) << c.perfect;
-    EXPECT_EQ(foundWithBadness(3), 0);
-    EXPECT_EQ(list->getFoundParameters().truncated != 0, !c.complete);
-    EXPECT_EQ(list->getFoundStateFlag(), !c.complete);
+    EXPECT_EQ(foundWithBadness(0), c.perfect);
+    EXPECT_EQ(foundWithBadness(3), c.badness.hi == 3 ? c.rough : 0);
+    EXPECT_FALSE(list->getFoundStateFlag());  // nothing left to continue
+    ASSERT_EQ(list->getCount(), c.shown);
+    int rough = 0;
+    for (int i = 0; i < c.shown; ++i) rough += list->getShownWord(i).getBadness() == 3;
+    EXPECT_EQ(rough, c.shownRough);
+    EXPECT_EQ(list->getShownStateFlag(), c.shown < c.perfect + c.rough);
   }
-}
-
-TEST_F(RhymeSearch, ASingleBadnessOrNoRoughRhymesCutAtOnce) {
-  for (DictLib::ByteRange range : {DictLib::ByteRange(0, 0), DictLib::ByteRange(0, 2)}) {
-    build(95, 0);
-    list->setBadnessRange(range);
-    list->setMaxCount(50);
-    list->setQueryWord(query("но'с"_w));
-    EXPECT_EQ(list->getFoundCount(), 50);
-    EXPECT_TRUE(list->getFoundStateFlag());
-    EXPECT_TRUE(list->getShownStateFlag());
-    EXPECT_EQ(list->getCount(), 50);
-  }
-}
-
-// A search cut in the middle of a record goes on at the next candidate when continued:
-// the words found before the cut are not found again, and the one the cut dropped is.
-TEST_F(RhymeSearch, AContinuedSearchListsNoWordTwice) {
-  build(95, 15);
-  list->setBadnessRange({0, 0});
-  list->setMaxCount(50);
-  list->setQueryWord(query("но'с"_w));
-  ASSERT_EQ(list->getFoundCount(), 50);
-  ASSERT_TRUE(list->getFoundStateFlag());
-  list->setMaxCount(0);  // a truncated list searches on
-  std::multiset<std::string> words = foundTexts();
-  EXPECT_EQ(words.size(), 95u);
-  EXPECT_TRUE(distinct(words));
-  EXPECT_FALSE(list->getFoundStateFlag());
-
-  // Cut after refining (the 101st word is the 6th rough one, and the six go), then
-  // continued by setting the same word again: the other nine rough ones come.
-  build(95, 15);
-  list->setMaxCount(100);
-  list->setQueryWord(query("но'с"_w));
-  ASSERT_EQ(list->getFoundCount(), 95);
-  ASSERT_TRUE(list->getFoundStateFlag());
-  list->setImmediate(false);
-  list->setMaxCount(1000);
-  list->setPendingAction(DictLib::ResultWords::none);
-  ASSERT_TRUE(list->setQueryWord(query("но'с"_w)));
-  EXPECT_EQ(list->getPendingAction(), DictLib::ResultWords::searchAction);
-  list->runPendingAction();
-  words = foundTexts();
-  EXPECT_TRUE(distinct(words));
-  EXPECT_EQ(words.size(), 95u + 9u);
-  EXPECT_EQ(foundWithBadness(3), 9);
 }
 
 TEST_F(RhymeSearch, APhraseRhymesOnItsLastTwoWords) {
@@ -296,8 +256,8 @@ TEST_F(RhymeSearch, AStoppedSearchKeepsWhatItFoundAndCanGoOn) {
 }
 
 // Refining searches wider than the user's filters, so that the shown list can be
-// narrowed again without a new search; mode 2 (cached searches) also keeps the rough
-// rhymes and every syllable count.
+// narrowed again without a new search: every quality, so that both modes find the same
+// rhymes; mode 2 (cached searches) also every syllable count.
 TEST_F(RhymeSearch, RefiningWidensTheSearchParameters) {
   struct Case {
     std::uint8_t mode;
@@ -305,7 +265,7 @@ TEST_F(RhymeSearch, RefiningWidensTheSearchParameters) {
     DictLib::IntRange syllables;
     int maximum, found;
   } cases[] = {
-      {1, {0, 2}, {1, 4}, 4, 5},
+      {1, {0, 3}, {1, 4}, 6, 10},
       {2, {0, 3}, {1, 15}, 6, 10},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
+#include "dictlib/container/InpZipFile.h"
 #include "dictlib/meter/OperationMeterTesting.h"
 #include "dictlib/query/ParameterStoreTesting.h"
 #include "dictlib/query/RecordingOutputController.h"
@@ -45,6 +46,18 @@ std::string readFile(const std::string& path) {
 // A message text as the output loads it.
 std::string text(unsigned id) {
   return utf8(CoreLib::loadLangString(id, CoreLib::LangRussian).c_str());
+}
+// Whether the message is the text of `id` with a path to `fileName` in place of its "%s".
+bool namesFile(const std::string& message, unsigned id, const std::string& fileName) {
+  const std::string format = text(id);
+  const std::size_t at = format.find("%s");
+  const std::string head = format.substr(0, at), tail = format.substr(at + 2);
+  if (message.size() < head.size() + tail.size() + fileName.size()) return false;
+  const std::string path = message.substr(head.size(), message.size() - head.size() - tail.size());
+  return message.compare(0, head.size(), head) == 0 &&
+         message.compare(message.size() - tail.size(), tail.size(), tail) == 0 &&
+         path.size() >= fileName.size() &&
+         path.compare(path.size() - fileName.size(), fileName.size(), fileName) == 0;
 }
 
 // The fixture's dictionaries, built once into a temporary folder: the rhyme dictionary
@@ -154,6 +167,8 @@ class RhymeOutput : public ::testing::Test {
 
 TEST_F(RhymeOutput, RefusedQueriesGetTheirMessage) {
   const std::string tooLong(31, "ж"_w[0]);
+  std::string longPhrase;
+  while (longPhrase.size() < 129) longPhrase += "кошка "_w;
   struct Case {
     std::string query;
     unsigned message;
@@ -169,6 +184,11 @@ TEST_F(RhymeOutput, RefusedQueriesGetTheirMessage) {
       {"к"_w, 1209, true},
       {"ко'т'"_w, 1215, true},
       {"к'ошка"_w, 1217, true},
+      // A stress is a letter position up to 127: a longer phrase cannot carry one.
+      {longPhrase, 1764, false},
+      {"кот"_w + std::string(129, 'a'), 1205, false},
+      // A run of marks is one more mark; refused (and echoed) in linear time.
+      {"кот"_w + std::string(100000, '\''), 1215, true},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(query(c.query.c_str())) << utf8(c.query.c_str());
@@ -204,6 +224,62 @@ TEST_F(RhymeOutput, AMissingRhymeDictionaryEndsTheRun) {
   EXPECT_FALSE(query("кошка"_w));
   EXPECT_EQ(status(), QueryStatus::unknown);
   EXPECT_EQ(messages(), std::vector<std::string>{text(1203)});
+}
+
+// A rhyme block that does not unpack is damage in the file: the query fails with a
+// message that names it, and no rhyme found before the damaged block is shown.
+TEST_F(RhymeOutput, ADamagedRhymeBlockFailsTheQuery) {
+  const fs::path damaged = folder / "damaged_rhymes.dic";
+  fs::copy_file(folder / "rus_rhymes.dic", damaged, fs::copy_options::overwrite_existing);
+  std::vector<DictLib::CZipFile::BlockEntry> blocks;
+  {
+    DictLib::CInpZipFile reader;
+    ASSERT_TRUE(reader.open(wide(damaged), DictLib::CInpZipFile::anySignature));
+    const int c = reader.findComponent(RhymeDict::rhymeComponent);
+    ASSERT_GE(c, 0);
+    const auto& component = reader.getComponent(c);
+    for (int b = 0; b < component.blkCount; ++b)
+      blocks.push_back(reader.getBlock(int(component.startBlk) + b));
+  }
+  std::string bytes = readFile(damaged.string());
+  int flipped = 0;
+  for (const auto& b : blocks)
+    if (b.zipSize < b.size) {
+      bytes[b.offset + b.zipSize / 2] ^= 0x40;
+      ++flipped;
+    }
+  ASSERT_GT(flipped, 0) << "the fixture's rhyme blocks are compressed";
+  std::ofstream(damaged, std::ios::binary) << bytes;
+
+  out->getRhymeParameters().DictFileName = relative("damaged_rhymes.dic");
+  for (const char* word : {"кошка"_w, "любо'вь"_w}) {
+    EXPECT_FALSE(query(word));
+    EXPECT_EQ(status(), QueryStatus::unknown);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(namesFile(messages()[0], 1760, "damaged_rhymes.dic")) << messages()[0];
+    EXPECT_TRUE(shownWords().empty());
+    EXPECT_TRUE(rhymes->isDamaged());
+  }
+  // A load of the sound file starts afresh.
+  out->getRhymeParameters().DictFileName = relative("rus_rhymes.dic");
+  rhymes->closeFile();
+  EXPECT_TRUE(query("кошка"_w)) << body();
+  EXPECT_FALSE(rhymes->isDamaged());
+}
+
+// A missing orthoepic dictionary is no error; one that is there but unreadable is a
+// warning, and the query is still answered.
+TEST_F(RhymeOutput, AnUnreadableOrthoepicDictionaryIsAWarning) {
+  std::ofstream(folder / "bad_phonetic.dic", std::ios::binary) << "not a dictionary";
+  fs::create_directories(folder / "folder_phonetic.dic");
+  for (const char* name : {"bad_phonetic.dic", "folder_phonetic.dic"}) {
+    out->getExtraParameters().PhoneticDictFileName = relative(name);
+    EXPECT_TRUE(query("кошка"_w)) << name;
+    ASSERT_EQ(view.messages().size(), 1u) << name;
+    EXPECT_EQ(view.messages()[0].type, MessageType::warning);
+    EXPECT_TRUE(namesFile(messages()[0], 1762, name)) << messages()[0];
+    EXPECT_TRUE(shows("око'шка"));
+  }
 }
 
 TEST_F(RhymeOutput, KnownWordsAreRhymedWithoutAnOrthoepicDictionary) {
@@ -298,56 +374,98 @@ TEST_F(RhymeOutput, TheCardShowsTranscriptionAndGrammar) {
   EXPECT_EQ(utf8(view.queryWords()[0].toMarkedText(true).c_str()), "ко'т");
 }
 
-TEST_F(RhymeOutput, TooManyRhymesAreNarrowed) {
-  // The search itself keeps to the maximum; the narrowing is seen on a list found
-  // without one.
+TEST_F(RhymeOutput, TooManyRhymesAreNarrowedOrCutToTheBest) {
   RhymeQueryParameters& p = out->getRhymeParameters();
-  auto narrow = [&](const char* word, int quality) {
-    p.MaxRhymesCount = 0;
+  auto run = [&](const char* word, int quality, int maximum) {
+    p.MaxRhymesCount = maximum;
     p.Quality = static_cast<std::uint8_t>(quality);
     p.Badness = DictLib::ByteRange(0, 1);
     EXPECT_TRUE(query(word)) << utf8(word);
-    EXPECT_GT(list->getCount(), 2) << utf8(word);
-    p.MaxRhymesCount = 2;
-    view.reset();
-    out->limitRhymeCount();
+  };
+  auto toldCut = [&] {
+    ASSERT_EQ(view.messages().size(), 1u);
+    EXPECT_EQ(view.messages()[0].type, MessageType::warning);
+    EXPECT_EQ(utf8(view.messages()[0].text.c_str()), text(1221));
+    EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1223));
+    EXPECT_EQ(utf8(view.messages()[0].comment.c_str()), text(1225));
   };
 
-  // Ten rich rhymes and two perfect: the quality becomes perfect.
-  narrow("кошка"_w, RhymeQualityLevel::rich);
+  // Ten rich rhymes and two perfect: the quality becomes perfect, which fits whole.
+  run("кошка"_w, RhymeQualityLevel::rich, 2);
   EXPECT_EQ(p.Quality, RhymeQualityLevel::perfect);
-  EXPECT_EQ(list->getCount(), 2);
-  EXPECT_TRUE(shows("око'шка"));
-  ASSERT_EQ(view.messages().size(), 1u);
-  EXPECT_EQ(view.messages()[0].type, MessageType::warning);
-  EXPECT_EQ(utf8(view.messages()[0].text.c_str()), text(1221));
-  EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1223));
-  EXPECT_EQ(utf8(view.messages()[0].comment.c_str()), text(1225));
+  EXPECT_EQ(shownWords(), (std::vector<std::string>{"луко'шка", "око'шка"}));
+  toldCut();
 
   // No perfect rhyme: rich is restored and cut to the maximum.
-  narrow("любо'вь"_w, RhymeQualityLevel::rich);
+  run("любо'вь"_w, RhymeQualityLevel::rich, 2);
   EXPECT_EQ(p.Quality, RhymeQualityLevel::rich);
   EXPECT_EQ(list->getCount(), 2);
+  toldCut();
 
   // The badness range is narrowed from its upper end.
-  narrow("кошка"_w, RhymeQualityLevel::unknown);
-  EXPECT_EQ(p.Badness.lo, 0);
-  EXPECT_EQ(p.Badness.hi, 0);
+  run("кошка"_w, RhymeQualityLevel::unknown, 2);
+  EXPECT_EQ(p.Badness, DictLib::ByteRange(0, 0));
   EXPECT_EQ(list->getCount(), 2);
 
-  // Nothing is stricter than the best quality, or than a badness of 0: no wrap-round.
-  narrow("кошка"_w, RhymeQualityLevel::best);
+  // Nothing is stricter than the best quality: its list is cut to its best words, the
+  // two perfect rhymes, wherever the dictionary holds them.
+  run("кошка"_w, RhymeQualityLevel::best, 2);
   EXPECT_EQ(p.Quality, RhymeQualityLevel::best);
-  EXPECT_EQ(view.messages().size(), 1u);
-  p.MaxRhymesCount = 0;
+  EXPECT_EQ(shownWords(), (std::vector<std::string>{"луко'шка", "око'шка"}));
+  toldCut();
+  run("кошка"_w, RhymeQualityLevel::best, 3);
+  EXPECT_EQ(list->getCount(), 3);
+  EXPECT_TRUE(shows("око'шка"));
+  EXPECT_TRUE(shows("луко'шка"));
+
+  // Nor than a badness of 0: no wrap-round.
   p.Quality = RhymeQualityLevel::unknown;
   p.Badness = DictLib::ByteRange(0, 0);
-  ASSERT_TRUE(query("кошка"_w));
-  ASSERT_EQ(list->getCount(), 2);
   p.MaxRhymesCount = 1;
-  out->limitRhymeCount();
-  EXPECT_EQ(p.Badness.lo, 0);
-  EXPECT_EQ(p.Badness.hi, 0);
+  EXPECT_TRUE(query("кошка"_w));
+  EXPECT_EQ(p.Badness, DictLib::ByteRange(0, 0));
+  EXPECT_EQ(list->getCount(), 1);
+  toldCut();
+
+  // A list within the maximum is not cut and nothing is said.
+  run("кошка"_w, RhymeQualityLevel::perfect, 2);
+  EXPECT_EQ(list->getCount(), 2);
+  EXPECT_TRUE(view.messages().empty());
+}
+
+// The cache switch chooses how widely the list searches, never which rhymes it shows.
+TEST_F(RhymeOutput, TheSearchCacheSwitchNeverChangesTheRhymes) {
+  struct Case {
+    int quality, maximum, partOfSpeech;
+    DictLib::IntRange syllables;
+  } cases[] = {
+      {RhymeQualityLevel::best, 0, DictLib::PartOfSpeechClass::any, {0, 0}},
+      {RhymeQualityLevel::best, 2, DictLib::PartOfSpeechClass::any, {0, 0}},
+      {RhymeQualityLevel::perfect, 0, DictLib::PartOfSpeechClass::any, {0, 0}},
+      {RhymeQualityLevel::rich, 3, DictLib::PartOfSpeechClass::any, {0, 0}},
+      {RhymeQualityLevel::medium, 0, DictLib::PartOfSpeechClass::any, {0, 0}},
+      {RhymeQualityLevel::any, 0, DictLib::PartOfSpeechClass::noun, {0, 0}},
+      {RhymeQualityLevel::any, 4, DictLib::PartOfSpeechClass::any, {2, 3}},
+  };
+  RhymeQueryParameters& p = out->getRhymeParameters();
+  for (const char* word : {"кошка"_w, "любо'вь"_w, "пальто"_w}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(utf8(word) + " " + std::to_string(c.quality) + " " + std::to_string(c.maximum));
+      std::vector<std::string> words[2], said[2];
+      for (int cached = 0; cached < 2; ++cached) {
+        p.IsSearchCached = cached != 0;
+        p.Quality = static_cast<std::uint8_t>(c.quality);
+        p.MaxRhymesCount = c.maximum;
+        p.PartOfSpeech = static_cast<DictLib::PartOfSpeechClass>(c.partOfSpeech);
+        p.Syllables = c.syllables;
+        query(word);
+        words[cached] = shownWords();
+        said[cached] = messages();
+      }
+      EXPECT_EQ(words[0], words[1]);
+      EXPECT_EQ(said[0], said[1]);
+    }
+  }
 }
 
 TEST_F(RhymeOutput, AnEmptyResultIsExplained) {
@@ -357,7 +475,7 @@ TEST_F(RhymeOutput, AnEmptyResultIsExplained) {
   EXPECT_FALSE(query("пальто"_w));
   EXPECT_EQ(status(), QueryStatus::noResults);
   ASSERT_EQ(view.messages().size(), 1u);
-  EXPECT_EQ(utf8(view.messages()[0].text.c_str()), "Точных рифмы не найдены.");
+  EXPECT_EQ(utf8(view.messages()[0].text.c_str()), "Точные рифмы не найдены.");
   EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1530));
 
   p.Quality = RhymeQualityLevel::unknown;

@@ -71,17 +71,28 @@ TEST_F(ChildStoreTest, StoredRhymeValuesReadAndBadOnesGiveDefaults) {
     EXPECT_EQ(r.Quality, PhoneticsLib::RhymeQualityLevel::rich);
     EXPECT_EQ(r.Sorting, DictLib::SortOrder(DictLib::WordField::word, 1));
     EXPECT_FALSE(r.CognateWordsShow);
+    EXPECT_EQ(r.PartOfSpeech, DictLib::PartOfSpeechClass::any);  // "*" is the default
+    // The values not used are kept by name: unreadable, or outside what the search uses.
+    ASSERT_EQ(r.getRefused().size(), 2u);
+    EXPECT_EQ(r.getRefused()[0].key + "=" + r.getRefused()[0].text, "FrequencyType=often");
+    EXPECT_EQ(r.getRefused()[0].allowed, "");
+    EXPECT_EQ(r.getRefused()[1].key + "=" + r.getRefused()[1].text, "RhymeMaxCount=-7");
+    EXPECT_EQ(r.getRefused()[1].allowed, "0 (no limit) or more");
     exitChild();
   }
   writeIni(
-      "[Rhymes]\r\nSyllables = 3\r\nBadness=1;2\r\nRhymeMaxCount=many\r\nQuality=rich\r\n"
-      "Sorting=w#\r\nCognateWordsShow=no\r\n");
+      "[Rhymes]\r\nSyllables = 3\r\nBadness=1;2\r\nRhymeMaxCount=-7\r\nQuality=rich\r\n"
+      "Sorting=w#\r\nCognateWordsShow=no\r\nPartOfSpeech=*\r\nFrequencyType=often\r\n");
   ASSERT_EQ(runTestInChild(dir), 0);
   std::string bytes = iniBytes();
-  for (const char* line :
-       {"\r\nSyllables=3\r\n", "\r\nBadness=1;2\r\n", "\r\nRhymeMaxCount=5000\r\n",
-        "\r\nQuality=r\r\n", "\r\nSorting=w#\r\n", "\r\nCognateWordsShow=-\r\n"})
-    EXPECT_NE(bytes.find(line), std::string::npos) << line;
+  // Unchanged settings keep the user's text, an unused one too; missing keys are added.
+  EXPECT_EQ(bytes.rfind("[Rhymes]\r\nSyllables = 3\r\nBadness=1;2\r\nRhymeMaxCount=-7\r\n"
+                        "Quality=rich\r\nSorting=w#\r\nCognateWordsShow=no\r\nPartOfSpeech=*\r\n"
+                        "FrequencyType=often\r\n",
+                        0),
+            0u)
+      << bytes;
+  EXPECT_NE(bytes.find("\r\nYoCorrection=+\r\n"), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find("[General]"), std::string::npos);
 }
 

@@ -1,5 +1,8 @@
 #include "tools/CardText.h"
 
+#include <libxml/HTMLparser.h>
+
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,31 +40,28 @@ bool endsWithYo(const std::string& text) {
   return view.ends_with("\xD1\x91") || view.ends_with("\xD0\x81");  // ё, Ё in UTF-8
 }
 
-// The UTF-8 text of a character reference without "&" and ";"; empty when unknown.
+// The UTF-8 text of a character reference without "&" and ";"; empty when unknown. Named
+// references are HTML's own set (libxml2 knows it); spaces of any width become blanks,
+// as a terminal shows them.
 std::string decodeReference(std::string_view name) {
-  static const struct {
-    const char* name;
-    const char* text;
-  } kNamed[] = {{"nbsp", " "},
-                {"ensp", " "},
-                {"emsp", " "},
-                {"thinsp", " "},
-                {"lt", "<"},
-                {"gt", ">"},
-                {"amp", "&"},
-                {"quot", "\""},
-                {"apos", "'"},
-                {"mdash", "\xE2\x80\x94"},
-                {"ndash", "\xE2\x80\x93"}};
-  for (const auto& n : kNamed)
-    if (name == n.name) return n.text;
-  if (name.size() < 2 || name[0] != '#') return {};
-  const std::string digits(name.substr(1));
-  char* end = nullptr;
-  const bool hex = digits[0] == 'x' || digits[0] == 'X';
-  const unsigned long c = std::strtoul(digits.c_str() + (hex ? 1 : 0), &end, hex ? 16 : 10);
-  if (!end || *end || c == 0) return {};
-  if (c == 0xA0 || c == 0x2002 || c == 0x2003 || c == 0x2009 || c == 0x202F) return " ";
+  unsigned long c = 0;
+  if (name.size() >= 2 && name[0] == '#') {
+    const std::string digits(name.substr(1));
+    const bool hex = digits[0] == 'x' || digits[0] == 'X';
+    if (hex && digits.size() == 1) return {};
+    for (std::size_t i = hex ? 1 : 0; i < digits.size(); ++i)
+      if (!(hex ? std::isxdigit(static_cast<unsigned char>(digits[i]))
+                : std::isdigit(static_cast<unsigned char>(digits[i]))))
+        return {};
+    c = std::strtoul(digits.c_str() + (hex ? 1 : 0), nullptr, hex ? 16 : 10);
+  } else {
+    const std::string text(name);
+    const htmlEntityDesc* entity = htmlEntityLookup(reinterpret_cast<const xmlChar*>(text.c_str()));
+    if (!entity) return {};
+    c = entity->value;
+  }
+  if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
+  if (c == 0xA0 || (c >= 0x2002 && c <= 0x200A) || c == 0x202F) return " ";
   return utf8OfCodePoint(c);
 }
 

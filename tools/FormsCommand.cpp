@@ -1,9 +1,9 @@
 #include "tools/FormsCommand.h"
 
 #include <cstdio>
-#include <iostream>
-#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corelib/Alphabet.h"
@@ -11,11 +11,11 @@
 #include "corelib/HtmlText.h"
 #include "dictlib/grammar/DGramTab.h"
 #include "dictlib/query/QueryHtmlOutput.h"
-#include "dictlib/query/WordLink.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
 #include "tools/CardText.h"
+#include "tools/FrontEnd.h"
 #include "wordforms/MorphHtmlOutput.h"
 #include "wordforms/ResultForms.h"
 
@@ -32,15 +32,6 @@ namespace {
 using CoreLib::StrEx;
 using DictLib::Form;
 
-int usage() {
-  std::fputs(kFormsUsage, stderr);
-  return 2;
-}
-
-std::string utf8(const StrEx& s) {
-  return Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())});
-}
-
 // A card's text with the stress as typed input writes it: an apostrophe after the
 // stressed vowel instead of the combining accent.
 std::string withApostrophes(std::string text) {
@@ -49,8 +40,10 @@ std::string withApostrophes(std::string text) {
   return text;
 }
 
+std::string typedCardText(std::string_view html) { return withApostrophes(cardToText(html)); }
+
 std::string htmlText(const StrEx& html) {
-  return withApostrophes(cardToText({html.c_str(), std::size_t(html.length())}));
+  return typedCardText({html.c_str(), std::size_t(html.length())});
 }
 
 // A form as the user would type it: an apostrophe after the stressed vowel, unless the
@@ -149,170 +142,29 @@ std::string paradigmTable(const DictLib::GroupParadigm& paradigm) {
   return out;
 }
 
-// The parameters of one query by name (Windows-1251 texts). Every query of a batch
-// starts from the same values: what the output writes back is not read again.
-class CommandLineStore : public DictLib::IQueryParameterStore {
+class FormsFrontEnd : public OutputCommand {
  public:
-  bool readPrimary(StrEx name, StrEx& text) override { return read(primary, name, text); }
-  void writePrimary(StrEx name, StrEx text) override { written[name.c_str()] = text.c_str(); }
-  bool readSecondary(StrEx, StrEx&) override { return false; }
-  void writeSecondary(StrEx, StrEx) override {}
-
-  std::map<std::string, std::string> primary, written;
-
- private:
-  static bool read(const std::map<std::string, std::string>& set, const StrEx& name, StrEx& text) {
-    auto it = set.find(name.c_str());
-    if (it == set.end()) return false;
-    text = it->second.c_str();
-    return true;
-  }
-};
-
-// Keeps the chunks and (in text mode) the messages in the order they come.
-class Controller : public DictLib::IQueryOutputController {
- public:
-  struct Event {
-    bool isMessage;
-    DictLib::MessageType type;
-    StrEx text, help, comment;
-  };
-
-  explicit Controller(bool messagesInCard) : _messagesInCard(messagesInCard) {}
-
-  StrEx MakeWordLink(const char* word, const char* text, int first, int second) override {
-    return DictLib::makeWordLink(word, text, first, second);
-  }
-  StrEx MakeLink(const char* target, const char* text) override {
-    return DictLib::makeLink(target, text);
-  }
-  bool OnOutputBegin() override {
-    events.clear();
-    return true;
-  }
-  void OnFooterDone() override {}
-  void OnHeaderDone() override {}
-  bool OnHtmlChunk(const StrEx& text) override {
-    events.push_back({false, DictLib::MessageType::unknown, text, {}, {}});
-    return true;
-  }
-  void OnBodyDone() override {}
-  bool ShowMessageCard(DictLib::MessageType type, const StrEx& text, const StrEx& help,
-                       const StrEx& comment) override {
-    if (_messagesInCard) return false;
-    events.push_back({true, type, text, help, comment});
-    return true;
-  }
-  bool ShowQueryWord(const CoreLib::WordT<StrEx>&) override { return false; }
-
-  std::vector<Event> events;
-
- private:
-  bool _messagesInCard;
-};
-
-std::string messageText(const Controller::Event& e) {
-  std::string out;
-  std::string prefix = std::string(DictLib::getMessageClassName(e.type)) + ": ";
-  for (const StrEx* part : {&e.text, &e.help, &e.comment}) {
-    const std::string text = htmlText(*part);
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const std::size_t end = text.find('\n', start);
-      out += prefix + text.substr(start, end - start) + "\n";
-      prefix = "  ";
-      start = end + 1;
-    }
-  }
-  return out;
-}
-
-bool splitParameter(const std::string& item, std::string& name, std::string& value) {
-  const std::size_t eq = item.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  for (std::size_t i = 0; i < eq; ++i) {
-    const char c = item[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  }
-  name = item.substr(0, eq);
-  value = item.substr(eq + 1);
-  return true;
-}
-
-std::vector<std::string> splitBlanks(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
-    std::size_t j = i;
-    while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r') ++j;
-    if (j > i) items.push_back(text.substr(i, j - i));
-    i = j;
-  }
-  return items;
-}
-
-class FormsFrontEnd {
- public:
-  explicit FormsFrontEnd(bool html)
-      : _html(html),
-        _controller(html),
-        _morph(new DictLib::MorphDict),
-        _phonetic(new PhoneticsLib::PhoneticDict),
-        _list(new DictLib::ResultForms) {
-    _output.setController(&_controller);
-    _output.setParameterStore(&_store);
-    _output.setDictionaries(CoreLib::LangRussian, _morph.get(), _phonetic.get());
-    _output.setResultWords(_list.get());
-    if (_html) _output.getPageSettings().charset = 1;  // the page is printed in UTF-8
+  explicit FormsFrontEnd(bool html) : OutputCommand(html), _list(new DictLib::ResultForms) {
+    attach(_output, _list.get());
   }
 
-  bool checkParameter(const std::string& name, const std::string& value, std::string& error) {
-    CommandLineStore probe;
-    probe.primary[name] = Platform::utf8ToCp1251(value);
-    const bool read =
-        _output.getParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary) |
-        _output.getExtraParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary) |
-        _output.getMorphParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary);
-    if (read) return true;
-    CommandLineStore names;
-    _output.getParameters().exchange(&names, DictLib::ExchangeMode::writePrimary);
-    _output.getExtraParameters().exchange(&names, DictLib::ExchangeMode::writePrimary);
-    _output.getMorphParameters().exchange(&names, DictLib::ExchangeMode::writePrimary);
-    if (names.written.count(name) == 0) {
-      error = "unknown query parameter \"" + name + "\"";
-      std::string known;
-      for (const auto& n : names.written) known += (known.empty() ? "" : ", ") + n.first;
-      error += " (known: " + known + ")";
-    } else {
-      error = "the value \"" + value + "\" does not fit the parameter " + name;
-    }
-    return false;
-  }
-
-  bool run(const std::string& query, const std::map<std::string, std::string>& parameters) {
-    _output.resetParameters();
-    _store.primary.clear();
+  bool run(const QueryLine& line) override {
     // Transcriptions belong to the card; the text shows forms and grammar.
-    if (!_html) _store.primary["TranscriptionsShow"] = "-";
-    for (const auto& p : parameters) _store.primary[p.first] = Platform::utf8ToCp1251(p.second);
-    if (!query.empty() || !_store.primary.count("QueryText"))
-      _store.primary["QueryText"] = Platform::utf8ToCp1251(query);
-    _output.run(_html ? DictLib::OutputMode::fullPageChunks : DictLib::OutputMode::bodyChunks);
     if (_html)
-      std::fputs(utf8(_output.getHtml()).c_str(), stdout);
+      setQuery(line);
     else
-      printText();
-    std::fflush(stdout);
-    return DictLib::isQueryStatusOk(_output.getStatus());
+      setQuery(line, {{"TranscriptionsShow", "-"}});
+    return runQuery();
   }
 
  private:
-  void printText() {
+  DictLib::IQueryParameters& ownParameters() override { return _output.getMorphParameters(); }
+
+  void printText() override {
     bool inTable = false;
     for (const auto& e : _controller.events) {
       if (e.isMessage) {
-        std::fputs(messageText(e).c_str(), stdout);
+        std::fputs(messageText(e, typedCardText).c_str(), stdout);
         continue;
       }
       const std::string html(e.text.c_str(), std::size_t(e.text.length()));
@@ -390,73 +242,16 @@ class FormsFrontEnd {
     std::fputs(alignRows(rows).c_str(), stdout);
   }
 
-  bool _html;
-  Controller _controller;
-  CommandLineStore _store;
-  CoreLib::CPtr<DictLib::MorphDict> _morph;
-  CoreLib::CPtr<PhoneticsLib::PhoneticDict> _phonetic;
   CoreLib::CPtr<DictLib::ResultForms> _list;
   DictLib::MorphHtmlOutput _output;
 };
 
-struct QueryLine {
-  std::string words;
-  std::map<std::string, std::string> parameters;
-};
-
-bool readItems(const std::vector<std::string>& items, FormsFrontEnd& front, QueryLine& line) {
-  for (const std::string& item : items) {
-    std::string name, value, error;
-    if (splitParameter(item, name, value)) {
-      if (!front.checkParameter(name, value, error)) {
-        std::fprintf(stderr, "lyrvane: %s\n", error.c_str());
-        return false;
-      }
-      line.parameters[name] = value;
-    } else {
-      line.words += (line.words.empty() ? "" : " ") + item;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int formsCommand(const std::vector<std::string>& args) {
-  bool html = false, batch = false;
-  std::vector<std::string> items;
-  for (const std::string& a : args) {
-    if (a == "--html")
-      html = true;
-    else if (a == "--batch")
-      batch = true;
-    else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
-      return usage();
-    else
-      items.push_back(a);
-  }
-  FormsFrontEnd front(html);
-  QueryLine common;
-  if (!readItems(items, front, common)) return 2;
-  if (!batch) {
-    if (common.words.empty() && !common.parameters.count("QueryText")) return usage();
-    return front.run(common.words, common.parameters) ? 0 : 1;
-  }
-  if (!common.words.empty()) return usage();
-  bool ok = true, first = true;
-  for (std::string text; std::getline(std::cin, text);) {
-    QueryLine line;
-    line.parameters = common.parameters;
-    if (!readItems(splitBlanks(text), front, line)) {
-      ok = false;
-      continue;
-    }
-    if (line.words.empty() && !line.parameters.count("QueryText")) continue;
-    std::printf("%s> %s\n", first ? "" : "\n", line.words.c_str());
-    first = false;
-    if (!front.run(line.words, line.parameters)) ok = false;
-  }
-  return ok ? 0 : 1;
+  return runCommand(args, kFormsUsage, [](bool html) -> std::unique_ptr<QueryCommand> {
+    return std::make_unique<FormsFrontEnd>(html);
+  });
 }
 
 }  // namespace LyrvaneCli

@@ -4,8 +4,7 @@
 #include "tools/SemanticCards.h"
 
 #include <cstdio>
-#include <iostream>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,8 @@
 #include "semantics/SuggestedWords.h"
 #include "semantics/XmlDocument.h"
 #include "tools/CardText.h"
+#include "tools/FrontEnd.h"
+#include "tools/QueryInput.h"
 
 namespace LyrvaneCli {
 
@@ -35,15 +36,6 @@ constexpr char kUsage[] =
     "NAME=VALUE: DetailLevel=0..3 (or minimal, brief, normal, full), ExpandLinks=+|-,\n"
     "ReferenceEntries=+|- (in the suggestions), Dictionaries=FILE[,FILE...] (in the\n"
     "program folder unless a path is given).\n";
-
-int usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
-}
-
-std::string utf8(const StrEx& s) {
-  return Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())});
-}
 
 struct Options {
   int detailLevel = SemanticsLib::DetailFull;
@@ -62,10 +54,9 @@ bool readFlag(const std::string& value, bool& flag) {
   return true;
 }
 
-// One NAME=VALUE item; the error text otherwise.
-bool readOption(const std::string& item, Options& options, std::string& error) {
-  const std::size_t eq = item.find('=');
-  const std::string name = item.substr(0, eq), value = item.substr(eq + 1);
+// One NAME=VALUE item into the options; the error text otherwise.
+bool readOption(const std::string& name, const std::string& value, Options& options,
+                std::string& error) {
   if (name == "DetailLevel") {
     static const char* const english[] = {"minimal", "brief", "normal", "full"};
     for (int i = 0; i < 4; ++i)
@@ -88,28 +79,35 @@ bool readOption(const std::string& item, Options& options, std::string& error) {
     }
     if (!options.dictionaries.empty()) return true;
   } else {
-    error = "unknown parameter \"" + name +
-            "\" (known: DetailLevel, ExpandLinks, ReferenceEntries, Dictionaries)";
+    error = "unknown query parameter \"" + name +
+            "\" (known: DetailLevel, Dictionaries, ExpandLinks, ReferenceEntries)";
     return false;
   }
   error = "the value \"" + value + "\" does not fit the parameter " + name;
   return false;
 }
 
-bool isOption(const std::string& item) {
-  const std::size_t eq = item.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  for (std::size_t i = 0; i < eq; ++i) {
-    const char c = item[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  }
-  return true;
-}
-
-class CardFrontEnd {
+class CardFrontEnd : public QueryCommand {
  public:
   CardFrontEnd(const std::string& command, bool html) : _command(command), _html(html) {}
 
+  bool checkParameter(const std::string& name, const std::string& value,
+                      std::string& error) override {
+    Options scratch;
+    return readOption(name, value, scratch, error);
+  }
+
+  // File names are not text for the dictionaries: any name the system can open will do.
+  bool isTypedText(const std::string& name) const override { return name != "Dictionaries"; }
+
+  bool run(const QueryLine& line) override {
+    Options options;
+    std::string error;
+    for (const auto& p : line.parameters) readOption(p.first, p.second, options, error);
+    return load(options) && run(line.words, options);
+  }
+
+ private:
   // Loads the dictionaries of the options (once per list); false with a message when none
   // loads.
   bool load(const Options& options) {
@@ -157,7 +155,8 @@ class CardFrontEnd {
   // One query; false when it found nothing or a card failed.
   bool run(const std::string& query, const Options& options) {
     DictLib::Phrase phrase;
-    StrEx text(Platform::utf8ToCp1251(query).c_str());
+    // Typed text: the query may carry its stress as combining accents.
+    const StrEx text(engineText(query).c_str());
     if (!phrase.parseMarkedText(text)) {
       message("error", "Введите слово.");
       return false;
@@ -222,7 +221,6 @@ class CardFrontEnd {
     return ok;
   }
 
- private:
   StrEx errorCard(const DictLib::Phrase& key, const char* what) {
     StrEx html("<div class='msg'><div class='header'>");
     html += "Статья &laquo;";
@@ -261,35 +259,6 @@ class CardFrontEnd {
   CoreLib::CPtr<DictLib::MorphDict> _morph;
 };
 
-std::vector<std::string> splitBlanks(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
-    std::size_t j = i;
-    while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r') ++j;
-    if (j > i) items.push_back(text.substr(i, j - i));
-    i = j;
-  }
-  return items;
-}
-
-// Words and options of one line; false (with a message) on a bad option.
-bool readItems(const std::vector<std::string>& items, Options& options, std::string& words) {
-  for (const std::string& item : items) {
-    if (isOption(item)) {
-      std::string error;
-      if (!readOption(item, options, error)) {
-        std::fprintf(stderr, "lyrvane: %s\n", error.c_str());
-        return false;
-      }
-    } else {
-      words += (words.empty() ? "" : " ") + item;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 bool isSemanticCommand(const std::string& command) {
@@ -297,42 +266,9 @@ bool isSemanticCommand(const std::string& command) {
 }
 
 int semanticCards(const std::string& command, const std::vector<std::string>& args) {
-  bool html = false, batch = false;
-  std::vector<std::string> items;
-  for (const std::string& a : args) {
-    if (a == "--html")
-      html = true;
-    else if (a == "--batch")
-      batch = true;
-    else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
-      return usage();
-    else
-      items.push_back(a);
-  }
-  Options common;
-  std::string words;
-  if (!readItems(items, common, words)) return 2;
-  CardFrontEnd front(command, html);
-  if (!batch) {
-    if (words.empty()) return usage();
-    if (!front.load(common)) return 1;
-    return front.run(words, common) ? 0 : 1;
-  }
-  if (!words.empty()) return usage();
-  bool ok = true, first = true;
-  for (std::string text; std::getline(std::cin, text);) {
-    Options line = common;
-    std::string query;
-    if (!readItems(splitBlanks(text), line, query)) {
-      ok = false;
-      continue;
-    }
-    if (query.empty()) continue;
-    std::printf("%s> %s\n", first ? "" : "\n", query.c_str());
-    first = false;
-    if (!front.load(line) || !front.run(query, line)) ok = false;
-  }
-  return ok ? 0 : 1;
+  return runCommand(args, kUsage, [&command](bool html) -> std::unique_ptr<QueryCommand> {
+    return std::make_unique<CardFrontEnd>(command, html);
+  });
 }
 
 }  // namespace LyrvaneCli

@@ -1,6 +1,8 @@
 // lyrvane: the command-line front end. Runs the rhyme output for a typed word with no
 // window and prints its rhyme list and messages as text, or the whole HTML card; the
-// cards of the synonym, epithet and explanatory dictionaries are in SemanticCards.
+// grammatical card is in FormsCommand, the cards of the synonym, epithet and explanatory
+// dictionaries in SemanticCards, and what the commands share (arguments, checks, the
+// batch loop) in FrontEnd.
 //
 //   lyrvane rhymes [--html] [NAME=VALUE...] WORD...
 //   lyrvane rhymes --batch [--html] [NAME=VALUE...] < QUERIES
@@ -14,36 +16,39 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <iostream>
-#include <map>
-#include <set>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
 #include "dictlib/query/QueryHtmlOutput.h"
-#include "dictlib/query/WordLink.h"
 #include "dictlib/results/WordListGroups.h"
+#include "dictlib/settings/IniSettings.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
 #include "platform/Shell.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeHtmlOutput.h"
+#include "rhymelib/RhymeSettings.h"
 #include "rhymelib/RhymedWords.h"
 #include "tools/CardText.h"
 #include "tools/FormsCommand.h"
+#include "tools/FrontEnd.h"
 #include "tools/SemanticCards.h"
 
 namespace {
 
 using CoreLib::StrEx;
 using LyrvaneCli::cardToText;
+using LyrvaneCli::CommandLineStore;
+using LyrvaneCli::utf8;
 
 constexpr char kUsage[] =
     "usage: lyrvane [-start]   (the desktop program; -start: hidden in the notification area)\n"
@@ -59,172 +64,38 @@ int usage() {
   return 2;
 }
 
-std::string utf8(const StrEx& s) {
-  return Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())});
-}
-
-// The parameters of one query by name (Windows-1251 texts). The output reads the primary
-// set; what it writes back is kept apart, so that every query of a batch starts from the
-// same values.
-class CommandLineStore : public DictLib::IQueryParameterStore {
+class RhymeCommand : public LyrvaneCli::OutputCommand {
  public:
-  bool readPrimary(StrEx name, StrEx& text) override { return read(primary, name, text); }
-  void writePrimary(StrEx name, StrEx text) override { written[name.c_str()] = text.c_str(); }
-  bool readSecondary(StrEx name, StrEx& text) override { return read(secondary, name, text); }
-  void writeSecondary(StrEx, StrEx) override {}
-
-  std::map<std::string, std::string> primary, secondary, written;
-
- private:
-  static bool read(const std::map<std::string, std::string>& set, const StrEx& name, StrEx& text) {
-    auto it = set.find(name.c_str());
-    if (it == set.end()) return false;
-    text = it->second.c_str();
-    return true;
-  }
-};
-
-// The front end's side of the output: it keeps the chunks and (in text mode) the
-// messages in the order they come, and leaves the query word to the card.
-class TerminalController : public DictLib::IQueryOutputController {
- public:
-  struct Event {
-    bool isMessage;
-    DictLib::MessageType type;
-    StrEx text, help, comment;
-  };
-
-  explicit TerminalController(bool messagesInCard) : _messagesInCard(messagesInCard) {}
-
-  StrEx MakeWordLink(const char* word, const char* text, int first, int second) override {
-    return DictLib::makeWordLink(word, text, first, second);
-  }
-  StrEx MakeLink(const char* target, const char* text) override {
-    return DictLib::makeLink(target, text);
-  }
-  bool OnOutputBegin() override {
-    events.clear();
-    return true;
-  }
-  void OnFooterDone() override {}
-  void OnHeaderDone() override {}
-  bool OnHtmlChunk(const StrEx& text) override {
-    events.push_back({false, DictLib::MessageType::unknown, text, {}, {}});
-    return true;
-  }
-  void OnBodyDone() override {}
-  bool ShowMessageCard(DictLib::MessageType type, const StrEx& text, const StrEx& help,
-                       const StrEx& comment) override {
-    if (_messagesInCard) return false;
-    events.push_back({true, type, text, help, comment});
-    return true;
-  }
-  bool ShowQueryWord(const CoreLib::WordT<StrEx>&) override { return false; }
-
-  std::vector<Event> events;
-
- private:
-  bool _messagesInCard;
-};
-
-// A message as lines: its class, the text, then the help and the comment indented.
-std::string messageText(const TerminalController::Event& e) {
-  std::string out;
-  std::string prefix = std::string(DictLib::getMessageClassName(e.type)) + ": ";
-  for (const StrEx* part : {&e.text, &e.help, &e.comment}) {
-    std::string text = cardToText({part->c_str(), std::size_t(part->length())});
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      out += prefix + text.substr(start, end - start) + "\n";
-      prefix = "  ";
-      start = end + 1;
-    }
-  }
-  return out;
-}
-
-// A NAME=VALUE item: its name is letters only.
-bool splitParameter(const std::string& item, std::string& name, std::string& value) {
-  const std::size_t eq = item.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  for (std::size_t i = 0; i < eq; ++i) {
-    const char c = item[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  }
-  name = item.substr(0, eq);
-  value = item.substr(eq + 1);
-  return true;
-}
-
-class RhymeFrontEnd {
- public:
-  explicit RhymeFrontEnd(bool html)
-      : _html(html),
-        _controller(html),
-        _rhymes(new RhymeLib::RhymeDict),
-        _morph(new DictLib::MorphDict),
-        _phonetic(new PhoneticsLib::PhoneticDict),
-        _list(new RhymeLib::RhymedWords) {
-    _output.setController(&_controller);
-    _output.setParameterStore(&_store);
+  explicit RhymeCommand(bool html)
+      : OutputCommand(html), _rhymes(new RhymeLib::RhymeDict), _list(new RhymeLib::RhymedWords) {
     _output.setRhymeDict(_rhymes.get());
-    _output.setDictionaries(CoreLib::LangRussian, _morph.get(), _phonetic.get());
-    _output.setResultWords(_list.get());
-    if (_html) _output.getPageSettings().charset = 1;  // the page is printed in UTF-8
+    attach(_output, _list.get());
   }
 
-  // Whether the output knows the parameter and reads its value; the message otherwise.
-  bool checkParameter(const std::string& name, const std::string& value, std::string& error) {
-    CommandLineStore probe;
-    probe.primary[name] = Platform::utf8ToCp1251(value);
-    const bool read =
-        _output.getParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary) |
-        _output.getExtraParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary) |
-        _output.getRhymeParameters().exchange(&probe, DictLib::ExchangeMode::readPrimary);
-    if (read) return true;
-    CommandLineStore names;
-    _output.getParameters().exchange(&names, DictLib::ExchangeMode::writePrimary);
-    _output.getExtraParameters().exchange(&names, DictLib::ExchangeMode::writePrimary);
-    _output.getRhymeParameters().exchange(&names, DictLib::ExchangeMode::writePrimary);
-    if (names.written.count(name) == 0) {
-      error = "unknown query parameter \"" + name + "\"";
-      std::string known;
-      for (const auto& n : names.written) known += (known.empty() ? "" : ", ") + n.first;
-      error += " (known: " + known + ")";
-    } else {
-      error = "the value \"" + value + "\" does not fit the parameter " + name;
-    }
-    return false;
-  }
-
-  // Runs one query and prints what it gives; false when the run failed (status 7 or 8).
-  bool run(const std::string& query, const std::map<std::string, std::string>& parameters) {
-    _output.resetParameters();
+  bool run(const LyrvaneCli::QueryLine& line) override {
+    setQuery(line);
     if (_html) _output.getRhymeParameters().ResultsOutputAsHtml = true;
-    _store.primary.clear();
-    for (const auto& p : parameters) _store.primary[p.first] = Platform::utf8ToCp1251(p.second);
-    if (!query.empty() || !_store.primary.count("QueryText"))
-      _store.primary["QueryText"] = Platform::utf8ToCp1251(query);
-    _output.run(_html ? DictLib::OutputMode::fullPageChunks : DictLib::OutputMode::bodyChunks);
-    if (_html)
-      printHtml();
-    else
-      printText();
-    std::fflush(stdout);
-    return DictLib::isQueryStatusOk(_output.getStatus());
+    // A query of a batch is answered as if it were the only one: nothing of the previous
+    // search (its words, a search left to be continued) carries over.
+    _list->setNoQueryWord();
+    return runQuery();
   }
 
  private:
-  void printHtml() {
-    const StrEx page = _output.getHtml();
-    std::fputs(utf8(page).c_str(), stdout);
+  DictLib::IQueryParameters& ownParameters() override { return _output.getRhymeParameters(); }
+
+  // Whether the value lies where the search can use it.
+  const char* outOfRange(const std::string& name, CommandLineStore& probe) override {
+    RhymeLib::RhymeQueryParameters parameters = _output.getRhymeParameters();
+    parameters.exchange(&probe, DictLib::ExchangeMode::readPrimary);
+    return parameters.outOfRange(name);
   }
 
-  void printText() {
+  void printText() override {
     for (const auto& e : _controller.events) {
-      const std::string text =
-          e.isMessage ? messageText(e) : cardToText({e.text.c_str(), std::size_t(e.text.length())});
+      const std::string text = e.isMessage
+                                   ? LyrvaneCli::messageText(e, cardToText)
+                                   : cardToText({e.text.c_str(), std::size_t(e.text.length())});
       std::fputs(text.c_str(), stdout);
     }
     if (_output.getStatus() != DictLib::QueryStatus::success ||
@@ -232,7 +103,6 @@ class RhymeFrontEnd {
       return;
     printWords();
   }
-
   // The shown words, under the headers of their groups when the list shows groups.
   void printWords() {
     RhymeLib::RhymedWords& list = *_list;
@@ -261,86 +131,35 @@ class RhymeFrontEnd {
     }
   }
 
-  bool _html;
-  TerminalController _controller;
-  CommandLineStore _store;
   CoreLib::CPtr<RhymeLib::RhymeDict> _rhymes;
-  CoreLib::CPtr<DictLib::MorphDict> _morph;
-  CoreLib::CPtr<PhoneticsLib::PhoneticDict> _phonetic;
   CoreLib::CPtr<RhymeLib::RhymedWords> _list;
   RhymeLib::RhymeHtmlOutput _output;
 };
 
-// The words and the NAME=VALUE items of one query, words joined by blanks.
-struct QueryLine {
-  std::string words;
-  std::map<std::string, std::string> parameters;
-};
-
-bool readItems(const std::vector<std::string>& items, RhymeFrontEnd& front, QueryLine& line) {
-  for (const std::string& item : items) {
-    std::string name, value, error;
-    if (splitParameter(item, name, value)) {
-      if (!front.checkParameter(name, value, error)) {
-        std::fprintf(stderr, "lyrvane: %s\n", error.c_str());
-        return false;
-      }
-      line.parameters[name] = value;
-    } else {
-      line.words += (line.words.empty() ? "" : " ") + item;
-    }
-  }
-  return true;
-}
-
-std::vector<std::string> splitBlanks(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
-    std::size_t j = i;
-    while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\r') ++j;
-    if (j > i) items.push_back(text.substr(i, j - i));
-    i = j;
-  }
-  return items;
+// What the settings file gave that the program could not use: the file itself, or
+// values that did not read or lie out of range. The defaults stand in; the user is told.
+void reportSettings() {
+  const auto& refused = RhymeLib::RhymeSettings::instance().getRefused();  // loads the file
+  const CoreLib::CIniFile& ini = DictLib::getIniStore();
+  const std::string file = Platform::utf16ToUtf8(ini.getFullPath());
+  if (const Platform::FileError* error = ini.getLoadError())
+    std::fprintf(stderr,
+                 "lyrvane: warning: the settings were not read (%s); the defaults are used\n",
+                 error->what());
+  for (const auto& r : refused)
+    std::fprintf(
+        stderr, "lyrvane: warning: %s: the value \"%s\" of %s %s; the default is used\n",
+        file.c_str(), Platform::cp1251ToUtf8(r.text).c_str(), r.key.c_str(),
+        r.allowed.empty() ? "does not read" : ("is out of range (" + r.allowed + ")").c_str());
 }
 
 int rhymes(const std::vector<std::string>& args) {
-  bool html = false, batch = false;
-  std::vector<std::string> items;
-  for (const std::string& a : args) {
-    if (a == "--html")
-      html = true;
-    else if (a == "--batch")
-      batch = true;
-    else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
-      return usage();
-    else
-      items.push_back(a);
-  }
-  RhymeFrontEnd front(html);
-  QueryLine common;
-  if (!readItems(items, front, common)) return 2;
-  if (!batch) {
-    if (common.words.empty() && !common.parameters.count("QueryText")) return usage();
-    return front.run(common.words, common.parameters) ? 0 : 1;
-  }
-  if (!common.words.empty()) return usage();
-  bool ok = true, first = true;
-  for (std::string text; std::getline(std::cin, text);) {
-    QueryLine line;
-    line.parameters = common.parameters;
-    if (!readItems(splitBlanks(text), front, line)) {
-      ok = false;
-      continue;
-    }
-    if (line.words.empty() && !line.parameters.count("QueryText")) continue;
-    std::printf("%s> %s\n", first ? "" : "\n", line.words.c_str());
-    first = false;
-    if (!front.run(line.words, line.parameters)) ok = false;
-  }
-  return ok ? 0 : 1;
+  return LyrvaneCli::runCommand(args, std::string(kUsage) + LyrvaneCli::kFormsUsage,
+                                [](bool html) -> std::unique_ptr<LyrvaneCli::QueryCommand> {
+                                  auto command = std::make_unique<RhymeCommand>(html);
+                                  reportSettings();
+                                  return command;
+                                });
 }
 
 }  // namespace
@@ -378,18 +197,32 @@ int main(int argc, char** argv) {
   if (argc < 2 ||
       (argc == 2 && (std::strcmp(argv[1], "-start") == 0 || std::strcmp(argv[1], "/start") == 0)))
     return startDesktop(argv);
+  // A closed pipe is an output error to report, not a signal that ends the program
+  // silently.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::string command = argv[1];
   const bool cards = LyrvaneCli::isSemanticCommand(command);
   if (command != "rhymes" && command != "forms" && !cards) return usage();
   CoreLib::setLanguage(CoreLib::LangRussian);
+  // The front end changes no setting: the user's settings file is only read.
+  DictLib::getIniStore().setReadOnly(true);
+  int status = 1;
   try {
+    const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "forms")
-      return LyrvaneCli::formsCommand(std::vector<std::string>(argv + 2, argv + argc));
-    if (cards)
-      return LyrvaneCli::semanticCards(command, std::vector<std::string>(argv + 2, argv + argc));
-    return rhymes(std::vector<std::string>(argv + 2, argv + argc));
+      status = LyrvaneCli::formsCommand(args);
+    else if (cards)
+      status = LyrvaneCli::semanticCards(command, args);
+    else
+      status = rhymes(args);
+    LyrvaneCli::checkOutput();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lyrvane: %s\n", e.what());
-    return 1;
+    status = 1;
   }
+  if (std::fclose(stdout) != 0 && status == 0) {
+    std::fprintf(stderr, "lyrvane: %s\n", LyrvaneCli::OutputError().what());
+    status = 1;
+  }
+  return status;
 }

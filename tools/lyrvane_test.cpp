@@ -1,20 +1,24 @@
 // The front end run as a user runs it: a process in a program folder of its own with a
 // small set of dictionaries, UTF-8 on the command line, the standard input and output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "corelib/Alphabet.h"
 #include "dictlib/grammar/DGramTab.h"
+#include "fuzz/FrontEndInputWalk.h"
 #include "morphology/MorphDict.h"
 #include "morphology/MorphLemmaList.h"
 #include "morphology/MorphSourceBuilder.h"
@@ -22,7 +26,10 @@
 #include "platform/TempDirTesting.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeDictBuilder.h"
+#include "semantics/SemanticDicts.h"
 #include "tools/CardText.h"
+#include "tools/FrontEndTesting.h"
+#include "tools/QueryInput.h"
 #include "tools/RhymeWordList.h"
 
 namespace fs = std::filesystem;
@@ -30,19 +37,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::u16string wide(const fs::path& p) { return Platform::utf8ToUtf16(p.string()); }
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using LyrvaneCli::Testing::quoted;
+using LyrvaneCli::Testing::readFile;
 
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
+struct Result : LyrvaneCli::Testing::ProcessResult {
   bool has(const std::string& line) const {
     std::istringstream lines(out);
     for (std::string l; std::getline(lines, l);)
@@ -85,28 +83,24 @@ class Lyrvane : public ::testing::Test {
     ASSERT_TRUE(morph.loadFromText(wide(root / "morph.txt")));
     ASSERT_TRUE(morph.saveToFile(wide(full / "rus_morph.dic")));
     fs::copy_file(full / "rus_morph.dic", partial / "rus_morph.dic");
+    LyrvaneCli::Testing::compileXmlDict<SemanticsLib::SynonymDict>(
+        full, "rus_synonyms_all",
+        "<Entry><Heading>ко^шка</Heading><Sense><w>ки^ска</w><w>му^рка</w></Sense></Entry>");
 
-    for (const fs::path& folder : {full, partial})
+    for (const fs::path& folder : {full, partial}) {
       fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
+      for (const char* name : kBesideTheProgram)
+        fs::copy_file(fs::path(LYRVANE_EXE).parent_path() / name, folder / name,
+                      fs::copy_options::overwrite_existing);
+    }
   }
   static void TearDownTestSuite() { temp.reset(); }
 
   static Result run(const fs::path& folder, const std::vector<std::string>& args,
                     const std::string& input = "") {
-    const fs::path in = folder / "input.txt", err = folder / "stderr.txt";
-    std::ofstream(in, std::ios::binary) << input;
-    std::string command = quoted((folder / "lyrvane").string());
-    for (const std::string& a : args) command += " " + quoted(a);
-    command += " <" + quoted(in.string()) + " 2>" + quoted(err.string());
     Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = readFile(err);
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(folder / "lyrvane", args, input, folder);
     return r;
   }
   static Result rhymes(const std::vector<std::string>& args, const std::string& input = "") {
@@ -124,6 +118,9 @@ class Lyrvane : public ::testing::Test {
 
   static inline std::unique_ptr<Platform::Testing::TempDir> temp;
   static inline fs::path root, full, partial;
+  // What the card links from the program folder.
+  static constexpr const char* kBesideTheProgram[] = {"main.css", "small_minus.png",
+                                                      "small_plus.png"};
 };
 
 }  // namespace
@@ -185,6 +182,31 @@ TEST_F(Lyrvane, MessagesArePrintedWithTheirClass) {
       << r.out;
 }
 
+// The program's own output pasted back: a stress typed as a combining accent is the same
+// query as one typed with the apostrophe, on the command line and in a batch line.
+TEST_F(Lyrvane, ACombiningAccentIsReadAsTheStressMark) {
+  for (const char* word : {"любо'вь", "за'мок", "замо'к"}) {
+    const Result typed = rhymes({word});
+    ASSERT_EQ(typed.exitCode, 0) << typed.err;
+    const Result pasted = rhymes({stressed(word)});
+    EXPECT_EQ(pasted.exitCode, 0) << pasted.err;
+    EXPECT_EQ(pasted.out, typed.out) << word;
+    const Result batch = rhymes({"--batch"}, stressed(word) + "\n");
+    EXPECT_EQ(batch.out, "> " + stressed(word) + "\n" + typed.out) << word;
+  }
+  const Result r = rhymes({"чёрная", stressed("ко'шка")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("  " + stressed("моро'шка"))) << r.out;
+  // The grammatical card and the cards read it the same way.
+  for (const char* command : {"forms", "synonyms"}) {
+    const Result typed = run(full, {command, "ко'шка"});
+    ASSERT_EQ(typed.exitCode, 0) << command << typed.err;
+    const Result pasted = run(full, {command, stressed("ко'шка")});
+    EXPECT_EQ(pasted.exitCode, 0) << command << pasted.err;
+    EXPECT_EQ(pasted.out, typed.out) << command;
+  }
+}
+
 TEST_F(Lyrvane, WritesTheWholeCardAsHtml) {
   Result r = rhymes({"--html", "кошка", "AccentOutput='"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -192,6 +214,17 @@ TEST_F(Lyrvane, WritesTheWholeCardAsHtml) {
   EXPECT_NE(r.out.find("<b class='headword'>ко&#769;шка</b>"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("моро&#769;шка"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("</html>"), std::string::npos) << r.out;
+
+  // The card's style sheet and group images stand beside the program, where the build
+  // puts them, and the card links them there.
+  r = rhymes({"--html", "кошка", "ResultsOutputAsHtml=+", "HasGroupsInWordList=+"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* name : kBesideTheProgram)
+    EXPECT_TRUE(fs::exists(fs::path(LYRVANE_EXE).parent_path() / name)) << name;
+  const std::string url = "file://" + fs::canonical(full).string() + "/";
+  EXPECT_NE(r.out.find("<link href=\"" + url + "main.css\" rel=\"stylesheet\""), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("<img src='" + url + "small_minus.png'"), std::string::npos) << r.out;
 
   // Messages go into the card, the query word escaped.
   r = rhymes({"--html", "<i>"});
@@ -213,6 +246,192 @@ TEST_F(Lyrvane, BatchModeRunsOneQueryPerLine) {
   EXPECT_TRUE(r.has(stressed("моро'шка"))) << r.out;
   EXPECT_TRUE(r.has(stressed("морко'вь"))) << r.out;
   EXPECT_TRUE(r.has("error: Слово безударное и рифм не имеет.")) << r.out;
+}
+
+// Each line of a batch is answered as if it were the only query: a repeated line gives
+// the same answer, whatever came before it.
+TEST_F(Lyrvane, BatchQueriesAreIndependent) {
+  const std::string lines[] = {"любо'вь MaxRhymesCount=1", "кошка Quality=any",
+                               "любо'вь Quality=rich", "любо'вь MaxRhymesCount=1"};
+  std::string input;
+  for (const std::string& line : lines) input += line + "\n";
+  const Result batch = rhymes({"--batch"}, input);
+  std::string alone;
+  for (const std::string& line : lines) {
+    std::vector<std::string> args;
+    std::istringstream items(line);
+    for (std::string item; items >> item;) args.push_back(item);
+    const Result r = rhymes(args);
+    alone += (alone.empty() ? "" : "\n") + ("> " + args[0] + "\n") + r.out;
+  }
+  EXPECT_EQ(batch.out, alone);
+}
+
+// Every command checks what is typed before any dictionary sees it: text the engine
+// cannot hold is refused with its reason and status 1, never answered in part; an
+// unknown name or option, or a value out of range, is a usage error (status 2) that
+// names the parameter.
+TEST_F(Lyrvane, InputTheEngineCannotHoldIsRefused) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* error;
+    bool rhymesOnly;  // a parameter of the rhyme query
+  } cases[] = {
+      {{"кош\xF0\x9F\x98\x80ка"}, 1, "(U+1F600) is not one the dictionaries can hold", false},
+      {{"к\xCE\xBFшка"}, 1, "(U+03BF) is not one the dictionaries can hold", false},  // Greek o
+      {{"кош\xD0"}, 1, "not valid UTF-8", false},
+      {{"ко\x01шка"}, 1, "the control character U+0001", false},
+      {{"Colour=red", "кошка"}, 2, "unknown query parameter \"Colour\"", false},
+      {{"--fast", "кошка"}, 2, "usage: lyrvane", false},
+      {{"--batch", "кошка"}, 2, "usage: lyrvane", false},
+      {{"QueryText="}, 1, "QueryText is empty", true},
+      {{"QueryText=кош\x01ка"}, 1, "QueryText: the text holds the control character U+0001", true},
+      {{"Syllables=-1;5", "кошка"}, 2, "\"-1;5\" of Syllables is out of range", true},
+      {{"Syllables=256;300", "кошка"}, 2, "\"256;300\" of Syllables is out of range", true},
+      {{"Badness=3;20", "кошка"}, 2, "\"3;20\" of Badness is out of range", true},
+      {{"MaxRhymesCount=-5", "кошка"}, 2, "\"-5\" of MaxRhymesCount is out of range", true},
+  };
+  for (const char* command : {"rhymes", "forms", "synonyms"})
+    for (const auto& c : cases) {
+      if (c.rhymesOnly && std::string(command) != "rhymes") continue;
+      std::vector<std::string> args{command};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const Result r = run(full, args);
+      EXPECT_EQ(r.exitCode, c.status) << command << " " << c.args[0];
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << command << " " << c.args[0] << r.err;
+      EXPECT_TRUE(r.out.empty()) << command << " " << c.args[0] << r.out;
+    }
+  // Within the ranges all is well; 0 alone is any count of syllables.
+  for (const char* fine : {"Syllables=0", "Syllables=1;15", "Badness=0;15", "MaxRhymesCount=0"})
+    EXPECT_EQ(rhymes({fine, "кошка"}).exitCode, 0) << fine;
+}
+
+// In batch mode every line gets its answer or an error naming it, and the lines after a
+// refused one are answered.
+TEST_F(Lyrvane, EveryBatchLineIsAnsweredOrRefusedByNumber) {
+  const std::string input = std::string("кошка\n") +                            // 1
+                            "Syllables=-1;5 кошка\n" +                          // 2
+                            "кош\xF0\x9F\x98\x80ка\n" +                         // 3
+                            std::string("ко\0шка\n", sizeof "ко\0шка\n" - 1) +  // 4
+                            "QueryText=\n" +                                    // 5
+                            "PartOfSpeech=noun\n" +                             // 6
+                            "   \n" +     // 7: blank, asks nothing
+                            "любо'вь\n";  // 8
+  const Result r = rhymes({"--batch", "HasGroupsInWordList=-"}, input);
+  EXPECT_EQ(r.exitCode, 1);
+  for (const char* error : {"line 2: the value \"-1;5\" of Syllables is out of range",
+                            "line 3: the character", "line 4: the line holds a NUL byte",
+                            "line 5: QueryText is empty", "line 6: no query word"}) {
+    EXPECT_NE(r.out.find(std::string("error: ") + error), std::string::npos) << error << r.out;
+    EXPECT_NE(r.err.find(std::string("lyrvane: ") + error), std::string::npos) << error << r.err;
+  }
+  EXPECT_TRUE(r.has(stressed("моро'шка"))) << r.out;
+  EXPECT_TRUE(r.has(stressed("морко'вь"))) << r.out;
+  std::istringstream lines(r.out);
+  int headers = 0;
+  for (std::string l; std::getline(lines, l);) headers += l.rfind("> ", 0) == 0;
+  EXPECT_EQ(headers, 7) << r.out;
+}
+
+// In a batch of any command each refused line is named, and the lines after it are
+// answered as if they were alone.
+TEST_F(Lyrvane, EveryCommandNamesARefusedBatchLine) {
+  const std::string input = std::string("кошка\n") +                            // 1
+                            "кош\xF0\x9F\x98\x80ка\n" +                         // 2
+                            std::string("ко\0шка\n", sizeof "ко\0шка\n" - 1) +  // 3
+                            "кошка Colour=red\n" +                              // 4
+                            "\n" +                                              // 5: blank
+                            "кошка\n";                                          // 6
+  for (const char* command : {"rhymes", "forms", "synonyms"}) {
+    const Result alone = run(full, {command, "кошка"});
+    ASSERT_EQ(alone.exitCode, 0) << command << alone.err;
+    const Result r = run(full, {command, "--batch"}, input);
+    EXPECT_EQ(r.exitCode, 1) << command;
+    for (const char* error : {"line 2: the character", "line 3: the line holds a NUL byte",
+                              "line 4: unknown query parameter \"Colour\""}) {
+      EXPECT_NE(r.out.find(std::string("error: ") + error), std::string::npos)
+          << command << " " << error << r.out;
+      EXPECT_NE(r.err.find(std::string("lyrvane: ") + error), std::string::npos)
+          << command << " " << error << r.err;
+    }
+    const std::string answer = "> кошка\n" + alone.out;
+    EXPECT_EQ(r.out.find(answer), 0u) << command << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - answer.size()), answer) << command << r.out;
+  }
+}
+
+// A phrase longer than the stress positions reach is refused as too long.
+TEST_F(Lyrvane, ATooLongPhraseIsRefused) {
+  std::vector<std::string> words(27, "кошка");
+  const Result r = rhymes(words);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "error: Фраза слишком длинная.\n");
+}
+
+// Output that cannot be written ends the run of any command with a message and status 1.
+TEST_F(Lyrvane, OutputErrorsAreReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const char* command : {"rhymes", "forms", "synonyms"}) {
+    const std::string line = quoted((full / "lyrvane").string()) + " " + command +
+                             " кошка >/dev/full 2>" + quoted((full / "full.txt").string());
+    EXPECT_EQ(WEXITSTATUS(std::system(line.c_str())), 1) << command;
+    EXPECT_NE(readFile(full / "full.txt").find("lyrvane: cannot write the output: No space left"),
+              std::string::npos)
+        << command << readFile(full / "full.txt");
+  }
+  // A reader that stops early: the write fails with a closed pipe, reported the same way.
+  const std::string piped = "yes кошка | head -n 300 | " + quoted((full / "lyrvane").string()) +
+                            " rhymes --batch 2>" + quoted((full / "pipe.txt").string()) +
+                            " | head -c 1 >/dev/null; exit ${PIPESTATUS[2]}";
+  const int pipeStatus = std::system(("bash -c " + quoted(piped)).c_str());
+  EXPECT_EQ(WEXITSTATUS(pipeStatus), 1);
+  EXPECT_NE(readFile(full / "pipe.txt").find("cannot write the output: Broken pipe"),
+            std::string::npos)
+      << readFile(full / "pipe.txt");
+}
+
+// The front end only reads the settings: the file stays as the user wrote it, and a
+// value it cannot use is named and replaced by its default.
+TEST_F(Lyrvane, TheSettingsFileIsReadNeverWritten) {
+  const fs::path ini = full / "Lyrvane.ini";
+  const std::string text = "; mine\r\n[Rhymes]\r\nSyllables=256;300\r\nQuality=nonsense\r\n";
+  std::ofstream(ini, std::ios::binary) << text;
+  ::chmod(ini.c_str(), 0600);
+  const Result r = rhymes({"кошка"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("the value \"256;300\" of Syllables is out of range (1 to 15"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("the value \"nonsense\" of Quality does not read"), std::string::npos)
+      << r.err;
+  EXPECT_TRUE(r.has("  " + stressed("моро'шка"))) << r.out;
+  EXPECT_EQ(readFile(ini), text);
+  EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  fs::remove(ini);
+  EXPECT_EQ(rhymes({"кошка"}).exitCode, 0);
+  EXPECT_FALSE(fs::exists(ini)) << "no settings file is made either";
+}
+
+// A dictionary or settings file that is a pipe or a folder is refused at once.
+TEST_F(Lyrvane, SpecialFilesAreRefusedNotWaitedFor) {
+  const fs::path folder = root / "special";
+  fs::create_directories(folder);
+  fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
+  fs::copy_file(full / "rus_morph.dic", folder / "rus_morph.dic",
+                fs::copy_options::overwrite_existing);
+  ASSERT_EQ(::mkfifo((folder / "rus_rhymes.dic").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((folder / "Lyrvane.ini").c_str(), 0600), 0);
+  Result r = run(folder, {"rhymes", "кошка"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.has("error: Словарь не загружен.")) << r.out;
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+  fs::remove(folder / "rus_rhymes.dic");
+  fs::create_directories(folder / "rus_rhymes.dic");
+  r = run(folder, {"rhymes", "кошка"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.has("error: Словарь не загружен.")) << r.out;
 }
 
 TEST_F(Lyrvane, AMissingRhymeDictionaryIsReported) {
@@ -261,8 +480,13 @@ class LyrvaneRealDictionaries : public Lyrvane {
   void SetUp() override {
     const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
     const fs::path source = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
-    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"})
-      if (!fs::exists(source / name)) GTEST_SKIP() << "no " << (source / name) << " built";
+    // CI builds them first and requires these tests to run.
+    const bool required = std::getenv("LYRVANE_REQUIRE_REAL_DATA") != nullptr;
+    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) {
+      if (fs::exists(source / name)) continue;
+      if (required) FAIL() << "no " << (source / name) << " built";
+      GTEST_SKIP() << "no " << (source / name) << " built";
+    }
     folder = root / "real";
     fs::create_directories(folder);
     for (const char* name : {"rus_rhymes.dic", "rus_morph.dic", "rus_phonetic.dic"})
@@ -362,6 +586,117 @@ TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
   }
 }
 
+// A limited list keeps the best rhymes and says it was cut; the cache switch, the list's
+// grouping and the quality asked for never hide them.
+TEST_F(LyrvaneRealDictionaries, ALimitedListKeepsTheBestRhymes) {
+  const std::string warning = "warning: Найдено слишком много рифм.";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"MaxRhymesCount=20", "любовь"},
+           {"MaxRhymesCount=20", "любовь", "Quality=rich"},
+           {"MaxRhymesCount=20", "любовь", "IsSearchCached=-"},
+           {"MaxRhymesCount=20", "любовь", "HasGroupsInWordList=-"}}) {
+    const Result r = real(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string indent = args.back() == "HasGroupsInWordList=-" ? "" : "  ";
+    for (const char* rhyme : {"кро'вь", "бро'вь", "морко'вь"})
+      EXPECT_TRUE(r.has(indent + stressed(rhyme))) << args.back() << "\n" << r.out;
+    EXPECT_NE(r.out.find(warning), std::string::npos) << r.out;
+  }
+
+  // The cache switch never changes the answer.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"любовь"},
+                                             {"ночь", "Quality=perfect"},
+                                             {"дорога", "Quality=medium"},
+                                             {"кошка", "Syllables=2;3", "MaxRhymesCount=30"}}) {
+    std::vector<std::string> off = args, on = args;
+    off.push_back("IsSearchCached=-");
+    on.push_back("IsSearchCached=+");
+    EXPECT_EQ(real(off).out, real(on).out) << args[0];
+  }
+
+  // Without parts of speech shown, a word found as a noun and as a proper noun is one line.
+  const Result r = real({"любовь", "Quality=medium", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::set<std::string> seen;
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(seen.insert(line).second) << line;
+  EXPECT_TRUE(seen.count(stressed("бобо'в"))) << r.out;
+}
+
+// The front end's own text: the transcription's soft-sign marks decoded, a missing
+// quality named in a sentence that reads.
+TEST_F(LyrvaneRealDictionaries, TextOutputReadsAsText) {
+  Result r = real({"любовь", "TranscriptionShow=+", "Quality=perfect"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("[л\xE2\x80\x99убо\xCC\x81ф\xE2\x80\x99]"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('&'), std::string::npos) << r.out;
+  EXPECT_TRUE(r.has("error: Точные рифмы не найдены.")) << r.out;
+}
+
+TEST(QueryInput, TypedTextIsCheckedBeforeTheEngineSeesIt) {
+  const struct {
+    const char* utf8;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {"кошка", ""},
+      {"ёлка ЁЖ kot 12 «ой» – …", ""},
+      {"любо\xCC\x81вь не\xCC\x80бо", ""},  // the typed stress accents
+      {"a\tb", ""},
+      {"", ""},
+      {"кош\xF0\x9F\x98\x80ка", "the character \"\xF0\x9F\x98\x80\" (U+1F600) is not one"},
+      {"\xCE\xBF", "(U+03BF) is not one the dictionaries can hold"},
+      {"\xE4\xB8\x80", "(U+4E00) is not one"},
+      {"ко\xD1", "not valid UTF-8 (at byte 5)"},  // cut short
+      {"\x80", "not valid UTF-8 (at byte 1)"},    // a stray continuation byte
+      {"\xC0\xAF", "not valid UTF-8"},            // overlong "/"
+      {"\xED\xA0\x80", "not valid UTF-8"},        // a surrogate
+      {"\xF4\x90\x80\x80", "not valid UTF-8"},    // above U+10FFFF
+      {"a\x01", "the control character U+0001"},
+      {"a\x7F", "the control character U+007F"},
+      {"a\xC2\x85", "the control character U+0085"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = LyrvaneCli::checkTypedText(c.utf8);
+    if (*c.error == '\0')
+      EXPECT_EQ(error, "") << c.utf8;
+    else
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.utf8 << ": " << error;
+  }
+  EXPECT_EQ(LyrvaneCli::checkTypedText(std::string("a\0b", 3)), "the text holds a NUL byte");
+
+  std::string name, value;
+  EXPECT_TRUE(LyrvaneCli::splitParameter("Syllables=2;3", name, value));
+  EXPECT_EQ(name + "|" + value, "Syllables|2;3");
+  EXPECT_TRUE(LyrvaneCli::splitParameter("QueryText=", name, value));
+  EXPECT_EQ(value, "");
+  for (const char* word : {"=x", "кот=x", "a1=b", "кошка", "a b=c"})
+    EXPECT_FALSE(LyrvaneCli::splitParameter(word, name, value)) << word;
+  EXPECT_EQ(LyrvaneCli::splitBlanks(" a\tb\r\n c  "),
+            (std::vector<std::string>{"a", "b", "\n", "c"}));
+}
+
+// The front-end input fuzz seeds through the same walk as the target.
+TEST(FrontEndInputSeeds, EverySeedIsSplitCheckedAndRead) {
+  fuzzwalk::QueryWordReader reader;
+  const fs::path dir = fs::path(LYRVANE_CLI_TESTDATA) / "input_seeds";
+  std::vector<fs::path> seeds;
+  for (const auto& entry : fs::directory_iterator(dir)) seeds.push_back(entry.path());
+  std::sort(seeds.begin(), seeds.end());
+  ASSERT_GE(seeds.size(), 8u);
+  int accepted = 0, refused = 0;
+  for (const auto& seed : seeds) {
+    const std::string bytes = readFile(seed);
+    const auto result = fuzzwalk::walkFrontEndInput(
+        reader, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_TRUE(result.sound) << seed.filename();
+    accepted += result.accepted;
+    refused += result.refused;
+  }
+  EXPECT_GT(accepted, 10);
+  EXPECT_GE(refused, 6);
+}
+
 TEST(CardText, PagesBecomeLinesOfText) {
   struct Case {
     const char* html;  // Windows-1251 markup, ASCII here
@@ -380,6 +715,15 @@ TEST(CardText, PagesBecomeLinesOfText) {
        "msg=\"x'\"><b>x</b></a></td><td>y</td></tr>\n</table>\n",
        "x  y\n"},
       {"a &unknown; b", "a &unknown; b\n"},
+      // HTML's named references, and numeric ones in both bases.
+      {"[l&rsquo;ubo&#769;f&rsquo;]",
+       "[l\xE2\x80\x99ubo\xCC\x81"
+       "f\xE2\x80\x99]\n"},
+      {"&laquo;a&raquo;&hellip; &#x2019;&#8217; &ensp;b",
+       "\xC2\xAB"
+       "a\xC2\xBB\xE2\x80\xA6 "
+       "\xE2\x80\x99\xE2\x80\x99  b\n"},
+      {"&#xZ1; &#; &#0; &#x110000;", "&#xZ1; &#; &#0; &#x110000;\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(LyrvaneCli::cardToText(c.html), c.text) << c.html;
   EXPECT_EQ(LyrvaneCli::stressedWord("\xEA\xEE\xF2", 1), "ко\xCC\x81т");

@@ -1,54 +1,24 @@
 // The front end's synonym, epithet and explanatory cards, run as a user runs them: a
 // process in a program folder of its own holding small compiled dictionaries.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "corelib/Alphabet.h"
-#include "platform/Encoding.h"
 #include "semantics/SemanticDicts.h"
+#include "tools/FrontEndTesting.h"
 
 namespace fs = std::filesystem;
+using LyrvaneCli::Testing::compileXmlDict;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct Result {
-  int exitCode = -1;
-  std::string out, err;
+struct Result : LyrvaneCli::Testing::ProcessResult {
   bool has(const std::string& text) const { return out.find(text) != std::string::npos; }
 };
-
-template <typename D>
-void compile(const fs::path& folder, const std::string& name, const std::string& entries) {
-  const std::string source =
-      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-      "<?xml-stylesheet type=\"text/xsl\" href=\"x.xsl\"?>\r\n<Dictionary>\r\n"
-      "<DictDescription><Title>Словарь</Title><ShortName>" +
-      name + "</ShortName></DictDescription>\r\n<Body>\r\n\r\n" + entries +
-      "\r\n\r\n</Body>\r\n</Dictionary>\r\n";
-  const fs::path xml = folder / (name + ".xml");
-  std::ofstream(xml, std::ios::binary) << Platform::utf8ToCp1251(source);
-  CoreLib::CPtr<D> dict(new D);
-  ASSERT_TRUE(dict->loadFromText(Platform::utf8ToUtf16(xml.string())));
-  ASSERT_TRUE(dict->saveToFile(Platform::utf8ToUtf16((folder / (name + ".dic")).string())));
-}
 
 class SemanticCards : public ::testing::Test {
  protected:
@@ -56,17 +26,17 @@ class SemanticCards : public ::testing::Test {
     CoreLib::setLanguage(CoreLib::LangRussian);
     root = fs::temp_directory_path() / ("lyrvane_cards_" + std::to_string(::getpid()));
     fs::create_directories(root);
-    compile<SemanticsLib::SynonymDict>(
+    compileXmlDict<SemanticsLib::SynonymDict>(
         root, "rus_synonyms_all",
         "<Entry><Heading>ко^т</Heading><Sense n=\"1\"><Labels><l>разг.</l></Labels>"
         "<w>ко^шка</w><w>котя^ра</w><Comment>о самце</Comment></Sense>"
         "<Links><hw>пёс</hw></Links></Entry>\r\n\r\n"
         "<Entry><Heading>пёс</Heading><Sense><w>собака</w></Sense></Entry>\r\n\r\n"
         "<LinkEntry><Heading>котофей</Heading><Links><hw>кот</hw></Links></LinkEntry>");
-    compile<SemanticsLib::EpithetDict>(
+    compileXmlDict<SemanticsLib::EpithetDict>(
         root, "rus_epithets_all",
         "<Entry><Heading>кот</Heading><WordSet><w count=\"3\">пушистый</w></WordSet></Entry>");
-    compile<SemanticsLib::ExplanatoryDict>(
+    compileXmlDict<SemanticsLib::ExplanatoryDict>(
         root, "rus_BTS_explanatory",
         "<Entry><Heading>кот</Heading><Sense n=\"1\"><Definition>домашнее животное</Definition>"
         "</Sense></Entry>");
@@ -75,20 +45,9 @@ class SemanticCards : public ::testing::Test {
   static void TearDownTestSuite() { fs::remove_all(root); }
 
   static Result run(const std::vector<std::string>& args, const std::string& input = "") {
-    const fs::path in = root / "input.txt", err = root / "stderr.txt";
-    std::ofstream(in, std::ios::binary) << input;
-    std::string command = quoted((root / "lyrvane").string());
-    for (const std::string& a : args) command += " " + quoted(a);
-    command += " <" + quoted(in.string()) + " 2>" + quoted(err.string());
     Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      r.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = readFile(err);
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(root / "lyrvane", args, input, root);
     return r;
   }
 

@@ -178,6 +178,7 @@ void CInpZipFile::reset() {
   CZipFile::reset();
   _block = -1;
   _component = -1;
+  _damagedBlock = -1;
   _meterMark = 0;
 }
 
@@ -205,6 +206,7 @@ bool CInpZipFile::_inflateBlock(int i, std::uint8_t* dest) {
     ok = readExact(_file, dest, b.size);
   }
   if (ok) return true;
+  if (_damagedBlock < 0) _damagedBlock = i;
   // The most concrete reason there is: it replaces a vaguer one recorded before.
   _failure = ReadFailure();
   const std::string check = "block " + std::to_string(i) + " does not unpack";

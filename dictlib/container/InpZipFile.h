@@ -98,6 +98,13 @@ class CInpZipFile : public CZipFile {
   // The file's name and the failure: "rus_rhymes.dic: component 3, byte 120: ...".
   CoreLib::StrEx describeFailure() const;
 
+  // The first block that failed to unpack since the file was opened, -1 when none. The
+  // tables were sound when open checked them, so a block that fails later is damage in
+  // the file: a lazy reader that meets it reports the dictionary as damaged, never as
+  // holding less data.
+  int getDamagedBlock() const { return _damagedBlock; }
+  bool hasDamagedBlock() const { return _damagedBlock >= 0; }
+
  private:
   friend class COutZipFile;  // copies blocks straight out of the block buffer
 
@@ -114,6 +121,7 @@ class CInpZipFile : public CZipFile {
 
   int _block = -1;
   int _component = -1;
+  int _damagedBlock = -1;
   COperationMeter* _meter = nullptr;
   // Logical position up to which the current block has been reported to the meter.
   std::uint32_t _meterMark = 0;

@@ -314,7 +314,9 @@ TEST_F(InpZipFileTest, DamagedDataBlockFailsWhenRead) {
   image[block1 + 5] ^= 0x55;
   CInpZipFile r;
   ASSERT_TRUE(openImage(r, image)) << "data blocks are inflated when read";
+  EXPECT_FALSE(r.hasDamagedBlock());
   ASSERT_TRUE(r.selectComponent(0));
+  EXPECT_FALSE(r.hasDamagedBlock());
   std::string all(503, '\0');
   EXPECT_FALSE(r.readItems(CZipFile::ItemSpan(all.data(), 503)));
   EXPECT_EQ(r.getCurrentBlock(), 0) << "a failed load keeps the current block";
@@ -326,6 +328,11 @@ TEST_F(InpZipFileTest, DamagedDataBlockFailsWhenRead) {
   EXPECT_EQ(r.getFailure().component, 1) << "the key of the component that holds it";
   EXPECT_EQ(r.getFailure().offset, 303) << "after the 303 bytes of block 0";
   EXPECT_EQ(r.getFailure().check, "block 1 does not unpack");
+  // The failure is kept, so a lazy reader can tell damage from the end of its data.
+  EXPECT_EQ(r.getDamagedBlock(), 1);
+  r.close();
+  ASSERT_TRUE(openImage(r, goodImage()));
+  EXPECT_EQ(r.getDamagedBlock(), -1) << "a new open starts sound";
 }
 
 TEST_F(InpZipFileTest, AReaderRefusalIsPlacedInItsComponent) {

@@ -50,6 +50,7 @@ bool Dict::endFailedOperation() {
 void Dict::clear() {
   DictInfo::clear();
   _loadState = DictLoadNone;
+  _damaged = false;
   _css.empty();
   clearData();
 }
@@ -59,6 +60,8 @@ bool Dict::closeFile() {
   _loaded = false;
   return _meter ? _meter->end() : false;
 }
+
+bool Dict::isDamaged() const { return _damaged || (_reader && _reader->hasDamagedBlock()); }
 
 std::uint32_t Dict::getEntryCount() { return (_flags & kEntryCountValid) ? _entryCount : 0; }
 

@@ -96,6 +96,12 @@ class Dict : public DictInfo {
   COperationMeter* getMeter() const { return _meter; }
   // The reader kept while the dictionary reads its file lazily, else null.
   CInpZipFile* getReader() const { return _reader.get(); }
+  // Whether data that a lazy read met after the load proved damaged: a block that did
+  // not unpack, or a record that broke the format. It stays so until the next load, and
+  // a query over such a dictionary fails rather than answer without the lost data.
+  virtual bool isDamaged() const;
+  // Called by the dictionary's lazy readers when a record breaks the format.
+  void markDamaged() { _damaged = true; }
   CoreLib::PrivateHeap& getHeap() { return *_heap; }
 
   // The style sheet; when empty, first read from the file beside the dictionary.
@@ -121,6 +127,7 @@ class Dict : public DictInfo {
   bool _loadFully = true;
   bool _loaded = false;
   bool _cancelled = false;
+  bool _damaged = false;
   CoreLib::StrEx _loadFailure;
   std::uint64_t _loadGeneration = 0;
 };

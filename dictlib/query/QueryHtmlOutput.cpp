@@ -41,7 +41,10 @@ const char* getMessageClassName(MessageType type) {
   return type.value < MessageType::count ? kMessageClassNames[type.value] : "?";
 }
 
-QueryHtmlOutput::QueryHtmlOutput() : _page(_pageSettings) {}
+// Every card links the program's style sheet, which the build puts beside the program.
+QueryHtmlOutput::QueryHtmlOutput() : _page(_pageSettings) {
+  _pageSettings.addStyleSheet(kStyleSheetFile);
+}
 
 bool QueryHtmlOutput::isRunning() { return runGuard; }
 

@@ -87,6 +87,9 @@ class IQueryHtmlOutput {
 
 class QueryHtmlOutput : public IQueryHtmlOutput {
  public:
+  // The style sheet of the cards, in the program folder.
+  static constexpr char16_t kStyleSheetFile[] = u"main.css";
+
   QueryHtmlOutput();
   QueryHtmlOutput(const QueryHtmlOutput&) = delete;
   QueryHtmlOutput& operator=(const QueryHtmlOutput&) = delete;

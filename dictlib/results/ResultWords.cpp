@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "corelib/Letters.h"
@@ -209,6 +211,8 @@ ResultWords::~ResultWords() {
 
 void ResultWords::reset() {
   _maxCount = 0;
+  _distinctWords = false;
+  _cutByMaxCount = false;
   _immediate = 0;
   _sortAfterSearch = 0;
   _refiningMode = 0;
@@ -303,6 +307,8 @@ bool ResultWords::setMaxCount(int n) {
     requestRefilter();
   else if (_found.params.truncated)
     requestSearch();
+  else if (_cutByMaxCount)
+    requestRefilter();  // a larger maximum gives back the words the cut left out
   return true;
 }
 
@@ -525,6 +531,7 @@ void ResultWords::clear() {
   _found.removeAll();
   _shown.params.truncated = 0;
   _found.params.truncated = 0;
+  _cutByMaxCount = false;
   _arena.freeAll();
   _componentKey = 0;
   _partiallyLoaded = 0;
@@ -821,9 +828,47 @@ bool ResultWords::filterVariants(_ResultWordsT& list, bool ascending) {
   return list.keepIf([&](const ResultWord&, int i) { return keep[std::size_t(i)] != 0; });
 }
 
+// A word found under several parts of speech stays once: the entry of its lowest
+// badness, the first of them on a tie.
+bool ResultWords::keepDistinctWords(_ResultWordsT& list) {
+  std::unordered_map<std::string, int> best;
+  best.reserve(std::size_t(list.getCount()));
+  for (int i = 0; i < list.getCount(); ++i) {
+    const ResultWord& w = *list.at(i);
+    std::string key(w.c_str(), std::size_t(w.length()));
+    key += static_cast<char>(w.accent);
+    auto [it, added] = best.try_emplace(std::move(key), i);
+    if (!added && w.getBadness() < list.at(it->second)->getBadness()) it->second = i;
+  }
+  if (best.size() == std::size_t(list.getCount())) return false;
+  return list.keepIf([&](const ResultWord& w, int i) {
+    std::string key(w.c_str(), std::size_t(w.length()));
+    key += static_cast<char>(w.accent);
+    return best[key] == i;
+  });
+}
+
+bool ResultWords::setDistinctWords(bool value) {
+  if (_distinctWords == value) return false;
+  _distinctWords = value;
+  requestRefilter();
+  return true;
+}
+
+// The words kept are the best by badness, and of the worst badness kept the first ones
+// in the list's order; they keep their order. Keeping the first found instead would keep
+// whatever the dictionary happens to hold first and drop better rhymes.
 bool ResultWords::truncateToMaxCount(_ResultWordsT& list) {
   if (_maxCount <= 0 || _maxCount >= list.getCount()) return false;
-  list.truncate(_maxCount);
+  int better = 0, worst = 0;
+  while (worst < _ResultWordsT::kBadnessColumns - 1 &&
+         better + list.badnessCount(worst) < _maxCount)
+    better += list.badnessCount(worst++);
+  int room = _maxCount - better;
+  list.keepIf([&](const ResultWord& w, int) {
+    const int b = w.getBadness();
+    return b < worst || (b == worst && room-- > 0);
+  });
   list.params.truncated = 1;
   return true;
 }
@@ -859,7 +904,7 @@ bool ResultWords::rebuildShownList() {
   const bool ascending = _shown.params.ascending;
   applyFilters(_shown, WordField::none);
   if (_quality == RhymeQualityLevel::best) _shown.params.badness = _adaptive;
-  truncateToMaxCount(_shown);
+  if (_distinctWords) keepDistinctWords(_shown);
   if (order.compare(_shown.params.sortOrder) != 0) {
     _shown.params.sortOrder = order;
     _shown.params.ascending = ascending;
@@ -868,6 +913,8 @@ bool ResultWords::rebuildShownList() {
     _shown.params.ascending = ascending;
     reverseShown();
   }
+  // Cut in the order shown, so that of equally good words the first shown stay.
+  _cutByMaxCount = truncateToMaxCount(_shown);
   startTiming();
   return !_shown.isEmpty();
 }

@@ -211,6 +211,7 @@ class ResultWords : public IResultWords {
   virtual bool filterGram(_ResultWordsT& list);
   virtual bool filterFlag(_ResultWordsT& list);
   virtual bool truncateToMaxCount(_ResultWordsT& list);
+  bool keepDistinctWords(_ResultWordsT& list);
   virtual bool isFilterWithinSearch(const ResultParameters& found,
                                     const ResultParameters& shown) const;
   // A subclass's own part of the filter test; nothing in the base.
@@ -260,6 +261,12 @@ class ResultWords : public IResultWords {
 
   bool setDescriptionTexts(const CoreLib::StrEx& description, const CoreLib::StrEx& comment);
   bool setMaxCount(int n);
+  // One entry per stressed word in the shown list, for a list that does not show parts
+  // of speech (the same word found as a noun and as a proper noun would look doubled).
+  bool setDistinctWords(bool value);
+  bool hasDistinctWords() const { return _distinctWords; }
+  // Whether the last rebuild of the shown list left words out for the maximum count.
+  bool isCutByMaxCount() const { return _cutByMaxCount; }
   bool setPartOfSpeech(PartOfSpeechClass value);
   bool setGramFilter(const DGramInfo& filter);
   bool setVariants(bool value);
@@ -314,6 +321,8 @@ class ResultWords : public IResultWords {
   ValueRange<std::uint8_t> _adaptive = kPerfectRange;
   CoreLib::MemoryArena _arena{4096};
   int _maxCount = 0;
+  bool _distinctWords = false;
+  bool _cutByMaxCount = false;
   std::uint8_t _refiningMode = 0;
   std::uint8_t _sortAfterSearch = 0;
   std::uint8_t _immediate = 0;

@@ -47,7 +47,6 @@ class FixedList : public ResultWords {
              std::uint8_t(s.frequency));
       if (passesFilters(w, found().params)) addFoundWord(w);
     }
-    if (getMaxCount() > 0 && found().getCount() > getMaxCount()) found().params.truncated = 1;
     return rebuildShownList();
   }
 
@@ -117,7 +116,7 @@ TEST_F(ResultWordsTest, BestQualityAdaptsToWhatWasFound) {
   }
 }
 
-TEST_F(ResultWordsTest, MaxCountKeepsTheFirstFoundWordsAndSortsThose) {
+TEST_F(ResultWordsTest, MaxCountKeepsTheBestWordsThenTheFirstInTheListsOrder) {
   FixedList list;
   for (int i = 0; i < 250; ++i) list.add({wordFor(249 - i), 1, PartOfSpeechClass::noun, 0});
   list.setImmediate(true);
@@ -126,20 +125,100 @@ TEST_F(ResultWordsTest, MaxCountKeepsTheFirstFoundWordsAndSortsThose) {
   list.restartSearch();
   ASSERT_EQ(list.getCount(), 100);
   EXPECT_TRUE(list.getShownStateFlag());
+  EXPECT_TRUE(list.isCutByMaxCount());
   EXPECT_EQ(list.getFoundCount(), 250);
   EXPECT_TRUE(list.isSorted());
-  // The hundred kept are the first hundred found: the words 249 .. 150.
-  std::vector<std::string> expected;
-  for (int i = 150; i < 250; ++i) expected.push_back(wordFor(i));
-  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+  // Equally good words: the hundred kept are the first hundred in the shown order, not
+  // the first hundred found.
+  std::vector<std::string> all;
+  for (int i = 0; i < 250; ++i) all.push_back(wordFor(i));
+  std::sort(all.begin(), all.end(), [](const std::string& a, const std::string& b) {
     return CoreLib::compareText(a.c_str(), int(a.size()), b.c_str(), int(b.size())) < 0;
   });
-  EXPECT_EQ(shownTexts(list), expected);
+  EXPECT_EQ(shownTexts(list), std::vector<std::string>(all.begin(), all.begin() + 100));
   // Every group's count may be short of what was found.
   Categories c;
   ASSERT_TRUE(list.getCategories(c));
   ASSERT_GT(c.getCount(), 0);
   for (int i = 0; i < c.getCount(); ++i) EXPECT_EQ(c[i].truncated, 1) << i;
+
+  // A larger maximum gives the words back; none cuts nothing.
+  list.setMaxCount(200);
+  EXPECT_EQ(list.getCount(), 200);
+  list.setMaxCount(0);
+  EXPECT_EQ(list.getCount(), 250);
+  EXPECT_FALSE(list.isCutByMaxCount());
+  EXPECT_FALSE(list.getShownStateFlag());
+}
+
+// Found in the order of the numbers; the badness of each run of words is given. The cut
+// keeps every word better than the worst kept badness, and of that badness the first in
+// the list's order; the kept words keep that order.
+TEST_F(ResultWordsTest, MaxCountCutsByBadnessFirst) {
+  struct Run {
+    int count, badness;
+  };
+  struct Case {
+    std::vector<Run> runs;
+    int maximum;
+    bool descending;        // sorted by word descending, else in found order
+    std::vector<int> kept;  // the numbers of the kept words, in the shown order
+  } cases[] = {
+      // The worst first in the dictionary: the good words at its end are kept.
+      {{{3, 2}, {3, 1}, {2, 0}}, 4, false, {3, 4, 6, 7}},
+      {{{3, 2}, {3, 1}, {2, 0}}, 2, false, {6, 7}},
+      {{{3, 2}, {3, 1}, {2, 0}}, 7, false, {0, 1, 3, 4, 5, 6, 7}},
+      {{{2, 3}, {2, 0}, {2, 3}}, 3, false, {0, 2, 3}},
+      // Of the worst badness kept, the first in the shown order.
+      {{{2, 3}, {2, 0}, {2, 3}}, 3, true, {5, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    FixedList list;
+    int n = 0;
+    for (const Run& r : c.runs)
+      for (int i = 0; i < r.count; ++i)
+        list.add({wordFor(n++), 1, PartOfSpeechClass::noun, r.badness});
+    list.setImmediate(true);
+    list.setBadnessRange({0, 15});
+    list.setMaxCount(c.maximum);
+    if (c.descending) list.setSortOrder(SortOrder(WordField::word, 0), false);
+    list.restartSearch();
+    std::vector<std::string> expected;
+    for (int k : c.kept) expected.push_back(wordFor(k));
+    EXPECT_EQ(shownTexts(list), expected) << c.maximum;
+  }
+}
+
+// A word found under several parts of speech is one word where the list does not show
+// them: it stays once, with its lowest badness, and takes one place under the maximum.
+TEST_F(ResultWordsTest, DistinctWordsStayOnce) {
+  FixedList list;
+  list.add({"бобов"_w, 3, PartOfSpeechClass::noun, 2});
+  list.add({"бобов"_w, 3, PartOfSpeechClass::properNoun, 1});
+  list.add({"бобов"_w, 3, PartOfSpeechClass::adjective, 2});
+  list.add({"бобов"_w, 1, PartOfSpeechClass::noun, 2});  // another stress: another word
+  list.add({"гробов"_w, 3, PartOfSpeechClass::noun, 2});
+  list.setImmediate(true);
+  list.setSortOrder(SortOrder(WordField::none, 0), true);  // in the order found
+  list.setBadnessRange({0, 15});
+  list.restartSearch();
+  EXPECT_EQ(list.getCount(), 5);
+
+  list.setDistinctWords(true);
+  ASSERT_EQ(list.getCount(), 3);
+  EXPECT_EQ(list.getShownWord(0).partOfSpeech, PartOfSpeechClass::properNoun);
+  EXPECT_EQ(list.getShownWord(0).getBadness(), 1);
+  EXPECT_EQ(list.getShownWord(1).accent, 1);
+  EXPECT_EQ(shownTexts(list)[2], "гробов"_w);
+
+  list.setMaxCount(2);
+  EXPECT_EQ(shownTexts(list), (std::vector<std::string>{"бобов"_w, "бобов"_w}));
+  // Without the switch the two best entries of the same word take both places.
+  list.setDistinctWords(false);
+  ASSERT_EQ(list.getCount(), 2);
+  EXPECT_EQ(list.getShownWord(0).partOfSpeech, PartOfSpeechClass::noun);
+  EXPECT_EQ(list.getShownWord(0).accent, 3);
+  EXPECT_EQ(list.getShownWord(1).partOfSpeech, PartOfSpeechClass::properNoun);
 }
 
 TEST_F(ResultWordsTest, SortsByEveryField) {

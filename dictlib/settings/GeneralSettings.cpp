@@ -103,15 +103,16 @@ void GeneralSettings::load() {
 void GeneralSettings::save() {
   if (!_loaded) throw std::invalid_argument("GeneralSettings::save: never loaded");
   CoreLib::CIniFile& ini = getIniStore();
-  ini.writeValue(kSection, "DataDirectory", DataDirectory);
-  ini.writeValue(kSection, "DefaultDictLanguage", DefaultDictLanguage);
-  ini.writeValue(kSection, "DefaultDictType", DefaultDictType);
-  ini.writeValue(kSection, "InterfaceLanguage", InterfaceLanguage);
-  ini.writeValue(kSection, "UseTransliteration", UseTransliteration);
-  ini.writeValue(kSection, "AccentOutputMode", AccentOutput);
-  ini.writeValue(kSection, "HasGroupsInWordList", HasGroupsInWordList);
-  ini.writeValue(kSection, "ColoringType", ColoringType);
-  ini.writeValue(kSection, "IsAutoColoring", IsAutoColoring);
+  ini.writeValue(kSection, "DataDirectory", DataDirectory, CoreLib::StrEx(kDefaultDataDirectory));
+  ini.writeValue(kSection, "DefaultDictLanguage", DefaultDictLanguage, CoreLib::LangRussian);
+  ini.writeValue(kSection, "DefaultDictType", DefaultDictType, DictType(DictType::rhymes));
+  ini.writeValue(kSection, "InterfaceLanguage", InterfaceLanguage, CoreLib::LangRussian);
+  ini.writeValue(kSection, "UseTransliteration", UseTransliteration, false);
+  ini.writeValue(kSection, "AccentOutputMode", AccentOutput,
+                 AccentOutputMode(AccentOutputMode::color));
+  ini.writeValue(kSection, "HasGroupsInWordList", HasGroupsInWordList, true);
+  ini.writeValue(kSection, "ColoringType", ColoringType, WordField(WordField::badness));
+  ini.writeValue(kSection, "IsAutoColoring", IsAutoColoring, true);
 }
 
 GeneralSettings& getGeneralSettings() {

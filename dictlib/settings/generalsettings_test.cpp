@@ -59,21 +59,15 @@ TEST_F(ChildStoreTest, StoredValuesLoadAndUnreadableOnesGiveDefaults) {
       "DefaultDictLanguage=english, or so\r\nDefaultDictType=nonsense\r\n"
       "AccentOutputMode=capital\r\nHasGroupsInWordList=off\r\nColoringType=f\r\n");
   ASSERT_EQ(runTestInChild(dir), 0);
+  // The user's lines stay as written, the one they could not read too (its setting was
+  // not changed); the changed setting and the missing ones are added to the section.
   EXPECT_EQ(iniBytes(),
-            "[General]\r\n"
-            "AccentOutputMode=C\r\n"
-            "ColoringType=f\r\n"
-            "DataDirectory=/srv/data\r\n"
-            "DefaultDictLanguage=en\r\n"
-            "DefaultDictType=R\r\n"
-            "HasGroupsInWordList=-\r\n"
+            "; mine\r\n[Other]\r\nKeep = this\r\n[General]\r\nDataDirectory = /srv/data\r\n"
+            "DefaultDictLanguage=english, or so\r\nDefaultDictType=nonsense\r\n"
+            "AccentOutputMode=capital\r\nHasGroupsInWordList=off\r\nColoringType=f\r\n"
             "InterfaceLanguage=ru\r\n"
             "IsAutoColoring=+\r\n"
-            "UseTransliteration=+\r\n"
-            "\r\n"
-            "[Other]\r\n"
-            "Keep=this\r\n"
-            "\r\n");
+            "UseTransliteration=+\r\n");
 }
 
 TEST(AccentOutputModeText, ReadByAnyNameCaseSensitive) {

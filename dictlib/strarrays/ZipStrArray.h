@@ -59,6 +59,9 @@ class ZipStrArray : public StrArray {
   int getBlockCount() const { return _blocks.getSize(); }
   const Block& getBlock(int index) const { return _blocks.getAt(index); }
   bool isFrontCoded() const { return _decoder != nullptr; }
+  // Whether a block failed to load since the array was read: its strings read as empty,
+  // so whoever answers from the array must report the damage.
+  bool hasDamagedBlock() const { return _damagedBlock >= 0; }
 
   // String i (0 <= i < count), loading its block first when needed. The loaded block is
   // the array's cache, shared by every search over it: the pointer stays valid only

@@ -115,6 +115,8 @@ void TextDict::clearData() {
   _entries.clear();
 }
 
+bool TextDict::isDamaged() const { return Dict::isDamaged() || _entries.hasDamagedBlock(); }
+
 bool TextDict::read(CInpZipFile& reader) {
   if (!Dict::read(reader)) return false;
   if (!_entries.read(reader, DictComponentData)) return false;

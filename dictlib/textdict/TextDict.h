@@ -61,6 +61,7 @@ class TextDict : public DictEx {
   // Description and style sheet, then the entries; a dictionary loaded fully unpacks
   // every block at once.
   bool read(CInpZipFile& reader) override;
+  bool isDamaged() const override;
   bool write(COutZipFile& writer) override;
   // Every entry of the source (blocks of lines with kBlankLineEntries, else lines) goes
   // to addEntry; a rejected entry is counted as an error and skipped. The last block is

@@ -129,19 +129,41 @@ TEST_F(RealRhymeSearch, TheBestQualityShowsTheBestRhymes) {
   EXPECT_TRUE(list->hasHiddenWords());
 }
 
-TEST_F(RealRhymeSearch, ALimitedSearchContinuesWithoutRepeats) {
+// The maximum cuts the shown list to its best words once the search has found them all;
+// lifting it shows every word, none twice, without a new search.
+TEST_F(RealRhymeSearch, ALimitedListKeepsTheBestOfACompleteSearch) {
   list->setMaxCount(100);
-  list->setBadnessRange({0, 2});  // no rough rhymes to drop: the search is cut
+  list->setBadnessRange({0, 2});
   rhymes("са'д"_w);
-  ASSERT_EQ(list->getFoundCount(), 100);
-  ASSERT_TRUE(list->getFoundStateFlag());
+  const int found = list->getFoundCount();
+  ASSERT_GT(found, 100);
+  EXPECT_FALSE(list->getFoundStateFlag());
+  ASSERT_EQ(list->getCount(), 100);
+  EXPECT_TRUE(list->getShownStateFlag());
+  // Every word better than the worst one kept is kept.
+  auto key = [](const DictLib::ResultWord& w) {
+    return std::string(w.c_str()) + "/" + std::to_string(int(w.partOfSpeech));
+  };
+  std::map<std::string, int> shown;
+  int worstKept = 0;
+  for (int i = 0; i < 100; ++i) {
+    const DictLib::ResultWord& w = list->getShownWord(i);
+    worstKept = std::max<int>(worstKept, w.getBadness());
+    ++shown[key(w)];
+  }
+  for (int i = 0; i < found; ++i) {
+    const DictLib::ResultWord& w = list->getFoundWord(i);
+    if (w.getBadness() < worstKept) {
+      EXPECT_EQ(shown.count(key(w)), 1u) << utf8(w.c_str());
+    }
+  }
   list->setMaxCount(0);
+  EXPECT_EQ(list->getFoundCount(), found);
+  EXPECT_EQ(list->getCount(), found);
   std::map<std::string, int> counts;
   for (int i = 0; i < list->getFoundCount(); ++i) {
     const DictLib::ResultWord& w = list->getFoundWord(i);
     ++counts[std::string(w.c_str()) + "/" + std::to_string(int(w.partOfSpeech))];
   }
   for (const auto& [word, n] : counts) EXPECT_EQ(n, 1) << utf8(word.c_str());
-  EXPECT_GT(list->getFoundCount(), 100);
-  EXPECT_FALSE(list->getFoundStateFlag());
 }
