@@ -124,9 +124,23 @@ class Desktop : public ::testing::Test {
     return p->exitCode();
   }
 
+  // Puts text on the clipboard, owned by this process as by the program copied from.
+  void copy(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _x.clipboardOwned(); }, 5000));
+  }
+
+  // Waits until the card (below the toolbar and the word input, whose caret blinks)
+  // no longer looks as it did.
+  bool waitChanged(unsigned long window, const QImage& before) {
+    const QRect card(0, before.height() / 5, before.width(), before.height() - before.height() / 5);
+    return QTest::qWaitFor([&] { return _x.grab(window).copy(card) != before.copy(card); }, 30000);
+  }
+
   void writeIni(const std::string& text) { std::ofstream(_bin / "Lyrvane.ini") << text; }
 
-  // The words of the rhyme dictionary's history file, newest first.
+  // The words of the rhyme dictionary's history file, newest first, each with the number of
+  // times it was queried ("кошка 1").
   std::vector<std::string> historyWords() {
     History h;
     h.SetOptions(DictLib::DictType::rhymes, 0, 0, false, false, nullptr);
@@ -135,7 +149,8 @@ class Desktop : public ::testing::Test {
     if (!fs::exists(file) || !h.Load(file.string())) return words;
     for (int i = 0; i < h.GetCount(); ++i) {
       const auto w = h.GetEntry(i)->word;
-      words.push_back(Platform::cp1251ToUtf8({w.c_str(), size_t(w.length())}));
+      words.push_back(Platform::cp1251ToUtf8({w.c_str(), size_t(w.length())}) + " " +
+                      std::to_string(h.GetEntry(i)->useCount));
     }
     return words;
   }
@@ -175,33 +190,36 @@ TEST_F(Desktop, StartsToItsWindowAndASecondStartOnlyHandsOver) {
 TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt) {
   QProcess* program = start();
   ASSERT_TRUE(waitViewable(program));
+  const unsigned long window = _x.mainWindowOf(program->processId()).id;
+  const QImage before = grabPainted(_x, window);
   // The test owns the clipboard, as the program the user copied from would.
-  QGuiApplication::clipboard()->setText(QStringLiteral("кошка"));
-  QTest::qWait(100);
+  copy(QStringLiteral("кошка"));
   _x.ctrlChord(false, 2);
-  // The history is written only at the end, so the card shows it first.
-  QTest::qWait(1500);
-  saveShot(grabPainted(_x, _x.mainWindowOf(program->processId()).id), "shell_clipboard_query.png");
+  // The history is written only at the end; the window shows the query first.
+  ASSERT_TRUE(waitChanged(window, before));
+  saveShot(grabPainted(_x, window), "shell_clipboard_query.png");
 
   EXPECT_EQ(terminate(program), 0);
   const auto words = historyWords();
   ASSERT_FALSE(words.empty());
-  EXPECT_EQ(words.front(), "кошка");
+  EXPECT_EQ(words.front(), "кошка 1");
 }
 
 TEST_F(Desktop, WithTheChordSwitchedOffNothingHappens) {
   writeIni("[Application]\nCurrentAppVersion=3.7.0.0\nIsCtrlCcEnabled=-\n");
   QProcess* program = start();
   ASSERT_TRUE(waitViewable(program));
-  QGuiApplication::clipboard()->setText(QStringLiteral("кошка"));
+  const unsigned long window = _x.mainWindowOf(program->processId()).id;
+  const QImage before = grabPainted(_x, window);
+  copy(QStringLiteral("кошка"));
   _x.ctrlChord(false, 2);
   // Ctrl+Insert twice is still on: its query shows that the watch runs and has seen both.
-  QGuiApplication::clipboard()->setText(QStringLiteral("окошко"));
-  QTest::qWait(100);
+  copy(QStringLiteral("окошко"));
   _x.ctrlChord(true, 2);
-  QTest::qWait(1500);
+  ASSERT_TRUE(waitChanged(window, before));
   EXPECT_EQ(terminate(program), 0);
-  EXPECT_EQ(historyWords(), std::vector<std::string>{"окошко"});
+  // Had the switched-off chord run, it would have queried "кошка", or "окошко" twice.
+  EXPECT_EQ(historyWords(), std::vector<std::string>{"окошко 1"});
 }
 
 TEST_F(Desktop, StartSwitchWithoutANotificationAreaStillShowsTheWindow) {

@@ -71,20 +71,23 @@ QImage XClient::grab(unsigned long window) {
 void XClient::ctrlChord(bool insertKey, int times) {
   const KeyCode mod = XKeysymToKeycode(D, XK_Control_L);
   const KeyCode code = XKeysymToKeycode(D, insertKey ? XK_Insert : XK_c);
-  // No server-side delays: an event the server delays is recorded, but its record data
-  // may wait in the server's buffer until some later request flushes it.
-  auto key = [&](KeyCode k, bool down) {
-    XTestFakeKeyEvent(D, k, down, 0);
-    XSync(D, False);
-  };
-  key(mod, true);
+  // All in one request buffer with no server-side delay: the server takes the presses
+  // back to back, as a user's quick double press (a busy test machine cannot stretch the
+  // gap between them), and records them at once (a delayed event's record data may wait
+  // in the server's buffer until a later request flushes it).
+  XTestFakeKeyEvent(D, mod, True, 0);
   for (int i = 0; i < times; ++i) {
-    key(code, true);
-    key(code, false);
+    XTestFakeKeyEvent(D, code, True, 0);
+    XTestFakeKeyEvent(D, code, False, 0);
   }
-  key(mod, false);
+  XTestFakeKeyEvent(D, mod, False, 0);
+  XSync(D, False);
 }
 
 bool XClient::trayRunning() {
   return XGetSelectionOwner(D, XInternAtom(D, "_NET_SYSTEM_TRAY_S0", False)) != 0;
+}
+
+bool XClient::clipboardOwned() {
+  return XGetSelectionOwner(D, XInternAtom(D, "CLIPBOARD", False)) != 0;
 }

@@ -31,6 +31,8 @@ class XClient {
   void ctrlChord(bool insertKey, int times);
   // Whether a notification area runs (its selection has an owner).
   bool trayRunning();
+  // Whether some client owns the CLIPBOARD selection.
+  bool clipboardOwned();
 
  private:
   void* _d;
