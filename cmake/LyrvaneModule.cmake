@@ -30,7 +30,7 @@ function(lyrvane_module name)
   if(M_GUI)
     set(main lyrvane_gui_test_main)
     # Qt and fontconfig are not built with the sanitizers; their own leaks are named here.
-    list(APPEND env "QT_LOGGING_RULES=qt.qpa.*=false\\;*.debug=false"
+    list(APPEND env "QT_LOGGING_RULES=qt.qpa.*=false\\;*.debug=false\\;qt.webenginecontext=false"
          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/controls/testing/lsan_qt.supp:print_suppressions=0")
   else()
     set(main GTest::gtest_main)
@@ -61,6 +61,9 @@ function(lyrvane_module name)
     # A real X server (Xvfb) for the few tests that look at a whole window.
     add_test(NAME ${name}_e2e COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
              $<TARGET_FILE:${name}_e2e>)
-    set_tests_properties(${name}_e2e PROPERTIES ENVIRONMENT "${env};QT_QPA_PLATFORM=xcb")
+    # The web view composes its page in software there: the GL path under Xvfb leaks from
+    # driver code the leak checker cannot trace.
+    set_tests_properties(${name}_e2e PROPERTIES ENVIRONMENT
+                         "${env};QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=software")
   endif()
 endfunction()

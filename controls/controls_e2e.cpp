@@ -18,11 +18,13 @@
 
 #include "controls/CommandRouter.h"
 #include "controls/ControlImages.h"
+#include "controls/HtmlWordListCtrl.h"
 #include "controls/NumberComboBox.h"
 #include "controls/SuperTooltip.h"
 #include "controls/Toolbars.h"
 #include "controls/WordInput.h"
 #include "controls/WordListCtrl.h"
+#include "controls/testing/HtmlTesting.h"
 #include "controls/testing/TestWordList.h"
 #include "dictlib/query/QueryOutputController.h"
 #include "dictlib/query/QueryParameters.h"
@@ -211,6 +213,47 @@ TEST(ControlsEndToEnd, TestWindowOverRealRhymes) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }));
   QTest::qWait(50);
   Screenshot("toolbar_tooltip_e2e.png", {&window, &tip});
+}
+
+// The HTML word list over the same rhymes, in groups and columns, with a selection made
+// by the mouse, as a poet sees it.
+TEST(ControlsEndToEnd, HtmlWordListOverRealRhymes) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  CoreLib::CPtr<DictLib::ResultWords> words = RealRhymes("кошка");
+  if (words.isNull()) words = new ControlsTesting::TestWordList(ControlsTesting::KoshkaRhymes());
+  words->setSortOrder(DictLib::SortOrder(DictLib::WordField::badness, 0), true, true);
+
+  QWidget window;
+  window.setWindowTitle("Рифмы");
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* html = new CHtmlWordListCtrl(&window);
+  layout->addWidget(html);
+  window.resize(640, 520);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(ControlsTesting::WaitForPage(*html));
+  html->SetViewMode(1);
+  html->SetWords(words.get(), true);
+  ASSERT_TRUE(ControlsTesting::WaitShown(*html));
+  EXPECT_GE(html->ColumnCount(), 3);
+  EXPECT_EQ(ControlsTesting::Eval(*html, "L.words.length").toInt(), words->getCount());
+
+  QWidget* inner = ControlsTesting::Inner(*html);
+  QTest::mouseClick(inner, Qt::LeftButton, {}, ControlsTesting::WordCenter(*html, 1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return html->GetFocusedIndex() == 1; }));
+  QTest::mouseClick(inner, Qt::LeftButton, Qt::ShiftModifier,
+                    ControlsTesting::WordCenter(*html, 3));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return html->GetFocusedIndex() == 3; }));
+  std::vector<int> sel;
+  html->GetSelection(sel);
+  EXPECT_EQ(sel, (std::vector<int>{1, 2, 3}));
+  QTest::mouseMove(inner, ControlsTesting::WordCenter(*html, 6));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return html->ElementClass(6).contains("hot"); }));
+  ASSERT_TRUE(ControlsTesting::WaitShown(*html));
+  QTest::qWait(200);  // the next frame on the screen
+  const QString shot = Screenshot("html_wordlist_e2e.png", {&window});
+  EXPECT_TRUE(QFile::exists(shot));
 }
 
 }  // namespace

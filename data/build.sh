@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Fetches the open sources (data/fetch.sh), turns festvox-ru's lexicon into the list of
 # stressed words (<cache>/festvox_words.tsv) and builds from it and az's OpenCorpora
-# dictionary the grammatical dictionary "rus_morph.dic" and the full rhyme dictionary.
+# dictionary the grammatical dictionary "rus_morph.dic" and the full rhyme dictionary;
+# then the synonym dictionary "rus_synonyms_all.dic" from mythes-ru's thesaurus, stressed
+# by the grammatical dictionary.
 #
 #   data/build.sh [--tools DIR] [--output FILE] [--morph-output FILE] [--words FILE]
-#                 [--cells FILE] [--festvox-only]
+#                 [--cells FILE] [--festvox-only | --synonyms-only]
 #
 # --tools DIR          take the tools from DIR instead of building them (the test build
 #                      passes its own program folder);
@@ -19,6 +21,8 @@
 #                      data/audit_sample.py draws the stress audit from it);
 # --festvox-only       only the small rhyme dictionary of festvox-ru's words (the test
 #                      build's fixture), no grammatical dictionary.
+# --synonyms-only      only the synonym dictionary, from the grammatical dictionary built
+#                      before (beside the rhyme dictionary, or --morph-output).
 # The full build leaves the grammatical dictionary's source files (<cache>/morph_sources/)
 # and the list of every stressed form (<cache>/morph_words.tsv, read by data/check.sh) in
 # the cache.
@@ -37,6 +41,7 @@ morph_output=""
 words=""
 cells=""
 festvox_only=0
+synonyms_only=0
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -46,9 +51,10 @@ while [ $# -gt 0 ]; do
     --words) words=${2:?--words needs a file}; shift 2 ;;
     --cells) cells=${2:?--cells needs a file}; shift 2 ;;
     --festvox-only) festvox_only=1; shift ;;
+    --synonyms-only) synonyms_only=1; shift ;;
     *)
       echo "usage: data/build.sh [--tools DIR] [--output FILE] [--morph-output FILE]" \
-        "[--words FILE] [--cells FILE] [--festvox-only]" >&2
+        "[--words FILE] [--cells FILE] [--festvox-only | --synonyms-only]" >&2
       exit 2
       ;;
   esac
@@ -65,13 +71,33 @@ if [ -z "$tools" ]; then
   t=$(now)
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLYRVANE_TESTS=OFF >/dev/null
   cmake --build "$build" --target festvox_words rhymes_builder open_data_builder \
-    -j"$(nproc)" >/dev/null
+    synonyms_builder xmldict_build -j"$(nproc)" >/dev/null
   echo "tool build: $(since "$t")"
   tools=$build/bin
 fi
 output=${output:-$build/bin/rus_rhymes.dic}
 morph_output=${morph_output:-$(dirname "$output")/rus_morph.dic}
 mkdir -p "$(dirname "$output")"
+
+# The synonym dictionary: its XML source in the cache, compiled beside the grammatical
+# dictionary (our synonym card stylesheet goes in, as no ".xsl" lies beside the source).
+build_synonyms() {
+  local source=$cache/semantic/rus_synonyms_all.xml
+  mkdir -p "$cache/semantic"
+  rm -f "$cache/semantic/rus_synonyms_all.xsl" "$cache/semantic/rus_synonyms_all.css"
+  t=$(now)
+  "$tools/synonyms_builder" --morph "$morph_output" --info "$here/rus_synonyms_info.xml" \
+    "$cache/mythes-ru/usr/share/mythes/th_ru_RU_v2.dat" "$source"
+  "$tools/xmldict_build" synonyms "$source" "$(dirname "$morph_output")/rus_synonyms_all.dic"
+  echo "synonym dictionary: $(since "$t")"
+  echo "$(dirname "$morph_output")/rus_synonyms_all.dic:" \
+    "$(du -h "$(dirname "$morph_output")/rus_synonyms_all.dic" | cut -f1)"
+}
+if [ "$synonyms_only" = 1 ]; then
+  [ -f "$morph_output" ] || { echo "data/build.sh: no $morph_output to stress the synonyms" >&2; exit 1; }
+  build_synonyms
+  exit 0
+fi
 
 lexicon=$cache/festvox-ru/usr/share/festival/voices/russian/msu_ru_nsh_clunits/dict/msu_ru_nsh_dict.scm
 safe_list=$cache/eyo-kernel/dictionary/safe.txt
@@ -101,3 +127,4 @@ t=$(now)
 echo "dictionaries: $(since "$t")"
 echo "$morph_output: $(du -h "$morph_output" | cut -f1)"
 echo "$output: $(du -h "$output" | cut -f1)"
+build_synonyms

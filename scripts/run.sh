@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the program, then opens its window (no arguments, on a desktop) or runs the
-# command-line front end on a word. The grammatical and rhyme dictionaries are built from
-# the open sources first when the program folder lacks one of them.
+# command-line front end on a word. The grammatical, rhyme and synonym dictionaries are
+# built from the open sources first when the program folder lacks one of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 if [ ! -f build/bin/rus_rhymes.dic ] || [ ! -f build/bin/rus_morph.dic ]; then
   data/fetch.sh
   data/build.sh
+elif [ ! -f build/bin/rus_synonyms_all.dic ]; then
+  data/build.sh --synonyms-only
 fi
 # The arguments are those of "lyrvane rhymes": words and NAME=VALUE query parameters.
 if [ $# -eq 0 ]; then

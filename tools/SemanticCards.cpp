@@ -104,7 +104,7 @@ class CardFrontEnd : public QueryCommand {
     Options options;
     std::string error;
     for (const auto& p : line.parameters) readOption(p.first, p.second, options, error);
-    return load(options) && run(line.words, options);
+    return load(options) && showCards(line.words, options);
   }
 
  private:
@@ -152,8 +152,8 @@ class CardFrontEnd : public QueryCommand {
     return true;
   }
 
-  // One query; false when it found nothing or a card failed.
-  bool run(const std::string& query, const Options& options) {
+  // The cards of one query; false when it found nothing or a card failed.
+  bool showCards(const std::string& query, const Options& options) {
     DictLib::Phrase phrase;
     // Typed text: the query may carry its stress as combining accents.
     const StrEx text(engineText(query).c_str());

@@ -1,18 +1,24 @@
 // The front end's synonym, epithet and explanatory cards, run as a user runs them: a
 // process in a program folder of its own holding small compiled dictionaries.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "corelib/Alphabet.h"
+#include "platform/Encoding.h"
 #include "semantics/SemanticDicts.h"
 #include "tools/FrontEndTesting.h"
 
 namespace fs = std::filesystem;
 using LyrvaneCli::Testing::compileXmlDict;
+using LyrvaneCli::Testing::quoted;
+using LyrvaneCli::Testing::readFile;
 
 namespace {
 
@@ -93,6 +99,130 @@ TEST_F(SemanticCards, BatchAndErrors) {
   const Result none = run({"synonyms", "Dictionaries=нет.dic", "кот"});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.err.find("no synonyms dictionary"), std::string::npos) << none.err;
+}
+
+// xmldict_build joins a UTF-8 source written in parts and converts it for the import; a
+// character the import's encoding lacks fails the build rather than turning into "?".
+TEST_F(SemanticCards, BuildJoinsUtf8PartsAndRefusesWhatWindows1251Lacks) {
+  const fs::path dir = root / "parts";
+  fs::create_directories(dir);
+  auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  };
+  write("head.xml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<?xml-stylesheet type=\"text/xsl\" href=\"head.xsl\"?>\n<Dictionary>\n"
+        "<DictDescription><Title>Эпитеты</Title><ShortName>e</ShortName></DictDescription>\n"
+        "<Body>\n\n");
+  write("a.xml", "<Entry><Heading>о^сень</Heading><WordSet><w>ра^нняя</w></WordSet></Entry>\n\n");
+  write("b.xml", "<Entry><Heading>зима^</Heading><WordSet><w>лю^тая</w></WordSet></Entry>\n\n");
+  write("bad.xml", "<Entry><Heading>о\xCC\x81сень</Heading></Entry>\n\n");
+  write("end.xml", "</Body>\n</Dictionary>\n");
+  auto build = [&](std::vector<std::string> parts) {
+    std::string command = quoted(XMLDICT_BUILD_EXE) + " epithets";
+    for (const std::string& p : parts) command += " " + quoted((dir / p).string());
+    command += " " + quoted((dir / "out.dic").string()) + " >/dev/null 2>" +
+               quoted((dir / "err.txt").string());
+    fs::remove(dir / "out.dic");
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(build({"head.xml", "a.xml", "b.xml", "end.xml"}), 0) << readFile(dir / "err.txt");
+  CoreLib::CPtr<SemanticsLib::EpithetDict> dict(new SemanticsLib::EpithetDict);
+  ASSERT_TRUE(dict->loadFromFile(Platform::utf8ToUtf16((dir / "out.dic").string())));
+  EXPECT_EQ(dict->getEntryCount(), 2u);
+  EXPECT_EQ(Platform::cp1251ToUtf8(dict->getTitle().c_str()), "Эпитеты");
+
+  EXPECT_EQ(build({"head.xml", "bad.xml", "end.xml"}), 1);
+  EXPECT_NE(readFile(dir / "err.txt").find("line 7 of the joined source"), std::string::npos)
+      << readFile(dir / "err.txt");
+  EXPECT_FALSE(fs::exists(dir / "out.dic"));
+  // Parts of a Windows-1251 source cannot be told apart from damage: refused.
+  write("cp.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n");
+  EXPECT_EQ(build({"cp.xml", "a.xml", "end.xml"}), 1);
+}
+
+// The cards of the real dictionaries that the build and data/build.sh make (the release
+// program folder of scripts/run.sh, or LYRVANE_REAL_DICT_DIR); skipped where they are not
+// built.
+class RealSemanticCards : public SemanticCards {
+ protected:
+  void SetUp() override {
+    const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
+    const fs::path source = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
+    static const char* const files[] = {"rus_morph.dic", "rus_synonyms_all.dic",
+                                        "rus_epithets_all.dic", "rus_BTS_explanatory.dic"};
+    for (const char* name : files)
+      if (!fs::exists(source / name)) GTEST_SKIP() << "no " << (source / name) << " built";
+    folder = root / "real";
+    fs::create_directories(folder);
+    for (const char* name : files)
+      fs::copy_file(source / name, folder / name, fs::copy_options::overwrite_existing);
+    fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
+  }
+  Result real(const std::vector<std::string>& args) {
+    Result r;
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(folder / "lyrvane", args, "", folder);
+    return r;
+  }
+  // "'" after a stressed vowel as the text card writes it, a combining acute accent.
+  static std::string stressed(const std::string& word) {
+    std::string out;
+    for (char c : word) out += c == '\'' ? std::string("\xCC\x81") : std::string(1, c);
+    return out;
+  }
+  fs::path folder;
+};
+
+TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
+  struct Case {
+    const char* word;
+    std::vector<const char*> lines;  // the start of a line of the card
+  } cases[] = {
+      {"дом", {"дом м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домо'й"}},
+      {"быстро", {"бы'стро нареч.", "1. синоним жи'во", "2. антоним ме'дленно"}},
+      {"красивый", {"краси'вый прил.", "1. синоним прекра'сный, распрекра'сный, приго'жий"}},
+      {"любовь", {"любо'вь ж.", "1. синоним влече'ние, увлече'ние, привя'занность"}},
+      // Antonyms apart, in their own sense; "ё" written where the thesaurus has "е".
+      {"горячий", {"2. синоним вспы'льчивый", "3. антоним холо'дный, хладнокро'вный"}},
+      // A headword with "ё", found without it too; its two spellings are one entry.
+      {"веселый", {"весёлый прил.", "3. антоним печа'льный", "5. синоним развесёлый"}},
+  };
+  for (const Case& c : cases) {
+    const Result r = real({"synonyms", c.word});
+    EXPECT_EQ(r.exitCode, 0) << c.word << r.err;
+    for (const char* line : c.lines)
+      EXPECT_NE(("\n" + r.out).find("\n" + stressed(line)), std::string::npos)
+          << c.word << ": " << line << "\n"
+          << r.out;
+  }
+  // The antonyms are no synonym words of the card.
+  const Result html = real({"synonyms", "--html", "горячий"});
+  EXPECT_TRUE(html.has("<b class=\"ant\">хол<u>о</u>дный</b>")) << html.out;
+  EXPECT_FALSE(html.has("<b>хол<u>о</u>дный</b>")) << html.out;
+}
+
+TEST_F(RealSemanticCards, EpithetsWithTheirReverseEntries) {
+  Result r = real({"epithets", "осень"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("о'сень ж.\nра'нняя, по'здняя, золота'я, багря'ная"))) << r.out;
+  r = real({"epithets", "золотой"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("золото'й прил.\n"))) << r.out;
+  EXPECT_TRUE(r.has(stressed(", о'сень, "))) << r.out;
+  // A noun asked in another form finds its entry.
+  EXPECT_TRUE(real({"epithets", "осенью"}).has(stressed("золота'я"))) << r.out;
+}
+
+TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
+  const Result r = real({"explain", "осень"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("о'сень ж."))) << r.out;
+  EXPECT_TRUE(r.has("1. Время года между летом и зимой.")) << r.out;
+  // The abbreviated repetitions of the headword are written out.
+  EXPECT_TRUE(r.has("Ранняя осень.")) << r.out;
+  EXPECT_TRUE(r.has("Поздней осенью.")) << r.out;
 }
 
 }  // namespace

@@ -22,13 +22,35 @@ bool listingOnly(int argc, char** argv) {
 
 }  // namespace
 
+// Read by the sanitizers before main, whatever the environment of the test run holds. The
+// web engine's own code deletes some objects through a base of another size, and the
+// libraries below (not built with the sanitizers) keep global state to the end of the
+// process; none of it is ours.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libQt6Gui.so\n"
+         "leak:libQt6Core.so\n"
+         "leak:libQt6Widgets.so\n"
+         "leak:libQt6XcbQpa.so\n"
+         "leak:libxcb\n"
+         "leak:libX11.so\n"
+         "leak:libdbus-1.so\n"
+         "leak:libglib-2.0.so\n"
+         "leak:libQt6WebEngineCore.so\n"
+         "leak:libQt6WebEngineWidgets.so\n"
+         "leak:libudev.so\n";
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests (CTest's discovery at build time) needs no window system.
   if (listingOnly(argc, argv)) return RUN_ALL_TESTS();
 
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QT_LOGGING_RULES", "qt.qpa.*=false;*.debug=false", 0);
+  // The web engine shares its GL contexts with the application.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  setenv("QT_LOGGING_RULES", "qt.qpa.*=false;*.debug=false;qt.webenginecontext=false", 0);
   // A runtime folder of our own (mode 0700), so parallel test programs share no sockets.
   std::string runtime = (std::filesystem::temp_directory_path() / "lyrvane-gui-XXXXXX").string();
   const bool ownRuntime = mkdtemp(runtime.data()) != nullptr;

@@ -151,6 +151,22 @@
   <xsl:template match="CloseHeadwords">
     <div class="CloseHeadwords">близкие:&#160;<xsl:apply-templates/></div>
   </xsl:template>
+  <!-- Antonyms stand apart from the synonyms: their own block, never "w", so that no
+       marking or list takes them for synonyms. -->
+  <xsl:template match="Antonyms">
+    <span class="Antonyms"><xsl:apply-templates/></span>
+  </xsl:template>
+  <xsl:template match="ant">
+    <xsl:if test="preceding-sibling::*[1][self::ant]">, </xsl:if>
+    <b class="ant"><xsl:apply-templates/></b>
+  </xsl:template>
+  <!-- A word's own label (style, grammar, government) follows it inside the word. -->
+  <xsl:template match="w/ls|w/wGram|w/gov|ant/ls|ant/wGram|ant/gov" priority="2">
+    <xsl:text> </xsl:text><span class="label"><xsl:apply-templates/></span>
+  </xsl:template>
+  <xsl:template match="Sense/gov">
+    <span class="gov">(<xsl:apply-templates/>)</span><xsl:text> </xsl:text>
+  </xsl:template>
   <xsl:template match="p|c">
     <span class="{local-name()}"><xsl:apply-templates/></span>
   </xsl:template>

@@ -1,0 +1,97 @@
+// The HTML word list rebuilding a list of 5,000 rhymes in groups and columns, timed from
+// the call to the page's report that the new list is laid out (the goal: median under
+// 100 ms). Run it under xvfb-run with QT_QPA_PLATFORM=xcb for a real window system; the
+// offscreen platform is the default.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/HtmlWordListCtrl.h"
+#include "controls/testing/TestWordList.h"
+
+namespace {
+
+constexpr int kRhymes = 5000;
+
+// Distinct rhymes of "-ошка" made of syllables from a number, with varied penalties.
+CoreLib::CPtr<ControlsTesting::TestWordList> MakeList(int seed) {
+  static const char* syllables[] = {"ба", "ве", "го", "ду", "жи", "зо", "ка", "ле",
+                                    "мо", "ну", "па", "ре", "со", "ту", "фа", "хо"};
+  std::vector<ControlsTesting::Word> words;
+  words.reserve(kRhymes);
+  for (int n = 0; n < kRhymes; ++n) {
+    std::string w;
+    int k = n + seed;
+    do {
+      w += syllables[k % 16];
+      k /= 16;
+    } while (k);
+    w += "о'шка";
+    words.push_back({w, n % 3 == 0 ? 2 : 0, n % 6, n % 9});
+  }
+  CoreLib::CPtr<ControlsTesting::TestWordList> list(new ControlsTesting::TestWordList(words));
+  list->Sort(DictLib::WordField::badness);
+  return list;
+}
+
+void BM_HtmlListRebuild(benchmark::State& state) {
+  CoreLib::CPtr<ControlsTesting::TestWordList> lists[] = {MakeList(0), MakeList(7)};
+  CHtmlWordListCtrl ctrl;
+  ctrl.resize(800, 600);
+  ctrl.show();
+  if (!QTest::qWaitFor([&] { return ctrl.IsPageReady(); }, 30000)) {
+    state.SkipWithError("the page did not load");
+    return;
+  }
+  ctrl.SetViewMode(state.range(0));
+  int shown = 0;
+  QObject::connect(&ctrl, &SimpleBrowser::pageShown, [&](int seq) { shown = seq; });
+  std::vector<double> times;
+  int n = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    ctrl.SetWords(lists[n++ % 2].get(), true);
+    const int seq = ctrl.RequestShownReport();
+    ctrl.FlushScripts();
+    if (!QTest::qWaitFor([&] { return shown >= seq; }, 30000)) {
+      state.SkipWithError("the page did not report");
+      return;
+    }
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    times.push_back(ms);
+    state.SetIterationTime(ms / 1000);
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["words"] = ctrl.WordElementCount();
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["p95_ms"] = times[times.size() * 95 / 100];
+}
+// 0: the words in a line; 1: in columns.
+BENCHMARK(BM_HtmlListRebuild)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The engine's sandbox cannot run as root; a measurement run may turn it off.
+  if (geteuid() == 0) setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --log-level=3", 0);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,277 @@
+// The one page every browser host loads: an empty document with the script through which
+// C++ changes it and hears of its events. C++ never reads the document: every operation
+// is a call of the "L" object below, and every event is reported over the web channel
+// with what C++ needs to know of it, after the page has decided whether to cancel it.
+#include "controls/HtmlShellPage.h"
+
+namespace {
+
+const char kShellScript[] = R"JS(
+"use strict";
+(function () {
+  var host = null, early = [];
+  var lastButton = 8;  // the button of the last mouse-down; 8 before any
+  var L = window.L = { listRules: false, hasList: false, words: [], groups: [] };
+
+  function send(m) { if (host) host.event(m); else early.push(m); }
+  function up(el, pred) {
+    for (; el; el = el.parentElement) if (el.nodeType === 1 && pred(el)) return el;
+    return null;
+  }
+  function hasClass(el, c) {
+    var list = (el.getAttribute('class') || '').toLowerCase().split(/\s+/);
+    return list.indexOf(c.toLowerCase()) >= 0;
+  }
+  function is(tag, cls) {
+    return function (el) { return el.tagName.toLowerCase() === tag && (!cls || hasClass(el, cls)); };
+  }
+  function isFormElement(el) {
+    var t = el.tagName; return t === 'INPUT' || t === 'LABEL' || t === 'SELECT';
+  }
+  function collect() {
+    L.words = Array.prototype.slice.call(document.getElementsByTagName('b'));
+    L.groups = Array.prototype.filter.call(document.getElementsByTagName('div'), is('div', 'group'));
+  }
+  function rectOf(el) {
+    var r = el.getBoundingClientRect();
+    return [Math.round(r.left), Math.round(r.top), el.offsetWidth, el.offsetHeight];
+  }
+  function entryOf(el) { var d = up(el, is('div', 'Entry')); return d ? (d.id || '') : ''; }
+  function forms() {
+    var out = [], els = document.querySelectorAll('input,select,textarea');
+    for (var i = 0; i < els.length; ++i) {
+      var e = els[i];
+      out.push({ id: e.id, tag: e.tagName.toLowerCase(), type: e.getAttribute('type') || '',
+                 checked: !!e.checked, selectedIndex: e.tagName === 'SELECT' ? e.selectedIndex : -1,
+                 value: e.value === undefined ? '' : String(e.value), disabled: !!e.disabled });
+    }
+    return out;
+  }
+  function reportForms() { send({ type: 'forms', forms: forms() }); }
+  function ieButton(b) { return [1, 4, 2, 8, 16][b] || 0; }
+
+  // What the word list's handlers answer, decided here because the default action is
+  // taken before C++ hears of the event.
+  function cancels(m) {
+    if (m.type === 'drop' || m.type === 'dragover') return true;
+    if (!L.listRules) return false;
+    if (m.type === 'selectstart') return true;
+    if (m.form) return false;
+    switch (m.type) {
+      case 'mousedown': case 'mouseup': case 'mouseover': case 'contextmenu': case 'click':
+        return true;
+      case 'dblclick': return m.button !== 1 || !L.hasList;
+    }
+    return false;
+  }
+
+  function describe(e) {
+    var t = e.target;
+    if (t && t.nodeType !== 1) t = t.parentElement;
+    var m = { type: e.type, x: e.clientX | 0, y: e.clientY | 0, shift: !!e.shiftKey,
+              ctrl: !!e.ctrlKey, alt: !!e.altKey, button: 0, tag: t ? t.tagName.toLowerCase() : '',
+              buttons: e.buttons | 0, word: -1, group: -1 };
+    if (e.type === 'mousedown') lastButton = ieButton(e.button);
+    if (e.type === 'click' || e.type === 'dblclick') m.button = lastButton;
+    else if (e.type === 'mousedown' || e.type === 'mouseup') m.button = ieButton(e.button);
+    if (!t) return m;
+    var at = (e.type === 'mouseover' || e.type === 'mouseout') ? t
+             : (document.elementFromPoint(m.x, m.y) || t);
+    var b = up(at, is('b'));
+    if (b) { m.word = L.words.indexOf(b); m.wordRect = rectOf(b); }
+    var g = up(at, is('div', 'group'));
+    if (g) { m.group = L.groups.indexOf(g); m.groupRect = rectOf(g); }
+    var f = up(t, isFormElement);
+    if (f) m.form = { tag: f.tagName.toLowerCase(), id: f.id || '', type: f.getAttribute('type') || '',
+                      checked: !!f.checked };
+    var a = up(t, is('a'));
+    if (a) m.anchor = { id: a.id || '', msg: a.getAttribute('msg') || '',
+                        href: a.getAttribute('href') || '', text: a.innerText || '', entry: entryOf(a) };
+    if (e.type === 'click' && !L.hasList) {
+      if (b) { if (up(b, is('div', 'Entry'))) m.card = { html: b.innerHTML, entry: entryOf(b) }; }
+      else {
+        var h = up(at, is('span', 'Headword'));
+        if (h) m.card = { html: h.innerHTML, entry: entryOf(h) };
+      }
+    }
+    if (e.type === 'click' || e.type === 'change') m.forms = forms();
+    return m;
+  }
+
+  function onEvent(e) {
+    var de = document.documentElement;
+    // A press on the page's scroll bars is the scroll bar's, not the page's.
+    if (e.clientX !== undefined && e.type !== 'mouseout' &&
+        (e.clientX >= de.clientWidth || e.clientY >= de.clientHeight)) return;
+    var m = describe(e);
+    if (cancels(m)) { e.preventDefault(); m.cancelled = true; }
+    send(m);
+  }
+  ['mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu', 'mouseover', 'mouseout',
+   'selectstart', 'dragover', 'drop', 'change'].forEach(function (name) {
+    window.addEventListener(name, onEvent, true);
+  });
+  window.addEventListener('focus', function () { send({ type: 'focusin' }); });
+  window.addEventListener('blur', function () { send({ type: 'focusout' }); });
+
+  function keepRulesLast() {
+    var head = document.head;
+    Array.prototype.forEach.call(head.querySelectorAll('style[data-rule]'),
+                                 function (s) { head.appendChild(s); });
+  }
+  function runScripts(root) {
+    Array.prototype.forEach.call(root.querySelectorAll('script'), function (old) {
+      var s = document.createElement('script');
+      for (var i = 0; i < old.attributes.length; ++i)
+        s.setAttribute(old.attributes[i].name, old.attributes[i].value);
+      s.text = old.text;
+      old.parentNode.replaceChild(s, old);
+    });
+  }
+
+  L.policy = function (listRules, hasList) { L.listRules = listRules; L.hasList = hasList; };
+  // A whole document: its head's styles and links, its body's attributes and content.
+  L.write = function (html) {
+    var doc = new DOMParser().parseFromString(html, 'text/html');
+    var head = document.head, body = document.body;
+    Array.prototype.slice.call(head.children).forEach(function (n) {
+      if (!n.hasAttribute('data-shell') && !n.hasAttribute('data-rule')) head.removeChild(n);
+    });
+    Array.prototype.forEach.call(doc.head.children, function (n) {
+      if (n.tagName !== 'SCRIPT') head.appendChild(document.importNode(n, true));
+    });
+    keepRulesLast();
+    while (body.attributes.length) body.removeAttribute(body.attributes[0].name);
+    Array.prototype.forEach.call(doc.body.attributes,
+                                 function (a) { body.setAttribute(a.name, a.value); });
+    body.innerHTML = doc.body.innerHTML;
+    runScripts(body);
+    collect();
+    reportForms();
+  };
+  L.resetBody = function (cls) {
+    var body = document.body;
+    body.className = cls;
+    body.innerHTML = '';
+    body.scrollIntoView(true);
+    collect();
+  };
+  L.append = function (html) {
+    document.body.insertAdjacentHTML('beforeend', html);
+    collect();
+    if (/<(input|select|textarea)\b/i.test(html)) reportForms();
+  };
+  L.bodyClass = function (cls) { document.body.className = cls; };
+  L.setInner = function (html) { document.body.innerHTML = html; collect(); };
+  L.addSheet = function (url) {
+    var l = document.createElement('link');
+    l.rel = 'stylesheet'; l.href = url;
+    document.head.appendChild(l); keepRulesLast();
+  };
+  L.addStyle = function (css) {
+    var s = document.createElement('style');
+    s.textContent = css;
+    document.head.appendChild(s); keepRulesLast();
+  };
+  // A rule of its own element: setting it again replaces it, so the page never grows.
+  L.setRule = function (n, css) {
+    var s = document.head.querySelector('style[data-rule="' + n + '"]');
+    if (!s) {
+      s = document.createElement('style');
+      s.setAttribute('data-rule', String(n));
+      document.head.appendChild(s);
+    }
+    s.textContent = css;
+  };
+  L.bg = function (color) { document.bgColor = color; };
+  // Class or inner HTML of words (kind 0) and group headers (kind 1): triples.
+  L.classes = function (list) {
+    for (var i = 0; i + 2 < list.length; i += 3) {
+      var el = (list[i] ? L.groups : L.words)[list[i + 1]];
+      if (el) el.className = list[i + 2];
+    }
+  };
+  L.inner = function (list) {
+    for (var i = 0; i + 2 < list.length; i += 3) {
+      var el = (list[i] ? L.groups : L.words)[list[i + 1]];
+      if (el) el.innerHTML = list[i + 2];
+    }
+  };
+  L.display = function (group, value) {
+    var h = L.groups[group];
+    if (h && h.nextElementSibling) h.nextElementSibling.style.display = value;
+  };
+  var saved = null;
+  L.saveScroll = function () { saved = [document.body.scrollTop, document.documentElement.scrollTop]; };
+  L.restoreScroll = function () {
+    if (!saved) return;
+    document.body.scrollTop = saved[0];
+    document.documentElement.scrollTop = saved[1];
+    saved = null;
+  };
+  function scroller() { return document.scrollingElement || document.documentElement; }
+  L.scrollTo = function (id) {
+    var el = document.getElementById(id);
+    if (!el) return;
+    el.scrollIntoView(true);
+    scroller().scrollLeft = 0;
+  };
+  L.scrollKey = function (key, ctrl) {
+    var s = scroller(), page = Math.max(s.clientHeight - 40, 40);
+    switch (key) {
+      case 'home': s.scrollTop = 0; if (ctrl) s.scrollLeft = 0; break;
+      case 'end': s.scrollTop = s.scrollHeight; if (ctrl) s.scrollLeft = s.scrollWidth; break;
+      case 'pageUp': s.scrollTop -= page; break;
+      case 'pageDown': s.scrollTop += page; break;
+      case 'up': s.scrollTop -= 40; break;
+      case 'down': s.scrollTop += 40; break;
+    }
+  };
+  L.enable = function (id, on) {
+    var el = document.getElementById(id);
+    if (!el) return;
+    el.classList.toggle('disabled', !on);
+    el.disabled = !on;
+  };
+  L.selectIndex = function (id, i) { var el = document.getElementById(id); if (el) el.selectedIndex = i; };
+  L.check = function (id, on) {
+    var el = document.getElementById(id);
+    if (!el) return;
+    if (on) el.setAttribute('checked', 'checked'); else el.removeAttribute('checked');
+    el.checked = on;
+  };
+  // Told once the changes before it are laid out.
+  L.shown = function (seq) {
+    void document.body.offsetHeight;
+    if (host) host.shown(seq);
+  };
+
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    host = channel.objects.host;
+    var ext = channel.objects.external;
+    // Scripts see our object as window.external: a name is known when it begins as the
+    // one member does.
+    var external = new Proxy({}, {
+      get: function (target, name) {
+        return typeof name === 'string' && name.substr(0, 3) === 'xxy' ? ext.xxyyzz : undefined;
+      },
+      has: function (target, name) { return typeof name === 'string' && name.substr(0, 3) === 'xxy'; }
+    });
+    try { Object.defineProperty(window, 'external', { value: external, configurable: true }); }
+    catch (e) { }
+    early.forEach(function (m) { host.event(m); });
+    early = [];
+    host.ready();
+  });
+})();
+)JS";
+
+}  // namespace
+
+QString HtmlShellPage() {
+  return QStringLiteral(
+             "<!DOCTYPE html>\n<html><head><meta charset='utf-8'>"
+             "<script data-shell src='qrc:///qtwebchannel/qwebchannel.js'></script>"
+             "<script data-shell>") +
+         QString::fromUtf8(kShellScript) + QStringLiteral("</script></head><body></body></html>");
+}

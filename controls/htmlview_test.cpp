@@ -1,0 +1,309 @@
+// The HTML view's page layer on the real web engine (offscreen): bodies, style rules,
+// form elements, alerts, window.external, link routing, card words, groups, keys, and a
+// rebuild asked for during a rebuild.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "controls/HtmlWordListCtrl.h"
+#include "controls/testing/HtmlTesting.h"
+#include "controls/testing/TestWordList.h"
+#include "platform/Encoding.h"
+
+using namespace ControlsTesting;
+
+namespace {
+
+CoreLib::StrEx Cp(const char* utf8) { return CoreLib::StrEx(Platform::utf8ToCp1251(utf8).c_str()); }
+
+// The view a control lives in: it records the keys the page passes on.
+class ViewStandIn : public QWidget {
+ public:
+  ViewStandIn() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    resize(640, 480);
+  }
+  QStringList keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    keys << (e->text().isEmpty() ? QKeySequence(e->key()).toString() : e->text());
+  }
+};
+
+std::vector<Word> Numbered(int n) {
+  std::vector<Word> words;
+  for (int i = 0; i < n; ++i) words.push_back({"сло'во" + std::string(size_t(i + 1), 'a')});
+  return words;
+}
+
+struct Shown {
+  ViewStandIn view;
+  CHtmlWordListCtrl* ctrl;
+  Shown() : ctrl(new CHtmlWordListCtrl(&view)) {
+    view.layout()->addWidget(ctrl);
+    view.show();
+  }
+};
+
+}  // namespace
+
+// Receives the URLs the desktop would open.
+class UrlSink : public QObject {
+  Q_OBJECT
+ public:
+  QStringList urls;
+ public slots:
+  void open(const QUrl& url) { urls << url.toString(QUrl::FullyEncoded); }
+};
+
+TEST(HtmlView, PageLayerFormsAlertAndExternal) {
+  Shown s;
+  CHtmlWordListCtrl& c = *s.ctrl;
+  ASSERT_TRUE(WaitForPage(c));
+
+  // A whole page: the body element's class and content; a text without one shows whole.
+  ASSERT_TRUE(
+      c.SetPageHtml(Cp("<html><head></head><body class='settings'><p id='top'>Настройки</p>"
+                       "<input type='checkbox' id='cb'><label for='cb'>метка</label>"
+                       "<select id='sel'><option>a</option><option>b</option></select>"
+                       "<input type='button' id='btn' value='Go'></body></html>")));
+  EXPECT_EQ(Eval(c, "document.body.className").toString(), "settings");
+  EXPECT_EQ(Eval(c, "document.getElementById('top').textContent").toString(),
+            QString::fromUtf8("Настройки"));
+  EXPECT_FALSE(c.IsPageEmpty());
+
+  // Form elements report their values with the click.
+  QSignalSpy checkbox(&c, &CHtmlWordListCtrl::checkboxClicked);
+  QSignalSpy button(&c, &CHtmlWordListCtrl::buttonClicked);
+  c.SetSelectIndex("sel", 1);
+  QTest::mouseClick(Inner(c), Qt::LeftButton, {}, CenterOf(c, "document.getElementById('cb')"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return checkbox.count() == 1; }));
+  EXPECT_EQ(checkbox[0][0].toString(), "cb");
+  EXPECT_EQ(checkbox[0][1].toInt(), 1);
+  EXPECT_EQ(c.GetSelectIndex("sel"), 1);
+  QTest::mouseClick(Inner(c), Qt::LeftButton, {}, CenterOf(c, "document.getElementById('btn')"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return button.count() == 1; }));
+  EXPECT_EQ(button[0][0].toString(), "btn");
+  EXPECT_TRUE(c.SetCheckBox("cb", false));
+  EXPECT_FALSE(c.SetCheckBox("sel", true));  // not a checkbox
+  EXPECT_EQ(Eval(c, "document.getElementById('cb').checked").toBool(), false);
+  EXPECT_TRUE(c.EnableElement("btn", false));
+  EXPECT_EQ(Eval(c,
+                 "document.getElementById('btn').disabled && "
+                 "document.getElementById('btn').classList.contains('disabled')")
+                .toBool(),
+            true);
+
+  ASSERT_TRUE(c.SetPageHtml(Cp("<p>просто текст</p>")));
+  EXPECT_EQ(Eval(c, "document.body.className").toString(), "");
+  EXPECT_EQ(Eval(c, "document.body.innerHTML").toString(),
+            QString::fromUtf8("<p>просто текст</p>"));
+
+  // Style rules replace their own elements: many restylings leave the head as it was.
+  const int head = Eval(c, "document.head.children.length").toInt();
+  for (int i = 0; i < 30; ++i) {
+    c.ApplyBodyStyle();
+    c.ApplyFontRule();
+  }
+  EXPECT_EQ(Eval(c, "document.head.children.length").toInt(), head);
+  const QString rules = Eval(c,
+                             "Array.prototype.map.call(document.head.querySelectorAll("
+                             "'style[data-rule]'), function(s){return s.textContent;}).join('|')")
+                            .toString();
+  EXPECT_EQ(rules.count('|'), 1) << rules.toStdString();
+  EXPECT_TRUE(rules.contains("border-color") && rules.contains("font")) << rules.toStdString();
+
+  // A stored list tints the page and marks the body.
+  CoreLib::CPtr<TestWordList> stored(new TestWordList(KoshkaRhymes()));
+  stored->stored = true;
+  c.SetWords(stored.get(), true);
+  EXPECT_EQ(c.PageBackground(), 0xDCF5FFu);  // red 255, green 245, blue 220 on white
+  EXPECT_TRUE(Eval(c, "document.body.classList.contains('repository')").toBool());
+  c.SetWords(nullptr, true);
+
+  // window.external answers the one member and whatever begins as it does.
+  EXPECT_EQ(Eval(c, "window.external.xxyyzz").toString(), "Wibble");
+  EXPECT_EQ(Eval(c, "window.external.xxyq").toString(), "Wibble");
+  EXPECT_EQ(Eval(c, "typeof window.external.other").toString(), "undefined");
+
+  // A script's alert is an error box with the browser's caption.
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      caption = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      box->accept();
+    }
+  });
+  poll.start(20);
+  c.RunScript(QString::fromUtf8("alert('Нет связи')"));
+  c.FlushScripts();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !caption.isEmpty(); }, 10000));
+  EXPECT_EQ(caption, "Custom Browser");
+  EXPECT_EQ(text, QString::fromUtf8("Нет связи"));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(HtmlView, LinksCardWordsAndGroups) {
+  Shown s;
+  CHtmlWordListCtrl& c = *s.ctrl;
+  ASSERT_TRUE(WaitForPage(c));
+  UrlSink sink;
+  QDesktopServices::setUrlHandler("http", &sink, "open");
+
+  ASSERT_TRUE(
+      c.SetPageHtml(Cp("<div class='Entry' id='e1'><a id='a1' msg='@about#x'>о программе</a> "
+                       "<a msg='@about#x'>о словаре</a> "
+                       "<a href='http://example.org/a%20b?x=1'>сайт</a> <b>сло&#769;во</b> "
+                       "<a href='file:///nowhere#'>пусто</a></div>"
+                       "<p style='margin-top:2000px' id='far'>далеко</p>")));
+  QSignalSpy links(&c, &CHtmlWordListCtrl::linkActivated);
+  auto click = [&](const char* expr) {
+    QTest::mouseClick(Inner(c), Qt::LeftButton, {}, CenterOf(c, expr));
+  };
+  // An anchor's id comes before its "msg"; the entry around it goes with the text.
+  click("document.getElementById('a1')");
+  click("document.querySelectorAll('a')[1]");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return links.count() == 2; }));
+  EXPECT_EQ(links[0][0].toString(), "a1");
+  EXPECT_EQ(links[1][0].toString(), "@about#x");
+  EXPECT_EQ(links[1][1].toString(), "e1");
+
+  // An http link goes to the desktop's handler as written, and the page stays.
+  click("document.querySelectorAll('a')[2]");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink.urls.size() == 1; }));
+  EXPECT_EQ(sink.urls[0], "http://example.org/a%20b?x=1");
+
+  // A bold word of a card is followed as a phrase; a file link with nothing after "#"
+  // does nothing.
+  click("document.querySelector('b')");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return links.count() == 3; }));
+  EXPECT_TRUE(links[2][0].toString().startsWith(QString::fromUtf8("сло")))
+      << links[2][0].toString().toStdString();
+  EXPECT_EQ(links[2][1].toString(), "e1");
+  click("document.querySelectorAll('a')[3]");
+  QTest::qWait(200);
+  EXPECT_EQ(links.count(), 3);
+  EXPECT_EQ(Eval(c, "document.getElementById('far') !== null").toBool(), true);
+  EXPECT_EQ(sink.urls.size(), 1);
+  QDesktopServices::unsetUrlHandler("http");
+
+  // The group image collapses its group and the header shows it.
+  CoreLib::CPtr<TestWordList> list(new TestWordList(KoshkaRhymes()));
+  list->Sort(DictLib::WordField::badness);
+  c.SetWords(list.get(), true);
+  ASSERT_TRUE(WaitShown(c));
+  ASSERT_GE(Eval(c, "L.groups.length").toInt(), 2);
+  EXPECT_TRUE(c.IsGroupExpanded(0));
+  click("L.groups[0].querySelector('img')");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !c.IsGroupExpanded(0); }));
+  ASSERT_TRUE(WaitShown(c));
+  EXPECT_EQ(Eval(c, "L.groups[0].nextElementSibling.style.display").toString(), "none");
+  EXPECT_TRUE(
+      Eval(c, "L.groups[0].querySelector('img').getAttribute('src')").toString().contains("plus"));
+  EXPECT_TRUE(c.ExpandGroup(0, true));
+  EXPECT_EQ(Eval(c, "L.groups[0].nextElementSibling.style.display").toString(), "block");
+  // A click on the header's text selects the group's words.
+  QTest::mouseClick(Inner(c), Qt::LeftButton, {}, CenterOf(c, "L.groups[1]"));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    std::vector<int> sel;
+    return c.GetSelection(sel);
+  }));
+  std::vector<int> sel;
+  c.GetSelection(sel);
+  const int first =
+      Eval(c, "L.words.indexOf(L.groups[1].nextElementSibling.querySelector('b'))").toInt();
+  EXPECT_EQ(sel.front(), first);
+}
+
+TEST(HtmlView, KeysReachTheViewAndTheApplication) {
+  Shown s;
+  CHtmlWordListCtrl& c = *s.ctrl;
+  ASSERT_TRUE(WaitForPage(c));
+  CoreLib::CPtr<TestWordList> list(new TestWordList(KoshkaRhymes()));
+  c.SetWords(list.get(), true);
+  ASSERT_TRUE(WaitShown(c));
+  int selectAll = 0;
+  auto* action = new QAction(&s.view);
+  action->setShortcut(QKeySequence::SelectAll);
+  action->setShortcutContext(Qt::WindowShortcut);
+  s.view.addAction(action);
+  QObject::connect(action, &QAction::triggered, [&] { ++selectAll; });
+  s.view.activateWindow();
+  c.SetFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return c.HasFocus(); }));
+  Eval(c, "window.mark = 7; history.pushState({}, '', '#one');");
+
+  QWidget* inner = Inner(c);
+  QTest::sendKeyEvent(QTest::Click, inner, Qt::Key(0x41A), QString::fromUtf8("к"), {});
+  QTest::keyClick(inner, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(inner, Qt::Key_F5);
+  QTest::keyClick(inner, Qt::Key_Backspace);
+  QSignalSpy del(&c, &CHtmlWordListCtrl::deletePressed);
+  QSignalSpy space(&c, &CHtmlWordListCtrl::spacePressed);
+  QTest::keyClick(inner, Qt::Key_Delete);
+  QTest::keyClick(inner, Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return space.count() == 1; }));
+  EXPECT_EQ(del.count(), 1);
+  EXPECT_EQ(s.view.keys, QStringList{QString::fromUtf8("к")});
+  EXPECT_EQ(selectAll, 1);
+  // Neither a reload nor a step back happened.
+  QTest::qWait(300);
+  EXPECT_EQ(Eval(c, "window.mark").toInt(), 7);
+  EXPECT_EQ(Eval(c, "location.hash").toString(), "#one");
+}
+
+namespace {
+
+// A list that asks its control to rebuild while the control is writing it.
+class ReenteringList : public TestWordList {
+ public:
+  using TestWordList::TestWordList;
+  CHtmlWordListCtrl* ctrl = nullptr;
+  int captions = 0;
+  bool getCaption(CoreLib::HtmlPage& page) override {
+    if (++captions == 1 && ctrl) {
+      touch();
+      ctrl->RebuildList();
+    }
+    return TestWordList::getCaption(page);
+  }
+  void touch() { setChangeTime(); }
+};
+
+}  // namespace
+
+TEST(HtmlView, RebuildAskedForDuringARebuildRunsAfterIt) {
+  Shown s;
+  CHtmlWordListCtrl& c = *s.ctrl;
+  CoreLib::CPtr<ReenteringList> list(new ReenteringList(KoshkaRhymes()));
+  list->ctrl = &c;
+  c.SetWords(list.get(), true);
+  EXPECT_EQ(list->captions, 2);
+  EXPECT_EQ(c.WordElementCount(), list->getCount());
+  ASSERT_TRUE(WaitForPage(c));
+  ASSERT_TRUE(WaitShown(c));
+  EXPECT_EQ(Eval(c, "L.words.length").toInt(), list->getCount());
+
+  // A list given while the control is hidden is written when it shows.
+  c.hide();
+  CoreLib::CPtr<TestWordList> later(new TestWordList(Numbered(3)));
+  c.SetWords(later.get(), true);
+  c.show();
+  ASSERT_TRUE(WaitShown(c));
+  EXPECT_EQ(Eval(c, "L.words.length").toInt(), 3);
+}
+
+#include "htmlview_test.moc"

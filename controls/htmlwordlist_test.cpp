@@ -1,0 +1,212 @@
+// The HTML view on the real web engine (offscreen): its page layer, the word list with
+// its selection and routing, and the keys. Each test starts the engine once and checks a
+// group of behaviours on one page, since starting it is slow.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "controls/HtmlWordListCtrl.h"
+#include "controls/LegacyHtmlFilter.h"
+#include "controls/testing/HtmlTesting.h"
+#include "controls/testing/TestWordList.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "platform/Encoding.h"
+
+using namespace ControlsTesting;
+
+namespace {
+
+// The view a list lives in: it records the keys the page passes on.
+class ViewStandIn : public QWidget {
+ public:
+  ViewStandIn() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    resize(640, 480);
+  }
+  QStringList keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    keys << (e->text().isEmpty() ? QKeySequence(e->key()).toString() : e->text());
+  }
+};
+
+std::vector<Word> Numbered(int n) {
+  std::vector<Word> words;
+  const char* stems[] = {"ко'шка", "мо'шка", "ло'жка", "кры'шка", "ка'шка"};
+  for (int i = 0; i < n; ++i)
+    words.push_back({std::string(stems[i % 5]) + std::string(size_t(i / 5 + 1), 'a'),
+                     DictLib::PartOfSpeechClass::noun, i % 3, 3});
+  return words;
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+QString WordClass(SimpleBrowser& b, int i) {
+  return Eval(b, QStringLiteral("L.words[%1].className").arg(i)).toString();
+}
+
+}  // namespace
+
+TEST(HtmlWordList, ColumnsSelectionLinksAndStress) {
+  ViewStandIn view;
+  auto* ctrl = new CHtmlWordListCtrl(&view);
+  ctrl->setGeometry(
+      0, 0, 3 * ctrl->ColumnWidth() + ctrl->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 5,
+      400);
+  view.show();
+  ASSERT_TRUE(WaitForPage(*ctrl));
+
+  // 25 words in 3 columns: at least 10 rows, so 10, 10 and 5.
+  CoreLib::CPtr<TestWordList> list(new TestWordList(Numbered(25)));
+  ctrl->SetViewMode(1);
+  ctrl->SetWords(list.get(), true);
+  ASSERT_EQ(ctrl->ColumnCount(), 3);
+  ASSERT_TRUE(WaitShown(*ctrl));
+  EXPECT_EQ(Eval(*ctrl,
+                 "Array.prototype.map.call(document.querySelectorAll('div.column'),"
+                 "function(c){return c.getElementsByTagName('b').length;}).join('/')")
+                .toString(),
+            "10/10/5");
+  EXPECT_EQ(ctrl->WordElementCount(), 25);
+
+  // Click, Shift+click, Ctrl+click and a drag, as a user does them.
+  QWidget* inner = Inner(*ctrl);
+
+  QTest::mouseClick(inner, Qt::LeftButton, {}, WordCenter(*ctrl, 1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == 1; }));
+  ASSERT_TRUE(WaitShown(*ctrl));
+  EXPECT_TRUE(WordClass(*ctrl, 1).contains("sel"));
+  EXPECT_TRUE(WordClass(*ctrl, 1).contains("focused"));
+
+  QTest::mouseClick(inner, Qt::LeftButton, Qt::ShiftModifier, WordCenter(*ctrl, 4));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == 4; }));
+  std::vector<int> sel;
+  ctrl->GetSelection(sel);
+  EXPECT_EQ(sel, (std::vector<int>{1, 2, 3, 4}));
+
+  QTest::mouseClick(inner, Qt::LeftButton, Qt::ControlModifier, WordCenter(*ctrl, 2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ctrl->IsSelected(2); }));
+  QTest::mouseClick(inner, Qt::LeftButton, Qt::ControlModifier, WordCenter(*ctrl, 20));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->IsSelected(20); }));
+  ctrl->GetSelection(sel);
+  EXPECT_EQ(sel, (std::vector<int>{1, 3, 4, 20}));
+  ASSERT_TRUE(WaitShown(*ctrl));
+  EXPECT_FALSE(WordClass(*ctrl, 2).contains("sel"));
+  EXPECT_TRUE(WordClass(*ctrl, 20).contains("sel"));
+  EXPECT_TRUE(WordClass(*ctrl, 20).contains("focused"));
+  EXPECT_FALSE(WordClass(*ctrl, 4).contains("focused"));
+
+  QTest::mousePress(inner, Qt::LeftButton, {}, WordCenter(*ctrl, 11));
+  QTest::mouseMove(inner, WordCenter(*ctrl, 12));
+  QTest::mouseMove(inner, WordCenter(*ctrl, 13));
+  QTest::mouseRelease(inner, Qt::LeftButton, {}, WordCenter(*ctrl, 13));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == 13; }));
+  ctrl->GetSelection(sel);
+  EXPECT_EQ(sel, (std::vector<int>{11, 12, 13}));
+  ASSERT_TRUE(WaitShown(*ctrl));
+  EXPECT_TRUE(WordClass(*ctrl, 12).contains("sel"));
+  EXPECT_FALSE(WordClass(*ctrl, 1).contains("sel"));
+  // Moving on after the release selects nothing more.
+  QTest::mouseMove(inner, WordCenter(*ctrl, 16));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->ElementClass(16).contains("hot"); }));
+  ctrl->GetSelection(sel);
+  EXPECT_EQ(sel, (std::vector<int>{11, 12, 13}));
+
+  // A right click reports the word's rectangle on the screen.
+  QSignalSpy menu(ctrl, &CHtmlWordListCtrl::contextMenuRequested);
+  const QPoint at = WordCenter(*ctrl, 7);
+  QTest::mouseClick(inner, Qt::RightButton, {}, at);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.count() == 1; }));
+  EXPECT_EQ(menu[0][1].toInt(), 7);
+  const QRect rect = menu[0][0].toRect();
+  EXPECT_TRUE(rect.contains(inner->mapToGlobal(at))) << rect.x() << "," << rect.y();
+  EXPECT_GT(rect.width(), 10);
+  ctrl->GetSelection(sel);
+  EXPECT_EQ(sel, (std::vector<int>{7}));
+
+  // With word links on, a click on a word reports its index; with Ctrl held it does not.
+  ctrl->SetWordLinks(true);
+  ASSERT_TRUE(WaitShown(*ctrl));
+  QSignalSpy link(ctrl, &CHtmlWordListCtrl::wordLinkClicked);
+  QTest::mouseClick(inner, Qt::LeftButton, Qt::ControlModifier, WordCenter(*ctrl, 6));
+  QTest::mouseClick(inner, Qt::LeftButton, {}, WordCenter(*ctrl, 5));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link.count() >= 1; }));
+  QTest::qWait(50);
+  ASSERT_EQ(link.count(), 1);
+  EXPECT_EQ(link[0][0].toInt(), 5);
+
+  // Another stress display rewrites the words in place.
+  EXPECT_EQ(Eval(*ctrl, "L.words[0].innerHTML").toString(), QString::fromUtf8("ка\u0301шкаa"));
+  EXPECT_TRUE(ctrl->SetAccentMode(DictLib::AccentOutputMode::color));
+  EXPECT_EQ(Eval(*ctrl, "L.words[0].innerHTML").toString(), QString::fromUtf8("к<u>а</u>шкаa"));
+  EXPECT_EQ(Eval(*ctrl, "L.words.length").toInt(), 25);
+}
+
+namespace {
+
+struct Lemma : CoreLib::CFastObject {};
+
+// A word made from a lemma with the given grammar.
+class LemmaWord : public DictLib::COutputWord {
+ public:
+  LemmaWord(const DictLib::ResultWord* w, DictLib::DGramInfo info)
+      : DictLib::COutputWord(w), _info(info) {}
+  CoreLib::CPtr<CoreLib::CFastObject> getLemma() const override {
+    return CoreLib::CPtr<CoreLib::CFastObject>(new Lemma);
+  }
+  DictLib::DGramInfo getGramInfo() const override { return _info; }
+
+ private:
+  DictLib::DGramInfo _info;
+};
+
+class LemmaWordList : public TestWordList {
+ public:
+  using TestWordList::TestWordList;
+  std::vector<DictLib::DGramInfo> infos;  // by shown index
+  CoreLib::CPtr<DictLib::IOutputWord> createOutputWord(int i) override {
+    return CoreLib::CPtr<DictLib::IOutputWord>(new LemmaWord(&getShownWord(i), infos[size_t(i)]));
+  }
+};
+
+}  // namespace
+
+// Equal neighbours are told apart by their grammar: the part of speech when it differs,
+// else the grammemes one has and the other lacks; identical ones get no marker.
+TEST(HtmlWordList, HomonymsAreMarkedByWhatTellsThemApart) {
+  ViewStandIn view;
+  auto* ctrl = new CHtmlWordListCtrl(&view);
+  view.layout()->addWidget(ctrl);
+  view.show();
+  const DictLib::DGramTab& tab = DictLib::DGramTab::instance(0);
+  const int noun = tab.findPartOfSpeech(Platform::utf8ToCp1251("С").c_str());
+  const int adjective = tab.findPartOfSpeech(Platform::utf8ToCp1251("П").c_str());
+  ASSERT_GE(noun, 0);
+  ASSERT_GE(adjective, 0);
+  CoreLib::CPtr<LemmaWordList> list(
+      new LemmaWordList({{"сторо'жка"}, {"сторо'жка"}, {"ко'шка"}, {"ко'шка"}}));
+  list->Sort();  // кошка, кошка, сторожка, сторожка
+  list->infos = {
+      DictLib::DGramInfo(std::uint8_t(noun), 0), DictLib::DGramInfo(std::uint8_t(noun), 0),
+      DictLib::DGramInfo(std::uint8_t(noun), 0), DictLib::DGramInfo(std::uint8_t(adjective), 0)};
+  ctrl->SetWords(list.get(), true);
+  const std::string body = Platform::cp1251ToUtf8(ctrl->BodyHtml().c_str());
+  EXPECT_EQ(CountOf(body, "<span class='w'>"), 2) << body;
+  EXPECT_EQ(CountOf(body, "<abbr"), 2) << body;
+  // The two кошка are alike: no marker before the first сторожка.
+  EXPECT_LT(body.find("ко&#769;шка</b>"), body.find("<span class='w'>")) << body;
+}

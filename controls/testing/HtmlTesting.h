@@ -1,0 +1,60 @@
+// Helpers for tests of the HTML view: wait for its page, read the page by a script, and
+// find where a word element lies. Include from tests only.
+#pragma once
+
+#include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "controls/HtmlWordListCtrl.h"
+
+namespace ControlsTesting {
+
+inline bool WaitForPage(SimpleBrowser& b) {
+  return QTest::qWaitFor([&] { return b.IsPageReady(); }, 20000);
+}
+
+// Runs everything the control queued, then the script; its value (invalid on timeout).
+inline QVariant Eval(SimpleBrowser& b, const QString& js) {
+  b.FlushScripts();
+  bool done = false;
+  QVariant result;
+  b.View()->page()->runJavaScript(js, [&](const QVariant& v) {
+    result = v;
+    done = true;
+  });
+  if (!QTest::qWaitFor([&] { return done; }, 10000)) return QVariant();
+  return result;
+}
+
+// Waits until the page has laid out everything queued so far.
+inline bool WaitShown(SimpleBrowser& b) {
+  int seen = -1;
+  auto c = QObject::connect(&b, &SimpleBrowser::pageShown, [&](int s) { seen = s; });
+  const int seq = b.RequestShownReport();
+  b.FlushScripts();
+  const bool ok = QTest::qWaitFor([&] { return seen >= seq; }, 10000);
+  QObject::disconnect(c);
+  return ok;
+}
+
+// The centre of an element found by a selector expression, in the view's coordinates.
+inline QPoint CenterOf(SimpleBrowser& b, const QString& elementExpr) {
+  const QVariantList r =
+      Eval(b,
+           "(function(){var e=" + elementExpr +
+               ";var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+          .toList();
+  if (r.size() != 2) return {-1, -1};
+  return QPoint(int(r[0].toDouble()), int(r[1].toDouble()));
+}
+
+inline QPoint WordCenter(SimpleBrowser& b, int i) {
+  return CenterOf(b, QStringLiteral("L.words[%1]").arg(i));
+}
+
+// The widget of the view that takes the mouse and the keys.
+inline QWidget* Inner(SimpleBrowser& b) { return b.View()->focusProxy(); }
+
+}  // namespace ControlsTesting

@@ -1,0 +1,60 @@
+// The XML source of the synonym dictionary, made from the thesaurus of mythes-ru
+// (tools/MythesThesaurus.h):
+//   - one entry per headword, its repeated occurrences merged; a headword that the
+//     thesaurus splits by part of speech ("знать (гл.)", "знать (сущ.)") becomes numbered
+//     homonyms; one split by government ("изменять (кому)") stays one entry whose senses
+//     carry the government;
+//   - one numbered sense per relation line, the relation as its label; the words of an
+//     antonym line are "ant" elements of an "Antonyms" block, never "w", so that nothing
+//     takes them for synonyms;
+//   - stress, "ё" and a name's capital from the grammatical dictionary where they are
+//     certain (in a phrase word by word), and a headword's part of speech where it has
+//     exactly one reading.
+#pragma once
+
+#include <string>
+
+#include "tools/MythesThesaurus.h"
+
+namespace DataTools {
+
+// How the grammatical dictionary writes a word.
+class WordReadings {
+ public:
+  struct Spelling {
+    std::string text;          // UTF-8, "^" after the stressed vowel where it is certain
+    bool stressKnown = false;  // marked, or fixed by "ё" or by a single vowel
+    std::string gram;          // labels of the one reading ("м.", "прил.", "нсв"), or ""
+  };
+  virtual ~WordReadings() = default;
+  // The word (UTF-8, one word, possibly hyphenated) as it is to be written. `partOfSpeech`
+  // narrows the readings: "" any, "сущ." nouns, "гл." verbs, "прил." adjectives. A word
+  // the dictionary does not know, or knows with readings that differ, comes back as
+  // given, unstressed.
+  virtual Spelling spell(const std::string& word, const std::string& partOfSpeech) = 0;
+};
+
+struct SynonymSourceStats {
+  int entries = 0;          // entries written
+  int mergedHeadwords = 0;  // headword occurrences merged into an earlier entry
+  int homonyms = 0;         // entries that carry a homonym number
+  int senses = 0;
+  int antonymSenses = 0;
+  int repeatedLines = 0;  // relation lines dropped as copies within a merged entry
+  int words = 0;          // word occurrences in the senses
+  int singleWords = 0;    // of them, one word (the rest are phrases)
+  int stressedWords = 0;  // of the single words, with a certain stress
+  int phraseWords = 0;    // words in the phrases
+  int stressedPhraseWords = 0;
+  int stressedHeadwords = 0;
+  int headwordsWithGram = 0;
+};
+
+// The whole source text, UTF-8 (the caller converts it to Windows-1251 with CR LF line
+// ends). `description` is the DictDescription element; `stylesheet` the file name the
+// second line names.
+std::string makeSynonymSource(const MythesThesaurus& thesaurus, WordReadings& readings,
+                              const std::string& description, const std::string& stylesheet,
+                              SynonymSourceStats& stats);
+
+}  // namespace DataTools
