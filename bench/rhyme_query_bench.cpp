@@ -3,7 +3,9 @@
 // settled, the card written, the rhymes searched, narrowed and listed. Each of 200 common
 // words, typed without a stress, is queried five times; reported are the median, the
 // 95th percentile and the worst time of one query (and the worst of the first, cold
-// round), the time to open all dictionaries and the peak resident memory.
+// round), the time to open all dictionaries and the peak resident memory. The open time
+// is reported twice: cold, the first open in this fresh process (what a user's first query
+// waits for), and warm, the median of opens that follow it.
 //
 //   LYRVANE_DICT_DIR=build/bin build-bench/bench/rhyme_query_bench
 //
@@ -36,6 +38,9 @@ double peakResidentMb() {
   return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// The first open of the process, whichever benchmark makes it; -1 before.
+double coldOpenMs = -1;
+
 struct Dictionaries {
   CoreLib::CPtr<RhymeLib::RhymeDict> rhymes{new RhymeLib::RhymeDict};
   CoreLib::CPtr<DictLib::MorphDict> morph{new DictLib::MorphDict};
@@ -49,6 +54,7 @@ struct Dictionaries {
              morph->loadFromFile(dictionaryPath(u"rus_morph.dic"));
     phonetic->loadFromFile(dictionaryPath(u"rus_phonetic.dic"));  // optional
     openMs = milliseconds(start, Clock::now());
+    if (coldOpenMs < 0) coldOpenMs = openMs;
   }
 };
 
@@ -71,6 +77,7 @@ class QuietController : public DictLib::IQueryOutputController {
 
 void openDictionaries(benchmark::State& state) {
   CoreLib::setLanguage(CoreLib::LangRussian);
+  const bool first = coldOpenMs < 0;
   std::vector<double> times;
   for (auto _ : state) {
     Dictionaries d;
@@ -81,11 +88,14 @@ void openDictionaries(benchmark::State& state) {
     }
     times.push_back(d.openMs);
   }
+  // The cold open is not one of the warm ones.
+  if (first) times.erase(times.begin());
   std::sort(times.begin(), times.end());
-  state.counters["median_ms"] = times[times.size() / 2];
-  state.counters["worst_ms"] = times.back();
+  state.counters["cold_ms"] = coldOpenMs;
+  state.counters["warm_median_ms"] = times[times.size() / 2];
+  state.counters["warm_worst_ms"] = times.back();
 }
-BENCHMARK(openDictionaries)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(openDictionaries)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 void rhymeQuery(benchmark::State& state) {
   CoreLib::setLanguage(CoreLib::LangRussian);
@@ -112,6 +122,7 @@ void rhymeQuery(benchmark::State& state) {
     if (status == DictLib::QueryStatus::noResults) ++empty;
   });
   state.counters["open_ms"] = d.openMs;
+  state.counters["cold_open_ms"] = coldOpenMs;
   state.counters["peak_rss_mb"] = peakResidentMb();
   state.counters["rhymes_per_query"] = double(rhymes) / double(queries);
   state.counters["failed_queries"] = double(failed);

@@ -137,6 +137,7 @@ void MorphDict::_clearParts() {
     _endingCache.freeAll();
     _endingsCached.store(false, std::memory_order_release);
     _searchIndex.reset();
+    _analysesWithoutIndex.store(0, std::memory_order_relaxed);
   }
   _reversedEndings.clear();
 }
@@ -156,6 +157,8 @@ bool MorphDict::readComponentSizes(CInpZipFile& reader) {
 
 // ---------------------------------------------------------------------------------------
 // Container
+
+bool MorphDict::isDamaged() const { return DictEx::isDamaged() || _stems.hasDamagedBlock(); }
 
 bool MorphDict::read(CInpZipFile& reader) {
   if (!DictEx::read(reader)) return false;

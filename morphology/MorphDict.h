@@ -72,6 +72,8 @@ class MorphDict : public DictEx {
   bool readComponentSizes(CInpZipFile& reader) override;
   void clear() override;
   void clearStatistics() override;
+  // Also when a block of lemma lines read on demand did not unpack.
+  bool isDamaged() const override;
   // Builds from the text sources named after the open file (its path without the
   // extension, then "_bases.txt", "_flexes.fsa", ...). False on the first failure;
   // getSourceError tells which.
@@ -165,6 +167,9 @@ class MorphDict : public DictEx {
   // Hash tables of the endings and stems for the word analysis, made on first use; null
   // while the lemma lines are not all in memory.
   const MorphSearchIndex* searchIndex();
+  // The index once the analyses have been many enough to repay building it (it walks
+  // every lemma line, many times the cost of one analysis by bisection); null before.
+  const MorphSearchIndex* searchIndexWhenWorthIt();
   // The flexion model of a record: two code characters per form; null without one.
   const char* flexionModelOf(const LemmaRecord& r, int& length) const {
     return _modelString(_flexionModels, r.flexionModel, length);
@@ -210,6 +215,7 @@ class MorphDict : public DictEx {
   std::atomic<bool> _endingsCached{false};
   std::unique_ptr<DGramTab> _gramTab;
   std::unique_ptr<MorphSearchIndex> _searchIndex;
+  std::atomic<int> _analysesWithoutIndex{0};
   CoreLib::StrEx _sourceError;
   std::u16string _exportPath;
 };

@@ -27,6 +27,17 @@ const MorphSearchIndex* MorphDict::searchIndex() {
   return _searchIndex.get();
 }
 
+const MorphSearchIndex* MorphDict::searchIndexWhenWorthIt() {
+  // About what the build costs in analyses by bisection over the sorted lines.
+  constexpr int kAnalysesBeforeIndex = 200;
+  if (_analysesWithoutIndex.load(std::memory_order_relaxed) < kAnalysesBeforeIndex) {
+    ++_analysesWithoutIndex;
+    std::lock_guard<std::mutex> lock(_cacheLock);
+    return _searchIndex.get();
+  }
+  return searchIndex();
+}
+
 std::uint32_t MorphSearchIndex::hash(const char* text, int length) {
   std::uint32_t h = 2166136261u;
   for (int i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 16777619u;

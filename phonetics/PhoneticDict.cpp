@@ -104,6 +104,8 @@ void PhoneticDict::clearData() {
   _entryHeads3.reset();
   _entriesByBytes.clear();
   _formsEntries.clear();
+  _entryWords.clear();
+  _formsHeads.clear();
   _fragments.removeAll();
   _fragmentIndex.removeAll();
 }
@@ -215,8 +217,13 @@ bool PhoneticDict::findException(PronouncedWord& word) const {
     if (!mayMatch) return false;
   }
   std::string key(word.text, word.length);
+  // An entry begins with the word and "+" when its word is this one (a word never holds
+  // a "+"); a text cut short by a NUL is looked up as it stands.
+  const bool known = key.find('\0') == std::string::npos
+                         ? _entryWords.find(std::string_view(key)) != _entryWords.end()
+                         : hasEntryStartingWith((key + '+').c_str());
   key += '+';
-  if (hasEntryStartingWith(key.c_str())) {
+  if (known) {
     int i = firstEntryWith(key.c_str());
     if (i < _entries.getSize() && startsWith(_entries.itemAt(i), key.c_str())) {
       const char* entry = _entries.itemAt(i);
@@ -248,7 +255,8 @@ void PhoneticDict::indexEntries() {
     _entriesByBytes.emplace_back(entry);
     PronunciationRule rule;
     if (!rule.parse(entry) || rule.text.isEmpty()) continue;
-    _formsEntries.push_back(FormsEntry{rule.key.c_str(), rule.start, rule.end});
+    _formsEntries.push_back(FormsEntry{rule.key.c_str(), rule.start, rule.end,
+                                       static_cast<int>(std::strlen(rule.key.c_str()))});
     // A form shares at least two letters with the entry's word and always those the rule
     // edits.
     const char* key = rule.key.c_str();
@@ -257,6 +265,20 @@ void PhoneticDict::indexEntries() {
   std::sort(_entriesByBytes.begin(), _entriesByBytes.end());
   std::sort(_formsEntries.begin(), _formsEntries.end(),
             [](const FormsEntry& a, const FormsEntry& b) { return a.word < b.word; });
+  _entryWords.clear();
+  for (const std::string& entry : _entriesByBytes) {
+    const std::size_t plus = entry.find('+');
+    if (plus != std::string::npos) _entryWords.insert(entry.substr(0, plus));
+  }
+  _formsHeads.clear();
+  for (std::size_t i = 0; i < _formsEntries.size(); ++i) {
+    const std::string& w = _formsEntries[i].word;
+    if (w.size() < 2) continue;
+    const auto head = static_cast<std::uint16_t>(headOf(w.c_str()));
+    if (_formsHeads.empty() || _formsHeads.back().head != head)
+      _formsHeads.push_back(HeadRange{head, std::uint32_t(i), std::uint32_t(i)});
+    _formsHeads.back().end = std::uint32_t(i + 1);
+  }
 }
 
 // findByForms takes an entry only when the word and the entry's word share a stem of at
@@ -264,16 +286,28 @@ void PhoneticDict::indexEntries() {
 // can only narrow that down.
 bool PhoneticDict::mayBeFormOfEntry(const PronouncedWord& word) const {
   if (word.length < 2) return false;
-  const std::string_view head(word.text, 2);
-  auto it = std::lower_bound(_formsEntries.begin(), _formsEntries.end(), head,
-                             [](const FormsEntry& e, std::string_view h) {
-                               return std::string_view(e.word).substr(0, 2) < h;
-                             });
-  const std::string text(word.text, word.length);
-  for (; it != _formsEntries.end() && std::string_view(it->word).substr(0, 2) == head; ++it) {
+  const auto head = static_cast<std::uint16_t>(headOf(word.text));
+  auto range = std::lower_bound(_formsHeads.begin(), _formsHeads.end(), head,
+                                [](const HeadRange& r, std::uint16_t h) { return r.head < h; });
+  if (range == _formsHeads.end() || range->head != head) return false;
+  // commonStemLength over every entry of the head, with its cheap refusals first: the
+  // lengths differ by at most two, and the common start must reach past the rule's
+  // letters.
+  const std::string copy(word.text, word.length);
+  const char* text = copy.c_str();
+  const int length = static_cast<int>(std::strlen(text));
+  if (length <= 2) return false;
+  for (auto it = _formsEntries.begin() + range->begin, end = _formsEntries.begin() + range->end;
+       it != end; ++it) {
+    const int other = it->length;
+    if (other <= 2 || length - other > 2 || other - length > 2) continue;
+    const int need = std::max(it->start, it->end) + 1;
+    const char* entry = it->word.c_str();
+    int same = 0;
+    while (same < length && same < other && text[same] == entry[same]) ++same;
+    if (same < need) continue;
     int common = 0;
-    if (DictLib::commonStemLength(text.c_str(), it->word.c_str(), common) && it->start < common &&
-        it->end < common)
+    if (DictLib::commonStemLength(text, entry, common) && it->start < common && it->end < common)
       return true;
   }
   return false;

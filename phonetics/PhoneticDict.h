@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "corelib/Array.h"
@@ -79,12 +80,28 @@ class PhoneticDict : public DictLib::DictEx {
     std::string word;
     std::uint8_t start = 0;
     std::uint8_t end = 0;
+    int length = 0;  // of the word
   };
   std::bitset<65536> _entryHeads;
   std::bitset<65536> _shortFormHeads;
   std::bitset<65536> _entryHeads3;
   std::vector<std::string> _entriesByBytes;
   std::vector<FormsEntry> _formsEntries;
+  // The same, found faster: the words that entries begin with (before their "+"), and
+  // where the forms entries of each first two letters lie.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>()(text);
+    }
+  };
+  std::unordered_set<std::string, TextHash, std::equal_to<>> _entryWords;
+  struct HeadRange {
+    std::uint16_t head = 0;
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+  };
+  std::vector<HeadRange> _formsHeads;
   // Set and cleared by the transcriber that uses the dictionary.
   Phonetics* _phonetics = nullptr;
   // Build statistics of the pronounced fragments, alive during an import.

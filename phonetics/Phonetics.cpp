@@ -49,7 +49,23 @@ void Phonetics::buildSubstitutionIndex() {
       entry.next[next >> 6] |= std::uint64_t{1} << (next & 63);
     }
     _shortestKey = std::min<int>(_shortestKey, pair.keyLength);
+    _longestKey = std::max<int>(_longestKey, pair.keyLength);
+    entry.longest = std::max<std::uint8_t>(entry.longest, pair.keyLength);
   }
+}
+
+bool Phonetics::substitutionSpans(const char* text, int length, int at) const {
+  for (int j = std::max(0, at - _longestKey + 1); j < at; ++j) {
+    const IndexEntry& entry = _index[static_cast<unsigned char>(text[j])];
+    if (entry.count == 0 || j + entry.longest <= at || !entry.mayStart(text[j + 1])) continue;
+    for (int k = entry.start, end = entry.start + entry.count; k < end; ++k) {
+      const PairSubstitution& pair = _substitutions[k];
+      const int n = pair.keyLength;
+      if (j + n <= at || n > length - j) continue;
+      if (std::memcmp(pair.key, text + j, static_cast<std::size_t>(n)) == 0) return true;
+    }
+  }
+  return false;
 }
 
 void Phonetics::applySubstitutions(PronouncedWord& word) const {

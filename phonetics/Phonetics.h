@@ -61,6 +61,27 @@ class Phonetics {
   // transcriber and a rhyme kind; `out`, when given, receives the pronounced spelling.
   virtual bool transcribe(DictLib::Form& word, PhoneString& phones, Word* out,
                           bool useDictionary) const = 0;
+  // transcribe() in two steps, for callers that meet one pronounced ending under many
+  // words: the pronounced spelling that the phones of the given kind are built from (for
+  // every kind but the full word, cut to the letter before the stressed vowel), and then
+  // the phones of such a spelling into `phones`, bound beforehand to the kind. Both
+  // together give what transcribe() gives; false where it fails.
+  virtual bool spellForPhones(DictLib::Form& word, RhymeKind kind, PronouncedWord& spelling,
+                              bool useDictionary) const = 0;
+  virtual bool phonesOfSpelling(const PronouncedWord& spelling, PhoneString& phones) const = 0;
+  // Most words' spelling for phones is settled by their letters from a little before the
+  // stressed vowel on: then those letters (lowered as the spelling lowers them, with the
+  // stress number) go to `tail`, `whole` tells whether they are the whole word, and
+  // spellFromTail() makes the spelling from them and the grammar alone, so that words
+  // sharing their tail and grammar share it. False where the rest of the word can matter
+  // (an orthoepic exception, an abbreviation, a spelling substitution across the point, a
+  // kind that keeps the whole word); spellFromTail() is false where a part of a word
+  // turns out too short to settle it. Either way spellForPhones() on the whole word is
+  // what counts.
+  virtual bool spellingTail(const DictLib::Form& word, RhymeKind kind, PronouncedWord& tail,
+                            bool& whole, bool useDictionary) const = 0;
+  virtual bool spellFromTail(const PronouncedWord& tail, bool whole, const DictLib::DGramInfo& info,
+                             PronouncedWord& spelling) const = 0;
   // The phones as HTML, from the word's start to its end.
   virtual CoreLib::StrEx phonesToHtml(const PhoneString& phones) const = 0;
 
@@ -83,6 +104,10 @@ class Phonetics {
   // Rewrites the text by the substitutions, longest key first, lower-casing letters and
   // dropping everything that is neither a letter nor a blank.
   void applySubstitutions(PronouncedWord& word) const;
+  // Whether a substitution key occurs in the text at a position before `at` and reaches
+  // past it: where none does, the substitutions of the text from `at` on are those of
+  // the whole text there.
+  bool substitutionSpans(const char* text, int length, int at) const;
 
  protected:
   explicit Phonetics(const CoreLib::Alphabet& alphabet);
@@ -102,6 +127,7 @@ class Phonetics {
     std::uint16_t start = 0;
     std::uint16_t count = 0;
     bool anyNext = false;  // a one-letter key matches whatever follows
+    std::uint8_t longest = 0;
     std::uint64_t next[4] = {};
 
     bool mayStart(char following) const {
@@ -119,6 +145,7 @@ class Phonetics {
   CoreLib::CSortedArray<PairSubstitution> _substitutions;
   IndexEntry _index[256];
   int _shortestKey = 65535;
+  int _longestKey = 0;
 };
 
 }  // namespace PhoneticsLib

@@ -123,6 +123,10 @@ PronouncedWord RusPhonetics::spellAbbreviation(const DictLib::Form& word,
 
 void RusPhonetics::applyEndingRules(const DictLib::Form& word, PronouncedWord& w) const {
   applySubstitutions(w);
+  applyEndings(word.gramInfo, w);
+}
+
+void RusPhonetics::applyEndings(const DictLib::DGramInfo& info, PronouncedWord& w) const {
   const int length = w.length;
   if (length > 3 && w.endsWith("ся"_w)) {
     if (w.endsWith("тся"_w)) {
@@ -136,11 +140,76 @@ void RusPhonetics::applyEndingRules(const DictLib::Form& word, PronouncedWord& w
   } else if (length > 2 && w.endsWith("его"_w)) {
     w.text[length - 2] = "в"_w[0];
   } else if (length > 3 && w.endsWith("ого"_w)) {
-    const DictLib::DGramInfo& info = word.gramInfo;
     const bool keep = info.hasGrammeme(kShortForm) ||
                       (info.partOfSpeech == kAdverb && w.text[length - 4] != "т"_w[0]);
     if (!keep) w.text[length - 2] = "в"_w[0];
   }
+}
+
+namespace {
+
+// Letters before the stressed vowel that a tail keeps: the one the cut keeps, and room
+// for the substitutions that shorten what stands before it.
+constexpr int kTailLettersBeforeStress = 3;
+// Longer words could have their spelling cut at its capacity.
+constexpr int kTailWordLimit = 20;
+// The ending rules look at the last four letters and at lengths up to 4.
+constexpr int kShortestTail = 5;
+
+}  // namespace
+
+bool RusPhonetics::spellingTail(const DictLib::Form& word, RhymeKind kind, PronouncedWord& tail,
+                                bool& whole, bool useDictionary) const {
+  if (kind == RhymeKind::Consonant || kind == RhymeKind::FullWord) return false;
+  const int length = word.length();
+  const int accent = word.accent;
+  if (length == 0 || length > kTailWordLimit || !isPosition(accent) || accent >= length)
+    return false;
+  if (useDictionary && getPhoneticDict()) {
+    PronouncedWord w = pronouncedLetters(word);
+    if (findException(w)) return false;
+  }
+  const int a = abbreviationLength(word);
+  if (a >= 2) return false;
+  char letters[kTailWordLimit + 1];
+  std::memcpy(letters, word.c_str(), static_cast<std::size_t>(length) + 1);
+  if (a == 1) letters[0] = alphabet().toLowerChar(letters[0]);
+  const int from = accent > kTailLettersBeforeStress ? accent - kTailLettersBeforeStress : 0;
+  if (substitutionSpans(letters, length, from)) return false;
+  tail.assign(letters + from, length - from);
+  whole = from == 0;
+  tail.stress = stressNumber(alphabet(), word.c_str(), length, accent);
+  return tail.stress > 0;
+}
+
+bool RusPhonetics::spellFromTail(const PronouncedWord& tail, bool whole,
+                                 const DictLib::DGramInfo& info, PronouncedWord& spelling) const {
+  PronouncedWord w = tail;
+  applySubstitutions(w);
+  if (whole) {
+    // The spelling of the whole word, as prepareWord makes it for a word like this.
+    if (!w.isEmpty()) applyEndings(info, w);
+    cutToClausula(w);
+    spelling = w;
+    return true;
+  }
+  if (w.length < kShortestTail) return false;
+  applyEndings(info, w);
+  // The cut must fall where it falls in the whole word: at the stressed vowel from the
+  // third letter on, with a letter before it within the tail.
+  int vowelNumber = 0;
+  for (int i = w.length - 1; i >= 2; --i) {
+    if (!descriptor(w.text[i]).isVowel()) continue;
+    if (++vowelNumber != w.stress) continue;
+    for (int k = i - 1; k >= 0; --k) {
+      if (!alphabet().isLetter(w.text[k])) continue;
+      cutToClausula(w);
+      spelling = w;
+      return true;
+    }
+    return false;
+  }
+  return false;
 }
 
 void RusPhonetics::prependSpelledPrefix(DictLib::Form& word, const PronouncedWord& prefix,

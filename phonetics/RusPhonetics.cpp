@@ -178,10 +178,25 @@ bool RusPhonetics::transcribe(DictLib::Form& word, PhoneString& phones, Word* ou
   if (word.length() == 0) return false;
   PronouncedWord w = prepareWord(word, useDictionary);
   if (out) fillOutput(w, *out);
-  const RhymeKind kind = phones.kind();
+  return cutForKind(w, phones.kind()) && phonesOfSpelling(w, phones);
+}
+
+bool RusPhonetics::spellForPhones(DictLib::Form& word, RhymeKind kind, PronouncedWord& spelling,
+                                  bool useDictionary) const {
+  if (word.length() == 0) return false;
+  spelling = prepareWord(word, useDictionary);
+  return cutForKind(spelling, kind);
+}
+
+bool RusPhonetics::cutForKind(PronouncedWord& w, RhymeKind kind) const {
   if (kind != RhymeKind::Consonant && w.stress == -1) return false;
   if (kind != RhymeKind::FullWord) cutToClausula(w);
+  return true;
+}
+
+bool RusPhonetics::phonesOfSpelling(const PronouncedWord& w, PhoneString& phones) const {
   if (!buildPhones(w, phones)) return false;
+  const RhymeKind kind = phones.kind();
   applySoftness(phones);
   if (kind != RhymeKind::Assonant) applyVoicing(phones);
   if (kind != RhymeKind::Consonant) reduceVowels(phones);

@@ -15,6 +15,13 @@ class RusPhonetics : public Phonetics {
   bool normalizeWord(DictLib::Form& word, Word& out, bool useDictionary) const override;
   bool transcribe(DictLib::Form& word, PhoneString& phones, Word* out,
                   bool useDictionary) const override;
+  bool spellForPhones(DictLib::Form& word, RhymeKind kind, PronouncedWord& spelling,
+                      bool useDictionary) const override;
+  bool phonesOfSpelling(const PronouncedWord& spelling, PhoneString& phones) const override;
+  bool spellingTail(const DictLib::Form& word, RhymeKind kind, PronouncedWord& tail, bool& whole,
+                    bool useDictionary) const override;
+  bool spellFromTail(const PronouncedWord& tail, bool whole, const DictLib::DGramInfo& info,
+                     PronouncedWord& spelling) const override;
   CoreLib::StrEx phonesToHtml(const PhoneString& phones) const override;
 
   // The pronounced spelling of a word with its stress counted from the end.
@@ -38,6 +45,10 @@ class RusPhonetics : public Phonetics {
 
  private:
   PronouncedWord pronouncedLetters(const DictLib::Form& word) const;
+  // The ending rules proper, after the substitutions.
+  void applyEndings(const DictLib::DGramInfo& info, PronouncedWord& w) const;
+  // The spelling's cut for a kind; false when the kind needs a stress the spelling lacks.
+  bool cutForKind(PronouncedWord& w, RhymeKind kind) const;
   int countVowels(const char* text, int length) const;
   void fillOutput(const PronouncedWord& w, Word& out) const;
   void becomePair(Phone& phone) const;

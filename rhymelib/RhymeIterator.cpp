@@ -36,18 +36,21 @@ void RhymeIterator::reset() {
   _block.reset();
   _loadedVowel = '\0';
   _queryVowel = '\0';
+  _listsOnDemand = false;
+  _listPending = false;
   _row = -1;
   _total = 0;
   _delivered = 0;
   _damaged = false;
 }
 
-bool RhymeIterator::start(RhymeDict* dict, const RhymeWord& word, Mode mode) {
+bool RhymeIterator::start(RhymeDict* dict, const RhymeWord& word, Mode mode, bool listsOnDemand) {
   if (dict && dict == _dict.get() && mode == _mode && word.equals(_word)) return false;
   reset();
   _dict = dict;
   _word = word;
   _mode = mode;
+  _listsOnDemand = listsOnDemand;
   if (!dict || !dict->isRhymeDataLoaded() || word.accent < 0 || word.accent >= word.length())
     return false;
   _row = word.countSyllablesFrom(word.accent) - 1;
@@ -58,6 +61,8 @@ bool RhymeIterator::start(RhymeDict* dict, const RhymeWord& word, Mode mode) {
   const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
 
   if (mode == exactMode) {
+    // The walk to the word's record passes over the lists of the records before it.
+    _listsOnDemand = true;
     _total = dict->intervalSize(_row, letter);
     if (_total > 0 && _loadBlock(letter)) _readNext();
     CoreLib::StrT<31> clausula, prefix;
@@ -73,6 +78,8 @@ bool RhymeIterator::start(RhymeDict* dict, const RhymeWord& word, Mode mode) {
     } else {
       _positioned = false;
     }
+    _listsOnDemand = listsOnDemand;
+    if (_positioned && !listsOnDemand) loadCandidates();
     _delivered = 0;
   } else {
     char paired = alphabet.pairedVowel(letter);
@@ -122,9 +129,20 @@ bool RhymeIterator::_loadBlock(char vowel) {
 
 bool RhymeIterator::_readNext() {
   const bool more = !_reader.atEnd();
-  _positioned = _reader.read(_current);
+  _positioned = _listsOnDemand ? _reader.readHeader(_current) : _reader.read(_current);
+  _listPending = _positioned && _listsOnDemand;
   // A block ends only at its last byte: a record that cannot be read is damage.
   if (!_positioned && more) _markDamaged();
+  return _positioned;
+}
+
+bool RhymeIterator::loadCandidates() {
+  if (!_positioned) return false;
+  if (!_listPending) return true;
+  _listPending = false;
+  _positioned = _reader.readPrefixes(_current);
+  // A list read late that breaks the format is damage as well.
+  if (!_positioned) _markDamaged();
   return _positioned;
 }
 
@@ -134,9 +152,16 @@ const char* RhymeIterator::getPrefix(int i, PrefixID* id) const {
   return _dict->getPrefix(static_cast<int>(entry.prefixIndex()));
 }
 
+const char* RhymeIterator::getPrefix(int i, PrefixID& id, int& length) const {
+  id = _current.prefixes[i];
+  const int index = static_cast<int>(id.prefixIndex());
+  length = _dict->getPrefixLength(index);
+  return _dict->getPrefix(index);
+}
+
 bool RhymeIterator::makeWord(int i, RhymeWord& word) const {
   const char* prefix = getPrefix(i);
-  int prefixLength = static_cast<int>(std::strlen(prefix));
+  int prefixLength = _dict->getPrefixLength(static_cast<int>(_current.prefixes[i].prefixIndex()));
   if (prefixLength + _current.length() > kMaxWordLength) return false;
   char text[kMaxWordLength + 1];
   std::memcpy(text, prefix, std::size_t(prefixLength));

@@ -45,7 +45,12 @@ class RhymeIterator {
   // Positions on the first record; false when there is none. A call with the same
   // dictionary, an equal word (letters and stresses) and the same mode does nothing and
   // returns false.
-  bool start(RhymeDict* dict, const RhymeWord& word, Mode mode);
+  // With `listsOnDemand` every record comes with an empty prefix list until
+  // loadCandidates() reads it.
+  bool start(RhymeDict* dict, const RhymeWord& word, Mode mode, bool listsOnDemand = false);
+  // Reads the current record's prefix list when it was left for later; false when the
+  // list breaks the format (the walk then ends).
+  bool loadCandidates();
   // Moves to the next record; false when the iteration is over.
   bool next();
   bool isPositioned() const { return _positioned; }
@@ -55,6 +60,8 @@ class RhymeIterator {
   int candidateCount() const { return _current.prefixes.getSize(); }
   // Candidate i of the current record: the prefix text and its PrefixID.
   const char* getPrefix(int i, PrefixID* id = nullptr) const;
+  // The same with its length.
+  const char* getPrefix(int i, PrefixID& id, int& length) const;
   // The word of candidate i (prefix + clausula) with its stress on the clausula's
   // stressed vowel; false when it would exceed 30 letters.
   bool makeWord(int i, RhymeWord& word) const;
@@ -78,6 +85,8 @@ class RhymeIterator {
   RhymeWord _word;
   Mode _mode = rhymeMode;
   bool _positioned = false;
+  bool _listsOnDemand = false;
+  bool _listPending = false;
   Rhyme _current;
   RhymeBlockReader _reader;
   std::shared_ptr<const std::vector<std::uint8_t>> _block;

@@ -42,6 +42,7 @@ bool RhymeMatcher::prepare(const DictLib::Form& query, bool transcribeAlso) {
   _finalPenalty = 0;
   _phones.init(_transcriber, kind);
   _settings->badness = 0;
+  forgetEndings();
 
   _query = query;
   char letters[Word::capacity() + 1];
@@ -203,11 +204,117 @@ bool RhymeMatcher::match(DictLib::Form& candidate) {
       rhymes = _settings->badness <= _settings->maximum;
     }
   } else {
-    _candidatePhones.init(_transcriber, _phones.kind());
-    rhymes = _transcriber->transcribe(candidate, _candidatePhones, nullptr, true) &&
-             _compare.compare(_phones, _candidatePhones);
+    rhymes = matchPhones(candidate);
   }
   _finalPenalty = _settings->badness;
+  return rhymes;
+}
+
+namespace {
+
+std::uint32_t endingHash(const PhoneticsLib::PronouncedWord& w, bool whole,
+                         const DictLib::DGramInfo& info) {
+  std::uint32_t h = 2166136261u ^ (std::uint32_t(w.stress) * 31u + w.length + (whole ? 64 : 0)) ^
+                    (std::uint32_t(info.partOfSpeech) << 8) ^ std::uint32_t(info.grammemes) ^
+                    std::uint32_t(info.grammemes >> 32);
+  for (int i = 0; i < w.length; ++i) h = (h ^ static_cast<unsigned char>(w.text[i])) * 16777619u;
+  return h ^ h >> 15;
+}
+
+}  // namespace
+
+RhymeMatcher::EndingResult& RhymeMatcher::EndingTable::find(const PhoneticsLib::PronouncedWord& key,
+                                                            bool whole,
+                                                            const DictLib::DGramInfo& info) {
+  if (_slots.empty()) _slots.resize(kSlots);
+  const std::size_t mask = kSlots - 1;
+  for (std::size_t slot = endingHash(key, whole, info) & mask;; slot = (slot + 1) & mask) {
+    EndingResult& e = _slots[slot];
+    if (e.generation != _generation) return e;
+    if (e.length == key.length && e.stress == key.stress && e.whole == whole &&
+        e.partOfSpeech == info.partOfSpeech && e.grammemes == info.grammemes &&
+        std::memcmp(e.text, key.text, key.length) == 0)
+      return e;
+  }
+}
+
+void RhymeMatcher::EndingTable::put(EndingResult& e, const PhoneticsLib::PronouncedWord& key,
+                                    bool whole, const DictLib::DGramInfo& info) {
+  e.generation = _generation;
+  e.whole = whole;
+  e.stress = key.stress;
+  e.length = key.length;
+  e.partOfSpeech = info.partOfSpeech;
+  e.grammemes = info.grammemes;
+  std::memcpy(e.text, key.text, key.length);
+  ++_used;
+}
+
+void RhymeMatcher::EndingTable::clear() {
+  if (++_generation == 0) {
+    _slots.assign(_slots.size(), EndingResult());
+    _generation = 1;
+  }
+  _used = 0;
+}
+
+void RhymeMatcher::forgetEndings() {
+  _endings.clear();
+  _tails.clear();
+  _endingsMaximum = _settings->maximum;
+}
+
+bool RhymeMatcher::matchPhones(DictLib::Form& candidate) {
+  const RhymeKind kind = _phones.kind();
+  if (!_rememberEndings) {
+    _candidatePhones.init(_transcriber, kind);
+    return _transcriber->transcribe(candidate, _candidatePhones, nullptr, true) &&
+           _compare.compare(_phones, _candidatePhones);
+  }
+  if (_settings->maximum != _endingsMaximum || _endings.isFull() || _tails.isFull())
+    forgetEndings();
+
+  PhoneticsLib::PronouncedWord tail;
+  bool whole = false;
+  if (_transcriber->spellingTail(candidate, kind, tail, whole, true)) {
+    EndingResult& known = _tails.find(tail, whole, candidate.gramInfo);
+    if (_tails.isFound(known) && known.settled) {
+      _settings->badness = known.badness;
+      return known.rhymes;
+    }
+    if (!_tails.isFound(known)) {
+      PhoneticsLib::PronouncedWord spelling;
+      const bool settled = _transcriber->spellFromTail(tail, whole, candidate.gramInfo, spelling);
+      const bool rhymes = settled && matchSpelling(spelling);
+      EndingResult& e = known;
+      _tails.put(e, tail, whole, candidate.gramInfo);
+      e.settled = settled;
+      e.rhymes = rhymes;
+      e.badness = _settings->badness;
+      if (settled) return rhymes;
+    }
+  }
+
+  // The spelling is made from the whole word where its tail does not settle it.
+  PhoneticsLib::PronouncedWord spelling;
+  if (!_transcriber->spellForPhones(candidate, kind, spelling, true)) return false;
+  return matchSpelling(spelling);
+}
+
+bool RhymeMatcher::matchSpelling(const PhoneticsLib::PronouncedWord& spelling) {
+  static const DictLib::DGramInfo kNoGrammar;
+  EndingResult& known = _endings.find(spelling, false, kNoGrammar);
+  if (_endings.isFound(known)) {
+    _settings->badness = known.badness;
+    return known.rhymes;
+  }
+  _candidatePhones.init(_transcriber, _phones.kind());
+  const bool rhymes = _transcriber->phonesOfSpelling(spelling, _candidatePhones) &&
+                      _compare.compare(_phones, _candidatePhones);
+  _endings.put(known, spelling, false, kNoGrammar);
+  known.settled = true;
+  known.rhymes = rhymes;
+  known.badness = _settings->badness;
   return rhymes;
 }
 

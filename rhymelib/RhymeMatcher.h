@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dictlib/grammar/Form.h"
 #include "phonetics/PhoneCompare.h"
@@ -45,6 +46,9 @@ class RhymeMatcher {
   // badness).
   std::uint8_t preStressPenalty(const Word& word, const Word& candidate);
 
+  // Off, every candidate is transcribed whole and compared anew: the plain reading of
+  // the rules that the remembered endings must agree with.
+  void setRememberEndings(bool on) { _rememberEndings = on; }
   std::uint8_t mode() const { return _mode; }
   const DictLib::Form& query() const { return _query; }
   const Word& spelling() const { return _spelling; }
@@ -60,6 +64,48 @@ class RhymeMatcher {
   bool isVoicingPartner(char a, char b) const;
   // The written fallback of the quick test in mode 2.
   bool writtenQuickTest(const Word& candidate);
+  // The phone test of mode 2. The candidates of one record differ mostly in letters that
+  // the pronounced ending leaves out, so the phones and their comparison are made once
+  // for each pronounced ending and remembered until the query or the maximum changes.
+  // Most candidates' spelling is settled by their tail (the letters from a little before
+  // the stressed vowel on) and grammar, which many share: the outcome is remembered for
+  // the tail as well.
+  bool matchPhones(DictLib::Form& candidate);
+  bool matchSpelling(const PhoneticsLib::PronouncedWord& spelling);
+  void forgetEndings();
+
+  // What a pronounced ending or a tail came to. A tail's grammar is part of its key; a
+  // tail that does not settle the spelling is remembered as such.
+  struct EndingResult {
+    std::uint32_t generation = 0;
+    std::int32_t stress = 0;
+    std::uint8_t length = 0;
+    bool settled = true;
+    bool whole = false;  // of a tail: it is the whole word
+    bool rhymes = false;
+    std::uint8_t badness = 0;
+    std::uint8_t partOfSpeech = 0;
+    std::uint64_t grammemes = 0;
+    char text[PhoneticsLib::PronouncedWord::kCapacity] = {};
+  };
+  // A small open-addressing table of them, emptied at once by a new generation.
+  class EndingTable {
+   public:
+    // The entry of the key, or the empty slot where it goes.
+    EndingResult& find(const PhoneticsLib::PronouncedWord& key, bool whole,
+                       const DictLib::DGramInfo& info);
+    void put(EndingResult& slot, const PhoneticsLib::PronouncedWord& key, bool whole,
+             const DictLib::DGramInfo& info);
+    bool isFound(const EndingResult& e) const { return e.generation == _generation; }
+    bool isFull() const { return _used >= int(kSlots / 2); }
+    void clear();
+
+   private:
+    static constexpr std::size_t kSlots = 2048;  // a power of two
+    std::vector<EndingResult> _slots;
+    std::uint32_t _generation = 1;
+    int _used = 0;
+  };
 
   std::uint8_t _mode;
   DictLib::Form _query;
@@ -70,6 +116,10 @@ class RhymeMatcher {
   PhoneticsLib::PhoneString _phones;
   PhoneticsLib::PhoneString _candidatePhones;
   PhoneticsLib::PhoneCompare _compare;
+  bool _rememberEndings = true;
+  EndingTable _endings;
+  EndingTable _tails;
+  std::uint8_t _endingsMaximum = 0;
   const PhoneticsLib::Phonetics* _transcriber;
   PhoneticsLib::RhymeBadnessSettings* _settings;
 };

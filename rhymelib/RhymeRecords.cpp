@@ -40,21 +40,39 @@ void RhymeBlockReader::start(const std::uint8_t* data, std::uint32_t size,
   _size = data ? size : 0;
   _position = 0;
   _prefixCount = prefixCount;
-  _cache.clear();
+  for (int s = 0; s < PrefixListCache::slotCount; ++s) {
+    _slots[s] = ListPlace();
+    _recency[s] = s;
+  }
+  _pending = ListPlace();
+  _referencesResolved = 0;
   _previous[0] = '\0';
   _previousLength = 0;
   _previousSyllables = 0;
 }
 
-bool RhymeBlockReader::read(Rhyme& rhyme) {
-  if (_read(rhyme)) return true;
+bool RhymeBlockReader::_fail(Rhyme& rhyme) {
   rhyme.clear();
+  _pending = ListPlace();
   stop();
   return false;
 }
 
-bool RhymeBlockReader::_read(Rhyme& rhyme) {
+bool RhymeBlockReader::readHeader(Rhyme& rhyme) {
+  if (_readHeader(rhyme)) return true;
+  return _fail(rhyme);
+}
+
+bool RhymeBlockReader::readPrefixes(Rhyme& rhyme) {
+  rhyme.prefixes.setSize(0);  // keeps the storage
+  if (_pending.count == 0) return _fail(rhyme);
+  if (_decodeList(rhyme)) return true;
+  return _fail(rhyme);
+}
+
+bool RhymeBlockReader::_readHeader(Rhyme& rhyme) {
   rhyme.clear();
+  _pending = ListPlace();
   if (atEnd()) return false;
 
   // The clausula's bytes: a NUL within the first 15.
@@ -94,7 +112,7 @@ bool RhymeBlockReader::_read(Rhyme& rhyme) {
   if (!rhyme.isValid()) return false;
 
   _position = at;
-  if (!_readList(rhyme, countWord)) return false;
+  if (!_placeList(mask, countWord)) return false;
 
   std::memcpy(_previous, rhyme.clausula(), static_cast<std::size_t>(rhyme.length()) + 1);
   _previousLength = rhyme.length();
@@ -102,19 +120,44 @@ bool RhymeBlockReader::_read(Rhyme& rhyme) {
   return true;
 }
 
-bool RhymeBlockReader::_readList(Rhyme& rhyme, std::uint16_t countWord) {
-  int count = countWord & kMaxPrefixCount;
-  int slot = countWord >> 13;
-  if (count == 0) return false;
-  if (slot != 0) return _cache.take(slot - 1, count, rhyme.prefixes);
+void RhymeBlockReader::_makeMostRecent(int slot) {
+  int at = 0;
+  while (_recency[at] != slot) ++at;
+  for (; at > 0; --at) _recency[at] = _recency[at - 1];
+  _recency[0] = slot;
+}
 
-  int single = singleClassOfMask(rhyme.classMask());
-  int entrySize = single >= 0 ? 3 : 4;
-  std::uint64_t bytes = std::uint64_t(count) * std::uint32_t(entrySize);
+bool RhymeBlockReader::_placeList(std::uint16_t mask, std::uint16_t countWord) {
+  const int count = countWord & kMaxPrefixCount;
+  const int slot = countWord >> 13;
+  if (count == 0) return false;
+  if (slot != 0) {
+    // A slot names a list of its own length only.
+    const int s = slot - 1;
+    if (s >= PrefixListCache::slotCount || _slots[s].count != count) return false;
+    _makeMostRecent(s);
+    _pending = _slots[s];
+    ++_referencesResolved;
+    return true;
+  }
+  const int entrySize = singleClassOfMask(mask) >= 0 ? 3 : 4;
+  const std::uint64_t bytes = std::uint64_t(count) * std::uint32_t(entrySize);
   if (bytes > _size - _position) return false;
-  const std::uint8_t* p = _data + _position;
-  const std::uint32_t classMask = rhyme.classMask();
-  // The record was cleared: the list starts empty, so the last entry added is `previous`.
+  _pending = ListPlace{_position, static_cast<std::uint16_t>(count), mask};
+  _position += static_cast<std::uint32_t>(bytes);
+  const int s = _recency[PrefixListCache::slotCount - 1];
+  _slots[s] = _pending;
+  _makeMostRecent(s);
+  return true;
+}
+
+bool RhymeBlockReader::_decodeList(Rhyme& rhyme) const {
+  const int count = _pending.count;
+  const std::uint32_t classMask = _pending.mask;
+  const int single = singleClassOfMask(_pending.mask);
+  const int entrySize = single >= 0 ? 3 : 4;
+  const std::uint8_t* p = _data + _pending.offset;
+  PrefixList& list = rhyme.prefixes;
   PrefixID previous;
   for (int i = 0; i < count; ++i, p += entrySize) {
     std::uint32_t value =
@@ -128,11 +171,9 @@ bool RhymeBlockReader::_readList(Rhyme& rhyme, std::uint16_t countWord) {
     if (id.prefixIndex() >= _prefixCount || c >= kPartOfSpeechClasses || !(classMask & (1u << c)))
       return false;
     if (i > 0 && !(previous < id)) return false;
-    rhyme.prefixes.add(id);
+    list.add(id);
     previous = id;
   }
-  _position += static_cast<std::uint32_t>(bytes);
-  _cache.store(rhyme.prefixes);
   return true;
 }
 

@@ -29,23 +29,49 @@ class RhymeBlockReader {
   // Reads the next record. False, with the record empty and the reader at the block's
   // end, at the end of the block or on a record that breaks the rules: a damaged record
   // ends its block.
-  bool read(Rhyme& rhyme);
+  bool read(Rhyme& rhyme) { return readHeader(rhyme) && readPrefixes(rhyme); }
+  // The same in two steps, for a walk that rejects most records by their clausula: the
+  // clausula and class mask, the list only noted (its bytes within the block, its slot
+  // reference resolved) and the record's prefixes left empty; then, when wanted, the
+  // list of the record read last. Each fails as read() does, on what it reads.
+  bool readHeader(Rhyme& rhyme);
+  bool readPrefixes(Rhyme& rhyme);
+  // Entries of the list of the record read last.
+  int pendingCount() const { return _pending.count; }
   bool atEnd() const { return _position >= _size; }
   std::uint32_t position() const { return _position; }
   // Ends the block early.
   void stop() { _position = _size; }
 
-  const PrefixListCache& cache() const { return _cache; }
+  // The shared-list slot that was used last, and the references to slots resolved.
+  int mostRecentSlot() const { return _recency[0]; }
+  std::uint32_t referencesResolved() const { return _referencesResolved; }
 
  private:
-  bool _read(Rhyme& rhyme);
-  bool _readList(Rhyme& rhyme, std::uint16_t countWord);
+  // Where a list lies in the block and the class mask of the record that stored it,
+  // which decides the size and the class of its entries.
+  struct ListPlace {
+    std::uint32_t offset = 0;
+    std::uint16_t count = 0;
+    std::uint16_t mask = 0;
+  };
+
+  bool _readHeader(Rhyme& rhyme);
+  bool _placeList(std::uint16_t mask, std::uint16_t countWord);
+  bool _decodeList(Rhyme& rhyme) const;
+  void _makeMostRecent(int slot);
+  bool _fail(Rhyme& rhyme);
 
   const std::uint8_t* _data = nullptr;
   std::uint32_t _size = 0;
   std::uint32_t _position = 0;
   std::uint32_t _prefixCount = 0;
-  PrefixListCache _cache;
+  // The reader's side of the writer's PrefixListCache: the same slots and recency, holding
+  // places instead of copies.
+  ListPlace _slots[PrefixListCache::slotCount];
+  int _recency[PrefixListCache::slotCount] = {};
+  ListPlace _pending;
+  std::uint32_t _referencesResolved = 0;
   char _previous[kMaxClausulaLength + 1] = {};
   int _previousLength = 0;
   int _previousSyllables = 0;

@@ -68,8 +68,12 @@ DictLib::DGramInfo RhymedWords::classGramInfo(int partOfSpeech) {
 
 bool RhymedWords::buildCandidateWord(const char* prefix, const char* clausula, int partOfSpeech,
                                      DictLib::Form& word) {
-  const int pl = static_cast<int>(std::strlen(prefix));
-  const int cl = static_cast<int>(std::strlen(clausula));
+  return buildCandidateWord(prefix, static_cast<int>(std::strlen(prefix)), clausula,
+                            static_cast<int>(std::strlen(clausula)), partOfSpeech, word);
+}
+
+bool RhymedWords::buildCandidateWord(const char* prefix, int pl, const char* clausula, int cl,
+                                     int partOfSpeech, DictLib::Form& word) {
   if (pl + cl > kMaxWordLength || cl == 0) return false;
   char text[kMaxWordLength + 1];
   std::memcpy(text, prefix, std::size_t(pl));
@@ -178,9 +182,12 @@ bool RhymedWords::quickTest(const Rhyme& record) {
 bool RhymedWords::evaluateCandidate(int i) {
   ++_candidatesTried;
   PrefixID id;
-  const char* prefix = _iterator.getPrefix(i, &id);
+  int prefixLength = 0;
+  const char* prefix = _iterator.getPrefix(i, id, prefixLength);
   const int partOfSpeech = id.partOfSpeech();
-  if (!buildCandidateWord(prefix, _iterator.current().clausula(), partOfSpeech, _candidate))
+  const Rhyme& record = _iterator.current();
+  if (!buildCandidateWord(prefix, prefixLength, record.clausula(), record.length(), partOfSpeech,
+                          _candidate))
     return false;
   _candidate.gramInfo = classGramInfo(partOfSpeech);
   if (!_matcher->match(_candidate)) return false;
@@ -208,6 +215,7 @@ bool RhymedWords::evaluateCandidate(int i) {
 bool RhymedWords::search() {
   if (!_dict) return false;
   if (isStoredList()) throwInvalid("RhymedWords::search: a stored list is not searched");
+  _matcher->setRememberEndings(!_referenceSearch);
   if (!_matcher->prepare(_queryForm)) return false;
 
   DictLib::ResultParameters& p = found().params;
@@ -248,8 +256,9 @@ bool RhymedWords::search() {
     return false;
 
   // A start with the same word on the same dictionary keeps the iterator's place: the
-  // search goes on after what it handled before.
-  _iterator.start(_dict.get(), _matcher->getWord(), RhymeIterator::rhymeMode);
+  // search goes on after what it handled before. Most records fail the quick test on
+  // their clausula: their lists are read only when they pass.
+  _iterator.start(_dict.get(), _matcher->getWord(), RhymeIterator::rhymeMode, !_referenceSearch);
   adaptiveRange() = kPerfectRange;
 
   std::int32_t position = 0;
@@ -281,7 +290,7 @@ bool RhymedWords::search() {
       }
     }
     ++_recordsVisited;
-    if (_matcher->mode() > 2 || quickTest(_iterator.current())) {
+    if ((_matcher->mode() > 2 || quickTest(_iterator.current())) && _iterator.loadCandidates()) {
       const int candidates = _iterator.candidateCount();
       for (int i = 0; i < candidates; ++i) evaluateCandidate(i);
     }

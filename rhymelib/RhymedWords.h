@@ -49,6 +49,9 @@ class RhymedWords : public DictLib::ResultWords {
   // hyphen. False when the word would exceed 30 letters or the stress finds no vowel.
   static bool buildCandidateWord(const char* prefix, const char* clausula, int partOfSpeech,
                                  DictLib::Form& word);
+  // The same with the lengths known.
+  static bool buildCandidateWord(const char* prefix, int prefixLength, const char* clausula,
+                                 int clausulaLength, int partOfSpeech, DictLib::Form& word);
   // The canonical grammatical information of a part-of-speech class.
   static DictLib::DGramInfo classGramInfo(int partOfSpeech);
   // Badness of a final penalty: half of it, but a penalty of 1 is badness 1.
@@ -56,6 +59,9 @@ class RhymedWords : public DictLib::ResultWords {
     return static_cast<std::uint8_t>(penalty == 1 ? 1 : penalty / 2);
   }
 
+  // The search without its shortcuts: every record read with its list, every candidate
+  // transcribed whole. Slower, with the same rhymes; kept to check exactly that.
+  void setReferenceSearch(bool on) { _referenceSearch = on; }
   void setMeter(DictLib::COperationMeter* meter) { _meter = meter; }
   DictLib::COperationMeter* getMeter() const { return _meter; }
   RhymeDict* getDictionary() const { return _dict.get(); }
@@ -76,6 +82,7 @@ class RhymedWords : public DictLib::ResultWords {
   DictLib::Form _candidate;
   DictLib::Form _queryForm;
   DictLib::COperationMeter* _meter = nullptr;
+  bool _referenceSearch = false;
   std::uint64_t _recordsVisited = 0;
   std::uint64_t _candidatesTried = 0;
 };

@@ -161,7 +161,7 @@ TEST_F(RhymeRecords, BlockRoundTripWithFrontCodingSingleClassEntriesAndCacheRefe
   Rhyme end;
   EXPECT_FALSE(reader.read(end));
   EXPECT_TRUE(reader.atEnd());
-  EXPECT_EQ(reader.cache().referencesResolved, 1u);
+  EXPECT_EQ(reader.referencesResolved(), 1u);
 }
 
 TEST_F(RhymeRecords, WriterRefusesRecordsTheFormatCannotHold) {
@@ -244,6 +244,52 @@ TEST_F(RhymeRecords, DamagedRecordsEndTheirBlock) {
   }
 }
 
+// A walk that reads a record's list only when it wants it: a reference to a slot whose
+// list was passed over still finds that list, and a damaged list shows when it is read.
+TEST_F(RhymeRecords, ListsReadOnDemandAreTheListsReadAtOnce) {
+  std::vector<Rhyme> records;
+  records.push_back(makeRhyme("ошка"_w, {{3, 0}, {7, 0}, {9, 0}}));
+  records.push_back(makeRhyme("ошки"_w, {{4, 2}}));
+  records.push_back(makeRhyme("ошкой"_w, {{3, 0}, {7, 0}, {9, 0}}));  // slot of the first
+  records.push_back(makeRhyme("ошку"_w, {{3, 0}, {3, 2}, {12, 4}}));
+  RhymeBlockWriter writer;
+  writer.start();
+  for (const Rhyme& r : records) writer.add(r);
+  ASSERT_EQ(writer.cacheReferences(), 1);
+  auto data = bytesOf(writer.bytes());
+
+  // Only the lists of the second and third records are read.
+  RhymeBlockReader reader;
+  reader.start(data.data(), static_cast<std::uint32_t>(data.size()), 13);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    Rhyme got;
+    ASSERT_TRUE(reader.readHeader(got)) << i;
+    EXPECT_STREQ(got.clausula(), records[i].clausula());
+    EXPECT_EQ(got.prefixes.getSize(), 0);
+    EXPECT_EQ(reader.pendingCount(), records[i].prefixes.getSize());
+    if (i == 0 || i == 3) continue;
+    ASSERT_TRUE(reader.readPrefixes(got)) << i;
+    ASSERT_EQ(got.prefixes.getSize(), records[i].prefixes.getSize()) << i;
+    for (int k = 0; k < got.prefixes.getSize(); ++k)
+      EXPECT_EQ(got.prefixes[k].value, records[i].prefixes[k].value) << i;
+  }
+  Rhyme end;
+  EXPECT_FALSE(reader.readHeader(end));
+  EXPECT_TRUE(reader.atEnd());
+
+  // An unsorted list passes the header and fails when read.
+  const std::string e = std::string("ошкой"_w).substr(4);
+  auto damaged = blockWith(std::string("\x04") + e + '\0' + le16(3) + le16(2) +
+                           std::string("\x02\x00\x40\x00\x01\x00\x40\x01", 8));
+  reader.start(damaged.data(), static_cast<std::uint32_t>(damaged.size()), 8);
+  Rhyme r;
+  ASSERT_TRUE(reader.read(r));
+  ASSERT_TRUE(reader.readHeader(r));
+  EXPECT_FALSE(reader.readPrefixes(r));
+  EXPECT_EQ(r.length(), 0);
+  EXPECT_TRUE(reader.atEnd());
+}
+
 TEST_F(RhymeRecords, CacheReferenceMakesTheSlotMostRecent) {
   // Slot 6 holds the first record's five entries; a reference to it makes it the most
   // recent, so a third list that follows goes to slot 5.
@@ -256,7 +302,7 @@ TEST_F(RhymeRecords, CacheReferenceMakesTheSlotMostRecent) {
   Rhyme r;
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(reader.read(r)) << i;
   EXPECT_EQ(r.prefixes.getSize(), 1);
-  EXPECT_EQ(reader.cache().mostRecent(), 5);
+  EXPECT_EQ(reader.mostRecentSlot(), 5);
 }
 
 TEST_F(RhymeRecords, IntervalSizesBlocksAndConsistency) {

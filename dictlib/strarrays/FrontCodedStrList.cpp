@@ -24,12 +24,14 @@ const char* FrontCodedStrList::add(std::string_view text) {
   copy[text.size()] = '\0';
   _arena->addToTotal(static_cast<int>(text.size() + 1));
   _index->add(copy);
+  _lengths.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), kLongString)));
   return copy;
 }
 
 void FrontCodedStrList::freeAll() {
   if (_index) _index->removeAll();
   if (_arena) _arena->freeAll();
+  _lengths.clear();
 }
 
 bool writeFrontCodedStrings(const FrontCodedStrList& list, COutZipFile& file, std::uint16_t key,

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "corelib/FastArray.h"
 #include "corelib/MemoryArena.h"
@@ -39,13 +40,21 @@ class FrontCodedStrList {
 
   int getCount() const { return _index ? _index->getSize() : 0; }
   const char* itemAt(int i) const { return _index->getAt(i); }
+  // The length of string i without walking it (a search builds words from thousands).
+  int lengthAt(int i) const {
+    const std::uint16_t n = _lengths[static_cast<std::size_t>(i)];
+    return n < kLongString ? n : static_cast<int>(std::char_traits<char>::length(itemAt(i)));
+  }
   // Bytes of the strings copied in, NULs included.
   int getBytesUsed() const { return _arena ? _arena->totalBytes() : 0; }
   COperationMeter* getMeter() const { return _meter; }
   void setMeter(COperationMeter* meter) { _meter = meter; }
 
  private:
+  static constexpr std::uint16_t kLongString = 0xFFFF;
+
   std::unique_ptr<CoreLib::FastArray<const char*>> _index;
+  std::vector<std::uint16_t> _lengths;
   std::unique_ptr<CoreLib::MemoryArena> _arena;
   COperationMeter* _meter = nullptr;
 };

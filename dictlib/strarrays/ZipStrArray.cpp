@@ -163,6 +163,31 @@ int ZipStrArray::blockOf(int i) const {
   return lo;
 }
 
+bool ZipStrArray::unpackBlockAt(int k, std::uint32_t at) {
+  const Block& block = _blocks.itemAt(k - 1);
+  const std::int32_t stringCount =
+      (k < _blocks.getSize() ? _blocks.itemAt(k).firstIndex : _count) - block.firstIndex;
+  const int containerBlock = static_cast<int>(_firstContainerBlock) + k;
+  const std::uint32_t size = static_cast<std::uint32_t>(block.byteSize);
+  if (at > bufferSize() || size > bufferSize() - at) return false;
+  std::uint8_t* out = bufferData() + at;
+  if (!_decoder) return _container->loadBlockTo(containerBlock, CZipFile::ItemSpan(out, size));
+  if (!_container->selectBlock(containerBlock)) return false;
+  char piece[FrontCodingDecoder::kMaxLength + 1];
+  std::uint32_t used = 0;
+  for (std::int32_t s = 0; s < stringCount; ++s) {
+    const std::uint32_t n = _container->readStringPart(piece, sizeof piece);
+    if (n == 0 || piece[n - 1] != '\0' ||
+        !_decoder->decode(std::string_view(piece, n - 1), _decoded) ||
+        _decoded.size() + 1 > size - used)
+      return false;
+    std::memcpy(out + used, _decoded.data(), _decoded.size() + 1);
+    used += static_cast<std::uint32_t>(_decoded.size() + 1);
+  }
+  // The strings fill the block exactly, as its stored size says.
+  return used == size;
+}
+
 bool ZipStrArray::loadBlock(int k) {
   if (_loadedBlock == k) return true;
   // Strings of a damaged block are asked for one by one: it is read only once.
@@ -171,41 +196,20 @@ bool ZipStrArray::loadBlock(int k) {
   const std::int32_t first = block.firstIndex;
   const std::int32_t stringCount =
       (k < _blocks.getSize() ? _blocks.itemAt(k).firstIndex : _count) - first;
-  const int containerBlock = static_cast<int>(_firstContainerBlock) + k;
 
   _loadedBlock = -1;
   _loadedFirst = 0;
   _loadedCount = 0;
   removeAll();
   _totalBytes = 0;
-  bool ok;
-  if (!_decoder) {
-    const std::uint32_t size = static_cast<std::uint32_t>(block.byteSize);
-    ok = size <= bufferSize() &&
-         _container->loadBlockTo(containerBlock, CZipFile::ItemSpan(bufferData(), size)) &&
-         indexBuffer(size, stringCount);
-  } else {
-    ok = _container->selectBlock(containerBlock);
-    char piece[FrontCodingDecoder::kMaxLength + 1];
-    for (std::int32_t s = 0; ok && s < stringCount; ++s) {
-      const std::uint32_t n = _container->readStringPart(piece, sizeof piece);
-      ok = n > 0 && piece[n - 1] == '\0' &&
-           _decoder->decode(std::string_view(piece, n - 1), _decoded) &&
-           _totalBytes + _decoded.size() + 1 <= bufferSize();
-      if (ok) {
-        char* copy = reinterpret_cast<char*>(bufferData()) + _totalBytes;
-        std::memcpy(copy, _decoded.data(), _decoded.size() + 1);
-        _totalBytes += static_cast<std::int32_t>(_decoded.size() + 1);
-        FastArray::add(copy);
-      }
-    }
-  }
-  if (!ok) {
+  const std::uint32_t size = static_cast<std::uint32_t>(block.byteSize);
+  if (!unpackBlockAt(k, 0) || !indexBuffer(size, stringCount)) {
     removeAll();
     _totalBytes = 0;
     _damagedBlock = k;
     return false;
   }
+  _totalBytes = static_cast<std::int32_t>(size);
   _loadedBlock = k;
   _loadedFirst = first;
   _loadedCount = stringCount;
@@ -333,22 +337,41 @@ int ZipStrArray::prefixEnd(const char* key, int r) {
 
 bool ZipStrArray::unpackAll() {
   if (!isAttached()) return true;
-  FrontCodedStrList copies;
-  copies.init(CoreLib::PrivateHeap::processHeap());
-  // Block by block: a damaged block fails the whole copy.
-  for (int k = 1; k <= _blocks.getSize(); ++k) {
-    if (!loadBlock(k)) return false;
-    for (int i = 0; i < _loadedCount; ++i) copies.add(StrArray::itemAt(i));
-  }
-  const std::int32_t total = _storedTotalBytes;
-  clear();
-  setBufferSize(static_cast<std::uint32_t>(total));
+  // Every block is unpacked straight to its place in one buffer of the stored total, and
+  // the strings are indexed once at the end: no string is copied twice.
+  const std::uint32_t total = static_cast<std::uint32_t>(_storedTotalBytes);
+  _loadedBlock = -1;
+  _loadedFirst = 0;
+  _loadedCount = 0;
+  removeAll();
+  _totalBytes = 0;
+  if (bufferSize() != total) _buffer.resize(total, false);
   MeterRun meter(_meter);
-  if (_meter) _meter->setRange(static_cast<std::uint32_t>(copies.getCount()), 20);
-  for (int i = 0; i < copies.getCount(); ++i) {
-    if (*copies.itemAt(i) != '\0') add(copies.itemAt(i));
-    meter.step(i + 1);
+  if (_meter) _meter->setRange(static_cast<std::uint32_t>(_blocks.getSize()), 20);
+  std::uint32_t at = 0;
+  for (int k = 1; k <= _blocks.getSize(); ++k) {
+    // A damaged block fails the whole copy; the array stays attached.
+    if (!unpackBlockAt(k, at)) {
+      _damagedBlock = k;
+      return false;
+    }
+    at += static_cast<std::uint32_t>(_blocks.itemAt(k - 1).byteSize);
+    meter.step(k);
   }
+  if (at != total || !indexBuffer(total, _count)) {
+    removeAll();
+    return false;
+  }
+  // Detached: the state of an array whose strings were all added in memory.
+  _totalBytes = static_cast<std::int32_t>(total);
+  _loadedCount = _count;
+  _container = nullptr;
+  _component = -1;
+  _blocks.removeAll();
+  _decoder.reset();
+  _damagedBlock = -1;
+  _storedTotalBytes = 0;
+  _firstContainerBlock = 0;
   return true;
 }
 

@@ -95,6 +95,9 @@ class ZipStrArray : public StrArray {
  protected:
   // Loads block number k (from 1); false when it is damaged (nothing is then loaded).
   bool loadBlock(int k);
+  // Unpacks the strings of block k into the buffer from byte `at` on, unindexed; false
+  // when the block is damaged or does not fit.
+  bool unpackBlockAt(int k, std::uint32_t at);
   // Loads the block that should hold the key and returns the index (within the block)
   // of its exact match or lower bound, -1 when none.
   int locate(const char* key, bool exact, int hint);
