@@ -72,6 +72,10 @@ class RhymeCommand : public LyrvaneCli::OutputCommand {
     attach(_output, _list.get());
   }
 
+  // One rhyme query reads a few lemma lines: they are unpacked block by block as it asks
+  // for them, not all of them first. A batch unpacks them all once.
+  void expectOneQuery() override { _morph->setLoadFully(false); }
+
   bool run(const LyrvaneCli::QueryLine& line) override {
     setQuery(line);
     if (_html) _output.getRhymeParameters().ResultsOutputAsHtml = true;
