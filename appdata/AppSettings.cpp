@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include "appdata/AppVersion.h"
 #include "dictlib/settings/IniValues.h"
@@ -183,6 +184,8 @@ void LyrvaneAppSettings::visitKeys(Visitor& v) {
   v.value(kCheckUpdate, "LastAppVersion", LastAppVersion, StrEx());
   v.value(kCheckUpdate, "BalloonUpdateMessage", BalloonUpdateMessage, StrEx());
   v.value(kCheckUpdate, "AppUpdatePageURL", AppUpdatePageURL, StrEx("history.htm"));
+  // This project has no update site of its own: with none set, no check is ever made.
+  v.value(kCheckUpdate, "UpdateSiteURL", UpdateSiteURL, StrEx());
   v.value(kView, "MainWindowDefaultMargin", MainWindowDefaultMargin, point(-10, 10));
   v.value(kView, "MainWindowDefaultSize", MainWindowDefaultSize, point(360, 440));
   v.kept(kView, "WindowPlacement", WindowPlacement);
@@ -279,6 +282,69 @@ FontSizeLevel LyrvaneAppSettings::GetEditFontSize() const {
   if (size < 1) size = 1;
   if (size > 8) size = 8;
   return FontSizeLevel(static_cast<std::uint8_t>(size));
+}
+
+bool LyrvaneAppSettings::IsLastCheckOlderThan(const DictLib::TimeSpan& span) const {
+  if (!CheckUpdateLastDate.isPlausible()) return true;
+  DictLib::TimeStamp due = CheckUpdateLastDate;
+  due += span;
+  return DictLib::TimeStamp::now().toNumber() >= due.toNumber();
+}
+
+bool LyrvaneAppSettings::IsCheckUpdateDue() const {
+  return IsLastCheckOlderThan(CheckUpdateTimeSpan);
+}
+
+namespace {
+
+// Exactly four "."-separated decimal numbers.
+bool splitVersion(const StrEx& text, long long (&numbers)[4]) {
+  const char* p = text.c_str();
+  for (int i = 0; i < 4; ++i) {
+    if (*p < '0' || *p > '9') return false;
+    long long n = 0;
+    while (*p >= '0' && *p <= '9') {
+      n = n * 10 + (*p++ - '0');
+      if (n > 0xFFFFFFFFll) return false;
+    }
+    numbers[i] = n;
+    if (i < 3 && *p++ != '.') return false;
+  }
+  return *p == 0;
+}
+
+}  // namespace
+
+StrEx LyrvaneAppSettings::CompareAppVersions() const {
+  return CompareAppVersionsWith(GetAppVersionString());
+}
+
+StrEx LyrvaneAppSettings::CompareAppVersionsWith(const StrEx& running) const {
+  long long last[4], current[4];
+  if (LastAppVersion.isEmpty() || !splitVersion(LastAppVersion, last) ||
+      !splitVersion(running, current))
+    return StrEx();
+  int i = 0;
+  while (i < 4 && last[i] == current[i]) ++i;
+  if (i == 4 || last[i] < current[i]) return StrEx();
+  const int shown = i == 0 ? 2 : i + 1;
+  std::string text;
+  for (int k = 0; k < shown; ++k) {
+    if (k) text += '.';
+    text += std::to_string(last[k]);
+  }
+  return StrEx(text.c_str());
+}
+
+bool LyrvaneAppSettings::IsNewerAppVersionAvailable() const {
+  return !CompareAppVersions().isEmpty();
+}
+
+StrEx LyrvaneAppSettings::GetUpdatePageUrl() const {
+  std::string site = UpdateSiteURL.c_str();
+  while (!site.empty() && site.back() == '/') site.pop_back();
+  const char* page = AppUpdatePageURL.isEmpty() ? "history.htm" : AppUpdatePageURL.c_str();
+  return StrEx((site + "/" + page).c_str());
 }
 
 LyrvaneAppSettings& GetAppSettings() {

@@ -53,6 +53,18 @@ class LyrvaneAppSettings : public DictLib::IIniSettings {
   // The list font size plus the configured difference, kept within 1..8.
   FontSizeLevel GetEditFontSize() const;
 
+  // The update check's view of the settings. A check is due when the last one is not a
+  // plausible date or lies `span` or more in the past.
+  bool IsLastCheckOlderThan(const DictLib::TimeSpan& span) const;
+  bool IsCheckUpdateDue() const;
+  // The announced version's numbers up to the first that is above the running version
+  // (at least major.minor); empty when LastAppVersion is not four numbers or not newer.
+  CoreLib::StrEx CompareAppVersions() const;
+  CoreLib::StrEx CompareAppVersionsWith(const CoreLib::StrEx& runningVersion) const;
+  bool IsNewerAppVersionAvailable() const;
+  // The update site joined with AppUpdatePageURL ("history.htm" when empty) by one "/".
+  CoreLib::StrEx GetUpdatePageUrl() const;
+
   // Application
   CoreLib::StrEx CurrentAppVersion;
   bool IsStartup = false;
@@ -69,6 +81,8 @@ class LyrvaneAppSettings : public DictLib::IIniSettings {
   CoreLib::StrEx LastAppVersion;
   CoreLib::StrEx BalloonUpdateMessage;
   CoreLib::StrEx AppUpdatePageURL;
+  // Scheme and host of the update site, where "lyrvane_info.txt" lies; empty: no check.
+  CoreLib::StrEx UpdateSiteURL;
   // View
   CoreLib::Point MainWindowDefaultMargin;
   CoreLib::Point MainWindowDefaultSize;

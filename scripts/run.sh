@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and runs the command-line front end on a word. The grammatical,
-# rhyme and synonym dictionaries are built from the open sources first when the program
-# folder lacks one of them.
+# Builds the program, then opens its window (no arguments, on a desktop) or runs the
+# command-line front end on a word. The grammatical, rhyme and synonym dictionaries are
+# built from the open sources first when the program folder lacks one of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -12,5 +12,13 @@ elif [ ! -f build/bin/rus_synonyms_all.dic ]; then
   data/build.sh --synonyms-only
 fi
 # The arguments are those of "lyrvane rhymes": words and NAME=VALUE query parameters.
-if [ $# -eq 0 ]; then set -- кошка; fi
+if [ $# -eq 0 ]; then
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec build/bin/lyrvane
+  fi
+  echo "There is no display to open the window on. The dictionaries answer on the command line:"
+  echo "  build/bin/lyrvane rhymes WORD...    (and: forms, synonyms, epithets, explain)"
+  echo "For example, the rhymes of кошка:"
+  set -- кошка
+fi
 build/bin/lyrvane rhymes "$@"

@@ -5,7 +5,9 @@ packages=(cmake g++ make pkg-config zlib1g-dev libxml2-dev libxslt1-dev libgtest
           libbenchmark-dev clang libclang-rt-14-dev
           # the windows (Qt 6) and their tests on a virtual X server
           qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev libx11-dev libxtst-dev
-          xvfb xauth fonts-dejavu-core)
+          xvfb xauth fonts-dejavu-core
+          # a small notification area for the tests of the tray icon
+          trayer)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -253,6 +253,7 @@ int runCommand(const std::vector<std::string>& args, const std::string& usage,
   }
   if (!batch) {
     if (asksNothing(common)) return usageError();
+    command->expectOneQuery();
     const bool ok = command->run(common);
     checkOutput();
     return ok ? 0 : 1;

@@ -108,6 +108,8 @@ class QueryCommand {
   virtual bool isTypedText(const std::string& /*name*/) const { return true; }
   // Runs one query and prints its answer; false when it failed.
   virtual bool run(const QueryLine& line) = 0;
+  // Told before the only query of a run that is not a batch.
+  virtual void expectOneQuery() {}
 };
 
 // A command over a query output: it knows the parameters of the output's parameter sets,

@@ -13,8 +13,13 @@
 // output through its parameter store, exactly as a view's filter panel would hand them
 // over. In batch mode each line of the standard input is one query: its words, and
 // NAME=VALUE items that hold for that line only. Text is UTF-8 on both sides.
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -28,6 +33,7 @@
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
+#include "platform/Shell.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeHtmlOutput.h"
 #include "rhymelib/RhymeSettings.h"
@@ -45,7 +51,8 @@ using LyrvaneCli::CommandLineStore;
 using LyrvaneCli::utf8;
 
 constexpr char kUsage[] =
-    "usage: lyrvane rhymes [--html] [NAME=VALUE...] WORD...\n"
+    "usage: lyrvane [-start]   (the desktop program; -start: hidden in the notification area)\n"
+    "       lyrvane rhymes [--html] [NAME=VALUE...] WORD...\n"
     "       lyrvane rhymes --batch [--html] [NAME=VALUE...] < QUERIES\n"
     "       lyrvane synonyms|epithets|explain [--batch] [--html] [NAME=VALUE...] WORD...\n"
     "NAME=VALUE sets a query parameter by its name and text form, for example\n"
@@ -64,6 +71,10 @@ class RhymeCommand : public LyrvaneCli::OutputCommand {
     _output.setRhymeDict(_rhymes.get());
     attach(_output, _list.get());
   }
+
+  // One rhyme query reads a few lemma lines: they are unpacked block by block as it asks
+  // for them, not all of them first. A batch unpacks them all once.
+  void expectOneQuery() override { _morph->setLoadFully(false); }
 
   bool run(const LyrvaneCli::QueryLine& line) override {
     setQuery(line);
@@ -157,11 +168,42 @@ int rhymes(const std::vector<std::string>& args) {
 
 }  // namespace
 
+// With no subcommand, or with the start switch alone, the desktop program runs: it is a
+// separate executable beside this one, so a one-shot query never loads the windowing
+// libraries. It is started by its full path with the arguments as they are (no shell).
+int startDesktop(char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) {
+    std::fputs(
+        "lyrvane: there is no display to open the window on; the dictionaries answer "
+        "on the command line:\n",
+        stderr);
+    return usage();
+  }
+  std::string desktop;
+  try {
+    desktop = Platform::programFolder() + "/lyrvane-desktop";
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lyrvane: %s\n", e.what());
+    return 1;
+  }
+  std::vector<char*> args{desktop.data()};
+  for (char** a = argv + 1; *a; ++a) args.push_back(*a);
+  args.push_back(nullptr);
+  execv(desktop.c_str(), args.data());
+  std::fprintf(stderr, "lyrvane: the desktop program %s did not start: %s\n", desktop.c_str(),
+               std::strerror(errno));
+  return 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc < 2 ||
+      (argc == 2 && (std::strcmp(argv[1], "-start") == 0 || std::strcmp(argv[1], "/start") == 0)))
+    return startDesktop(argv);
   // A closed pipe is an output error to report, not a signal that ends the program
   // silently.
   std::signal(SIGPIPE, SIG_IGN);
-  if (argc < 2) return usage();
   const std::string command = argv[1];
   const bool cards = LyrvaneCli::isSemanticCommand(command);
   if (command != "rhymes" && command != "forms" && !cards) return usage();

@@ -456,11 +456,20 @@ TEST_F(Lyrvane, AMissingRhymeDictionaryIsReported) {
 }
 
 TEST_F(Lyrvane, UsageErrors) {
+  // With no subcommand the desktop program would start; without a display the front end
+  // says so and shows its command-line use instead.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  for (const char* start : {"-start", "/start"}) {
+    Result r = run(full, {start});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  }
   for (const auto& args : std::vector<std::vector<std::string>>{
            {}, {"letters", "кот"}, {"rhymes"}, {"rhymes", "--fast", "кот"}}) {
     Result r = run(full, args);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("usage: lyrvane rhymes"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("lyrvane rhymes [--html]"), std::string::npos) << r.err;
   }
 }
 

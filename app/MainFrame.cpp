@@ -1,0 +1,485 @@
+#include "app/MainFrame.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/AppIcon.h"
+#include "app/PlaceholderView.h"
+#include "appdata/AppSettings.h"
+#include "appdata/AppVersion.h"
+#include "controls/ExceptionBoundary.h"
+#include "dictlib/settings/IniSettings.h"
+#include "platform/Encoding.h"
+
+using CoreLib::StrEx;
+
+namespace {
+
+QString fromCp(const StrEx& s) {
+  return QString::fromStdString(Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())}));
+}
+
+StrEx toCp(const QString& s) { return StrEx(Platform::utf8ToCp1251(s.toStdString()).c_str()); }
+
+CShellView* placeholderFactory(DictLib::DictType type, QWidget* parent) {
+  QString name;
+  for (const DictViewInfo& row : CViewManager::DefaultRows())
+    if (row.dictType == type) name = row.fullName;
+  return new CPlaceholderView(type, name, parent);
+}
+
+QRect toQRect(const CoreLib::Rect& r) {
+  return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(Options options)
+    : _options(std::move(options)),
+      _router(new CCommandRouter(this)),
+      _stack(new QStackedWidget(this)),
+      _noDictionaries(new QLabel(this)),
+      _tray(new CSystemTray(this)),
+      _trayMenu(new QMenu(this)),
+      _updateCheck(new CUpdateCheck(this)) {
+  setObjectName(QStringLiteral("mainFrame"));
+  setWindowTitle(QStringLiteral("Lyrvane"));
+  setWindowIcon(AppIcon());
+  if (!_options.viewFactory) _options.viewFactory = placeholderFactory;
+  _views = std::make_unique<CViewManager>(_stack, _options.viewFactory, _options.fileCheck);
+  _views->LoadViewList(GetAppSettings().DictionaryStatuses);
+
+  _noDictionaries->setObjectName(QStringLiteral("noDictionaries"));
+  _noDictionaries->setWordWrap(true);
+  _noDictionaries->setAlignment(Qt::AlignCenter);
+  _noDictionaries->setMargin(16);
+  _noDictionaries->setText(QStringLiteral(
+      "Файлы словарей не найдены.\nПоложите rus_rhymes.dic и другие словари в папку программы."));
+  _stack->addWidget(_noDictionaries);
+  setCentralWidget(_stack);
+
+  SetupCommands();
+  BuildTrayMenu();
+
+  auto* toolbar = new QToolBar(this);
+  toolbar->setObjectName(QStringLiteral("toolbar"));
+  toolbar->setMovable(false);
+  _dictionaryButton = new QToolButton(toolbar);
+  _dictionaryButton->setObjectName(QStringLiteral("dictionaryButton"));
+  _dictionaryButton->setPopupMode(QToolButton::InstantPopup);
+  _dictionaryButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  _dictionaryButton->setMenu(new QMenu(_dictionaryButton));
+  connect(_dictionaryButton->menu(), &QMenu::aboutToShow, this, [this] { ShowDictionaryMenu(); });
+  toolbar->addWidget(_dictionaryButton);
+  toolbar->addAction(_router->GetAction(FrameCommand::pin));
+  addToolBar(Qt::TopToolBarArea, toolbar);
+  toolbar->setVisible(GetAppSettings().IsToolBarShown);
+
+  _updateTimer.setSingleShot(true);
+  connect(&_updateTimer, &QTimer::timeout, this,
+          [this] { ExceptionBoundary::Run([this] { StartUpdateCheck(true); }); });
+  connect(_updateCheck, &CUpdateCheck::finished, this,
+          [this](bool automatic, bool ok, const UpdateInfo& info, const QString& error) {
+            if (!ok && !error.isEmpty())
+              std::fprintf(stderr, "The update check found nothing: %s\n", qPrintable(error));
+            ExceptionBoundary::Run([&] { OnUpdateInfo(automatic, ok, info); });
+          });
+
+  PlaceWindow();
+  _tray->Create(AppIcon(), QStringLiteral("Lyrvane"), _trayMenu, FrameCommand::toggleTray);
+  connect(_tray, &CSystemTray::command, this, [this](int id) { _router->Execute(id); });
+  connect(_tray, &CSystemTray::balloonClicked, this,
+          [this] { _router->Execute(FrameCommand::update); });
+  ApplyAlwaysOnTop();
+
+  ExceptionBoundary::PostGuarded(this, [this] { OnStartup(); });
+}
+
+CMainFrame::~CMainFrame() {
+  try {
+    GetAppSettings().DictionaryStatuses = _views->SaveViewList();
+  } catch (const std::exception&) {
+  }
+}
+
+void CMainFrame::SetupCommands() {
+  CCommandRouter& r = *_router;
+  // Every command is offered to the active view first; the frame handles what it leaves.
+  auto add = [&](int id, const QString& text, const QKeySequence& key, CCommandRouter::Handler h) {
+    QAction* action = r.AddCommand(id, text, key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    r.SetHandler(id, [this, id, h = std::move(h)] {
+      CShellView* view = _views->ActiveViewOrNull();
+      if (!view || !view->OnCommand(id)) h();
+    });
+  };
+  add(FrameCommand::pin, QStringLiteral("Поверх других окон"), QKeySequence(Qt::CTRL | Qt::Key_T),
+      [this] {
+        GetAppSettings().IsPinnedWindow = !GetAppSettings().IsPinnedWindow;
+        ApplyAlwaysOnTop();
+      });
+  r.GetAction(FrameCommand::pin)->setCheckable(true);
+  r.SetUpdateHandler(FrameCommand::pin,
+                     [](CCmdUI& ui) { ui.SetCheck(GetAppSettings().IsPinnedWindow); });
+  add(FrameCommand::nextDictionary, QStringLiteral("Следующий словарь"),
+      QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { SwitchDictionary(false, true); });
+  add(FrameCommand::nextDictionaryCarry, QString(), QKeySequence(Qt::Key_Tab),
+      [this] { SwitchDictionary(true, true); });
+  add(FrameCommand::prevDictionaryCarry, QString(), QKeySequence(Qt::SHIFT | Qt::Key_Backtab),
+      [this] { SwitchDictionary(true, false); });
+  r.GetAction(FrameCommand::prevDictionaryCarry)
+      ->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::Key_Backtab)});
+  add(FrameCommand::toggleMaximize, QString(), QKeySequence(Qt::CTRL | Qt::Key_Return),
+      [this] { isMaximized() ? showNormal() : showMaximized(); });
+  add(FrameCommand::exit, QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+      [this] { close(); });
+  add(FrameCommand::about, QStringLiteral("О программе Lyrvane"), QKeySequence(),
+      [this] { ShowAbout(); });
+  add(FrameCommand::help, QStringLiteral("Справка"), QKeySequence(Qt::Key_F1),
+      [this] { ShowAbout(); });
+  add(FrameCommand::toggleTray, QStringLiteral("Раскрыть"), QKeySequence(), [this] {
+    if (isVisible() && !isMinimized()) {
+      HideToTray();
+    } else {
+      if (CShellView* view = _views->ActiveViewOrNull()) view->LeaveInfoPage();
+      ShowFromTray();
+    }
+  });
+  r.SetUpdateHandler(FrameCommand::toggleTray, [this](CCmdUI& ui) {
+    ui.SetText(isVisible() && !isMinimized() ? QStringLiteral("Свернуть")
+                                             : QStringLiteral("Раскрыть"));
+  });
+  add(FrameCommand::update, QStringLiteral("Обновить программу..."), QKeySequence(),
+      [this] { OnUpdateCommand(); });
+  r.SetUpdateHandler(FrameCommand::update, [](CCmdUI& ui) {
+    LyrvaneAppSettings& s = GetAppSettings();
+    if (s.IsNewerAppVersionAvailable()) {
+      ui.SetText(QStringLiteral("Обновить программу..."));
+      ui.Enable(true);
+    } else if (UpdateRules::SiteUrl(fromCp(s.UpdateSiteURL)).isEmpty()) {
+      // No update site is set: there is nothing to check.
+      ui.SetText(QStringLiteral("Нет обновлений"));
+      ui.Enable(false);
+    } else if (s.IsLastCheckOlderThan(DictLib::TimeSpan(0, 0, 15, 0))) {
+      ui.SetText(QStringLiteral("Проверить обновления..."));
+      ui.Enable(true);
+    } else {
+      ui.SetText(QStringLiteral("Нет обновлений"));
+      ui.Enable(false);
+    }
+  });
+  for (const DictViewInfo& row : CViewManager::DefaultRows()) {
+    const int command = row.switchCommand;
+    r.AddCommand(command, row.fullName);
+    r.SetHandler(command, [this, command] { ActivateDictionaryByCommand(command); });
+    r.SetUpdateHandler(command, [this, command](CCmdUI& ui) {
+      const int i = _views->FindViewByCommand(command, false);
+      ui.Enable(_views->IsAvailable(i));
+      ui.SetRadio(i >= 0 && i == _views->GetCurrentIndex());
+    });
+    const int search = row.searchCommand;
+    r.AddCommand(search, row.fullName);
+    r.SetHandler(search, [this, search] {
+      const int i = _views->FindViewByCommand(search, true);
+      if (_views->ActivateView(i, true)) UpdateTrayTip();
+    });
+  }
+  r.WatchInput(true);
+}
+
+void CMainFrame::BuildTrayMenu() {
+  _trayMenu->setObjectName(QStringLiteral("trayMenu"));
+  QAction* show = _router->GetAction(FrameCommand::toggleTray);
+  _trayMenu->addAction(show);
+  _trayMenu->setDefaultAction(show);
+  _trayMenu->addSeparator();
+  _trayMenu->addAction(_router->GetAction(FrameCommand::about));
+  _trayMenu->addAction(_router->GetAction(FrameCommand::update));
+  _trayMenu->addSeparator();
+  _trayMenu->addAction(_router->GetAction(FrameCommand::exit));
+  _router->AttachMenu(_trayMenu);
+}
+
+void CMainFrame::PlaceWindow() {
+  LyrvaneAppSettings& s = GetAppSettings();
+  QScreen* primary = QGuiApplication::primaryScreen();
+  const qreal scale = primary ? primary->logicalDotsPerInch() / 96.0 : 1.0;
+  const int width = qMax(200, int(s.MainWindowDefaultSize.x * scale));
+  const int height = qMax(200, int(s.MainWindowDefaultSize.y * scale));
+  const QRect work = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
+  const CoreLib::Point margin = s.MainWindowDefaultMargin;
+  const int x = margin.x > 0 ? work.left() + margin.x : work.right() + 1 + margin.x - width;
+  const int y = margin.y > 0 ? work.top() + margin.y : work.bottom() + 1 + margin.y - height;
+  resize(width, height);
+  move(x, y);
+
+  const WindowPlacementRecord& stored = s.WindowPlacement;
+  const QRect normal = toQRect(stored.normalPosition);
+  if (_options.startHidden || normal.isEmpty()) return;
+  // A placement on a monitor that is gone is not applied.
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->availableGeometry().contains(normal)) {
+      resize(normal.size());
+      move(normal.topLeft());
+      if (stored.showCmd == 3) setWindowState(Qt::WindowMaximized);
+      return;
+    }
+  }
+}
+
+void CMainFrame::StorePlacement() {
+  WindowPlacementRecord& p = GetAppSettings().WindowPlacement;
+  const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+  p.normalPosition.left = r.left();
+  p.normalPosition.top = r.top();
+  p.normalPosition.right = r.right() + 1;
+  p.normalPosition.bottom = r.bottom() + 1;
+  // A window closed while minimised or in the tray opens shown next time.
+  p.showCmd = isMaximized() ? 3 : (isMinimized() || _inTray) ? 5 : 1;
+}
+
+void CMainFrame::OnStartup() {
+  if (_startupDone) return;
+  _startupDone = true;
+  _views->CreateViews();
+  if (CShellView* view = _views->ActiveViewOrNull()) {
+    _stack->setCurrentWidget(view);
+    view->setFocus();
+  } else {
+    _stack->setCurrentWidget(_noDictionaries);
+  }
+  UpdateTrayTip();
+  ScheduleUpdateCheck();
+  emit startupDone();
+}
+
+void CMainFrame::QueryInActiveView(const QString& text) {
+  if (CShellView* view = _views->ActiveViewOrNull()) view->QueryWord(text);
+}
+
+bool CMainFrame::ActivateDictionaryByCommand(int command) {
+  const int i = _views->FindViewByCommand(command, false);
+  if (i < 0) return false;
+  const bool changed = _views->ActivateView(i, false);
+  UpdateTrayTip();
+  return changed;
+}
+
+void CMainFrame::SwitchDictionary(bool carry, bool forward) {
+  forward ? _views->SelectNextAvailable(carry) : _views->SelectPrevAvailable(carry);
+  UpdateTrayTip();
+}
+
+void CMainFrame::UpdateTrayTip() {
+  QString name;
+  if (_views->GetCurrentIndex() >= 0) name = _views->GetCurrentInfo().shortName;
+  const QString tip =
+      name.isEmpty() ? QStringLiteral("Lyrvane") : QStringLiteral("Lyrvane (%1)").arg(name);
+  _tray->SetTooltipText(tip);
+  setWindowTitle(name.isEmpty() ? QStringLiteral("Lyrvane")
+                                : QStringLiteral("%1 — Lyrvane").arg(name));
+  if (_dictionaryButton)
+    _dictionaryButton->setText(_views->GetCurrentIndex() >= 0 ? _views->GetCurrentInfo().fullName
+                                                              : QStringLiteral("Нет словарей"));
+}
+
+void CMainFrame::ShowDictionaryMenu() {
+  QMenu* menu = _dictionaryButton->menu();
+  menu->clear();
+  for (int i = 0; i < _views->GetCount(); ++i) {
+    const DictViewInfo& row = _views->GetInfo(i);
+    if (!row.available) continue;
+    QAction* action = menu->addAction(row.fullName);
+    action->setCheckable(true);
+    action->setChecked(i == _views->GetCurrentIndex());
+    const int command = row.switchCommand;
+    connect(action, &QAction::triggered, this, [this, command] { _router->Execute(command); });
+  }
+}
+
+void CMainFrame::ApplyAlwaysOnTop() {
+  const bool pinned = GetAppSettings().IsPinnedWindow;
+  if (QAction* pin = _router->GetAction(FrameCommand::pin)) {
+    pin->setChecked(pinned);
+    pin->setText(pinned ? QStringLiteral("Открепить поверх других окон")
+                        : QStringLiteral("Прикрепить поверх других окон"));
+  }
+  if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == pinned) return;
+  const bool wasVisible = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, pinned);
+  // Changing the flag re-creates the native window hidden.
+  if (wasVisible) show();
+}
+
+void CMainFrame::HideToTray() {
+  if (!_tray->IsEnabled()) {
+    showMinimized();
+    return;
+  }
+  _inTray = true;
+  MinimiseToTray(this);
+}
+
+bool CMainFrame::ShowFromTray() {
+  const bool hidden = !isVisible() || isMinimized();
+  _inTray = false;
+  _minimisedToTray = false;
+  RestoreFromTray(this);
+  return hidden;
+}
+
+void CMainFrame::OnAreYouMe() { ShowFromTray(); }
+
+void CMainFrame::OnClipboardHotkey(const QString&) {
+  ShowFromTray();
+  if (CShellView* view = _views->ActiveViewOrNull()) view->ClipboardQuery(GetClipboardText(), true);
+}
+
+QString CMainFrame::GetClipboardText() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->text() : QString();
+}
+
+bool CMainFrame::SetClipboardText(const QString& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (text.isEmpty() || !clipboard) return false;
+  clipboard->setText(text);
+  return true;
+}
+
+bool CMainFrame::ScheduleUpdateCheck() {
+  LyrvaneAppSettings& s = GetAppSettings();
+  if (!s.IsCheckUpdateEnabled || UpdateRules::SiteUrl(fromCp(s.UpdateSiteURL)).isEmpty() ||
+      !s.IsCheckUpdateDue())
+    return false;
+  _updateTimer.start(
+      int(std::clamp<std::int64_t>(s.CheckUpdateDelayAfterAppStart.toNumber(), 0, 1 << 30)));
+  return true;
+}
+
+bool CMainFrame::StartUpdateCheck(bool automatic) {
+  _updateTimer.stop();
+  return _updateCheck->Start(fromCp(GetAppSettings().UpdateSiteURL), automatic);
+}
+
+void CMainFrame::OnUpdateInfo(bool automatic, bool ok, const UpdateInfo& info) {
+  LyrvaneAppSettings& s = GetAppSettings();
+  // Stamped also when nothing came, so the next automatic check waits its full time.
+  s.CheckUpdateLastDate = DictLib::TimeStamp::now();
+  bool newer = false;
+  if (ok) {
+    s.LastAppVersion = toCp(info.version);
+    newer = s.IsNewerAppVersionAvailable();
+    if (newer) {
+      s.AppUpdatePageURL = toCp(info.page);
+      s.BalloonUpdateMessage = toCp(info.message);
+      if (automatic) {
+        QString text = fromCp(s.BalloonUpdateMessage);
+        if (text.isEmpty())
+          text =
+              QStringLiteral("Вышла новая версия Lyrvane - %1").arg(fromCp(s.CompareAppVersions()));
+        _tray->ShowBalloon(text, QString(), 30);
+      }
+      if (!automatic) OpenUrl(UpdateRules::PageUrl(fromCp(s.UpdateSiteURL), info.page));
+    }
+  }
+  _router->UpdateCommands({FrameCommand::update});
+  emit updateHandled(automatic, newer);
+}
+
+void CMainFrame::OnUpdateCommand() {
+  LyrvaneAppSettings& s = GetAppSettings();
+  if (s.IsNewerAppVersionAvailable())
+    OpenUrl(UpdateRules::PageUrl(fromCp(s.UpdateSiteURL), fromCp(s.AppUpdatePageURL)));
+  else
+    StartUpdateCheck(false);
+}
+
+void CMainFrame::OpenUrl(const QUrl& url) {
+  // Only an address on the update site, checked when it was made, is ever opened.
+  if (url.isEmpty()) return;
+  if (_options.openUrl)
+    _options.openUrl(url);
+  else
+    QDesktopServices::openUrl(url);
+}
+
+QString CMainFrame::UpdateNewsHtml() const {
+  LyrvaneAppSettings& s = GetAppSettings();
+  if (!s.IsNewerAppVersionAvailable()) return QString();
+  QString html = QStringLiteral("<p><b>Вышла новая версия Lyrvane - %1</b></p>")
+                     .arg(fromCp(s.CompareAppVersions()).toHtmlEscaped());
+  const QString message = fromCp(s.BalloonUpdateMessage);
+  if (!message.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(message.toHtmlEscaped());
+  const QUrl page = UpdateRules::PageUrl(fromCp(s.UpdateSiteURL), fromCp(s.AppUpdatePageURL));
+  if (!page.isEmpty())
+    html += QStringLiteral("<p><a href=\"%1\">%2</a></p>")
+                .arg(page.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                     page.toDisplayString().toHtmlEscaped());
+  return html;
+}
+
+void CMainFrame::ShowAbout() {
+  auto* box = new QMessageBox(this);
+  box->setObjectName(QStringLiteral("aboutBox"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowTitle(QStringLiteral("О программе Lyrvane"));
+  box->setTextFormat(Qt::RichText);
+  box->setTextInteractionFlags(Qt::TextBrowserInteraction);
+  QString text = QStringLiteral(
+                     "<p><b>Lyrvane</b> %1</p><p>Словари русского языка для поэтов: "
+                     "рифмы, формы слов, синонимы, эпитеты, толкования.</p>")
+                     .arg(fromCp(GetAppVersionString()).toHtmlEscaped());
+  text += UpdateNewsHtml();
+  box->setText(text);
+  connect(box, &QMessageBox::finished, box, [] {});
+  box->open();
+}
+
+void CMainFrame::SaveSession() {
+  ExceptionBoundary::Run([this] {
+    LyrvaneAppSettings& s = GetAppSettings();
+    if (isVisible() || _inTray) StorePlacement();
+    s.DictionaryStatuses = _views->SaveViewList();
+    for (int i = 0; i < _views->GetCount(); ++i)
+      if (CShellView* view = _views->GetInfo(i).view) view->SaveState();
+    s.save();
+    DictLib::getIniStore().save();
+  });
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  StorePlacement();
+  event->accept();
+  QApplication::quit();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    if (isMinimized() && _tray->IsEnabled()) {
+      _minimisedToTray = true;
+      // Leave the state change first; hiding inside it confuses some window managers.
+      QTimer::singleShot(0, this, [this] {
+        if (isMinimized()) {
+          setWindowState(windowState() & ~Qt::WindowMinimized);
+          HideToTray();
+        }
+      });
+    }
+  } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && _startupDone) {
+    ScheduleUpdateCheck();
+  }
+}

@@ -1,0 +1,125 @@
+// The program's one top-level window: the dictionary views (one shown at a time, through
+// the view manager), the notification-area icon, the dictionary switcher, the clipboard
+// chords and the update check. It places itself, remembers its placement, can stay on
+// top of other windows, and saves what the user would lose when the session ends.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/SystemTray.h"
+#include "app/UpdateCheck.h"
+#include "app/ViewManager.h"
+#include "controls/CommandRouter.h"
+
+class QStackedWidget;
+class QLabel;
+class QToolButton;
+
+// Command ids of the frame.
+namespace FrameCommand {
+enum : int {
+  help = 17,
+  update = 118,
+  pin = 40002,
+  nextDictionary = 40004,
+  prevDictionaryCarry = 42200,
+  nextDictionaryCarry = 42201,
+  switchFirst = 42000,
+  searchFirst = 42100,
+  toggleTray = 41029,
+  toggleMaximize = 43021,
+  about = 57664,
+  exit = 57665,
+};
+}
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  struct Options {
+    bool startHidden = false;
+    // Makes the dictionary views; placeholder views when empty.
+    CViewManager::ViewFactory viewFactory;
+    // Tells whether a dictionary file exists; the program folder when empty.
+    CViewManager::FileCheck fileCheck;
+    // Opens an address in the user's browser (tests record it instead).
+    std::function<void(const QUrl&)> openUrl;
+  };
+
+  explicit CMainFrame(Options options);
+  ~CMainFrame() override;
+
+  CViewManager& GetViewManager() { return *_views; }
+  CSystemTray& GetTray() { return *_tray; }
+  CCommandRouter& GetRouter() { return *_router; }
+  // std::invalid_argument when no dictionary is current.
+  const DictViewInfo& GetCurrentDictViewInfo() const { return _views->GetCurrentInfo(); }
+  void QueryInActiveView(const QString& text);
+
+  bool ActivateDictionaryByCommand(int command);
+  void UpdateTrayTip();
+  void ApplyAlwaysOnTop();
+  bool ShowFromTray();
+  bool IsInTray() const { return _inTray; }
+  // Hides into the notification area; without one, minimises.
+  void HideToTray();
+
+  static QString GetClipboardText();
+  static bool SetClipboardText(const QString& text);
+
+  // Answers a later start of the program: shows itself, restored from the tray.
+  void OnAreYouMe();
+  // Ctrl+C twice or Ctrl+Insert twice in another program.
+  void OnClipboardHotkey(const QString& notification);
+
+  // The update check: set the timer when a check is due; start one now.
+  bool ScheduleUpdateCheck();
+  bool StartUpdateCheck(bool automatic);
+  bool IsUpdateTimerActive() const { return _updateTimer.isActive(); }
+  // What the last check learnt, for the about page (the message HTML-escaped).
+  QString UpdateNewsHtml() const;
+
+  // Stores the window's placement, the dictionary list, every view's history and the
+  // settings. Safe to call any number of times; never throws.
+  void SaveSession();
+
+ signals:
+  // The deferred start-up created the views.
+  void startupDone();
+  void updateHandled(bool automatic, bool newer);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void OnStartup();
+  void SetupCommands();
+  void BuildTrayMenu();
+  void PlaceWindow();
+  void StorePlacement();
+  void OnUpdateInfo(bool automatic, bool ok, const UpdateInfo& info);
+  void OnUpdateCommand();
+  void ShowAbout();
+  void ShowDictionaryMenu();
+  void SwitchDictionary(bool carry, bool forward);
+  void OpenUrl(const QUrl& url);
+
+  Options _options;
+  CCommandRouter* _router;
+  QStackedWidget* _stack;
+  QLabel* _noDictionaries;
+  std::unique_ptr<CViewManager> _views;
+  CSystemTray* _tray;
+  QMenu* _trayMenu;
+  QToolButton* _dictionaryButton = nullptr;
+  CUpdateCheck* _updateCheck;
+  QTimer _updateTimer;
+  bool _inTray = false;
+  bool _minimisedToTray = false;
+  bool _startupDone = false;
+};

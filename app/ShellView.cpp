@@ -1,0 +1,3 @@
+#include "app/ShellView.h"
+
+CShellView::~CShellView() = default;

@@ -1,0 +1,53 @@
+// What the main frame and the view manager need of a dictionary view. The dictionary
+// views implement it; until they exist, CPlaceholderView stands in.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "dictlib/container/DictType.h"
+
+class CShellView : public QWidget {
+  Q_OBJECT
+ public:
+  // The list modes of a view: search results, history, favourites, the card alone.
+  enum ListMode { searchList = 0, historyList = 1, favoritesList = 2, noList = 3 };
+
+  using QWidget::QWidget;
+  ~CShellView() override;
+
+  virtual DictLib::DictType GetDictType() const = 0;
+  // The query word as typed, stresses included.
+  virtual QString GetQueryWord() const = 0;
+  virtual void QueryWord(const QString& word) = 0;
+  // The clipboard query: the copied text as a query; `force` queries it even when it is
+  // the text queried from the clipboard last.
+  virtual void ClipboardQuery(const QString& text, bool force) = 0;
+
+  // The card shows an information page (about or settings), or the dictionary's own
+  // description.
+  virtual bool IsInfoPageShown() const { return false; }
+  virtual bool IsDescriptionShown() const { return false; }
+  virtual void LeaveInfoPage() {}
+  virtual void ShowDescription() {}
+
+  virtual ListMode GetListMode() const { return _listMode; }
+  virtual void SetListMode(ListMode mode) { _listMode = mode; }
+  bool IsQueryTyped() const { return _queryTyped; }
+  void SetQueryTyped(bool typed) { _queryTyped = typed; }
+  virtual bool HasHistory() const { return false; }
+  virtual bool HasFavorites() const { return false; }
+
+  // Stops a running query at once.
+  virtual void CancelOperation() {}
+  // Called once after creation, before the view is first shown.
+  virtual void InitialUpdate() {}
+  // Writes what the view keeps between runs (its history); false when that failed.
+  virtual bool SaveState() { return true; }
+  // A command offered to the active view before the frame; true when handled.
+  virtual bool OnCommand(int) { return false; }
+
+ private:
+  ListMode _listMode = searchList;
+  bool _queryTyped = false;
+};

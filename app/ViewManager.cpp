@@ -1,0 +1,252 @@
+#include "app/ViewManager.h"
+
+#include <QStackedWidget>
+#include <stdexcept>
+#include <string>
+
+#include "appdata/AppSettings.h"
+#include "corelib/DelimitedList.h"
+#include "corelib/Shell.h"
+#include "platform/Encoding.h"
+
+using CoreLib::StrEx;
+using DictLib::DictType;
+
+namespace {
+
+bool fileInProgramFolder(const StrEx& name) {
+  const std::u16string wide = Platform::cp1251ToUtf16({name.c_str(), std::size_t(name.length())});
+  return CoreLib::isExistingFile(CoreLib::getModuleRelativePath(wide));
+}
+
+}  // namespace
+
+const std::vector<DictViewInfo>& CViewManager::DefaultRows() {
+  static const std::vector<DictViewInfo> rows = {
+      {DictType::morphologic, false, "Слова", "Грамматический словарь", 42001, 42101, {}, false},
+      {DictType::explanatory, false, "Толкования", "Толковый словарь", 42004, 42104, {}, false},
+      {DictType::synonyms, false, "Синонимы", "Словарь синонимов", 42002, 42102, {}, false},
+      {DictType::rhymes, false, "Рифмы", "Словарь рифм", 42000, 42100, {}, false},
+      {DictType::epithets, false, "Эпитеты", "Словарь эпитетов", 42003, 42103, {}, false},
+  };
+  return rows;
+}
+
+CViewManager::CViewManager(QStackedWidget* stack, ViewFactory factory, FileCheck fileCheck)
+    : _stack(stack),
+      _factory(std::move(factory)),
+      _fileCheck(fileCheck ? std::move(fileCheck) : FileCheck(fileInProgramFolder)) {}
+
+CViewManager::~CViewManager() = default;
+
+bool CViewManager::LoadViewList(const StrEx& text) {
+  for (DictViewInfo& row : _rows)
+    if (row.view) row.view->deleteLater();
+  _rows.clear();
+  _current = -1;
+
+  const std::vector<DictViewInfo>& defaults = DefaultRows();
+  DictType savedCurrent = DictType::rhymes;
+  bool valid = false;
+  {
+    CoreLib::DelimitedList list(text, ',');
+    StrEx item;
+    DictType current;
+    if (list.next(item) && DictLib::fromString(item, current)) {
+      std::vector<DictViewInfo> rows;
+      std::vector<bool> used(defaults.size(), false);
+      bool ok = true;
+      while (ok && list.next(item)) {
+        CoreLib::DelimitedList pair(item, '=');
+        StrEx name;
+        DictType type;
+        bool flag = false;
+        ok = pair.next(name) && DictLib::fromString(name, type) && pair.nextBool(flag);
+        if (!ok) break;
+        size_t k = 0;
+        while (k < defaults.size() && defaults[k].dictType != type) ++k;
+        ok = k < defaults.size() && !used[k];
+        if (!ok) break;
+        used[k] = true;
+        rows.push_back(defaults[k]);
+      }
+      if (ok && rows.size() == defaults.size()) {
+        _rows = std::move(rows);
+        savedCurrent = current;
+        valid = true;
+      }
+    }
+  }
+  if (!valid) _rows = defaults;
+
+  for (DictViewInfo& row : _rows) {
+    row.available = false;
+    for (const StrEx& name : GetAppSettings().GetDictionaryFiles(row.dictType)) {
+      if (!name.isEmpty() && _fileCheck(name)) {
+        row.available = true;
+        break;
+      }
+    }
+  }
+  for (int i = 0; i < GetCount(); ++i) {
+    if (!_rows[size_t(i)].available) continue;
+    if (_current < 0) _current = i;
+    if (_rows[size_t(i)].dictType == savedCurrent) {
+      _current = i;
+      break;
+    }
+  }
+  return valid;
+}
+
+StrEx CViewManager::SaveViewList() const {
+  CoreLib::DelimitedList list(',');
+  const DictType current =
+      _current >= 0 ? _rows[size_t(_current)].dictType : DictType(DictType::rhymes);
+  list.append(current.format().c_str());
+  for (const DictViewInfo& row : _rows) {
+    CoreLib::DelimitedList pair('=');
+    pair.append(row.dictType.format().c_str());
+    pair.appendBool(row.available);
+    list.append(pair.getText().c_str());
+  }
+  return list.getText();
+}
+
+void CViewManager::CreateViews() {
+  if (_current >= 0 && !CreateView(_current)) _current = -1;
+  for (int i = 0; i < GetCount(); ++i)
+    if (i != _current) CreateView(i);
+}
+
+bool CViewManager::CreateView(int i) {
+  DictViewInfo& row = _rows.at(size_t(i));
+  if (row.view) return true;
+  if (!row.available || !_factory) return false;
+  CShellView* view = _factory(row.dictType, _stack);
+  if (!view) return false;
+  row.view = view;
+  _stack->addWidget(view);
+  view->InitialUpdate();
+  if (i == _current) {
+    _stack->setCurrentWidget(view);
+    row.activated = true;
+  }
+  return true;
+}
+
+bool CViewManager::ActivateView(int i, bool carryQuery) {
+  if (i < 0 || i >= GetCount() || i == _current || !IsAvailable(i)) return false;
+  // A record is never made current without its view.
+  if (!CreateView(i)) return false;
+  DictViewInfo& row = _rows[size_t(i)];
+  CShellView* newView = row.view;
+
+  // With no current view there is no old view to take anything from.
+  CShellView* oldView = ActiveViewOrNull();
+  QString word;
+  bool wasInfoPage = false, wasDescription = false, typed = false;
+  CShellView::ListMode mode = CShellView::searchList;
+  if (oldView) {
+    word = oldView->GetQueryWord();
+    wasInfoPage = oldView->IsInfoPageShown();
+    wasDescription = oldView->IsDescriptionShown();
+    mode = oldView->GetListMode();
+    typed = oldView->IsQueryTyped();
+    oldView->CancelOperation();
+    oldView->LeaveInfoPage();
+  }
+  const bool canServe = CanServeMode(i);
+
+  _current = i;
+  newView->SetListMode(canServe ? mode : CShellView::searchList);
+  newView->SetQueryTyped(typed);
+  const bool firstTime = !row.activated;
+  if (carryQuery && oldView && !firstTime)
+    CarryQuery(oldView, newView, word, wasInfoPage, wasDescription);
+  _stack->setCurrentWidget(newView);
+  row.activated = true;
+  if (carryQuery && oldView && firstTime)
+    CarryQuery(oldView, newView, word, wasInfoPage, wasDescription);
+  return true;
+}
+
+bool CViewManager::CarryQuery(CShellView*, CShellView* to, const QString& word, bool wasInfoPage,
+                              bool wasDescription) {
+  if (wasInfoPage) {
+    if (!wasDescription) return false;
+    to->ShowDescription();
+    return true;
+  }
+  if (word.isEmpty()) return false;
+  to->QueryWord(word);
+  return true;
+}
+
+bool CViewManager::SelectAvailable(bool carryQuery, int step) {
+  const int n = GetCount();
+  if (n == 0) return false;
+  const int start = _current >= 0 ? _current : (step > 0 ? n - 1 : 0);
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((start + step * k) % n + n) % n;
+    if (!CanServeMode(i)) continue;
+    if (i == _current) return false;
+    return ActivateView(i, carryQuery);
+  }
+  return false;
+}
+
+bool CViewManager::SelectNextAvailable(bool carryQuery) { return SelectAvailable(carryQuery, 1); }
+bool CViewManager::SelectPrevAvailable(bool carryQuery) { return SelectAvailable(carryQuery, -1); }
+
+int CViewManager::FindViewByCommand(int command, bool alsoSearch) const {
+  for (int i = 0; i < GetCount(); ++i) {
+    const DictViewInfo& row = _rows[size_t(i)];
+    if (row.switchCommand == command || (alsoSearch && row.searchCommand == command)) return i;
+  }
+  return -1;
+}
+
+bool CViewManager::IsAvailable(int i) const {
+  if (i == -1) i = _current;
+  return i >= 0 && i < GetCount() && _rows[size_t(i)].available;
+}
+
+bool CViewManager::SetAvailable(int i, bool available) {
+  DictViewInfo& row = _rows.at(size_t(i));
+  if (row.available == available) return false;
+  row.available = available;
+  return true;
+}
+
+CShellView* CViewManager::GetActiveView() const {
+  CShellView* view = ActiveViewOrNull();
+  if (!view) throw std::invalid_argument("CViewManager: no current view");
+  return view;
+}
+
+CShellView* CViewManager::ActiveViewOrNull() const {
+  return _current >= 0 ? _rows[size_t(_current)].view.data() : nullptr;
+}
+
+const DictViewInfo& CViewManager::GetCurrentInfo() const {
+  if (_current < 0) throw std::invalid_argument("CViewManager: no current dictionary");
+  return _rows[size_t(_current)];
+}
+
+int CViewManager::FindView(const CShellView* view) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (view && _rows[size_t(i)].view == view) return i;
+  return -1;
+}
+
+bool CViewManager::CanServeMode(int i) const {
+  if (i == -1) i = _current;
+  if (!IsAvailable(i) || !_rows[size_t(i)].view) return false;
+  const CShellView* current = ActiveViewOrNull();
+  const CShellView::ListMode mode = current ? current->GetListMode() : CShellView::searchList;
+  const CShellView* view = _rows[size_t(i)].view;
+  if (mode == CShellView::historyList) return view->HasHistory();
+  if (mode == CShellView::favoritesList) return view->HasFavorites();
+  return true;
+}

@@ -1,0 +1,78 @@
+// The dictionary views of the main window: which dictionaries there are, in which order,
+// which of them have their files, which one is shown; creating the views and switching
+// between them, with or without the query word. The list is kept in the settings as
+// "current,type=+,type=-,...".
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/ShellView.h"
+#include "corelib/StrEx.h"
+#include "dictlib/container/DictType.h"
+
+class QStackedWidget;
+
+struct DictViewInfo {
+  DictLib::DictType dictType;
+  bool available = false;
+  QString shortName;
+  QString fullName;
+  int switchCommand = 0;
+  int searchCommand = 0;
+  QPointer<CShellView> view;
+  // The view was shown at least once (a query carried to it then runs after it shows).
+  bool activated = false;
+};
+
+class CViewManager {
+ public:
+  using ViewFactory = std::function<CShellView*(DictLib::DictType type, QWidget* parent)>;
+  // Tells whether a dictionary file is there; the program folder by default.
+  using FileCheck = std::function<bool(const CoreLib::StrEx& fileName)>;
+
+  // Views are created inside `stack`, one page each.
+  CViewManager(QStackedWidget* stack, ViewFactory factory, FileCheck fileCheck = {});
+  virtual ~CViewManager();
+
+  static const std::vector<DictViewInfo>& DefaultRows();
+
+  // Builds the list from the settings text; false when the text was not valid (the
+  // default order and the rhyme dictionary are then used). Availability is found anew.
+  bool LoadViewList(const CoreLib::StrEx& text);
+  CoreLib::StrEx SaveViewList() const;
+
+  void CreateViews();
+  bool CreateView(int i);
+  bool ActivateView(int i, bool carryQuery);
+  bool SelectNextAvailable(bool carryQuery);
+  bool SelectPrevAvailable(bool carryQuery);
+  int FindViewByCommand(int command, bool alsoSearch) const;
+  bool IsAvailable(int i = -1) const;
+  bool SetAvailable(int i, bool available);
+  // std::invalid_argument when no view is current.
+  CShellView* GetActiveView() const;
+  // The current view, or null.
+  CShellView* ActiveViewOrNull() const;
+  int FindView(const CShellView* view) const;
+  bool CanServeMode(int i = -1) const;
+
+  int GetCurrentIndex() const { return _current; }
+  int GetCount() const { return int(_rows.size()); }
+  const DictViewInfo& GetInfo(int i) const { return _rows.at(size_t(i)); }
+  // std::invalid_argument when none is current.
+  const DictViewInfo& GetCurrentInfo() const;
+
+ private:
+  bool CarryQuery(CShellView* from, CShellView* to, const QString& word, bool wasInfoPage,
+                  bool wasDescription);
+  bool SelectAvailable(bool carryQuery, int step);
+
+  QStackedWidget* _stack;
+  ViewFactory _factory;
+  FileCheck _fileCheck;
+  std::vector<DictViewInfo> _rows;
+  int _current = -1;
+};

@@ -1,0 +1,307 @@
+// The desktop program end to end on a real X server (xvfb-run): it is started as a user
+// starts it, from a program folder of its own in a temporary folder, with private user
+// folders. The test process is another X client: it finds the program's windows, types
+// key chords through the XTest extension, owns the clipboard, and saves screenshots into
+// the build folder's screenshots/.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/MainFrame.h"
+#include "app/testing/XClient.h"
+#include "appdata/AppSettings.h"
+#include "appdata/History.h"
+#include "dictlib/settings/IniStoreTesting.h"
+#include "platform/Encoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The window as drawn: a grab taken the moment it is mapped may still be blank.
+QImage grabPainted(XClient& x, unsigned long window) {
+  QImage image;
+  (void)QTest::qWaitFor(
+      [&] {
+        image = x.grab(window);
+        for (int y = 0; y < image.height(); y += 4)
+          for (int i = 0; i < image.width(); i += 4)
+            if (image.pixel(i, y) != image.pixel(0, 0)) return true;
+        return false;
+      },
+      10000);
+  return image;
+}
+
+void saveShot(const QImage& image, const char* name) {
+  QDir().mkpath(LYRVANE_SCREENSHOT_DIR);
+  ASSERT_FALSE(image.isNull());
+  image.save(QStringLiteral(LYRVANE_SCREENSHOT_DIR "/%1").arg(QLatin1String(name)));
+}
+
+// Every file under a folder with its size and time, to tell whether anything was written.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::ostringstream s;
+    s << (e.is_regular_file() ? e.file_size() : 0) << '@'
+      << e.last_write_time().time_since_epoch().count();
+    files[e.path().string()] = s.str();
+  }
+  return files;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Desktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(_x.ok()) << "no X display";
+    ASSERT_TRUE(_dir.isValid());
+    _root = _dir.path().toStdString();
+    _bin = fs::path(_root) / "bin";
+    fs::create_directories(_bin);
+    // A program folder of its own: the program writes its settings and histories there.
+    for (const char* name : {"lyrvane-desktop", "LyrvaneHook.so"})
+      fs::copy_file(fs::path(LYRVANE_BIN_DIR) / name, _bin / name);
+    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) std::ofstream(_bin / name);
+    fs::create_directories(fs::path(_root) / "run");
+    fs::permissions(fs::path(_root) / "run", fs::perms::owner_all);
+    _env = QProcessEnvironment::systemEnvironment();
+    _env.insert("XDG_RUNTIME_DIR", QString::fromStdString(_root + "/run"));
+    _env.insert("XDG_CONFIG_HOME", QString::fromStdString(_root + "/config"));
+    _env.insert("XDG_DATA_HOME", QString::fromStdString(_root + "/data"));
+    _env.insert("QT_QPA_PLATFORM", "xcb");
+    _env.remove("WAYLAND_DISPLAY");
+  }
+  void TearDown() override {
+    for (auto& p : _processes)
+      if (p->state() != QProcess::NotRunning) {
+        p->kill();
+        p->waitForFinished(5000);
+      }
+  }
+
+  QProcess* start(const QStringList& args = {}) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(_env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->setWorkingDirectory(QString::fromStdString(_root));
+    p->start(QString::fromStdString((_bin / "lyrvane-desktop").string()), args);
+    EXPECT_TRUE(p->waitForStarted(10000));
+    _processes.push_back(std::move(p));
+    return _processes.back().get();
+  }
+
+  bool waitViewable(QProcess* p, bool viewable = true, int ms = 30000) {
+    return QTest::qWaitFor([&] { return _x.mainWindowOf(p->processId()).viewable == viewable; },
+                           ms);
+  }
+
+  int terminate(QProcess* p) {
+    ::kill(pid_t(p->processId()), SIGTERM);
+    EXPECT_TRUE(p->waitForFinished(30000));
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    return p->exitCode();
+  }
+
+  // Puts text on the clipboard, owned by this process as by the program copied from.
+  void copy(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _x.clipboardOwned(); }, 5000));
+  }
+
+  // Waits until the card (below the toolbar and the word input, whose caret blinks)
+  // no longer looks as it did.
+  bool waitChanged(unsigned long window, const QImage& before) {
+    const QRect card(0, before.height() / 5, before.width(), before.height() - before.height() / 5);
+    return QTest::qWaitFor([&] { return _x.grab(window).copy(card) != before.copy(card); }, 30000);
+  }
+
+  void writeIni(const std::string& text) { std::ofstream(_bin / "Lyrvane.ini") << text; }
+
+  // The words of the rhyme dictionary's history file, newest first, each with the number of
+  // times it was queried ("кошка 1").
+  std::vector<std::string> historyWords() {
+    History h;
+    h.SetOptions(DictLib::DictType::rhymes, 0, 0, false, false, nullptr);
+    std::vector<std::string> words;
+    const fs::path file = _bin / "history_rhymes.dat";
+    if (!fs::exists(file) || !h.Load(file.string())) return words;
+    for (int i = 0; i < h.GetCount(); ++i) {
+      const auto w = h.GetEntry(i)->word;
+      words.push_back(Platform::cp1251ToUtf8({w.c_str(), size_t(w.length())}) + " " +
+                      std::to_string(h.GetEntry(i)->useCount));
+    }
+    return words;
+  }
+
+  XClient _x;
+  QTemporaryDir _dir;
+  std::string _root;
+  fs::path _bin;
+  QProcessEnvironment _env;
+  std::vector<std::unique_ptr<QProcess>> _processes;
+};
+
+TEST_F(Desktop, StartsToItsWindowAndASecondStartOnlyHandsOver) {
+  QProcess* first = start();
+  ASSERT_TRUE(waitViewable(first));
+  saveShot(grabPainted(_x, _x.mainWindowOf(first->processId()).id), "shell_main_window.png");
+
+  const auto before = snapshot(_root);
+  QElapsedTimer timer;
+  timer.start();
+  QProcess* second = start();
+  ASSERT_TRUE(second->waitForFinished(20000));
+  std::printf("second start ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
+  EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second->exitCode(), 0);
+  // It wrote nothing (no settings, no history, no start-up entry) and showed nothing.
+  EXPECT_EQ(snapshot(_root), before);
+  EXPECT_TRUE(_x.windowsOf(second->processId()).empty());
+  EXPECT_TRUE(_x.mainWindowOf(first->processId()).viewable);
+
+  EXPECT_EQ(terminate(first), 0);
+  const std::string ini = readFile(_bin / "Lyrvane.ini");
+  EXPECT_NE(ini.find("DictionaryStatuses=R,"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("WindowPlacement="), std::string::npos);
+}
+
+TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt) {
+  QProcess* program = start();
+  ASSERT_TRUE(waitViewable(program));
+  const unsigned long window = _x.mainWindowOf(program->processId()).id;
+  const QImage before = grabPainted(_x, window);
+  // The test owns the clipboard, as the program the user copied from would.
+  copy(QStringLiteral("кошка"));
+  _x.ctrlChord(false, 2);
+  // The history is written only at the end; the window shows the query first.
+  ASSERT_TRUE(waitChanged(window, before));
+  saveShot(grabPainted(_x, window), "shell_clipboard_query.png");
+
+  EXPECT_EQ(terminate(program), 0);
+  const auto words = historyWords();
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(words.front(), "кошка 1");
+}
+
+TEST_F(Desktop, WithTheChordSwitchedOffNothingHappens) {
+  writeIni("[Application]\nCurrentAppVersion=3.7.0.0\nIsCtrlCcEnabled=-\n");
+  QProcess* program = start();
+  ASSERT_TRUE(waitViewable(program));
+  const unsigned long window = _x.mainWindowOf(program->processId()).id;
+  const QImage before = grabPainted(_x, window);
+  copy(QStringLiteral("кошка"));
+  _x.ctrlChord(false, 2);
+  // Ctrl+Insert twice is still on: its query shows that the watch runs and has seen both.
+  copy(QStringLiteral("окошко"));
+  _x.ctrlChord(true, 2);
+  ASSERT_TRUE(waitChanged(window, before));
+  EXPECT_EQ(terminate(program), 0);
+  // Had the switched-off chord run, it would have queried "кошка", or "окошко" twice.
+  EXPECT_EQ(historyWords(), std::vector<std::string>{"окошко 1"});
+}
+
+TEST_F(Desktop, StartSwitchWithoutANotificationAreaStillShowsTheWindow) {
+  for (const char* arg : {"-start", "/start"}) {
+    QProcess* program = start({QString::fromLatin1(arg)});
+    EXPECT_TRUE(waitViewable(program)) << arg;
+    EXPECT_EQ(terminate(program), 0);
+  }
+}
+
+// A notification area from a small tray host of the system, where one is installed.
+class DesktopWithTray : public Desktop {
+ protected:
+  void SetUp() override {
+    Desktop::SetUp();
+    const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    if (trayer.isEmpty()) GTEST_SKIP() << "trayer is not installed";
+    _tray.start(trayer, {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
+                         "120", "--height", "24", "--SetDockType", "true"});
+    ASSERT_TRUE(_tray.waitForStarted(5000));
+    // The host owns the tray selection once it runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _x.trayRunning(); }, 10000));
+  }
+  void TearDown() override {
+    Desktop::TearDown();
+    if (_tray.state() != QProcess::NotRunning) {
+      _tray.terminate();
+      _tray.waitForFinished(5000);
+    }
+  }
+  QProcess _tray;
+};
+
+TEST_F(DesktopWithTray, StartsHiddenInTheTrayAndASecondStartBringsItBack) {
+  QProcess* program = start({"-start"});
+  // The icon is there (a small window of the program), the main window is not shown.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const XWindowInfo& w : _x.windowsOf(program->processId()))
+          if (w.width <= 64 && w.viewable) return true;
+        return false;
+      },
+      30000));
+  EXPECT_FALSE(_x.mainWindowOf(program->processId()).viewable);
+  saveShot(_x.grab(_x.rootWindow()), "shell_started_hidden_desktop.png");
+  QProcess* second = start();
+  ASSERT_TRUE(second->waitForFinished(20000));
+  EXPECT_EQ(second->exitCode(), 0);
+  EXPECT_TRUE(waitViewable(program));
+  saveShot(grabPainted(_x, _x.mainWindowOf(program->processId()).id), "shell_shown_from_tray.png");
+  EXPECT_EQ(terminate(program), 0);
+}
+
+// The frame itself, in this process, beside a notification area.
+TEST_F(DesktopWithTray, MinimisingOrTheTrayCommandHidesIntoTheTrayAndBack) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return true; };
+  CMainFrame frame(options);
+  ASSERT_TRUE(frame.GetTray().IsEnabled());
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  QAction* toggle = frame.GetRouter().GetAction(FrameCommand::toggleTray);
+  frame.GetRouter().UpdateCommands({FrameCommand::toggleTray});
+  EXPECT_EQ(toggle->text(), QStringLiteral("Свернуть"));
+
+  frame.GetRouter().Execute(FrameCommand::toggleTray);
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_TRUE(frame.IsInTray());
+  frame.GetRouter().UpdateCommands({FrameCommand::toggleTray});
+  EXPECT_EQ(toggle->text(), QStringLiteral("Раскрыть"));
+  frame.GetRouter().Execute(FrameCommand::toggleTray);
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_FALSE(frame.IsInTray());
+
+  // Minimising goes to the tray as well; the single-instance answer brings it back.
+  frame.showMinimized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.isVisible(); }, 10000));
+  EXPECT_TRUE(frame.IsInTray());
+  frame.OnAreYouMe();
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_FALSE(frame.isMinimized());
+  EXPECT_EQ(frame.GetTray().GetTooltipText(), QStringLiteral("Lyrvane (Рифмы)"));
+}
+
+}  // namespace

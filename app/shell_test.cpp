@@ -1,0 +1,244 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/HookDll.h"
+#include "app/LyrvaneApp.h"
+#include "app/MainFrame.h"
+#include "app/SingleInstance.h"
+#include "appdata/AppSettings.h"
+#include "dictlib/settings/IniStoreTesting.h"
+#include "platform/TempDirTesting.h"
+
+namespace {
+
+TEST(CommandLine, OnlyTheExactStartSwitchStartsHidden) {
+  struct Case {
+    QStringList args;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {{"-start"}, true},   {{"/start"}, true},    {{"x", "/start"}, true},
+      {{"start"}, false},   {{"-Start"}, false},   {{"/START"}, false},
+      {{"--start"}, false}, {{"-started"}, false}, {{}, false},
+  };
+  for (const Case& c : cases) {
+    CLyrvaneCommandLineInfo info;
+    info.Parse(c.args);
+    EXPECT_EQ(info.startHidden, c.hidden) << c.args.join(' ').toStdString();
+  }
+}
+
+TEST(StartUp, RhymeSettingsAreResetOnlyFromAnOlderVersion) {
+  struct Case {
+    const char* stored;
+    bool reset;
+  };
+  const Case cases[] = {{"", true},         {"garbage", true},   {"3.6.9.9", true},
+                        {"3.7.0.0", false}, {"3.10.0.0", false}, {"4.0.0.0", false},
+                        {"0.0.0.0", true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CLyrvaneApp::RhymeSettingsOutdated(c.stored), c.reset) << c.stored;
+}
+
+TEST(StartUp, TooLittleMemoryIsTenMegabytes) {
+  EXPECT_TRUE(CLyrvaneApp::IsMemoryTooLow(10 * 1024 * 1024 - 1));
+  EXPECT_FALSE(CLyrvaneApp::IsMemoryTooLow(10 * 1024 * 1024));
+  EXPECT_FALSE(CLyrvaneApp::IsMemoryTooLow(-1));  // unknown: never refuse to start
+}
+
+TEST(StartUp, TheAutostartEntryFollowsTheSetting) {
+  Platform::Testing::TempDir dir("lyrvane_autostart_");
+  const char* old = getenv("XDG_CONFIG_HOME");
+  const std::string kept = old ? old : "";
+  setenv("XDG_CONFIG_HOME", dir.dir().c_str(), 1);
+  const auto entry = dir.dir() / "autostart" / "Lyrvane 3.desktop";
+  CLyrvaneApp app;
+  GetAppSettings().IsStartup = true;
+  EXPECT_TRUE(app.UpdateStartupShortcut());
+  std::ifstream in(entry);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("\"/start\""), std::string::npos) << text;
+  GetAppSettings().IsStartup = false;
+  EXPECT_TRUE(app.UpdateStartupShortcut());
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  if (old)
+    setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  Platform::Testing::TempDir _dir{"lyrvane_instance_"};
+  QString _name = QString::fromStdString(_dir.path("instance"));
+};
+
+TEST_F(SingleInstanceTest, ASecondStartFindsTheFirstAndAsksItToShow) {
+  EXPECT_FALSE(CSingleInstance(_name).HandOver(200));  // nobody there yet
+
+  CSingleInstance first(_name);
+  ASSERT_TRUE(first.Listen());
+  QSignalSpy asked(&first, &CSingleInstance::activateRequested);
+  bool answered = false;
+  std::thread other([&] { answered = CSingleInstance(_name).HandOver(3000); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return asked.count() == 1; }, 5000));
+  other.join();
+  EXPECT_TRUE(answered);
+}
+
+TEST_F(SingleInstanceTest, ASocketLeftByACrashIsTakenOverAndStrangersAreIgnored) {
+  std::ofstream(_name.toStdString()) << "stale";
+  CSingleInstance first(_name);
+  ASSERT_TRUE(first.Listen());
+  QSignalSpy asked(&first, &CSingleInstance::activateRequested);
+  QLocalSocket stranger;
+  stranger.connectToServer(_name);
+  ASSERT_TRUE(stranger.waitForConnected(2000));
+  stranger.write("rm -rf /\n");
+  stranger.flush();
+  (void)QTest::qWaitFor([&] { return stranger.state() != QLocalSocket::ConnectedState; }, 2000);
+  EXPECT_EQ(stranger.state(), QLocalSocket::UnconnectedState);
+  EXPECT_EQ(asked.count(), 0);
+}
+
+std::string fakeHook() { return LYRVANE_FAKE_HOOK; }
+
+int fakeCalls(int which) {
+  void* m = dlopen(fakeHook().c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (!m) return -1;
+  auto calls = reinterpret_cast<int (*)(int)>(dlsym(m, "FakeHookCalls"));
+  const int n = calls ? calls(which) : -1;
+  dlclose(m);
+  return n;
+}
+
+TEST(HookDll, InstallsOnceForSeveralUsersAndHandsChordsToTheUiThread) {
+  GetAppSettings().IsCtrlCcEnabled = true;
+  QObject target;
+  QStringList received;
+  {
+    CHookDll hook(fakeHook(), &target, [&](const QString& n) { received << n; });
+    EXPECT_TRUE(GlobalAtoms::Has(LYRVANE_HOOK_SWITCH_CTRL_CC));
+    ASSERT_TRUE(hook.Install());
+    EXPECT_TRUE(hook.Install());
+    EXPECT_EQ(hook.GetInstallCount(), 2);
+    EXPECT_EQ(fakeCalls(0), 1);
+    // Posted from the library, received on this thread's event loop.
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 2000));
+    EXPECT_EQ(received.value(0), QStringLiteral(LYRVANE_HOOK_CTRL_CC));
+
+    EXPECT_TRUE(hook.Uninstall());
+    EXPECT_TRUE(hook.IsLoaded());
+    EXPECT_EQ(fakeCalls(1), 0);
+    EXPECT_TRUE(hook.Uninstall());
+    EXPECT_FALSE(hook.IsLoaded());
+    EXPECT_FALSE(hook.Uninstall());
+  }
+  // Gone with the controller.
+  EXPECT_FALSE(GlobalAtoms::Has(LYRVANE_HOOK_SWITCH_CTRL_CC));
+  EXPECT_FALSE(GlobalAtoms::Has(LYRVANE_HOOK_SWITCH_CTRL_INS_INS));
+}
+
+TEST(HookDll, SwitchesFollowTheSettingsOneByOne) {
+  LyrvaneAppSettings& s = GetAppSettings();
+  s.IsCtrlCcEnabled = true;
+  s.IsCtrlInsertInsertEnabled = true;
+  QObject target;
+  CHookDll hook(fakeHook(), &target, {});
+  s.IsCtrlCcEnabled = false;
+  hook.PublishHookSwitches();
+  EXPECT_FALSE(GlobalAtoms::Has(LYRVANE_HOOK_SWITCH_CTRL_CC));
+  EXPECT_TRUE(GlobalAtoms::Has(LYRVANE_HOOK_SWITCH_CTRL_INS_INS));
+  s.IsCtrlCcEnabled = true;
+  hook.PublishHookSwitches();
+  EXPECT_TRUE(GlobalAtoms::Has(LYRVANE_HOOK_SWITCH_CTRL_CC));
+}
+
+TEST(HookDll, WithoutAUsableLibraryTheProgramRunsOnWithoutChords) {
+  QObject target;
+  Platform::Testing::TempDir dir("lyrvane_hook_");
+  std::ofstream(dir.path("broken.so")) << "not a library";
+  for (const std::string& path :
+       {dir.path("missing.so"), dir.path("broken.so"), dir.dir().string()}) {
+    CHookDll hook(path, &target, {});
+    EXPECT_FALSE(hook.Install()) << path;
+    EXPECT_EQ(hook.GetInstallCount(), 0);
+    EXPECT_FALSE(hook.Uninstall());
+  }
+  setenv("LYRVANE_FAKE_HOOK_REFUSE", "1", 1);
+  CHookDll refused(fakeHook(), &target, {});
+  EXPECT_FALSE(refused.Install());
+  unsetenv("LYRVANE_FAKE_HOOK_REFUSE");
+}
+
+TEST(MainFrame, StartsWithoutAnyDictionaryFile) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return false; };
+  CMainFrame frame(options);
+  QSignalSpy started(&frame, &CMainFrame::startupDone);
+  ASSERT_TRUE(started.wait(5000));
+  EXPECT_EQ(frame.GetViewManager().GetCurrentIndex(), -1);
+  EXPECT_THROW(frame.GetCurrentDictViewInfo(), std::invalid_argument);
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Lyrvane"));
+  // Commands and the clipboard chord find no view and do nothing.
+  frame.OnClipboardHotkey(QStringLiteral(LYRVANE_HOOK_CTRL_CC));
+  EXPECT_FALSE(frame.ActivateDictionaryByCommand(42000));
+  frame.GetRouter().Execute(FrameCommand::nextDictionaryCarry);
+  frame.SaveSession();
+  EXPECT_EQ(GetAppSettings().DictionaryStatuses, CoreLib::StrEx("R,m=-,ex=-,S=-,R=-,e=-"));
+}
+
+TEST(MainFrame, OpensAtItsDefaultPlaceAndKeepsAPlacementOnlyOnAScreen) {
+  LyrvaneAppSettings& s = GetAppSettings();
+  s.WindowPlacement = WindowPlacementRecord();
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return false; };
+  {
+    CMainFrame frame(options);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const qreal scale = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 96.0;
+    EXPECT_EQ(frame.size(), QSize(int(360 * scale), int(440 * scale)));
+    EXPECT_EQ(frame.pos(), QPoint(work.right() + 1 - 10 - frame.width(), work.top() + 10));
+  }
+  // A placement off every screen (a monitor that is gone) is not applied.
+  s.WindowPlacement.normalPosition = {5000, 5000, 5300, 5400};
+  {
+    CMainFrame frame(options);
+    EXPECT_NE(frame.pos(), QPoint(5000, 5000));
+  }
+  s.WindowPlacement.normalPosition = {20, 30, 320, 430};
+  {
+    CMainFrame frame(options);
+    EXPECT_EQ(frame.pos(), QPoint(20, 30));
+    EXPECT_EQ(frame.size(), QSize(300, 400));
+  }
+  s.WindowPlacement = WindowPlacementRecord();
+}
+
+TEST(MainFrame, PinTwiceReturnsToTheNormalBand) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return false; };
+  CMainFrame frame(options);
+  GetAppSettings().IsPinnedWindow = false;
+  frame.GetRouter().Execute(FrameCommand::pin);
+  EXPECT_TRUE(frame.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(frame.GetRouter().GetAction(FrameCommand::pin)->text(),
+            QStringLiteral("Открепить поверх других окон"));
+  frame.GetRouter().Execute(FrameCommand::pin);
+  EXPECT_FALSE(frame.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(frame.GetRouter().GetAction(FrameCommand::pin)->text(),
+            QStringLiteral("Прикрепить поверх других окон"));
+  EXPECT_FALSE(GetAppSettings().IsPinnedWindow);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "app/testing/XClient.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#define D static_cast<Display*>(_d)
+
+XClient::XClient() : _d(XOpenDisplay(nullptr)) {}
+XClient::~XClient() {
+  if (_d) XCloseDisplay(D);
+}
+
+namespace {
+
+void collect(Display* d, Window window, Atom pidAtom, long long pid,
+             std::vector<XWindowInfo>& found) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
+        data && items == 1 && format == 32 && *reinterpret_cast<long*>(data) == pid) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(d, children[i], &a))
+        found.push_back({children[i], a.width, a.height, a.map_state == IsViewable});
+    }
+    if (data) XFree(data);
+    collect(d, children[i], pidAtom, pid, found);
+  }
+  if (children) XFree(children);
+}
+
+}  // namespace
+
+std::vector<XWindowInfo> XClient::windowsOf(long long pid) {
+  std::vector<XWindowInfo> found;
+  collect(D, DefaultRootWindow(D), XInternAtom(D, "_NET_WM_PID", False), pid, found);
+  return found;
+}
+
+XWindowInfo XClient::mainWindowOf(long long pid) {
+  // A window never shown may have no X window yet: the tray icon's is not the main one.
+  XWindowInfo best;
+  for (const XWindowInfo& w : windowsOf(pid))
+    if (w.width > 100 && w.height > 100 && w.width * w.height > best.width * best.height) best = w;
+  return best;
+}
+
+unsigned long XClient::rootWindow() { return DefaultRootWindow(D); }
+
+QImage XClient::grab(unsigned long window) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(D, window, &a)) return {};
+  XImage* image = XGetImage(D, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!image) return {};
+  QImage result(a.width, a.height, QImage::Format_RGB32);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) result.setPixel(x, y, 0xFF000000u | XGetPixel(image, x, y));
+  XDestroyImage(image);
+  return result;
+}
+
+void XClient::ctrlChord(bool insertKey, int times) {
+  const KeyCode mod = XKeysymToKeycode(D, XK_Control_L);
+  const KeyCode code = XKeysymToKeycode(D, insertKey ? XK_Insert : XK_c);
+  // All in one request buffer with no server-side delay: the server takes the presses
+  // back to back, as a user's quick double press (a busy test machine cannot stretch the
+  // gap between them), and records them at once (a delayed event's record data may wait
+  // in the server's buffer until a later request flushes it).
+  XTestFakeKeyEvent(D, mod, True, 0);
+  for (int i = 0; i < times; ++i) {
+    XTestFakeKeyEvent(D, code, True, 0);
+    XTestFakeKeyEvent(D, code, False, 0);
+  }
+  XTestFakeKeyEvent(D, mod, False, 0);
+  XSync(D, False);
+}
+
+bool XClient::trayRunning() {
+  return XGetSelectionOwner(D, XInternAtom(D, "_NET_SYSTEM_TRAY_S0", False)) != 0;
+}
+
+bool XClient::clipboardOwned() {
+  return XGetSelectionOwner(D, XInternAtom(D, "CLIPBOARD", False)) != 0;
+}

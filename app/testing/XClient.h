@@ -1,0 +1,39 @@
+// The end-to-end tests' own connection to the X server, apart from Qt's: it finds a
+// process's windows, grabs them and types keys through the XTest extension. Kept apart
+// from Qt's headers, which Xlib's macros break.
+#pragma once
+
+#include <QImage>
+#include <vector>
+
+struct XWindowInfo {
+  unsigned long id = 0;
+  int width = 0, height = 0;
+  bool viewable = false;
+};
+
+class XClient {
+ public:
+  XClient();
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+  bool ok() const { return _d != nullptr; }
+
+  // The windows of a process at any depth (by _NET_WM_PID, which Qt sets on each): an
+  // icon docked in a notification area lies inside the area's window.
+  std::vector<XWindowInfo> windowsOf(long long pid);
+  // The program's main window: its largest window above 100 x 100 pixels (none: id 0).
+  XWindowInfo mainWindowOf(long long pid);
+  unsigned long rootWindow();
+  QImage grab(unsigned long window);
+  // Holds Control, presses the key `times` times, releases Control.
+  void ctrlChord(bool insertKey, int times);
+  // Whether a notification area runs (its selection has an owner).
+  bool trayRunning();
+  // Whether some client owns the CLIPBOARD selection.
+  bool clipboardOwned();
+
+ private:
+  void* _d;
+};
