@@ -8,7 +8,12 @@
 
 #define D static_cast<Display*>(_d)
 
-XClient::XClient() : _d(XOpenDisplay(nullptr)) {}
+namespace {
+// A window can go between listing and asking about it: that is no error for a watcher.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
+XClient::XClient() : _d(XOpenDisplay(nullptr)) { XSetErrorHandler(ignoreErrors); }
 XClient::~XClient() {
   if (_d) XCloseDisplay(D);
 }
