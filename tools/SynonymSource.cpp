@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "corelib/HtmlText.h"
+
 namespace DataTools {
 
 namespace {
@@ -29,26 +31,7 @@ bool isStyleLabel(const std::string& q) {
 }
 
 std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return CoreLib::htmlEscape(text.c_str(), false).c_str();
 }
 
 bool isOneWord(const std::string& text) { return text.find(' ') == std::string::npos; }
