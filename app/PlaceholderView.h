@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "app/ShellView.h"
+#include "views/ShellView.h"
 #include "appdata/History.h"
 
 class CPlaceholderView : public CShellView {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/ShellView.h"
+#include "views/ShellView.h"
 #include "corelib/StrEx.h"
 #include "dictlib/container/DictType.h"
 

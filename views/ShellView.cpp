@@ -1,3 +1,3 @@
-#include "app/ShellView.h"
+#include "views/ShellView.h"
 
 CShellView::~CShellView() = default;
