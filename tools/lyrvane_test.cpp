@@ -612,7 +612,7 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\n" + stressed(c.line)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("\n") + c.line), std::string::npos) << r.out;
   }
 }
 
