@@ -16,6 +16,7 @@
 
 #include "app/AppIcon.h"
 #include "app/DictionaryViews.h"
+#include "views/ViewHost.h"
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
 #include "controls/ExceptionBoundary.h"
