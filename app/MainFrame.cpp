@@ -16,12 +16,12 @@
 
 #include "app/AppIcon.h"
 #include "app/DictionaryViews.h"
-#include "views/ViewHost.h"
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
 #include "controls/ExceptionBoundary.h"
 #include "dictlib/settings/IniSettings.h"
 #include "platform/Encoding.h"
+#include "views/ViewHost.h"
 
 using CoreLib::StrEx;
 
