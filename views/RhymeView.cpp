@@ -138,6 +138,8 @@ CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QW
     addAction(a);
   }
   GetWordEdit()->installEventFilter(this);
+  // A sort command may make the groups box usable or not.
+  connect(&GetRouter(), &CCommandRouter::commandExecuted, this, [this] { UpdateGroupsCheck(); });
 }
 
 CRhymeView::~CRhymeView() {
@@ -553,6 +555,7 @@ void CRhymeView::UpdateFilterCounts() {
     w->countCategories(DictLib::WordField::syllables, counts);
     ShowCounts(syllableCombo, RhymeFilters::SyllableCounts(counts), truncated, false);
   }
+  UpdateGroupsCheck();
   UpdateQualityCounts();
   if (!IsBadnessMode() && p.Quality == PhoneticsLib::RhymeQualityLevel::best &&
       !w->isStoredList()) {
@@ -560,6 +563,13 @@ void CRhymeView::UpdateFilterCounts() {
     ShowEmptyItems(lexisCombo);
     ShowEmptyItems(syllableCombo);
   }
+}
+
+void CRhymeView::UpdateGroupsCheck() {
+  if (!groupsCheck) return;
+  const bool enabled = sortOrder == DictLib::SortOrder(DictLib::WordField::partOfSpeech, 0);
+  groupsCheck->setEnabled(enabled);
+  SetCheck(groupsCheck, enabled && output.getRhymeParameters().CognateWordsShow);
 }
 
 void CRhymeView::UpdateQualityCounts() {

@@ -94,6 +94,8 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
   bool ClearResults();
   void ShowStartPage();
   void UpdateQualityCounts();
+  // The groups box counts only while the rhymes are sorted by part of speech.
+  void UpdateGroupsCheck();
   void OnBetterQuality();
   void OnWorseQuality();
   void OnModeButton();
