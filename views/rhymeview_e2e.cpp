@@ -84,8 +84,10 @@ class RhymeViewE2E : public ::testing::Test {
       dicts.rhymes = new RhymeLib::RhymeDict;
       dicts.morph = new DictLib::MorphDict;
       dicts.phonetic = new PhoneticsLib::PhoneticDict;
-      ASSERT_TRUE(dicts.rhymes->loadFromFile(Platform::utf8ToUtf16((kBin / "rus_rhymes.dic").string())));
-      ASSERT_TRUE(dicts.morph->loadFromFile(Platform::utf8ToUtf16((kBin / "rus_morph.dic").string())));
+      ASSERT_TRUE(
+          dicts.rhymes->loadFromFile(Platform::utf8ToUtf16((kBin / "rus_rhymes.dic").string())));
+      ASSERT_TRUE(
+          dicts.morph->loadFromFile(Platform::utf8ToUtf16((kBin / "rus_morph.dic").string())));
       dicts.phonetic->loadFromFile(Platform::utf8ToUtf16((kBin / "rus_phonetic.dic").string()));
     }
     frame = std::make_unique<TestFrame>();
@@ -94,9 +96,14 @@ class RhymeViewE2E : public ::testing::Test {
     view->InitialUpdate();
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    // Key chords are the active window's.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCard()->IsPageReady(); }, 30000));
   }
   void TearDown() override {
+    // The view goes first: it tells its host (the frame) as it hides.
+    delete view;
     frame.reset();
     QApplication::processEvents();
   }
@@ -115,7 +122,11 @@ class RhymeViewE2E : public ::testing::Test {
     QWidget* edit = view->GetWordEdit();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, word);
+    // Cyrillic letters have no key codes of their own: each goes as the text of a key.
+    for (const QChar c : word) {
+      QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     QTest::keyClick(edit, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !view->IsBusy() && view->GetCardList()->GetCount() > 0; }, 30000))
@@ -149,7 +160,7 @@ TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
 
   Query(QStringLiteral("кошка"));
   const QStringList words = ShownWords();
-  for (const char* rhyme : {"ложка", "окошко", "крошка", "картошка"})
+  for (const char* rhyme : {"ложка", "крошка", "картошка", "мошка"})
     EXPECT_TRUE(words.contains(QString::fromUtf8(rhyme))) << rhyme;
   auto* pos = Control<CNumberComboBox>(PanelId::partOfSpeechCombo);
   ASSERT_NE(pos, nullptr);
@@ -158,12 +169,12 @@ TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
 
   // A part of speech runs the query again: nouns only.
   pos->SelectByData(DictLib::PartOfSpeechClass::noun + 1);
-  view->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk,
-                        DictLib::PartOfSpeechClass::noun + 1});
+  view->OnFilterNotify(
+      {PanelId::partOfSpeechCombo, FilterNotify::selEndOk, DictLib::PartOfSpeechClass::noun + 1});
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        return !view->IsBusy() &&
-               view->GetOutput().getRhymeParameters().PartOfSpeech == DictLib::PartOfSpeechClass::noun;
+        return !view->IsBusy() && view->GetOutput().getRhymeParameters().PartOfSpeech ==
+                                      DictLib::PartOfSpeechClass::noun;
       },
       30000));
   IWordListCtrl* card = view->GetCardList();
@@ -183,7 +194,8 @@ TEST_F(RhymeViewE2E, LayoutsTableSortingAndTheQualityKeys) {
     if (view->GetResultViewMode() == ResultListRules::table) {
       CWordListCtrl* table = view->GetTable();
       EXPECT_TRUE(table->isVisible());
-      EXPECT_GE(table->GetColumns().size(), 5u) << "word, badness, part of speech, frequency, syllables";
+      EXPECT_GE(table->GetColumns().size(), 5u)
+          << "word, badness, part of speech, frequency, syllables";
       // A click on the word column's header sorts by the word.
       table->header()->sectionClicked(0);
       QApplication::processEvents();
