@@ -3,6 +3,7 @@
 #include "app/PlaceholderView.h"
 #include "app/ViewManager.h"
 #include "views/RhymeView.h"
+#include "views/XmlDictView.h"
 
 SharedDictionaries::SharedDictionaries()
     : rhymes(new RhymeLib::RhymeDict),
@@ -14,6 +15,12 @@ CShellView* CreateDictionaryView(DictLib::DictType type, QWidget* parent,
   if (type == DictLib::DictType::rhymes)
     return new CRhymeView({dictionaries.rhymes, dictionaries.morph, dictionaries.phonetic}, host,
                           parent);
+  if (type == DictLib::DictType::synonyms)
+    return new CSynonymView(dictionaries.morph, host, parent);
+  if (type == DictLib::DictType::epithets)
+    return new CEpithetView(dictionaries.morph, host, parent);
+  if (type == DictLib::DictType::explanatory)
+    return new CExplanatoryView(dictionaries.morph, host, parent);
   QString name;
   for (const DictViewInfo& row : CViewManager::DefaultRows())
     if (row.dictType == type) name = row.fullName;

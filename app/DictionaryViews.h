@@ -22,7 +22,7 @@ struct SharedDictionaries {
   CoreLib::CPtr<PhoneticsLib::PhoneticDict> phonetic;
 };
 
-// The view of a dictionary type: the rhyme view for the rhyme dictionary, a stand-in for
-// the others. `host` may be null (the views' default host).
+// The view of a dictionary type: the rhyme view, the card views of the synonyms, epithets
+// and explanations, and a stand-in for the others. `host` may be null (the views' default host).
 CShellView* CreateDictionaryView(DictLib::DictType type, QWidget* parent,
                                  const SharedDictionaries& dictionaries, IViewHost* host);
