@@ -15,8 +15,7 @@
 #include <cstdio>
 
 #include "app/AppIcon.h"
-#include "app/DictionaryViews.h"
-#include "views/ViewHost.h"
+#include "app/PlaceholderView.h"
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
 #include "controls/ExceptionBoundary.h"
@@ -33,6 +32,13 @@ QString fromCp(const StrEx& s) {
 
 StrEx toCp(const QString& s) { return StrEx(Platform::utf8ToCp1251(s.toStdString()).c_str()); }
 
+CShellView* placeholderFactory(DictLib::DictType type, QWidget* parent) {
+  QString name;
+  for (const DictViewInfo& row : CViewManager::DefaultRows())
+    if (row.dictType == type) name = row.fullName;
+  return new CPlaceholderView(type, name, parent);
+}
+
 QRect toQRect(const CoreLib::Rect& r) {
   return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
@@ -46,15 +52,11 @@ CMainFrame::CMainFrame(Options options)
       _noDictionaries(new QLabel(this)),
       _tray(new CSystemTray(this)),
       _trayMenu(new QMenu(this)),
-      _updateCheck(new CUpdateCheck(this)),
-      _dictionaries(std::make_unique<SharedDictionaries>()) {
+      _updateCheck(new CUpdateCheck(this)) {
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(QStringLiteral("Lyrvane"));
   setWindowIcon(AppIcon());
-  if (!_options.viewFactory)
-    _options.viewFactory = [this](DictLib::DictType type, QWidget* parent) {
-      return CreateDictionaryView(type, parent, *_dictionaries, dynamic_cast<IViewHost*>(this));
-    };
+  if (!_options.viewFactory) _options.viewFactory = placeholderFactory;
   _views = std::make_unique<CViewManager>(_stack, _options.viewFactory, _options.fileCheck);
   _views->LoadViewList(GetAppSettings().DictionaryStatuses);
 

@@ -14,9 +14,13 @@ CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent) : QWidget(parent) {
 }
 
 void CSpinButtonCtrl::SetBuddy(QLineEdit* buddy) {
-  if (_buddy) _buddy->removeEventFilter(this);
+  if (_buddy) {
+    _buddy->removeEventFilter(this);
+    disconnect(_buddy, nullptr, this, nullptr);
+  }
   _buddy = buddy;
   if (!buddy) return;
+  connect(buddy, &QObject::destroyed, this, [this] { _buddy = nullptr; });
   buddy->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), buddy));
   buddy->installEventFilter(this);
   // Aligned right of the buddy, which gives up that much of its width.
@@ -63,7 +67,8 @@ QRect CSpinButtonCtrl::DownRect() const {
 }
 
 bool CSpinButtonCtrl::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _buddy && event->type() == QEvent::KeyPress && isEnabled()) {
+  if (_buddy && watched == static_cast<QObject*>(_buddy) && event->type() == QEvent::KeyPress &&
+      isEnabled()) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
       ExceptionBoundary::Run([&] { Step(key == Qt::Key_Up ? 1 : -1); });

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QWidget>
 
 class CSpinButtonCtrl : public QWidget {
@@ -44,7 +43,7 @@ class CSpinButtonCtrl : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  QPointer<QLineEdit> _buddy;
+  QLineEdit* _buddy = nullptr;  // cleared when it is destroyed
   int _lower = 0;
   int _upper = 100;
   int _pos = 0;

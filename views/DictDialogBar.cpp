@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <climits>
 
@@ -31,15 +32,21 @@ PanelControl hidden(PanelControl c) {
   return c;
 }
 
+PanelControl multiLine(PanelControl c) {
+  c.multiLine = true;
+  return c;
+}
+
 PanelTemplate cardTemplate() {
-  return {cardPanel,
-          {56, 163},
-          {
-              {referenceArticlesCheck, K::checkBox, "Ссылочные статьи", {3, 3, 52, 18}},
-              {cardLabel, K::centredStatic, "Карточка", {3, 27, 50, 8}},
-              {detailList, K::listView, "", {3, 37, 50, 57}},
-              hidden({expandLinksCheck, K::checkBox, "Раскрыть\nссылки", {3, 100, 50, 18}}),
-          }};
+  return {
+      cardPanel,
+      {56, 163},
+      {
+          multiLine({referenceArticlesCheck, K::checkBox, "Ссылочные статьи", {3, 3, 52, 18}}),
+          {cardLabel, K::centredStatic, "Карточка", {3, 27, 50, 8}},
+          {detailList, K::listView, "", {3, 37, 50, 57}},
+          hidden(multiLine({expandLinksCheck, K::checkBox, "Раскрыть\nссылки", {3, 100, 50, 18}})),
+      }};
 }
 
 // The full rhyme panel offers the quality as the simple one does (the mode button over
@@ -109,6 +116,23 @@ PanelTemplate grammarTemplate() {
               {phoneticsCheck, K::checkBox, "Фонетика", {3, 125, 50, 9}},
               {resetFilters, K::pushButton, "Сбросить\nфильтры", {3, 139, 50, 21}},
           }};
+}
+
+// The text with line breaks where a line would grow wider than `width`; a text with
+// breaks of its own keeps them.
+QString wrapText(const QString& text, const QFontMetrics& fm, int width) {
+  if (text.contains('\n')) return text;
+  QString out, line;
+  for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+    const QString wider = line.isEmpty() ? word : line + ' ' + word;
+    if (!line.isEmpty() && fm.horizontalAdvance(wider) > width) {
+      out += line + '\n';
+      line = word;
+    } else {
+      line = wider;
+    }
+  }
+  return out + line;
 }
 
 // The panel's font: the dialog font of the templates, 8 points.
@@ -257,8 +281,35 @@ QWidget* CDictDialogBar::MakeControl(const PanelControl& c, QWidget* previous) {
     spin->SetBuddy(qobject_cast<QLineEdit*>(previous));
   }
   w->setVisible(!c.hidden);
+  if (c.multiLine) w->setProperty("multiLine", true);
   ConnectControl(c, w);
+  if (c.kind == K::checkBox) SetControlText(w, text);
   return w;
+}
+
+bool CDictDialogBar::SetControlText(int id, const QString& text) {
+  QWidget* w = GetControl(id);
+  if (!w) return false;
+  SetControlText(w, text);
+  return true;
+}
+
+void CDictDialogBar::SetControlText(QWidget* w, const QString& text) {
+  QString shown = text;
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+    if (w->property("multiLine").toBool()) {
+      // A check box's box and its gap take the room left of the text.
+      QStyleOptionButton option;
+      option.initFrom(button);
+      const int box =
+          button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button) +
+          button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, button);
+      shown = wrapText(text, button->fontMetrics(), w->width() - box);
+    }
+    button->setText(shown);
+  } else if (auto* label = qobject_cast<QLabel*>(w)) {
+    label->setText(shown);
+  }
 }
 
 void CDictDialogBar::ConnectControl(const PanelControl& c, QWidget* w) {

@@ -89,6 +89,7 @@ struct PanelControl {
   QRect rect;        // dialog units
   bool hidden = false;
   bool flat = false;
+  bool multiLine = false;  // the text wraps to the control's width
 };
 
 struct PanelTemplate {
@@ -172,6 +173,9 @@ class CDictDialogBar : public QWidget {
   // Selects the row and sends its search command; false for a row that is not there.
   bool ActivateItem(int row);
 
+  // Sets a control's text; a multi-line one wraps to its width. False for no such control.
+  bool SetControlText(int id, const QString& text);
+
   // A rectangle in dialog units as pixels of the panel font.
   QRect MapDialogRect(const QRect& units) const;
   // The panel's size in pixels (its template's size).
@@ -194,6 +198,7 @@ class CDictDialogBar : public QWidget {
   QWidget* MakeControl(const PanelControl& c, QWidget* previous);
   int Notify(const FilterNotify& notify);
   void ConnectControl(const PanelControl& c, QWidget* w);
+  static void SetControlText(QWidget* w, const QString& text);
   void SetupTooltip();
 
   QPointer<CListCtrlEx> _list;

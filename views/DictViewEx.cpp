@@ -156,13 +156,16 @@ void CDictViewEx::SetupResultCommands() {
           ShowSelectedWords();
       },
       [this, shownHasSelected](CCmdUI& ui) {
-        ui.Enable(cardShown && (showSelected || (shownHasSelected() && !GetShownControl()->IsEmpty())));
+        ui.Enable(cardShown &&
+                  (showSelected || (shownHasSelected() && !GetShownControl()->IsEmpty())));
       },
       QKeySequence(Qt::CTRL | Qt::Key_R));
   auto hasSelectedRow = [this] { return GetShownControl()->GetSelectedIndex() >= 0; };
   AddViewCommand(
       addToSelected, [this] { MoveSelectedWords(); },
-      [this, hasSelectedRow](CCmdUI& ui) { ui.Enable(cardShown && !showSelected && hasSelectedRow()); });
+      [this, hasSelectedRow](CCmdUI& ui) {
+        ui.Enable(cardShown && !showSelected && hasSelectedRow());
+      });
   AddViewCommand(
       removeFromSelected, [this] { MoveSelectedWords(); },
       [this](CCmdUI& ui) {
@@ -305,8 +308,8 @@ void CDictViewEx::UpdateToolBarState() {
 void CDictViewEx::UpdateResultsButtons() {
   CToolBarEx* bar = GetToolBar();
   if (!bar) return;
-  const bool shown = IsCardWithoutFavourites() &&
-                     (cardKind == 1 || cardKind == 2 || cardKind >= dictionaryCard);
+  const bool shown =
+      IsCardWithoutFavourites() && (cardKind == 1 || cardKind == 2 || cardKind >= dictionaryCard);
   bar->HideButton(ResultCommand::showResults, !shown || !showSelected);
   bar->HideButton(ResultCommand::showSelected, !shown || showSelected);
   if (shown) {
@@ -423,7 +426,8 @@ void CDictViewEx::ShowSelectedWords() {
 }
 
 HistoryEntryKind CDictViewEx::GetHistoryEntryKind() {
-  if (cardShown) return showSelected ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults;
+  if (cardShown)
+    return showSelected ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults;
   if (listMode == searchMode) return HistoryEntryKind::Search;
   throw std::invalid_argument("CDictViewEx::GetHistoryEntryKind: a history list is shown");
 }
@@ -470,7 +474,8 @@ void CDictViewEx::MoveSelectedWords() {
   shownCtrl->GetSelection(rows);
   if (rows.empty()) return;
   std::sort(rows.begin(), rows.end());
-  const int focused = shownCtrl->GetFocusedIndex() >= 0 ? shownCtrl->GetFocusedIndex() : rows.front();
+  const int focused =
+      shownCtrl->GetFocusedIndex() >= 0 ? shownCtrl->GetFocusedIndex() : rows.front();
   const int oldCount = shownCtrl->GetCount();
   shownCtrl->ClearSelection();
 
@@ -526,7 +531,8 @@ QStringList CDictViewEx::SelectedWordTexts() {
     for (int i = 0, n = c->GetCount(); i < n; ++i) rows.push_back(i);
   std::sort(rows.begin(), rows.end());
   for (int row : rows)
-    if (CoreLib::CPtr<DictLib::IOutputWord> w = c->GetOutputWord(row)) words << FromCp(w->getWord());
+    if (CoreLib::CPtr<DictLib::IOutputWord> w = c->GetOutputWord(row))
+      words << FromCp(w->getWord());
   return words;
 }
 

@@ -128,7 +128,8 @@ CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QW
   // here, never typed.
   QAction* worse = AddViewCommand(RhymeCommand::worseQuality, [this] { OnWorseQuality(); });
   worse->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
-                       QKeySequence(Qt::ALT | Qt::Key_Plus), QKeySequence(Qt::ALT | Qt::Key_Equal)});
+                       QKeySequence(Qt::ALT | Qt::Key_Plus),
+                       QKeySequence(Qt::ALT | Qt::Key_Equal)});
   QAction* better = AddViewCommand(RhymeCommand::betterQuality, [this] { OnBetterQuality(); });
   better->setShortcuts(
       {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::ALT | Qt::Key_Minus)});
@@ -137,6 +138,8 @@ CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QW
     addAction(a);
   }
   GetWordEdit()->installEventFilter(this);
+  // A sort command may make the groups box usable or not.
+  connect(&GetRouter(), &CCommandRouter::commandExecuted, this, [this] { UpdateGroupsCheck(); });
 }
 
 CRhymeView::~CRhymeView() {
@@ -148,7 +151,8 @@ bool CRhymeView::eventFilter(QObject* watched, QEvent* e) {
   // The edit would take the numeric-pad signs as text before the quality keys see them.
   if (e->type() == QEvent::ShortcutOverride) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if ((k->modifiers() & Qt::KeypadModifier) && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
+    if ((k->modifiers() & Qt::KeypadModifier) &&
+        (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
       k->ignore();
       return true;
     }
@@ -244,9 +248,8 @@ void CRhymeView::AttachFilterControls() {
 void CRhymeView::FillCombos() {
   if (partOfSpeechCombo) {
     partOfSpeechCombo->clear();
-    partOfSpeechCombo->AddItem(RowText(DictLib::PartOfSpeechClass::names(),
-                                       DictLib::PartOfSpeechClass::any, false),
-                               -1);
+    partOfSpeechCombo->AddItem(
+        RowText(DictLib::PartOfSpeechClass::names(), DictLib::PartOfSpeechClass::any, false), -1);
     for (int i = 0; i < DictLib::PartOfSpeechClass::phrase; ++i)
       partOfSpeechCombo->AddItem(RowText(DictLib::PartOfSpeechClass::names(), i, false), -1);
     partOfSpeechCombo->specialItem = 0;
@@ -398,8 +401,8 @@ void CRhymeView::EnableFilterControls(bool on) {
   SetSpinEnabled(syllableUpperSpin, on);
   if (!panel) return;
   SetEnabled(panel->GetControl(PanelId::resetFilters), on && !AreFiltersAtDefaults());
-  for (int id : {int(PanelId::modeButton), int(PanelId::partOfSpeechLabel), int(PanelId::lexisLabel),
-                 int(PanelId::syllablesLabel)})
+  for (int id : {int(PanelId::modeButton), int(PanelId::partOfSpeechLabel),
+                 int(PanelId::lexisLabel), int(PanelId::syllablesLabel)})
     SetEnabled(panel->GetControl(id), on);
 }
 
@@ -552,12 +555,21 @@ void CRhymeView::UpdateFilterCounts() {
     w->countCategories(DictLib::WordField::syllables, counts);
     ShowCounts(syllableCombo, RhymeFilters::SyllableCounts(counts), truncated, false);
   }
+  UpdateGroupsCheck();
   UpdateQualityCounts();
-  if (!IsBadnessMode() && p.Quality == PhoneticsLib::RhymeQualityLevel::best && !w->isStoredList()) {
+  if (!IsBadnessMode() && p.Quality == PhoneticsLib::RhymeQualityLevel::best &&
+      !w->isStoredList()) {
     ShowEmptyItems(partOfSpeechCombo);
     ShowEmptyItems(lexisCombo);
     ShowEmptyItems(syllableCombo);
   }
+}
+
+void CRhymeView::UpdateGroupsCheck() {
+  if (!groupsCheck) return;
+  const bool enabled = sortOrder == DictLib::SortOrder(DictLib::WordField::partOfSpeech, 0);
+  groupsCheck->setEnabled(enabled);
+  SetCheck(groupsCheck, enabled && output.getRhymeParameters().CognateWordsShow);
 }
 
 void CRhymeView::UpdateQualityCounts() {
@@ -677,16 +689,17 @@ void CRhymeView::ShowStartPage() {
   CoreLib::StrEx body, attributes;
   if (ExtractHtmlElement(page, "body", body, attributes, false)) page = body;
   const CoreLib::StrEx comment =
-      IsBadnessMode()
-          ? CoreLib::StrEx("<div class='extra'>") + CoreLib::loadLangString(kBadnessComment, CoreLib::LangNotSet) +
-                CoreLib::StrEx("</div>")
-          : CoreLib::StrEx();
+      IsBadnessMode() ? CoreLib::StrEx("<div class='extra'>") +
+                            CoreLib::loadLangString(kBadnessComment, CoreLib::LangNotSet) +
+                            CoreLib::StrEx("</div>")
+                      : CoreLib::StrEx();
   page.replace("$comment", comment.c_str());
   card->ClearBody();
   FixHtmlForLegacyBrowser(page);
   card->AppendHtml(page);
   card->EnableElement(QStringLiteral("CtrlCC"), GetAppSettings().IsCtrlCcEnabled);
-  card->EnableElement(QStringLiteral("CtrlInsertInsert"), GetAppSettings().IsCtrlInsertInsertEnabled);
+  card->EnableElement(QStringLiteral("CtrlInsertInsert"),
+                      GetAppSettings().IsCtrlInsertInsertEnabled);
   FocusInput();
 }
 
@@ -702,10 +715,10 @@ CoreLib::StrEx CRhymeView::BuildMessageHtml(DictLib::MessageType type, const Cor
       if (std::string(attributes.c_str()).find("msg") != std::string::npos) {
         const RhymeLib::RhymeQueryParameters& p = output.getRhymeParameters();
         const bool badness = IsBadnessMode();
-        const bool noBetter = badness ? p.Badness.hi == 0
-                                      : p.Quality == PhoneticsLib::RhymeQualityLevel::perfect;
-        const bool noWorse = badness ? p.Badness.lo >= 5
-                                     : p.Quality == PhoneticsLib::RhymeQualityLevel::rough;
+        const bool noBetter =
+            badness ? p.Badness.hi == 0 : p.Quality == PhoneticsLib::RhymeQualityLevel::perfect;
+        const bool noWorse =
+            badness ? p.Badness.lo >= 5 : p.Quality == PhoneticsLib::RhymeQualityLevel::rough;
         if (noBetter) content.replace("NumMinus", "disabled");
         if (noWorse) content.replace("NumPlus", "disabled");
         extra += content;

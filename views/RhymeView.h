@@ -62,7 +62,8 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
   CoreLib::StrEx GetDictionaryTitle() override;
   CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& text) override;
   CoreLib::StrEx BuildMessageHtml(DictLib::MessageType type, const CoreLib::StrEx& header,
-                                  const CoreLib::StrEx& help, const CoreLib::StrEx& comment) override;
+                                  const CoreLib::StrEx& help,
+                                  const CoreLib::StrEx& comment) override;
   bool CheckDictionaryAvailable() override;
   void UpdateListVisibility() override;
   void OnQueryFinished(bool result) override;
@@ -93,6 +94,8 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
   bool ClearResults();
   void ShowStartPage();
   void UpdateQualityCounts();
+  // The groups box counts only while the rhymes are sorted by part of speech.
+  void UpdateGroupsCheck();
   void OnBetterQuality();
   void OnWorseQuality();
   void OnModeButton();
