@@ -433,6 +433,29 @@ bool CMorphView::ShowCurrentHistoryWord() {
   return true;
 }
 
+bool CMorphView::QueryLinkedWord(const Word& word, int lemmaId, int formIndex,
+                                 const CoreLib::StrEx&) {
+  if (lemmaId == -1 || formIndex == -1) return false;
+  // The picked word's own lemma and form: the next run shows its paradigm.
+  DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  p.FormId = DictLib::FormId(std::uint32_t(lemmaId), formIndex);
+  p.setGramFilter(DictLib::DGramInfo());
+  lemmaLinkPending = true;
+  SetMode(0);
+  queryTyped = false;
+  QueryWord(word);
+  return true;
+}
+
+bool CMorphView::QueryWordFromLink(const Word& word) {
+  DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  p.FormId = DictLib::FormId();
+  p.setGramFilter(DictLib::DGramInfo());
+  SetMode(0);
+  queryTyped = false;
+  return QueryWord(word);
+}
+
 CoreLib::CPtr<DictLib::ResultWords> CMorphView::GetResultWords() {
   return CoreLib::CPtr<DictLib::ResultWords>(resultForms.get());
 }
@@ -455,6 +478,16 @@ bool CMorphView::CanQueryWord(const Word& word) {
   lemmas.searchLemmaThenForm(DictLib::Form(word),
                              DictLib::LemmaFlag::sameStress | DictLib::LemmaFlag::uniqueLemmas);
   return lemmas.count() > 0;
+}
+
+void CMorphView::OnBodyDone() {
+  RefreshResultList();
+  // A word's page goes into the card at once; found words are shown by the list.
+  if (card->isVisible() && cardKind >= dictionaryCard && !showSelected && !IsChoicePending()) {
+    card->ClearBody();
+    card->AppendHtml(output.getBody());
+  }
+  if (busy) PostViewMessage(ViewMessage::showMessageTooltip);
 }
 
 bool CMorphView::ShowQueryWord(const Word& word) {

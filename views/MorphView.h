@@ -60,12 +60,16 @@ class CMorphView : public CDictViewEx, public IFilterPanelOwner {
   void UpdateListVisibility() override;
   void OnQueryFinished(bool result) override;
   bool ShowCurrentHistoryWord() override;
+  bool QueryLinkedWord(const Word& word, int lemmaId, int formIndex,
+                       const CoreLib::StrEx& target) override;
+  bool QueryWordFromLink(const Word& word) override;
   CoreLib::CPtr<DictLib::ResultWords> GetResultWords() override;
   bool ExecuteQuery() override;
   bool RestoreResults(DictLib::ResultWords* words) override;
   bool CanQueryWord(const Word& word) override;
   void ResetFilters() override;
   bool AreFiltersAtDefaults() override;
+  void OnBodyDone() override;
   bool ShowQueryWord(const Word& word) override;
   bool SaveState() override;
   int OnFilterNotify(const FilterNotify& notify) override;

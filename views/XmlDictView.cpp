@@ -448,7 +448,14 @@ CEpithetView::CEpithetView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* v
 
 void CEpithetView::OnInitialUpdate() {
   CXmlDictView::OnInitialUpdate();
-  if (QAbstractButton* box = GetReferenceEntriesCheck()) box->setText(LangString(kReverseEntries));
+  if (QAbstractButton* box = GetReferenceEntriesCheck()) {
+    // The box is two lines high: a caption too wide for one line breaks at its blank.
+    QString caption = LangString(kReverseEntries);
+    const int blank = caption.indexOf(QLatin1Char(' '));
+    if (blank > 0 && box->fontMetrics().horizontalAdvance(caption) > box->width() - 20)
+      caption[blank] = QLatin1Char('\n');
+    box->setText(caption);
+  }
 }
 
 CExplanatoryView::CExplanatoryView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* viewHost,

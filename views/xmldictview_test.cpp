@@ -44,7 +44,8 @@ TEST(CardView, TheEpithetViewNamesItsReferenceEntriesReverse) {
   CEpithetView view(nullptr, nullptr);
   view.InitialUpdate();
   ASSERT_NE(view.GetReferenceEntriesCheck(), nullptr);
-  EXPECT_EQ(view.GetReferenceEntriesCheck()->text(), QStringLiteral("Обратные статьи"));
+  EXPECT_EQ(view.GetReferenceEntriesCheck()->text().simplified(),
+            QStringLiteral("Обратные статьи"));
   EXPECT_EQ(view.GetDictType(), DictLib::DictType::epithets);
   CExplanatoryView explanatory(nullptr, nullptr);
   EXPECT_EQ(explanatory.GetDictType(), DictLib::DictType::explanatory);
