@@ -102,9 +102,7 @@ class TestView : public CDictView {
       end();
       return false;
     }
-    const bool found = known.count(w.c_str()) > 0;
-    if (found) SetCardShown(true);
-    return found;
+    return known.count(w.c_str()) > 0;
   }
   // Like the result-list views: a warning during a run leaves the dictionary card shown.
   void SetCardKind(std::uint8_t kind) override {
@@ -677,6 +675,34 @@ TEST_F(DictViewTest, APrintableKeyInTheCardReplacesTheInputText) {
   QApplication::sendEvent(&view, &key);
   EXPECT_EQ(view.GetWordInput()->Edit()->text(), QStringLiteral("л"));
   EXPECT_TRUE(view.GetWordInput()->Edit()->hasFocus());
+}
+
+}  // namespace
+
+namespace {
+
+// --- The view's progress meter ---
+
+TEST_F(DictViewTest, TheMeterShowsItsBarWhileRunningAndEnterStopsIt) {
+  EXPECT_EQ(view.PeekMeterImp(), nullptr);
+  ASSERT_TRUE(view.setRange(100, 10));
+  ASSERT_NE(view.PeekMeterImp(), nullptr);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&view, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&view, &release);
+  EXPECT_TRUE(view.isStopRequested());
+  EXPECT_TRUE(view.end());
+  EXPECT_EQ(view.PeekMeterImp(), nullptr);
+}
+
+TEST_F(DictViewTest, MeterKindsWithoutADisplayRunAndUnknownKindsAreRefused) {
+  view.kind = 0;
+  EXPECT_TRUE(view.setRange(10, 1));
+  EXPECT_EQ(view.PeekMeterImp(), nullptr);
+  EXPECT_TRUE(view.end());
+  view.kind = 5;
+  EXPECT_THROW(view.setRange(10, 1), std::invalid_argument);
 }
 
 }  // namespace
