@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -124,20 +125,18 @@ CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QW
   fullPanelId = PanelId::rhymeFullPanel;
   badnessMode = !GetAppSettings().RhymeQualityMode;
 
-  // The quality keys work from the word input too: the numeric-pad signs are commands
-  // here, never typed.
+  // Alt with the plus or minus key; the numeric-pad signs are caught as keys (below),
+  // since shortcuts do not tell them from the main keyboard's.
   QAction* worse = AddViewCommand(RhymeCommand::worseQuality, [this] { OnWorseQuality(); });
-  worse->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
-                       QKeySequence(Qt::ALT | Qt::Key_Plus),
-                       QKeySequence(Qt::ALT | Qt::Key_Equal)});
+  worse->setShortcuts(
+      {QKeySequence(Qt::ALT | Qt::Key_Plus), QKeySequence(Qt::ALT | Qt::Key_Equal)});
   QAction* better = AddViewCommand(RhymeCommand::betterQuality, [this] { OnBetterQuality(); });
-  better->setShortcuts(
-      {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::ALT | Qt::Key_Minus)});
+  better->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Minus));
   for (QAction* a : {worse, better}) {
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(a);
   }
-  GetWordEdit()->installEventFilter(this);
+  qApp->installEventFilter(this);
   // A sort command may make the groups box usable or not.
   connect(&GetRouter(), &CCommandRouter::commandExecuted, this, [this] { UpdateGroupsCheck(); });
 }
@@ -148,12 +147,24 @@ CRhymeView::~CRhymeView() {
 }
 
 bool CRhymeView::eventFilter(QObject* watched, QEvent* e) {
-  // The edit would take the numeric-pad signs as text before the quality keys see them.
-  if (e->type() == QEvent::ShortcutOverride) {
+  // The numeric-pad signs anywhere in the view or its panel (the input, the card, the
+  // table) change the quality; nothing types them or takes them as a shortcut first.
+  if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if ((k->modifiers() & Qt::KeypadModifier) &&
-        (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
-      k->ignore();
+    const bool qualityKey = (k->modifiers() & Qt::KeypadModifier) &&
+                            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                            (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus);
+    auto* w = qualityKey ? qobject_cast<QWidget*>(watched) : nullptr;
+    if (w && (w == this || isAncestorOf(w) || (panel && (w == panel || panel->isAncestorOf(w))))) {
+      e->accept();
+      if (e->type() == QEvent::KeyPress) {
+        ExceptionBoundary::Run([&] {
+          if (k->key() == Qt::Key_Plus)
+            OnWorseQuality();
+          else
+            OnBetterQuality();
+        });
+      }
       return true;
     }
   }
