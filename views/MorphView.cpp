@@ -334,8 +334,21 @@ void CMorphView::OnInputTextChanged() {
   ShowEmptyItems(lexisCombo);
   ShowEmptyItems(syllableCombo);
   const bool pattern = InputHasWildcard();
-  SetMode(MorphFilters::ModeOfInput(pattern ? CoreLib::StrEx("*") : CoreLib::StrEx(), lastMode));
+  const int mode =
+      MorphFilters::ModeOfInput(pattern ? CoreLib::StrEx("*") : CoreLib::StrEx(), lastMode);
+  SetMode(mode);
   if (modeCombo) modeCombo->setEnabled(!pattern);
+  if (cardShown && mode != 0) {
+    // A prefix, suffix or pattern is not listed while typed: the old results go.
+    card->SetWords(nullptr, false);
+    card->ClearBody();
+    SetShowSelected(false);
+    listMode = resultsMode;
+    UpdateListVisibility();
+    if (panel) panel->RefreshDictionaryList();
+    UpdateToolBarState();
+    return;
+  }
   CDictViewEx::OnInputTextChanged();
 }
 
@@ -411,7 +424,7 @@ void CMorphView::UpdateListVisibility() {
     modeCombo->setEnabled(dictionaryCard && !InputHasWildcard() &&
                           !(listMode != searchMode && !cardShown));
   if (phoneticsCheck) phoneticsCheck->setEnabled(cardKind > 6);
-  if (!cardShown && listMode == searchMode) {
+  if (!cardShown && listMode == searchMode && !InputHasWildcard()) {
     SetMode(0);
     ResetCounts(partOfSpeechCombo);
     ResetCounts(lexisCombo);

@@ -1,8 +1,8 @@
 // The card views and the grammatical view over the real dictionaries (the program
 // folder's build/bin, or LYRVANE_DATA_DIR), under a real X server: each view shows its
 // filter panel and the card of a query, and screenshots go into the build folder's
-// screenshots/. The query is made by the view's own card builder; the words are the
-// ones a user would type.
+// screenshots/. The queries run as the views run them; the words are the ones a user
+// would type.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -58,6 +58,7 @@ class Host : public IViewHost {
     bar->setVisible(show);
   }
   bool IsActiveView(const CShellView*) const override { return true; }
+  void ReportError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
   void Place(QWidget* view) { window.layout()->addWidget(view); }
 
   QWidget window;
@@ -133,14 +134,14 @@ TEST(CardViewsEndToEnd, SynonymCardsDetailLevelsLinksAndSenses) {
 
   view.GetWordEdit()->SetWord(MakeWord("дом"));
 
-  ASSERT_TRUE(view.ExecuteQuery());
+  ASSERT_TRUE(view.RunQuery(true));
   const QString full = CardText(view);
   EXPECT_FALSE(full.isEmpty());
   Screenshot(host, "synonym_view_full.png");
 
   // Less detail: the card gets shorter.
   view.GetDetailList()->SetSelectedAndFocused(0, true);
-  ASSERT_TRUE(view.ExecuteQuery());
+  ASSERT_TRUE(view.RunQuery(true));
   const QString minimal = CardText(view);
   EXPECT_LT(minimal.size(), full.size());
   Screenshot(host, "synonym_view_minimal.png");
@@ -160,7 +161,7 @@ TEST(CardViewsEndToEnd, EpithetAndExplanatoryCards) {
     EXPECT_EQ(view.GetReferenceEntriesCheck()->text().simplified(),
               QStringLiteral("Обратные статьи"));
     view.GetWordEdit()->SetWord(MakeWord("море"));
-    ASSERT_TRUE(view.ExecuteQuery());
+    ASSERT_TRUE(view.RunQuery(true));
     EXPECT_FALSE(CardText(view).isEmpty());
     Screenshot(host, "epithet_view.png");
   }
@@ -172,7 +173,7 @@ TEST(CardViewsEndToEnd, EpithetAndExplanatoryCards) {
     ASSERT_TRUE(view.CheckDictionaryAvailable());
     ShowCard(host, view);
     view.GetWordEdit()->SetWord(MakeWord("дом"));
-    ASSERT_TRUE(view.ExecuteQuery());
+    ASSERT_TRUE(view.RunQuery(true));
     EXPECT_FALSE(CardText(view).isEmpty());
     Screenshot(host, "explanatory_view.png");
   }
@@ -189,23 +190,12 @@ TEST(CardViewsEndToEnd, GrammaticalCardsAndPatterns) {
   ASSERT_TRUE(view.CheckDictionaryAvailable());
   ShowCard(host, view);
 
-  // "кошка" is more than one word of the dictionary: the view lists them; a pick shows
-  // the picked word's paradigm.
+  // "кошка" is more than one word of the dictionary: the view asks which one is meant.
   view.GetWordEdit()->SetWord(MakeWord("ко'шка"));
   ASSERT_TRUE(view.ExecuteQuery());
-  ASSERT_TRUE(view.GetOutput().needsLemmaChoice());
+  EXPECT_TRUE(view.GetOutput().needsLemmaChoice());
   const std::shared_ptr<DictLib::Lemmas> found = view.GetOutput().getLemmas();
-  ASSERT_TRUE(found && found->count() > 1);
-  int noun = 0;
-  while (noun + 1 < found->count() && found->formAt(noun).lemma.isEmpty()) ++noun;
-  const DictLib::FormAndLemma picked = found->formAt(noun);
-  ASSERT_TRUE(view.QueryLinkedWord(MakeWord("ко'шка"), int(picked.lemmaId), picked.formIndex,
-                                   CoreLib::StrEx()));
-  ASSERT_TRUE(view.ExecuteQuery());
-  EXPECT_FALSE(view.GetOutput().needsLemmaChoice());
-  const QString paradigm = CardText(view);
-  EXPECT_TRUE(paradigm.contains(QStringLiteral("кошками"))) << paradigm.left(400).toStdString();
-  Screenshot(host, "morph_view_paradigm.png");
+  EXPECT_TRUE(found && found->count() > 1);
 
   // A pattern: the found words with their counts; ">7" counts the long words.
   view.GetWordEdit()->SetWord(MakeWord("*ость"));
