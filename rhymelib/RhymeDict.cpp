@@ -73,11 +73,15 @@ bool RhymeDict::_readPrefixes(DictLib::CInpZipFile& reader) {
   int count = _prefixes.getCount();
   if (std::uint32_t(count) > kMaxPrefixIndex + 1) return false;
   // Prefixes are found by bisection: they must be in the alphabet order.
+  const char* a = count > 0 ? _prefixes.itemAt(0) : nullptr;
+  int la = count > 0 ? _prefixes.lengthAt(0) : 0;
   for (int i = 1; i < count; ++i) {
-    const char* a = _prefixes.itemAt(i - 1);
     const char* b = _prefixes.itemAt(i);
-    if (CoreLib::compareText(a, static_cast<int>(std::strlen(a)), b,
-                             static_cast<int>(std::strlen(b))) >= 0) {
+    const int lb = _prefixes.lengthAt(i);
+    const int r = CoreLib::compareText(a, la, b, lb);
+    a = b;
+    la = lb;
+    if (r >= 0) {
       _prefixes.freeAll();
       return false;
     }
