@@ -72,7 +72,7 @@ class RhymeIterator {
   // Where the current record of a walk with lists on demand lies: the interval's records
   // (kept by the dictionary while it stays loaded) and its index among them; null and -1
   // for the plain walk.
-  const void* currentInterval() const { return _records.get(); }
+  const std::shared_ptr<const IntervalRecords>& currentRecords() const { return _records; }
   int currentIndex() const { return _records ? _nextRecord - 1 : -1; }
 
   // Whether the walk met a block that did not unpack or a record that broke the format;
