@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -16,8 +15,7 @@
 #include <cstdio>
 
 #include "app/AppIcon.h"
-#include "app/DictionaryViews.h"
-#include "app/FrameViewHost.h"
+#include "app/PlaceholderView.h"
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
 #include "controls/ExceptionBoundary.h"
@@ -34,6 +32,13 @@ QString fromCp(const StrEx& s) {
 
 StrEx toCp(const QString& s) { return StrEx(Platform::utf8ToCp1251(s.toStdString()).c_str()); }
 
+CShellView* placeholderFactory(DictLib::DictType type, QWidget* parent) {
+  QString name;
+  for (const DictViewInfo& row : CViewManager::DefaultRows())
+    if (row.dictType == type) name = row.fullName;
+  return new CPlaceholderView(type, name, parent);
+}
+
 QRect toQRect(const CoreLib::Rect& r) {
   return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
@@ -47,15 +52,11 @@ CMainFrame::CMainFrame(Options options)
       _noDictionaries(new QLabel(this)),
       _tray(new CSystemTray(this)),
       _trayMenu(new QMenu(this)),
-      _updateCheck(new CUpdateCheck(this)),
-      _dictionaries(std::make_unique<SharedDictionaries>()) {
+      _updateCheck(new CUpdateCheck(this)) {
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(QStringLiteral("Lyrvane"));
   setWindowIcon(AppIcon());
-  if (!_options.viewFactory)
-    _options.viewFactory = [this](DictLib::DictType type, QWidget* parent) {
-      return CreateDictionaryView(type, parent, *_dictionaries, _viewHost.get());
-    };
+  if (!_options.viewFactory) _options.viewFactory = placeholderFactory;
   _views = std::make_unique<CViewManager>(_stack, _options.viewFactory, _options.fileCheck);
   _views->LoadViewList(GetAppSettings().DictionaryStatuses);
 
@@ -66,14 +67,7 @@ CMainFrame::CMainFrame(Options options)
   _noDictionaries->setText(QStringLiteral(
       "Файлы словарей не найдены.\nПоложите rus_rhymes.dic и другие словари в папку программы."));
   _stack->addWidget(_noDictionaries);
-  // The active view's filter panel stands at the left of the views.
-  auto* central = new QWidget(this);
-  auto* row = new QHBoxLayout(central);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  row->addWidget(_stack, 1);
-  setCentralWidget(central);
-  _viewHost = std::make_unique<CFrameViewHost>(this, row);
+  setCentralWidget(_stack);
 
   SetupCommands();
   BuildTrayMenu();
@@ -117,8 +111,6 @@ CMainFrame::~CMainFrame() {
     GetAppSettings().DictionaryStatuses = _views->SaveViewList();
   } catch (const std::exception&) {
   }
-  // The views tell their host as they go: they go while it is still there.
-  delete takeCentralWidget();
 }
 
 void CMainFrame::SetupCommands() {

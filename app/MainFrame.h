@@ -16,8 +16,6 @@
 #include "controls/CommandRouter.h"
 
 class QStackedWidget;
-struct SharedDictionaries;
-class CFrameViewHost;
 class QLabel;
 class QToolButton;
 
@@ -44,8 +42,7 @@ class CMainFrame : public QMainWindow {
  public:
   struct Options {
     bool startHidden = false;
-    // Makes the dictionary views; the program's own views over the shared dictionaries
-    // when empty.
+    // Makes the dictionary views; placeholder views when empty.
     CViewManager::ViewFactory viewFactory;
     // Tells whether a dictionary file exists; the program folder when empty.
     CViewManager::FileCheck fileCheck;
@@ -125,7 +122,4 @@ class CMainFrame : public QMainWindow {
   bool _inTray = false;
   bool _minimisedToTray = false;
   bool _startupDone = false;
-  // The views hold counted references: a dictionary lives as long as its last view.
-  std::unique_ptr<SharedDictionaries> _dictionaries;
-  std::unique_ptr<CFrameViewHost> _viewHost;
 };

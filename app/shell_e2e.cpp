@@ -83,15 +83,7 @@ class Desktop : public ::testing::Test {
     // A program folder of its own: the program writes its settings and histories there.
     for (const char* name : {"lyrvane-desktop", "LyrvaneHook.so"})
       fs::copy_file(fs::path(LYRVANE_BIN_DIR) / name, _bin / name);
-    // The real dictionaries of the program folder the build made, when it made them (the
-    // rhyme view answers queries then); else empty files, which only make them available.
-    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic", "rus_phonetic.dic"}) {
-      const fs::path real = fs::path(LYRVANE_RELEASE_BIN_DIR) / name;
-      if (fs::exists(real))
-        fs::create_symlink(real, _bin / name);
-      else if (std::string(name) != "rus_phonetic.dic")
-        std::ofstream(_bin / name);
-    }
+    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) std::ofstream(_bin / name);
     fs::create_directories(fs::path(_root) / "run");
     fs::permissions(fs::path(_root) / "run", fs::perms::owner_all);
     _env = QProcessEnvironment::systemEnvironment();
@@ -99,11 +91,6 @@ class Desktop : public ::testing::Test {
     _env.insert("XDG_CONFIG_HOME", QString::fromStdString(_root + "/config"));
     _env.insert("XDG_DATA_HOME", QString::fromStdString(_root + "/data"));
     _env.insert("QT_QPA_PLATFORM", "xcb");
-    // The rhyme view's card is a web view: the engine's own code deletes some objects
-    // through a base of another size, which the sanitizer of a test build would stop on.
-    const QString asan = _env.value("ASAN_OPTIONS");
-    _env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") +
-                                    QStringLiteral("new_delete_type_mismatch=0"));
     _env.remove("WAYLAND_DISPLAY");
   }
   void TearDown() override {
@@ -216,27 +203,6 @@ TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt)
   const auto words = historyWords();
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(words.front(), "кошка 1");
-}
-
-TEST_F(Desktop, RhymesOfACopiedWordAndTheHistorySurvivingARestart) {
-  if (!fs::exists(fs::path(LYRVANE_RELEASE_BIN_DIR) / "rus_rhymes.dic"))
-    GTEST_SKIP() << "the dictionaries were not built";
-  const char* shots[] = {"rhyme_app_koshka.png", "rhyme_app_lozhka.png"};
-  int i = 0;
-  for (const char* word : {"кошка", "ложка"}) {
-    QProcess* program = start();
-    ASSERT_TRUE(waitViewable(program));
-    const unsigned long window = _x.mainWindowOf(program->processId()).id;
-    const QImage before = grabPainted(_x, window);
-    copy(QString::fromUtf8(word));
-    _x.ctrlChord(false, 2);
-    ASSERT_TRUE(waitChanged(window, before)) << word;
-    QTest::qWait(1000);
-    saveShot(grabPainted(_x, window), shots[i++]);
-    EXPECT_EQ(terminate(program), 0);
-  }
-  // The second run read what the first one wrote, and wrote both back.
-  EXPECT_EQ(historyWords(), (std::vector<std::string>{"ложка 1", "кошка 1"}));
 }
 
 TEST_F(Desktop, WithTheChordSwitchedOffNothingHappens) {
