@@ -100,6 +100,9 @@ class RhymeViewE2E : public ::testing::Test {
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCard()->IsPageReady(); }, 30000));
+    // The history is kept in a folder of the test's own, never beside the program.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetHistory()->IsLoaded(); }, 10000));
+    view->GetHistory()->Load((fs::path(temp.dir()) / "history_rhymes.dat").string());
   }
   void TearDown() override {
     // The view goes first: it tells its host (the frame) as it hides.
@@ -146,6 +149,7 @@ class RhymeViewE2E : public ::testing::Test {
     return view->GetFilterPanel() ? view->GetFilterPanel()->GetControlAs<T>(id) : nullptr;
   }
 
+  Platform::Testing::TempDir temp{"lyrvane_rhymeview_e2e_"};
   static inline CRhymeView::Dictionaries dicts;
   std::unique_ptr<TestFrame> frame;
   CRhymeView* view = nullptr;

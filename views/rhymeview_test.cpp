@@ -101,6 +101,10 @@ class RhymeViewTest : public ::testing::Test {
     auto view = std::make_unique<CountingRhymeView>(d, nullptr);
     view->resize(700, 500);
     view->InitialUpdate();
+    // The dictionary check reads the history; it is then kept in the test's folder, never
+    // beside the program.
+    QApplication::processEvents();
+    view->GetHistory()->Load((fs::path(temp->dir()) / "history_rhymes.dat").string());
     view->GetOutput().getParameters().AccentOutput = DictLib::AccentOutputMode::apostrophe;
     return view;
   }
