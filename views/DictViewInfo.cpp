@@ -1,22 +1,245 @@
-// Placeholder bodies of the information pages, so the views link until the pages exist.
-#include "views/DictView.h"
+// The information pages of a dictionary view: the about page with the keys table, the
+// dictionary's description and the settings form, and the view's title.
+#include <QKeySequence>
+#include <cstring>
 
-void CDictView::BuildAboutPage() {}
-void CDictView::BuildSettingsPage() {}
-void CDictView::RefreshAboutPage() {}
-void CDictView::RefreshSettingsPage() {}
-bool CDictView::IsDictionaryAboutShown() const { return false; }
-bool CDictView::LeaveInfoPageImpl() { return false; }
-void CDictView::ApplySettingsForm(const QString&, int) {}
-void CDictView::OnPageButton(const QString&) {}
-CoreLib::StrEx CDictView::MakeDictionaryTitle(const CoreLib::StrEx& title,
-                                              const CoreLib::StrEx& comment) {
-  CoreLib::StrEx text(title);
+#include "appdata/AppSettings.h"
+#include "appdata/AppVersion.h"
+#include "controls/LegacyHtmlFilter.h"
+#include "controls/Toolbars.h"
+#include "controls/WordListColumns.h"
+#include "corelib/HtmlText.h"
+#include "platform/Encoding.h"
+#include "rhymelib/RhymeSettings.h"
+#include "views/DictView.h"
+#include "views/InfoPages.h"
+
+using CoreLib::StrEx;
+using Word = CWordView::Word;
+
+namespace InfoPages {
+
+const FormCheck kFormChecks[7] = {
+    {"IDC_STARTUP_CHECK", &LyrvaneAppSettings::IsStartup, false},
+    {"IDC_CHECK_UPDATE_CHECK", &LyrvaneAppSettings::IsCheckUpdateEnabled, false},
+    {"IDC_CLIPBOARD_CHECK", &LyrvaneAppSettings::IsClipboardEnabled, false},
+    {"IDC_CTRL_INSERT_INSERT_CHECK", &LyrvaneAppSettings::IsCtrlInsertInsertEnabled, true},
+    {"IDC_CTRL_C_C_CHECK", &LyrvaneAppSettings::IsCtrlCcEnabled, true},
+    {"IDC_COPY_TO_CLIPBOARD_CHECK", &LyrvaneAppSettings::IsCopyToClipboardEnabled, false},
+    {"IDC_AUTO_SET_DEFAULT_PARAMETERS_FOR_RHYMES",
+     &LyrvaneAppSettings::AutoSetDefaultParametersForRhymes, false},
+};
+
+StrEx LoadPage(unsigned id) {
+  StrEx text = CoreLib::wideToHtml(CoreLib::loadHtmlResource(id), false);
+  FixHtmlForLegacyBrowser(text);
+  return text;
+}
+
+int FillPlaceholder(StrEx& page, const char* placeholder, const char* text) {
+  return page.replace(placeholder, CoreLib::htmlEscape(text, false).c_str());
+}
+
+void FillAboutPage(StrEx& page, const LyrvaneAppSettings& settings, const StrEx& running) {
+  StrEx shortVersion = running;
+  const int dot = shortVersion.reverseFind('.');
+  if (dot >= 0) shortVersion = shortVersion.left(dot);
+  FillPlaceholder(page, "%APP_VERSION%", shortVersion.c_str());
+
+  const StrEx newer = settings.CompareAppVersionsWith(running);
+  const char* lastClass = "hide";
+  const char* checkClass = "hide";
+  const char* currentClass = "hide";
+  if (!newer.isEmpty()) {
+    FillPlaceholder(page, "%LAST_APP_VERSION%", newer.c_str());
+    lastClass = "show";
+  } else if (settings.IsLastCheckOlderThan(DictLib::TimeSpan(0, 0, 5, 0))) {
+    checkClass = "show";
+  } else if (running == settings.LastAppVersion) {
+    currentClass = "green";
+  }
+  FillPlaceholder(page, "%LAST_APP_VERSION_CLASS%", lastClass);
+  FillPlaceholder(page, "%CHECK_APP_UPDATE_CLASS%", checkClass);
+  FillPlaceholder(page, "%IS_APP_VERSION_CURRENT%", currentClass);
+}
+
+}  // namespace InfoPages
+
+namespace {
+
+enum : unsigned {
+  aboutTitle = 14,       // "О программе"
+  dictionaryAbout = 15,  // "О словаре"
+  dictionariesAbout = 16,
+  settingsTitle = 18,
+  helpTitle = 129,
+};
+
+enum : int { aboutKind = 5, settingsKind = 6 };
+
+// The pin and update commands are the main window's.
+constexpr int kPinCommand = 40002;
+constexpr int kUpdateCommand = 118;
+
+StrEx russianString(unsigned id) { return CoreLib::loadLangString(id, CoreLib::LangRussian); }
+
+// A page's name as the word input shows it, its stress to be found from the letters.
+Word pageWord(unsigned id) {
+  Word word(russianString(id).c_str());
+  word.accent = word.isEmpty() ? CoreLib::kNoStress : CoreLib::kStressUndetermined;
+  word.accent2 = word.accent3 = CoreLib::kNoStress;
+  return word;
+}
+
+Word emptyWord() {
+  Word word;
+  word.accent = word.accent2 = word.accent3 = CoreLib::kNoStress;
+  return word;
+}
+
+}  // namespace
+
+void CDictView::BuildAboutPage() {
+  SetCardKind(aboutKind);
+  StrEx page = InfoPages::LoadPage(InfoPages::aboutPage);
+  InfoPages::FillAboutPage(page, GetAppSettings(), GetAppVersionString());
+  card->SetPageHtml(page);
+  toolBar->SetTitle(UiString(helpTitle));
+  SetInputWord(pageWord(aboutTitle));
+  FocusCard();
+}
+
+void CDictView::BuildSettingsPage() {
+  SetCardKind(settingsKind);
+  card->LoadPageResource(InfoPages::settingsPage);
+  SetInputWord(emptyWord());
+  toolBar->SetTitle(UiString(settingsTitle).section('\n', 1, 1));
+  FocusCard();
+
+  const LyrvaneAppSettings& s = GetAppSettings();
+  for (const InfoPages::FormCheck& check : InfoPages::kFormChecks)
+    card->SetCheckBox(QString::fromLatin1(check.id), s.*check.setting);
+  card->SetCheckBox(QStringLiteral("ID_PINNED"), s.IsPinnedWindow);
+  card->EnableElement(QStringLiteral("IDC_COPY_FORMAT_COMBO"), s.IsCopyToClipboardEnabled);
+  card->SetSelectIndex(QStringLiteral("IDC_COPY_FORMAT_COMBO"), s.WordListFormatForClipboard);
+  card->SetSelectIndex(QStringLiteral("IDC_DEFAULT_QUALITY_COMBO"),
+                       int(RhymeLib::RhymeSettings::instance().Quality.value));
+}
+
+void CDictView::RefreshAboutPage() {
+  if (cardKind == aboutKind) BuildAboutPage();
+}
+
+void CDictView::RefreshSettingsPage() {
+  if (cardKind == settingsKind) BuildSettingsPage();
+}
+
+bool CDictView::ShowDictionaryAbout(const StrEx& text) {
+  SetCardKind(aboutKind);
+  toolBar->SetTitle(GetViewTitle());
+  card->ClearBody();
+  StrEx html = GetDictionaryInfoHtml(text);
+  FixHtmlForLegacyBrowser(html);
+  card->AppendHtml(html);
+  SetInputWord(pageWord(dictionaryAbout));
+  FocusCard();
+  return true;
+}
+
+bool CDictView::IsDictionaryAboutShown() const {
+  if (cardKind != aboutKind) return false;
+  const Word shown = GetWordEdit()->GetWord();
+  return std::strcmp(shown.c_str(), russianString(dictionaryAbout).c_str()) == 0 ||
+         std::strcmp(shown.c_str(), russianString(dictionariesAbout).c_str()) == 0;
+}
+
+bool CDictView::LeaveInfoPageImpl() {
+  if (cardKind != aboutKind && cardKind != settingsKind) return false;
+  NavigateBack();
+  tooltipPending = false;
+  return true;
+}
+
+// Each setting takes the state the page reports for its control, never a toggle of what
+// the program believes, so a click the program missed or a page out of step cannot turn
+// a setting the wrong way.
+void CDictView::ApplySettingsForm(const QString& id, int checked) {
+  LyrvaneAppSettings& s = GetAppSettings();
+  const auto reported = card->FormValues().find(id);
+  const bool on = reported != card->FormValues().end() ? reported->checked : checked != 0;
+  for (const InfoPages::FormCheck& check : InfoPages::kFormChecks) {
+    if (id != QLatin1String(check.id)) continue;
+    s.*check.setting = on;
+    if (check.hookSwitch) host->PublishHookSwitches();
+    if (check.setting == &LyrvaneAppSettings::IsCopyToClipboardEnabled)
+      card->EnableElement(QStringLiteral("IDC_COPY_FORMAT_COMBO"), on);
+    return;
+  }
+  if (id == QLatin1String("ID_PINNED")) {
+    // The main window pins itself; it is asked only when the page differs from it.
+    if (s.IsPinnedWindow != on) host->ExecuteFrameCommand(kPinCommand);
+  } else if (id == QLatin1String("IDC_COPY_FORMAT_COMBO")) {
+    const int index = card->GetSelectIndex(id);
+    if (index >= 0 && index < WordListClipboardFormat::unknown)
+      s.WordListFormatForClipboard = WordListClipboardFormat(std::uint8_t(index));
+  } else if (id == QLatin1String("IDC_DEFAULT_QUALITY_COMBO")) {
+    const int index = card->GetSelectIndex(id);
+    if (index == 0 || index == 1)
+      RhymeLib::RhymeSettings::instance().Quality =
+          PhoneticsLib::RhymeQualityLevel(std::uint8_t(index));
+  }
+}
+
+void CDictView::OnPageButton(const QString& id) {
+  if (id == QLatin1String("IDC_APP_UPDATE") || id == QLatin1String("IDC_CHECK_APP_UPDATE"))
+    host->ExecuteFrameCommand(kUpdateCommand);
+}
+
+StrEx CDictView::MakeDictionaryTitle(const StrEx& title, const StrEx& comment) {
+  StrEx text(title);
   if (!comment.isEmpty()) {
     text += ", ";
     text += comment;
   }
   return text;
 }
-void CDictView::SetupInfoCommands() {}
-bool CDictView::ShowDictionaryAbout(const CoreLib::StrEx&) { return false; }
+
+void CDictView::SetupInfoCommands() {
+  AddViewCommand(ViewCommand::help, [this] {
+    if (cardKind == aboutKind)
+      NavigateBack();
+    else
+      BuildAboutPage();
+  });
+  AddViewCommand(ViewCommand::about, [this] {
+    if (cardKind == aboutKind) return;
+    host->ShowFromTray();
+    BuildAboutPage();
+  });
+  AddViewCommand(ViewCommand::settings, [this] {
+    if (cardKind == settingsKind)
+      NavigateBack();
+    else
+      BuildSettingsPage();
+  });
+  QAction* dictionary = AddViewCommand(
+      ViewCommand::dictionaryAbout,
+      [this] {
+        if (cardKind == aboutKind)
+          NavigateBack();
+        else
+          ShowDictionaryAbout(StrEx());
+      },
+      {}, QKeySequence(Qt::CTRL | Qt::Key_Question));
+  dictionary->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)});
+  // The font size means nothing to the settings form, the stress display nothing to
+  // either page.
+  for (int command : {int(ViewCommand::fontLarger), int(ViewCommand::fontSmaller)})
+    router->SetUpdateHandler(command, [this](CCmdUI& ui) { ui.Enable(cardKind != settingsKind); });
+  for (int command : {int(ViewCommand::accentMark), int(ViewCommand::accentColor)})
+    router->SetUpdateHandler(command, [this](CCmdUI& ui) {
+      ui.Enable(cardKind != aboutKind && cardKind != settingsKind);
+    });
+}

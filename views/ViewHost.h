@@ -56,6 +56,8 @@ class IViewHost {
   virtual void QueryInActiveView(const QString&) {}
   // A command for the frame (pin on top, the update check, ...).
   virtual void ExecuteFrameCommand(int) {}
+  // The settings of the key chords the hook library watches changed: publish them.
+  virtual void PublishHookSwitches() {}
   // Brings the window back from the notification area; false when it was not there.
   virtual bool ShowFromTray() { return false; }
 
