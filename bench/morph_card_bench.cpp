@@ -16,7 +16,7 @@
 
 #include "bench/QueryTiming.h"
 #include "corelib/Alphabet.h"
-#include "dictlib/query/WordLink.h"
+#include "dictlib/query/SilentOutputController.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "wordforms/MorphHtmlOutput.h"
@@ -27,31 +27,6 @@ namespace {
 using LyrvaneBench::dictionaryPath;
 using LyrvaneBench::kWords;
 
-// A view that makes real links, takes every chunk and shows the messages itself.
-class Controller : public DictLib::IQueryOutputController {
- public:
-  CoreLib::StrEx MakeWordLink(const char* word, const char* text, int a, int b) override {
-    return DictLib::makeWordLink(word, text, a, b);
-  }
-  CoreLib::StrEx MakeLink(const char* target, const char* text) override {
-    return DictLib::makeLink(target, text);
-  }
-  bool OnOutputBegin() override { return true; }
-  void OnFooterDone() override {}
-  void OnHeaderDone() override {}
-  bool OnHtmlChunk(const CoreLib::StrEx& text) override {
-    bytes += text.length();
-    return true;
-  }
-  void OnBodyDone() override {}
-  bool ShowMessageCard(DictLib::MessageType, const CoreLib::StrEx&, const CoreLib::StrEx&,
-                       const CoreLib::StrEx&) override {
-    return true;
-  }
-  bool ShowQueryWord(const CoreLib::WordT<CoreLib::StrEx>&) override { return false; }
-  std::int64_t bytes = 0;
-};
-
 void morphCard(benchmark::State& state) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   CoreLib::CPtr<DictLib::MorphDict> morph(new DictLib::MorphDict);
@@ -61,7 +36,7 @@ void morphCard(benchmark::State& state) {
     return;
   }
   phonetic->loadFromFile(dictionaryPath(u"rus_phonetic.dic"));  // optional
-  Controller view;
+  DictLib::SilentOutputController view;
   CoreLib::CPtr<DictLib::ResultForms> list(new DictLib::ResultForms);
   DictLib::MorphHtmlOutput output;
   output.setController(&view);

@@ -20,6 +20,7 @@
 
 #include "bench/QueryTiming.h"
 #include "corelib/Alphabet.h"
+#include "dictlib/query/SilentOutputController.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "rhymelib/RhymeHtmlOutput.h"
@@ -58,23 +59,6 @@ struct Dictionaries {
   }
 };
 
-// A view that shows the messages itself and drops every chunk.
-class QuietController : public DictLib::IQueryOutputController {
- public:
-  CoreLib::StrEx MakeWordLink(const char*, const char*, int, int) override { return "<a>"; }
-  CoreLib::StrEx MakeLink(const char*, const char*) override { return "<a>"; }
-  bool OnOutputBegin() override { return true; }
-  void OnFooterDone() override {}
-  void OnHeaderDone() override {}
-  bool OnHtmlChunk(const CoreLib::StrEx&) override { return true; }
-  void OnBodyDone() override {}
-  bool ShowMessageCard(DictLib::MessageType, const CoreLib::StrEx&, const CoreLib::StrEx&,
-                       const CoreLib::StrEx&) override {
-    return true;
-  }
-  bool ShowQueryWord(const CoreLib::WordT<CoreLib::StrEx>&) override { return false; }
-};
-
 void openDictionaries(benchmark::State& state) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   const bool first = coldOpenMs < 0;
@@ -105,7 +89,7 @@ void rhymeQuery(benchmark::State& state) {
     state.SkipWithError("no real dictionaries: set LYRVANE_DICT_DIR");
     return;
   }
-  QuietController view;
+  DictLib::SilentOutputController view(/*plainLinks=*/true);
   CoreLib::CPtr<RhymeLib::RhymedWords> list(new RhymeLib::RhymedWords);
   RhymeLib::RhymeHtmlOutput output;
   output.setController(&view);

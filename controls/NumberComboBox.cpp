@@ -141,27 +141,24 @@ void CNumberComboBox::ShowEmptyItems(bool show) {
 bool CNumberComboBox::SetCountsTruncated(bool truncated) {
   const bool changed = _truncated != truncated;
   _truncated = truncated;
-  const bool hide = !_truncated && !_unknown;
-  if (_hideEmpty != hide) {
-    _hideEmpty = hide;
-    _upToDate = false;
-    RebuildList();
-    return true;
-  }
-  return changed;
+  return SyncHideEmpty() || changed;
 }
 
 bool CNumberComboBox::SetCountsUnknown(bool unknown) {
   const bool changed = _unknown != unknown;
   _unknown = unknown;
+  return SyncHideEmpty() || changed;
+}
+
+// Counts that are only lower bounds or unknown hide nothing: an item shown as empty may
+// have results.
+bool CNumberComboBox::SyncHideEmpty() {
   const bool hide = !_truncated && !_unknown;
-  if (_hideEmpty != hide) {
-    _hideEmpty = hide;
-    _upToDate = false;
-    RebuildList();
-    return true;
-  }
-  return changed;
+  if (_hideEmpty == hide) return false;
+  _hideEmpty = hide;
+  _upToDate = false;
+  RebuildList();
+  return true;
 }
 
 bool CNumberComboBox::IsSpecialRedundant() const {

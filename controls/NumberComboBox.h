@@ -61,6 +61,7 @@ class CNumberComboBox : public QComboBox {
  private:
   friend class CNumberComboDelegate;
   void checkIndex(int i) const;
+  bool SyncHideEmpty();
 
   mutable int _itemHeight = 0;
   bool _hideEmpty = false;

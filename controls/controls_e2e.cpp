@@ -28,7 +28,7 @@
 #include "controls/testing/TestWordList.h"
 #include "dictlib/query/QueryOutputController.h"
 #include "dictlib/query/QueryParameters.h"
-#include "dictlib/query/WordLink.h"
+#include "dictlib/query/SilentOutputController.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
@@ -39,27 +39,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The output's view side, silent: the words are what the test wants.
-class Controller : public DictLib::IQueryOutputController {
- public:
-  CoreLib::StrEx MakeWordLink(const char* word, const char* text, int a, int b) override {
-    return DictLib::makeWordLink(word, text, a, b);
-  }
-  CoreLib::StrEx MakeLink(const char* target, const char* text) override {
-    return DictLib::makeLink(target, text);
-  }
-  bool OnOutputBegin() override { return true; }
-  void OnFooterDone() override {}
-  void OnHeaderDone() override {}
-  bool OnHtmlChunk(const CoreLib::StrEx&) override { return true; }
-  void OnBodyDone() override {}
-  bool ShowMessageCard(DictLib::MessageType, const CoreLib::StrEx&, const CoreLib::StrEx&,
-                       const CoreLib::StrEx&) override {
-    return true;
-  }
-  bool ShowQueryWord(const CoreLib::WordT<CoreLib::StrEx>&) override { return false; }
-};
 
 class Store : public DictLib::IQueryParameterStore {
  public:
@@ -89,7 +68,7 @@ CoreLib::CPtr<DictLib::ResultWords> RealRhymes(const char* utf8) {
   if (!phonetic->isLoaded()) phonetic->loadFromFile(path("rus_phonetic.dic"));
   if (!rhymes->isLoaded() && !rhymes->loadFromFile(path("rus_rhymes.dic"))) return nullptr;
   CoreLib::CPtr<RhymeLib::RhymedWords> list(new RhymeLib::RhymedWords);
-  Controller controller;
+  DictLib::SilentOutputController controller;
   Store store;
   store.values["QueryText"] = Platform::utf8ToCp1251(utf8);
   RhymeLib::RhymeHtmlOutput output;

@@ -23,22 +23,6 @@ namespace {
 
 CoreLib::StrEx Cp(const char* utf8) { return CoreLib::StrEx(Platform::utf8ToCp1251(utf8).c_str()); }
 
-// The view a control lives in: it records the keys the page passes on.
-class ViewStandIn : public QWidget {
- public:
-  ViewStandIn() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    resize(640, 480);
-  }
-  QStringList keys;
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    keys << (e->text().isEmpty() ? QKeySequence(e->key()).toString() : e->text());
-  }
-};
-
 std::vector<Word> Numbered(int n) {
   std::vector<Word> words;
   for (int i = 0; i < n; ++i) words.push_back({"сло'во" + std::string(size_t(i + 1), 'a')});

@@ -24,22 +24,6 @@ using namespace ControlsTesting;
 
 namespace {
 
-// The view a list lives in: it records the keys the page passes on.
-class ViewStandIn : public QWidget {
- public:
-  ViewStandIn() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    resize(640, 480);
-  }
-  QStringList keys;
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    keys << (e->text().isEmpty() ? QKeySequence(e->key()).toString() : e->text());
-  }
-};
-
 std::vector<Word> Numbered(int n) {
   std::vector<Word> words;
   const char* stems[] = {"ко'шка", "мо'шка", "ло'жка", "кры'шка", "ка'шка"};

@@ -19,6 +19,7 @@
 
 #include "corelib/Alphabet.h"
 #include "dictlib/container/InpZipFile.h"
+#include "fuzz/RhymeDictWalk.h"
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeDictBuilder.h"
@@ -108,15 +109,10 @@ class RhymeDamage {
     loaded = dict->loadFromFile(Platform::utf8ToUtf16(path));
     damaged = false;
     if (!loaded) return words;
-    const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
-    const char consonant = alphabet.consonants()[0];
+    const int vowels = CoreLib::getCurrentAlphabet().vowelCount();
     for (int row = 0; row < dict->maxRhymeSylls; ++row)
-      for (int v = 0; v < alphabet.vowelCount(); ++v) {
-        std::string text(1, consonant);
-        text += alphabet.vowels()[v];
-        for (int k = 0; k < row; ++k) (text += consonant) += alphabet.vowels()[0];
-        RhymeLib::RhymeWord word;
-        word.assignWithStress(text.c_str(), 1);
+      for (int v = 0; v < vowels; ++v) {
+        const RhymeLib::RhymeWord word = rhymeProbeWord(row, v);
         RhymeLib::RhymeIterator it;
         std::string found;
         for (bool on = it.start(dict.get(), word, RhymeLib::RhymeIterator::rhymeMode); on;

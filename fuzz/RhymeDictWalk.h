@@ -28,6 +28,19 @@ struct RhymeWalkResult {
   int listed = -1;               // records of the whole list, -1 when a block failed
 };
 
+// A word stressed on vowel `vowel` with row + 1 syllables from the stress: one probe of
+// each interval of the dictionary's index.
+inline RhymeLib::RhymeWord rhymeProbeWord(int row, int vowel) {
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  const char consonant = alphabet.consonants()[0];
+  std::string text(1, consonant);
+  text += alphabet.vowels()[vowel];
+  for (int k = 0; k < row; ++k) (text += consonant) += alphabet.vowels()[0];
+  RhymeLib::RhymeWord word;
+  word.assignWithStress(text.c_str(), 1);
+  return word;
+}
+
 inline RhymeWalkResult walkRhymeDict(const std::u16string& path) {
   RhymeWalkResult result;
   CoreLib::setLanguage(CoreLib::LangRussian);
@@ -35,16 +48,10 @@ inline RhymeWalkResult walkRhymeDict(const std::u16string& path) {
   result.loaded = dict->loadFromFile(path);
   if (!result.loaded) return result;
 
-  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
-  const char consonant = alphabet.consonants()[0];
+  const int vowels = CoreLib::getCurrentAlphabet().vowelCount();
   for (int row = 0; row < dict->maxRhymeSylls; ++row)
-    for (int v = 0; v < alphabet.vowelCount(); ++v) {
-      // A word stressed on vowel v with row + 1 syllables from the stress.
-      std::string text(1, consonant);
-      text += alphabet.vowels()[v];
-      for (int k = 0; k < row; ++k) (text += consonant) += alphabet.vowels()[0];
-      RhymeLib::RhymeWord word;
-      word.assignWithStress(text.c_str(), 1);
+    for (int v = 0; v < vowels; ++v) {
+      const RhymeLib::RhymeWord word = rhymeProbeWord(row, v);
       for (auto mode : {RhymeLib::RhymeIterator::rhymeMode, RhymeLib::RhymeIterator::exactMode}) {
         RhymeLib::RhymeIterator it;
         for (bool on = it.start(dict.get(), word, mode); on; on = it.next()) {
@@ -59,7 +66,7 @@ inline RhymeWalkResult walkRhymeDict(const std::u16string& path) {
       DictLib::Form match;
       dict->findWord(word);
       dict->matchEnding(form, match, false);
-      form.assignWithStress(text.c_str(), CoreLib::StressDeduce);
+      form.assignWithStress(word.c_str(), CoreLib::StressDeduce);
       CoreLib::Array<int> positions;
       CoreLib::Array<DictLib::Form> forms;
       dict->findStressPositions(form, positions);

@@ -13,6 +13,7 @@
 
 #include "bench/common_words.h"
 #include "corelib/Alphabet.h"
+#include "dictlib/query/SilentOutputController.h"
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
@@ -22,23 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A view that takes every message and drops the card.
-class SilentView : public DictLib::IQueryOutputController {
- public:
-  CoreLib::StrEx MakeWordLink(const char*, const char*, int, int) override { return "<a>"; }
-  CoreLib::StrEx MakeLink(const char*, const char*) override { return "<a>"; }
-  bool OnOutputBegin() override { return true; }
-  void OnFooterDone() override {}
-  void OnHeaderDone() override {}
-  bool OnHtmlChunk(const CoreLib::StrEx&) override { return true; }
-  void OnBodyDone() override {}
-  bool ShowMessageCard(DictLib::MessageType, const CoreLib::StrEx&, const CoreLib::StrEx&,
-                       const CoreLib::StrEx&) override {
-    return true;
-  }
-  bool ShowQueryWord(const CoreLib::WordT<CoreLib::StrEx>&) override { return false; }
-};
 
 // One query as the rhyme view runs it, the shown list written out line by line.
 class Query {
@@ -68,7 +52,7 @@ class Query {
   }
 
  private:
-  SilentView _view;
+  DictLib::SilentOutputController _view;
   CoreLib::CPtr<RhymeLib::RhymedWords> _list;
   RhymeLib::RhymeHtmlOutput _output;
 };

@@ -33,8 +33,10 @@ class CShellView : public QWidget {
 
   virtual ListMode GetListMode() const { return _listMode; }
   virtual void SetListMode(ListMode mode) { _listMode = mode; }
-  bool IsQueryTyped() const { return _queryTyped; }
-  void SetQueryTyped(bool typed) { _queryTyped = typed; }
+  // The query word was typed by the user (not carried from a link, the clipboard or
+  // another view).
+  virtual bool IsQueryTyped() const { return _queryTyped; }
+  virtual void SetQueryTyped(bool typed) { _queryTyped = typed; }
   virtual bool HasHistory() const { return false; }
   virtual bool HasFavorites() const { return false; }
 

@@ -2,7 +2,11 @@
 // find where a word element lies. Include from tests only.
 #pragma once
 
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QStringList>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -10,6 +14,22 @@
 #include "controls/HtmlWordListCtrl.h"
 
 namespace ControlsTesting {
+
+// The view a control lives in: it records the keys the page passes on.
+class ViewStandIn : public QWidget {
+ public:
+  ViewStandIn() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    resize(640, 480);
+  }
+  QStringList keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    keys << (e->text().isEmpty() ? QKeySequence(e->key()).toString() : e->text());
+  }
+};
 
 inline bool WaitForPage(SimpleBrowser& b) {
   return QTest::qWaitFor([&] { return b.IsPageReady(); }, 20000);

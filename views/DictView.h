@@ -1,0 +1,228 @@
+// The view of one dictionary: the word view with an HTML card, a list view for the search
+// list, the history and the favourites, a lower toolbar, and the run of a query through the
+// dictionary's HTML output. It is the output's controller: the output hands links,
+// messages and the progress of its run back through it. The concrete views supply the
+// dictionary, its output and its filter panel.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "appdata/FilteredHistory.h"
+#include "appdata/HistoryEntry.h"
+#include "controls/HtmlWordListCtrl.h"
+#include "controls/WordListCtrl.h"
+#include "dictlib/query/QueryOutputController.h"
+#include "dictlib/results/ResultWords.h"
+#include "views/WordView.h"
+
+class CMenuEx;
+
+class CDictView : public CWordView, public DictLib::IQueryOutputController {
+  Q_OBJECT
+ public:
+  // What the card shows: 0..6 a message (DictLib::MessageType; 5 also the about pages, 6
+  // the settings page), 7 the dictionary card of a query.
+  enum CardKind : std::uint8_t { dictionaryCard = 7 };
+  // What the list view lists (the card counts as results while it is shown).
+  enum ListModeValue : std::uint8_t {
+    searchMode = 0,
+    historyMode = 1,
+    favoritesMode = 2,
+    resultsMode = 3
+  };
+
+  CDictView(DictLib::DictType type, IViewHost* host, QWidget* parent = nullptr);
+  ~CDictView() override;
+
+  // --- The output controller ---
+  CoreLib::StrEx MakeWordLink(const char* word, const char* text, int first, int second) override;
+  CoreLib::StrEx MakeLink(const char* target, const char* text) override;
+  bool OnOutputBegin() override { return true; }
+  void OnFooterDone() override {}
+  void OnHeaderDone() override {}
+  bool OnHtmlChunk(const CoreLib::StrEx&) override { return true; }
+  void OnBodyDone() override;
+  bool ShowMessageCard(DictLib::MessageType type, const CoreLib::StrEx& header,
+                       const CoreLib::StrEx& help, const CoreLib::StrEx& comment) override;
+  bool ShowQueryWord(const Word&) override { return false; }
+
+  // --- The frame's and view manager's side ---
+  using CWordView::QueryWord;
+  ListMode GetListMode() const override;
+  void SetListMode(ListMode mode) override;
+  bool IsInfoPageShown() const override { return cardShown && (cardKind == 5 || cardKind == 6); }
+  bool IsDescriptionShown() const override { return IsDictionaryAboutShown(); }
+  void LeaveInfoPage() override { LeaveInfoPageImpl(); }
+  void ShowDescription() override { ShowDictionaryAbout(CoreLib::StrEx()); }
+  void ClipboardQuery(const QString& text, bool force) override;
+  bool IsQueryTyped() const override { return queryTyped; }
+  void SetQueryTyped(bool typed) override { queryTyped = typed; }
+
+  // --- Overrides of the word view ---
+  bool QueryWord(const Word& word) override;
+  QRect GetContentRect() const override;
+  CToolBarEx* GetOptionsBar() const override { return optionsBar; }
+  void UpdateToolBarState() override;
+  QString GetViewTitle() override;
+  void RecalcLayout() override;
+  QWidget* GetInputWnd() const override;
+  CWordEdit* GetWordEdit() const override;
+  void OnInputTextChanged() override;
+  void RequestQuery() override;
+  bool FocusCard() override;
+  void QueryCurrentWord(bool addToHistory, bool post) override;
+  bool RunQuery(bool addToHistory) override;
+  bool IsBusy() const override { return busy; }
+  void RefreshResultList() override;
+  void ApplyFont() override;
+  void ApplyAccentMode() override;
+  bool GoBack() override;
+  bool GoForward() override;
+  bool NavigateBack() override;
+  bool CancelInput() override;
+
+  // --- Own operations, in the order the concrete views override them ---
+  virtual bool CanAddQueryToFavourites() const { return cardShown; }
+  virtual bool IsCardWithoutFavourites() const { return cardShown && !CanAddQueryToFavourites(); }
+  virtual bool SetListMode(std::uint8_t mode);
+  virtual CoreLib::StrEx GetDictionaryTitle() = 0;
+  virtual CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& text) = 0;
+  virtual bool ShowDictionaryAbout(const CoreLib::StrEx& text);
+  virtual CoreLib::StrEx GetSelectionText() { return CoreLib::StrEx(); }
+  virtual bool QueryClipboardWord(bool force);
+  virtual CoreLib::StrEx BuildMessageHtml(DictLib::MessageType type, const CoreLib::StrEx& header,
+                                          const CoreLib::StrEx& help,
+                                          const CoreLib::StrEx& comment);
+  virtual Word GetInputWord() const;
+  virtual bool CheckDictionaryAvailable() = 0;
+  virtual void UpdateListVisibility();
+  virtual void OnBeforeQuery() {}
+  virtual void AddToHistory();
+  virtual void TouchCurrentHistoryEntry();
+  virtual void OnQueryFinished(bool) {}
+  virtual bool ShowSearchList();
+  virtual bool UpdateSearchList();
+  virtual bool ShowFavouritesList();
+  virtual bool FilterFavourites();
+  virtual bool ShowHistoryList();
+  virtual bool FilterHistory();
+  virtual bool QueryListItem(int row);
+  virtual bool QueryLinkedWord(const Word& word, int first, int second,
+                               const CoreLib::StrEx& target);
+  virtual bool QueryWordFromLink(const Word& word);
+  virtual bool QueryPhrase(const Word& accentedWord);
+  virtual bool SetCurrentHistoryItem();
+  virtual bool QuerySelectedItem();
+  virtual bool ToggleSelectedResults() { return false; }
+  virtual bool DeleteSelectedItems();
+  virtual bool ShowCurrentHistoryWord();
+  virtual void SetCardKind(std::uint8_t kind);
+  virtual HistoryEntryKind GetHistoryEntryKind();
+  virtual CoreLib::CPtr<DictLib::ResultWords> GetResultWords() = 0;
+  virtual bool ExecuteQuery() = 0;
+  virtual bool RestoreResults(DictLib::ResultWords* words) = 0;
+  virtual DictLib::IResultWords* GetShownWords();
+  virtual DictLib::IResultWords* PeekResultWords();
+  virtual DictLib::IResultWords* GetListWords();
+  virtual bool CanQueryWord(const Word& word) = 0;
+  virtual bool AppendContextMenuItems(int row, QMenu* menu);
+  virtual void ResetFilters() = 0;
+  virtual bool AreFiltersAtDefaults() = 0;
+  virtual IWordListCtrl* GetCardList();
+
+  // --- Non-virtual ---
+  bool SetCardShown(bool show);
+  bool RememberCardEntry(bool remember);
+  bool IsCardEntryCurrent() const;
+  IWordListCtrl* GetCurrentList();
+  bool DeleteHistoryEntries();
+  bool DeleteFavourites();
+  void UpdateFavouriteButtons();
+  void LeaveCard();
+  void ShowSearchListCommand();
+  void ShowMessageTooltip();
+  static void ConvertTooltipMarkup(std::u16string& text);
+  void SetTooltipStyle();
+  // A link clicked in the card or in the message tooltip; `entryId` is the id of the card
+  // entry that holds the link (empty when none).
+  bool OnHyperlink(const QString& link, const QString& entryId);
+  void OnContextMenu(const QRect& screenRect, int row);
+  bool CreateCard();
+  void OnCheckDictionary();
+
+  // --- Information pages ---
+  void BuildAboutPage();
+  void BuildSettingsPage();
+  void RefreshAboutPage();
+  void RefreshSettingsPage();
+  bool IsDictionaryAboutShown() const;
+  bool LeaveInfoPageImpl();
+  // The settings form reports a changed control; a page button was pressed.
+  void ApplySettingsForm(const QString& id, int checked);
+  void OnPageButton(const QString& id);
+  static CoreLib::StrEx MakeDictionaryTitle(const CoreLib::StrEx& title,
+                                            const CoreLib::StrEx& comment);
+
+  // --- State, for the views built on this one and for tests ---
+  bool IsCardShown() const { return cardShown; }
+  std::uint8_t GetCardKind() const { return cardKind; }
+  std::uint8_t GetStoredListMode() const { return listMode; }
+  bool IsTooltipPending() const { return tooltipPending; }
+  bool IsQueryTypedFlag() const { return queryTyped; }
+  const Word& GetHistoryWord() const { return historyWord; }
+  const Word& GetLastQueryWord() const { return lastQueryWord; }
+  CHtmlWordListCtrl* GetCard() const { return card; }
+  CWordListCtrl* GetList() const { return list; }
+  CWordEdit* GetFilterEdit() const { return filterEdit; }
+  Favorites* GetFavorites() const { return favorites.get(); }
+  DictLib::ResultWords* GetSearchList() const { return searchList.get(); }
+  bool HasPendingQuery() const { return pendingQuery.has_value(); }
+
+  std::intptr_t HandleViewMessage(unsigned message, std::intptr_t wParam) override;
+
+ protected:
+  void OnInitialUpdate() override;
+  void OnActivateView(bool activate) override;
+  // The program window was activated (true) or left (false).
+  virtual void OnActivateFrame(bool active);
+  bool OnKeyUp(QKeyEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void SetupCommands();
+  void OnResetFilters();
+  void OnFavouriteCommand(bool add);
+  // Sends an edit command to the input the user sees.
+  void SendEditCommand(int command);
+
+  // Fields
+  bool busy = false;
+  Word historyWord;
+  CoreLib::CPtr<DictLib::ResultWords> searchList;
+  bool cardShown = false;
+  std::uint8_t listMode = resultsMode;
+  bool dictionaryAvailable = false;
+  CoreLib::CPtr<Favorites> favorites;
+  CoreLib::CPtr<HistoryEntry> cardEntry;
+  CHtmlWordListCtrl* card = nullptr;
+  CWordListCtrl* list = nullptr;
+  CWordEdit* filterEdit = nullptr;
+  Word lastQueryWord;
+  std::uint8_t cardKind = dictionaryCard;
+  CoreLib::StrEx messageHeader, messageHelp, messageComment;
+  bool cardShownBeforeInfo = false;
+  bool tooltipPending = false;
+  bool enterDown = false;
+  bool activated = false;
+  bool queryTyped = true;
+  CToolBarEx* optionsBar = nullptr;
+
+  // A query asked for while a run was being stopped: its history flag, run after the run.
+  std::optional<bool> pendingQuery;
+  bool cardCreated = false;
+};

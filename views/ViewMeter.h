@@ -1,0 +1,49 @@
+// The progress meter of a view: the operation meter through which its dictionaries report
+// long operations (loading, searching), shown by a display made on the first report and
+// dropped when the operation ends.
+#pragma once
+
+#include <QRect>
+#include <functional>
+#include <memory>
+
+#include "controls/ProgressMeters.h"
+#include "dictlib/meter/OperationMeter.h"
+
+class QWidget;
+
+class CViewMeter : public DictLib::COperationMeter {
+ public:
+  // The display kinds: 1 a progress dialog, 4 a bar over the word input; 0, 2 and 3 none.
+  enum Kind { dialog = 1, inputBar = 4 };
+
+  CViewMeter() = default;
+  ~CViewMeter() override;
+
+  // The display of `kind` (made when missing); null for a kind without one.
+  IMeterImp* GetMeterImp();
+  // Drops the display; false when there was none.
+  bool DestroyMeterImp();
+  IMeterImp* PeekMeterImp() const { return imp.get(); }
+  // Values above 4 are std::invalid_argument (when the display is made).
+  int kind = inputBar;
+
+ protected:
+  bool onStart() override;
+  void onEnd() override;
+  bool onCancelRequest() override;
+  bool onRangeChanged() override;
+  bool onPositionChanged() override;
+  bool onTextChanged() override;
+  bool onTitleChanged() override;
+  virtual std::unique_ptr<IMeterImp> CreateMeterImp();
+
+  // Where the displays go: the view that holds the bar, the word input's rectangle and the
+  // main window for the dialog. Set by the view.
+  QWidget* meterView = nullptr;
+  std::function<QRect()> meterInputRect;
+  std::function<QWidget*()> meterMainWindow;
+
+ private:
+  std::unique_ptr<IMeterImp> imp;
+};

@@ -1,0 +1,496 @@
+#include "views/WordView.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <algorithm>
+#include <stdexcept>
+
+#include "appdata/AppSettings.h"
+#include "controls/DrawUtils.h"
+#include "controls/ExceptionBoundary.h"
+#include "controls/SuperTooltip.h"
+#include "controls/WordText.h"
+#include "dictlib/settings/ValueConversions.h"
+
+using Word = CWordView::Word;
+
+namespace {
+
+// The view's history as the word input reads it: newest first, "previous" is older.
+class CViewWordHistory : public IWordHistory {
+ public:
+  explicit CViewWordHistory(History* history) : _history(history) {}
+  int GetMaxWordLength() const override { return 0; }
+  bool IsSingleWordOnly() const override { return false; }
+  bool FindCompletion(const CoreLib::StrEx& typed, Word& completion) const override {
+    Word prefix(typed.c_str());
+    const int i = _history->FindCompletion(prefix);
+    if (i < 0) return false;
+    completion = _history->GetEntry(i)->word;
+    return true;
+  }
+  int GetCount() const override { return _history->GetCount(); }
+  Word GetWord(int i) const override { return _history->GetEntry(i)->word; }
+  int GetCurrent() const override { return _history->GetCurrentIndex(); }
+  bool MovePrevious() override { return _history->MoveNext(); }
+  bool MoveNext() override { return _history->MovePrevious(); }
+  bool SetCurrent(int i) override { return _history->SetCurrent(i) == i; }
+
+ private:
+  CoreLib::CPtr<History> _history;
+};
+
+}  // namespace
+
+CWordView::CWordView(DictLib::DictType type, IViewHost* viewHost, QWidget* parent)
+    : CShellView(parent),
+      history(new History()),
+      dictType(type),
+      host(viewHost ? viewHost : &IViewHost::Default()),
+      router(new CCommandRouter(this)) {
+  filteredHistory = CoreLib::CPtr<FilteredHistory>(new FilteredHistory(history.get()));
+  setObjectName(QStringLiteral("view_%1").arg(int(type.value)));
+  setFocusPolicy(Qt::StrongFocus);
+  toolBar = new CToolBarEx(this);
+  toolBar->setObjectName(QStringLiteral("topToolBar"));
+  wordInput = new CWordComboBox(this);
+  wordInput->setObjectName(QStringLiteral("208"));
+  wordInput->SetHistory(std::make_shared<CViewWordHistory>(history.get()));
+  meterView = this;
+  meterInputRect = [this] { return GetWordInputRect(); };
+  meterMainWindow = [this] { return host->GetMainWindow(); };
+
+  connect(wordInput, &CWordComboBox::historyChosen, this,
+          [this](int) { ExceptionBoundary::Run([&] { QueryCurrentWord(true, true); }); });
+  connect(wordInput, &CWordComboBox::wordChanged, this,
+          [this](int) { ExceptionBoundary::Run([&] { OnInputTextChanged(); }); });
+  connect(wordInput, &CWordComboBox::wordCommitted, this,
+          [this](int) { ExceptionBoundary::Run([&] { RequestQuery(); }); });
+
+  AddViewCommand(
+      ViewCommand::showFilterPanel, [this] { SetFilterPanelVisible(!IsFilterPanelVisible()); },
+      [this](CCmdUI& ui) { ui.SetCheck(IsFilterPanelVisible()); });
+  AddViewCommand(
+      ViewCommand::back, [this] { GoBack(); },
+      [this](CCmdUI& ui) {
+        ui.Enable(wordInput->GetHistoryPosition() + 1 < wordInput->GetHistoryCount());
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_Left));
+  AddViewCommand(
+      ViewCommand::forward, [this] { GoForward(); },
+      [this](CCmdUI& ui) { ui.Enable(wordInput->GetHistoryPosition() > 0); },
+      QKeySequence(Qt::CTRL | Qt::Key_Right));
+  AddViewCommand(
+      ViewCommand::fontLarger, [this] { ChangeFontSize(true); }, {},
+      QKeySequence(Qt::CTRL | Qt::Key_Plus));
+  AddViewCommand(
+      ViewCommand::fontSmaller, [this] { ChangeFontSize(false); }, {},
+      QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  AddViewCommand(
+      ViewCommand::resetFontSize, [this] { ResetFontSize(); }, {},
+      QKeySequence(Qt::CTRL | Qt::Key_0));
+  AddViewCommand(ViewCommand::accentMark, [this] { ToggleAccentMode(); });
+  AddViewCommand(ViewCommand::accentColor, [this] { ToggleAccentMode(); });
+  AddViewCommand(
+      ViewCommand::escape, [this] { CancelInput(); }, {}, QKeySequence(Qt::Key_Escape));
+  AddViewCommand(ViewCommand::cancel, [this] { cancel(); });
+}
+
+CWordView::~CWordView() = default;
+
+QAction* CWordView::AddViewCommand(int id, CCommandRouter::Handler handler,
+                                   CCommandRouter::UpdateHandler update, const QKeySequence& key) {
+  QAction* action = router->AddCommand(id, QString(), key);
+  if (!key.isEmpty()) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+  }
+  router->SetHandler(id, std::move(handler));
+  if (update) router->SetUpdateHandler(id, std::move(update));
+  return action;
+}
+
+// --- What the frame and the view manager use ---
+
+QString CWordView::GetQueryWord() const { return WordToMarkedText(wordInput->Edit()->GetWord()); }
+
+void CWordView::QueryWord(const QString& text) {
+  Word word;
+  word.setText(ToCp1251(text.simplified()).c_str(), CoreLib::StressFromMarks);
+  QueryWord(word);
+}
+
+void CWordView::ClipboardQuery(const QString& text, bool) { QueryWord(text); }
+
+void CWordView::CancelOperation() { cancel(); }
+
+void CWordView::InitialUpdate() {
+  if (initialized) return;
+  initialized = true;
+  OnInitialUpdate();
+}
+
+bool CWordView::SaveState() {
+  return !history || history->Save() || history->GetLastSaveError().empty();
+}
+
+bool CWordView::OnCommand(int id) {
+  if (!router->GetAction(id)) return false;
+  return router->Execute(id);
+}
+
+// --- Operations ---
+
+bool CWordView::QueryWord(const Word& word) {
+  if (!SetInputWord(word)) return false;
+  PostQueryRequest(true);
+  return true;
+}
+
+int CWordView::ShowView(bool show) {
+  const bool was = isVisible();
+  setVisible(show);
+  return was;
+}
+
+void CWordView::UpdateMenuPopup(QMenu* popup, int, bool system) {
+  if (system || !popup) return;
+  QList<int> ids;
+  for (QAction* action : popup->actions()) {
+    QAction* item = action;
+    if (action->menu() && !action->menu()->actions().isEmpty())
+      item = action->menu()->actions().first();
+    if (const int id = router->CommandOf(item)) ids.append(id);
+  }
+  if (!ids.isEmpty()) router->UpdateCommands(ids);
+}
+
+QRect CWordView::GetContentRect() const {
+  QRect r = rect();
+  if (toolBar && !toolBar->isHidden()) r.setTop(r.top() + toolBar->height());
+  return r;
+}
+
+void CWordView::UpdateToolBarState() { UpdateFontButtons(true); }
+
+QString CWordView::GetViewTitle() { return host->GetDictionaryTitle(dictType); }
+
+void CWordView::RecalcLayout() {
+  if (toolBar) toolBar->setGeometry(0, 0, width(), toolBar->GetBarHeight());
+  LayoutWordInput();
+}
+
+void CWordView::RequestQuery() { PostViewMessage(ViewMessage::runQuery, 1); }
+
+void CWordView::PostQueryRequest(bool addToHistory) {
+  PostViewMessage(ViewMessage::runQuery, addToHistory ? 1 : 0);
+}
+
+void CWordView::ChangeFontSize(bool larger) {
+  LyrvaneAppSettings& s = GetAppSettings();
+  ::FontSize size(s.ListFontSize.value);
+  size.Add(larger ? 1 : -1);
+  s.ListFontSize = FontSizeLevel(size.level);
+  UpdateFontButtons(larger);
+  ApplyFont();
+}
+
+void CWordView::ApplyFont() {
+  wordInput->SetFontSize(GetAppSettings().GetEditFontSize());
+  RecalcLayout();
+}
+
+void CWordView::ApplyAccentMode() {
+  wordInput->SetStressDisplayMode(GetAccentOutputMode());
+  UpdateAccentButtons();
+}
+
+bool CWordView::GoBack() {
+  const bool moved = wordInput->HistoryBack();
+  QueryCurrentWord(false, true);
+  return moved;
+}
+
+bool CWordView::GoForward() {
+  const bool moved = wordInput->HistoryForward();
+  if (moved) QueryCurrentWord(false, true);
+  return moved;
+}
+
+bool CWordView::CancelInput() {
+  if (wordInput->isVisible() && wordInput->view()->isVisible()) {
+    wordInput->hidePopup();
+    return true;
+  }
+  history->MoveCurrentToFront();
+  CWordEdit* edit = GetWordEdit();
+  Word empty;
+  empty.accent = empty.accent2 = empty.accent3 = CoreLib::kNoStress;
+  const bool changed = edit->SetWord(empty);
+  OnInputTextChanged();
+  return changed;
+}
+
+// --- Other operations ---
+
+bool CWordView::SetInputWord(const Word& word) { return wordInput->Edit()->SetWord(word); }
+
+QRect CWordView::GetWordInputRect() const {
+  const QRect content = GetContentRect();
+  const int h = wordInput->sizeHint().height();
+  if (GetAppSettings().IsEditInTop) return QRect(content.left(), content.top(), content.width(), h);
+  return QRect(content.left(), content.bottom() - h + 1, content.width(), h);
+}
+
+QRect CWordView::GetListRect() const {
+  QRect content = GetContentRect();
+  const int h = wordInput->sizeHint().height();
+  if (GetAppSettings().IsEditInTop)
+    content.setTop(content.top() + h);
+  else
+    content.setBottom(content.bottom() - h);
+  return content;
+}
+
+QRect CWordView::GetDroppedInputRect() const { return GetWordInputRect(); }
+
+void CWordView::FocusInput() {
+  if (QWidget* input = GetInputWnd(); input && input->isVisible()) input->setFocus();
+}
+
+bool CWordView::CreateFilterPanel() {
+  const int id = GetPanelDialogId();
+  if (currentPanelId == id) return false;
+  delete filterPanelWnd.data();
+  filterPanel = nullptr;
+  currentPanelId = 0;
+  QWidget* wnd = CreatePanelWindow(id);
+  if (!wnd) return false;
+  filterPanelWnd = wnd;
+  ShowFilterPanel(host->IsActiveView(this));
+  currentPanelId = id;
+  return true;
+}
+
+QWidget* CWordView::CreatePanelWindow(int) { return nullptr; }
+
+int CWordView::GetPanelDialogId() const {
+  return IsPanelSimpleSet() && simplePanelId != 0 ? simplePanelId : fullPanelId;
+}
+
+void CWordView::ShowFilterPanel(bool show) {
+  host->ShowControlBar(filterPanelWnd, show);
+  RecalcLayout();
+}
+
+bool CWordView::SetFilterPanelVisible(bool show) {
+  if (IsFilterPanelVisible() == show) return false;
+  ShowFilterPanel(show);
+  return true;
+}
+
+bool CWordView::IsFilterPanelVisible() const {
+  return filterPanelWnd && !filterPanelWnd->isHidden();
+}
+
+QWidget* CWordView::GetPanelControl(int id) const {
+  if (!filterPanelWnd) return nullptr;
+  return filterPanelWnd->findChild<QWidget*>(QString::number(id));
+}
+
+bool CWordView::InputHasWildcard() const {
+  return GetWordEdit()->text().contains(QLatin1Char('*'));
+}
+
+void CWordView::ResetFontSize() {
+  GetAppSettings().ListFontSize = FontSizeLevel(FontSizeLevel::large);
+  UpdateFontButtons(true);
+  ApplyFont();
+}
+
+void CWordView::UpdateFontButtons(bool larger) {
+  CToolBarEx* bar = GetOptionsBar();
+  if (!bar) return;
+  const ::FontSize size(GetAppSettings().ListFontSize.value);
+  bool showLarger = larger ? !size.IsMax() : size.IsMin();
+  bar->HideButton(ViewCommand::fontLarger, !showLarger);
+  bar->HideButton(ViewCommand::fontSmaller, showLarger);
+}
+
+void CWordView::ToggleAccentMode() {
+  DictLib::GeneralSettings& g = DictLib::getGeneralSettings();
+  const DictLib::AccentOutputMode next = g.AccentOutput == DictLib::AccentOutputMode::apostrophe
+                                             ? DictLib::AccentOutputMode::color
+                                             : DictLib::AccentOutputMode::apostrophe;
+  if (next == g.AccentOutput) return;
+  g.AccentOutput = next;
+  ApplyAccentMode();
+}
+
+void CWordView::UpdateAccentButtons() {
+  CToolBarEx* bar = GetOptionsBar();
+  if (!bar) return;
+  const bool colour = GetAccentOutputMode() == DictLib::AccentOutputMode::color;
+  bar->HideButton(ViewCommand::accentMark, !colour);
+  bar->HideButton(ViewCommand::accentColor, colour);
+}
+
+void CWordView::LayoutWordInput() {
+  if (rect().isEmpty() || !wordInput) return;
+  wordInput->setGeometry(GetWordInputRect());
+  dropDownMeasured = true;
+  if (IMeterImp* display = PeekMeterImp()) display->Reposition();
+}
+
+bool CWordView::RouteKeyToInput(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backspace:
+      return false;
+    default:
+      break;
+  }
+  QWidget* input = GetInputWnd();
+  if (input && input->isVisible()) {
+    input->setFocus();
+    CWordEdit* edit = GetWordEdit();
+    edit->selectAll();
+    QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(),
+                   ushort(e->count()));
+    QApplication::sendEvent(edit, &copy);
+  }
+  return true;
+}
+
+DictLib::AccentOutputMode CWordView::GetAccentOutputMode() {
+  return DictLib::getGeneralSettings().AccentOutput;
+}
+
+bool CWordView::IsPanelSimpleSet() { return GetAppSettings().IsPanelSimple; }
+
+bool CWordView::IsButtonChecked(QWidget* button) {
+  auto* b = qobject_cast<QAbstractButton*>(button);
+  return b && b->isChecked();
+}
+
+bool CWordView::SetButtonCheck(QWidget* button, bool check) {
+  auto* b = qobject_cast<QAbstractButton*>(button);
+  if (!b || b->isChecked() == check) return false;
+  b->setChecked(check);
+  return true;
+}
+
+bool CWordView::SetSpinPosition(QWidget* spin, int position) {
+  auto* s = qobject_cast<QSpinBox*>(spin);
+  if (!s || s->value() == position) return false;
+  s->setValue(position);
+  return true;
+}
+
+void CWordView::HideAppTooltip() { host->HideSuperTooltip(); }
+
+void CWordView::PostViewMessage(unsigned message, std::intptr_t wParam) {
+  ExceptionBoundary::PostGuarded(this,
+                                 [this, message, wParam] { HandleViewMessage(message, wParam); });
+}
+
+std::intptr_t CWordView::HandleViewMessage(unsigned message, std::intptr_t wParam) {
+  switch (message) {
+    case ViewMessage::runQuery:
+      RunQuery(wParam != 0);
+      return 1;
+    case ViewMessage::focusInput:
+      FocusInput();
+      return 1;
+    case ViewMessage::relayoutAndFocus:
+      RecalcLayout();
+      if (QWidget* input = GetInputWnd()) input->setFocus();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CWordView::OnInitialUpdate() {
+  toolBar->SetAlternateColors(true);
+  toolBar->SetIndent(3);
+  // A list font that cannot draw the combining accent shows the stress in colour.
+  const int level = std::clamp(int(GetAppSettings().ListFontSize.value), 0, 8);
+  if (!FontUtils::HasCombiningAcute(FontUtils::Instance().GetListFont(level, 0)))
+    DictLib::getGeneralSettings().AccentOutput = DictLib::AccentOutputMode::color;
+  ApplyAccentMode();
+  wordInput->setGeometry(GetWordInputRect());
+  wordInput->SetFontSize(GetAppSettings().GetEditFontSize());
+  AttachFilterControls();
+  PostViewMessage(ViewMessage::checkDictionary);
+}
+
+void CWordView::OnActivateView(bool activate) {
+  if (!activate) return;
+  ApplyAccentMode();
+  ApplyFont();
+}
+
+void CWordView::showEvent(QShowEvent* e) {
+  CShellView::showEvent(e);
+  if (e->spontaneous()) return;
+  if (filterPanelWnd) host->ShowControlBar(filterPanelWnd, true);
+  OnActivateView(true);
+  PostViewMessage(ViewMessage::focusInput);
+}
+
+void CWordView::hideEvent(QHideEvent* e) {
+  CShellView::hideEvent(e);
+  if (!e->spontaneous() && filterPanelWnd) host->ShowControlBar(filterPanelWnd, false);
+}
+
+void CWordView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().base());
+}
+
+void CWordView::resizeEvent(QResizeEvent* e) {
+  CShellView::resizeEvent(e);
+  RecalcLayout();
+}
+
+void CWordView::keyPressEvent(QKeyEvent* e) {
+  if (!RouteKeyToInput(e)) CShellView::keyPressEvent(e);
+}
+
+void CWordView::keyReleaseEvent(QKeyEvent* e) {
+  if (!OnKeyUp(e)) CShellView::keyReleaseEvent(e);
+}
+
+bool CWordView::OnKeyUp(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Backspace:
+      NavigateBack();
+      return true;
+    case Qt::Key_Tab:
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (isRunning() && !isStopRequested())
+        cancel();
+      else if (QWidget* input = GetInputWnd())
+        input->setFocus();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CWordView::event(QEvent* e) { return CShellView::event(e); }

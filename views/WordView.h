@@ -1,0 +1,163 @@
+// The base of every dictionary view: the word input, the top toolbar, the filter panel,
+// the query history of the view's dictionary and the progress meter of its long
+// operations. It turns the input's notifications into query requests, walks the history,
+// changes the font size and the way stress is shown, and lays the input, panel and
+// toolbar out. How a query runs is left to the views built on it.
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+
+#include "appdata/FilteredHistory.h"
+#include "appdata/History.h"
+#include "controls/CommandRouter.h"
+#include "controls/Toolbars.h"
+#include "controls/WordInput.h"
+#include "corelib/FastObject.h"
+#include "corelib/Word.h"
+#include "dictlib/container/DictType.h"
+#include "dictlib/settings/GeneralSettings.h"
+#include "views/ShellView.h"
+#include "views/ViewCommands.h"
+#include "views/ViewHost.h"
+#include "views/ViewMeter.h"
+
+class CDictDialogBar;
+class QMenu;
+
+class CWordView : public CShellView, public CViewMeter {
+  Q_OBJECT
+ public:
+  using Word = CoreLib::WordT<CoreLib::StrEx>;
+
+  // `host` is the window around the view; null: IViewHost::Default().
+  CWordView(DictLib::DictType type, IViewHost* host, QWidget* parent = nullptr);
+  ~CWordView() override;
+
+  // --- What the frame and the view manager use ---
+  DictLib::DictType GetDictType() const override { return dictType; }
+  QString GetQueryWord() const override;
+  void QueryWord(const QString& word) override;
+  void ClipboardQuery(const QString& text, bool force) override;
+  void CancelOperation() override;
+  void InitialUpdate() override;
+  bool SaveState() override;
+  bool OnCommand(int id) override;
+  bool HasHistory() const override { return history && history->GetCount() > 0; }
+  bool HasFavorites() const override { return history && history->HasFavorites(); }
+
+  // --- The view's own operations, in the order the views built on it override them ---
+  // Puts the word into the input; when its text changed, posts a query (true).
+  virtual bool QueryWord(const Word& word);
+  virtual int ShowView(bool show);
+  // Brings the enabled and checked states of a popup's commands up to date.
+  virtual void UpdateMenuPopup(QMenu* popup, int index, bool system);
+  virtual QRect GetContentRect() const;
+  virtual CToolBarEx* GetToolBar() const { return toolBar; }
+  virtual CToolBarEx* GetOptionsBar() const { return GetToolBar(); }
+  virtual void UpdateToolBarState();
+  virtual QString GetViewTitle();
+  virtual void RecalcLayout();
+  virtual QWidget* GetInputWnd() const { return wordInput; }
+  virtual CWordEdit* GetWordEdit() const { return wordInput->Edit(); }
+  virtual void OnInputTextChanged() {}
+  virtual void RequestQuery();
+  virtual void AttachFilterControls() = 0;
+  virtual bool FocusCard() = 0;
+  virtual void QueryCurrentWord(bool addToHistory, bool post) = 0;
+  virtual void PostQueryRequest(bool addToHistory);
+  virtual bool RunQuery(bool addToHistory) = 0;
+  virtual bool IsBusy() const = 0;
+  virtual void RefreshResultList() = 0;
+  virtual void UpdateFilterCounts() = 0;
+  virtual void ChangeFontSize(bool larger);
+  virtual void ApplyFont();
+  virtual void ApplyAccentMode();
+  virtual bool GoBack();
+  virtual bool GoForward();
+  virtual bool NavigateBack() { return GoBack(); }
+  virtual bool CancelInput();
+
+  // --- Other operations ---
+  bool SetInputWord(const Word& word);
+  Word GetInputWordOfEdit() const { return GetWordEdit()->GetWord(); }
+  CoreLib::CPtr<History> GetHistory() const { return history; }
+  FilteredHistory* GetFilteredHistory() const { return filteredHistory.get(); }
+  CWordComboBox* GetWordInput() const { return wordInput; }
+  QRect GetWordInputRect() const;
+  QRect GetListRect() const;
+  QRect GetDroppedInputRect() const;
+  void FocusInput();
+  bool CreateFilterPanel();
+  int GetPanelDialogId() const;
+  void ShowFilterPanel(bool show);
+  bool SetFilterPanelVisible(bool show);
+  bool IsFilterPanelVisible() const;
+  CDictDialogBar* GetFilterPanel() const { return filterPanel; }
+  QWidget* GetFilterPanelWnd() const { return filterPanelWnd; }
+  // A control of the panel by its child id; null when the panel or the control is missing.
+  QWidget* GetPanelControl(int id) const;
+  bool InputHasWildcard() const;
+  void ResetFontSize();
+  void UpdateFontButtons(bool larger);
+  void ToggleAccentMode();
+  void UpdateAccentButtons();
+  void LayoutWordInput();
+  // Sends a key to the word input as if it was typed there; true when the key is taken
+  // (Up and Down are swallowed; Enter, Tab and Backspace are left to the caller).
+  bool RouteKeyToInput(QKeyEvent* e);
+  static DictLib::AccentOutputMode GetAccentOutputMode();
+  static bool IsPanelSimpleSet();
+  static bool IsButtonChecked(QWidget* button);
+  static bool SetButtonCheck(QWidget* button, bool check);
+  static bool SetSpinPosition(QWidget* spin, int position);
+  void HideAppTooltip();
+
+  IViewHost& GetHost() const { return *host; }
+  CCommandRouter& GetRouter() const { return *router; }
+  // Posts a private message to the view; HandleViewMessage answers it after the events
+  // already waiting.
+  void PostViewMessage(unsigned message, std::intptr_t wParam = 0);
+  virtual std::intptr_t HandleViewMessage(unsigned message, std::intptr_t wParam);
+
+ protected:
+  // The window of the filter panel for a dialog id; null when the view has no panel. The
+  // views that have one make it here.
+  virtual QWidget* CreatePanelWindow(int dialogId);
+  // Registers a command of the view: its handler and update handler, with its key.
+  QAction* AddViewCommand(int id, CCommandRouter::Handler handler,
+                          CCommandRouter::UpdateHandler update = {},
+                          const QKeySequence& key = QKeySequence());
+  virtual void OnInitialUpdate();
+  virtual void OnActivateView(bool activate);
+
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  // WM_KEYUP of the base: Backspace goes back, Enter stops a run or focuses the input.
+  virtual bool OnKeyUp(QKeyEvent* e);
+  bool event(QEvent* e) override;
+
+  // Fields
+  CDictDialogBar* filterPanel = nullptr;
+  QPointer<QWidget> filterPanelWnd;
+  int simplePanelId = 0;
+  int fullPanelId = 0;
+  int currentPanelId = 0;
+  bool dropDownMeasured = false;
+  CoreLib::CPtr<History> history;
+  CoreLib::CPtr<FilteredHistory> filteredHistory;
+  DictLib::DictType dictType;
+  CWordComboBox* wordInput = nullptr;
+  CToolBarEx* toolBar = nullptr;
+
+  IViewHost* host;
+  CCommandRouter* router;
+  bool initialized = false;
+  bool activeShown = false;
+};
