@@ -176,7 +176,12 @@ bool CIeWnd::FilterKey(QObject*, QEvent* e) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       auto* k = static_cast<QKeyEvent*>(e);
-      if (IsSwallowedKey(k->key(), k->modifiers())) return true;
+      if (IsSwallowedKey(k->key(), k->modifiers())) {
+        // Backspace steps back in the view, never in the page's own history.
+        if (k->key() == Qt::Key_Backspace && !(k->modifiers() & ~Qt::KeypadModifier))
+          if (QWidget* view = _owner->parentWidget()) QCoreApplication::postEvent(view, copyKey(k));
+        return true;
+      }
       const int key = k->key();
       if (((k->modifiers() & Qt::ControlModifier) && key != Qt::Key_Home && key != Qt::Key_End) ||
           (k->modifiers() & Qt::AltModifier))

@@ -243,7 +243,8 @@ TEST(HtmlView, KeysReachTheViewAndTheApplication) {
   QTest::keyClick(inner, Qt::Key_Space);
   ASSERT_TRUE(QTest::qWaitFor([&] { return space.count() == 1; }));
   EXPECT_EQ(del.count(), 1);
-  EXPECT_EQ(s.view.keys, QStringList{QString::fromUtf8("к")});
+  // Backspace is the view's (a step back through its cards), not the page's.
+  EXPECT_EQ(s.view.keys, (QStringList{QString::fromUtf8("к"), QString(QChar(8))}));
   EXPECT_EQ(selectAll, 1);
   // Neither a reload nor a step back happened.
   QTest::qWait(300);

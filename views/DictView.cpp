@@ -1,165 +1,1367 @@
 #include "views/DictView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <algorithm>
 #include <stdexcept>
 
+#include "appdata/AppSettings.h"
 #include "controls/ExceptionBoundary.h"
+#include "controls/SuperTooltip.h"
+#include "controls/Toolbars.h"
+#include "controls/WordListColumns.h"
+#include "controls/WordText.h"
+#include "corelib/HtmlText.h"
+#include "corelib/Letters.h"
+#include "corelib/ResourceString.h"
+#include "dictlib/dictionary/Phrase.h"
+#include "dictlib/grammar/Form.h"
 #include "dictlib/query/WordLink.h"
+#include "platform/Encoding.h"
+#include "platform/StringTable.h"
+#include "views/ViewImages.h"
 
 using Word = CWordView::Word;
+using CoreLib::StrEx;
+
+namespace {
+
+// The keywords of the links that open a page instead of querying a word.
+constexpr const char* kDictAboutLink = "@dict_about";
+constexpr const char* kAboutLink = "@about";
+constexpr const char* kSettingsLink = "@settings";
+
+// Background of the list in each list mode (0x00BBGGRR).
+constexpr std::uint32_t kListColors[3] = {0xFFF5F5, 0xFAFFF4, 0xF4FAFF};
+
+Word emptyWord() {
+  Word w;
+  w.accent = w.accent2 = w.accent3 = CoreLib::kNoStress;
+  return w;
+}
+
+bool sameWord(const Word& a, const Word& b) {
+  return std::string(a.c_str()) == b.c_str() && a.accent == b.accent && a.accent2 == b.accent2 &&
+         a.accent3 == b.accent3;
+}
+
+QString uiString(unsigned id) {
+  const std::u16string* s = Platform::findString(id);
+  return s ? QString::fromUtf16(s->data(), qsizetype(s->size())) : QString();
+}
+
+// "%XX" back to the byte; a "%" not followed by two hexadecimal digits stays as it is.
+StrEx decodeLinkField(const StrEx& field) {
+  auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string out;
+  const char* p = field.c_str();
+  const int n = field.length();
+  for (int i = 0; i < n; ++i) {
+    if (p[i] == '%' && i + 2 < n && hex(p[i + 1]) >= 0 && hex(p[i + 2]) >= 0 &&
+        hex(p[i + 1]) * 16 + hex(p[i + 2]) != 0) {
+      out += char(hex(p[i + 1]) * 16 + hex(p[i + 2]));
+      i += 2;
+    } else {
+      out += p[i];
+    }
+  }
+  return StrEx(out.data(), int(out.size()));
+}
+
+// The fields of a link text, split at "#" and each decoded.
+std::vector<StrEx> splitLink(const StrEx& text) {
+  std::vector<StrEx> fields;
+  const std::string rest(text.c_str());
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t hash = rest.find('#', start);
+    const std::string piece =
+        rest.substr(start, hash == std::string::npos ? std::string::npos : hash - start);
+    fields.push_back(decodeLinkField(StrEx(piece.data(), int(piece.size()))));
+    if (hash == std::string::npos) break;
+    start = hash + 1;
+  }
+  return fields;
+}
+
+}  // namespace
 
 CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* parent)
     : CWordView(type, viewHost, parent) {
-  historyWord.accent = historyWord.accent2 = historyWord.accent3 = CoreLib::kNoStress;
-  lastQueryWord.accent = lastQueryWord.accent2 = lastQueryWord.accent3 = CoreLib::kNoStress;
+  historyWord = emptyWord();
+  lastQueryWord = emptyWord();
   favorites = CoreLib::CPtr<Favorites>(new Favorites(history.get()));
   card = new CHtmlWordListCtrl(this);
   card->setObjectName(QStringLiteral("2222"));
   card->hide();
   list = new CWordListCtrl(this);
   list->setObjectName(QStringLiteral("321"));
+  list->SetColumns(CWordListColumns::DictionaryView());
   filterEdit = new CWordEdit(this);
   filterEdit->setObjectName(QStringLiteral("209"));
   filterEdit->hide();
   optionsBar = new CToolBarEx(this);
   optionsBar->setObjectName(QStringLiteral("optionsBar"));
+
+  using namespace ExceptionBoundary;
+  ConnectGuarded(filterEdit, &CWordEdit::wordChanged, this, [this] { OnInputTextChanged(); });
+  ConnectGuarded(filterEdit, &CWordEdit::wordCommitted, this, [this] { RequestQuery(); });
+  ConnectGuarded(filterEdit, &CWordEdit::keyForView, this,
+                 [this](int key, Qt::KeyboardModifiers mods) { ForwardKeyToList(key, mods); });
+  ConnectGuarded(wordInput->Edit(), &CWordEdit::keyForView, this,
+                 [this](int key, Qt::KeyboardModifiers mods) { ForwardKeyToList(key, mods); });
+  ConnectGuarded(card, &CHtmlWordListCtrl::linkActivated, this,
+                 [this](const QString& link, const QString& entry) { OnHyperlink(link, entry); });
+  ConnectGuarded(card, &CHtmlWordListCtrl::contextMenuRequested, this,
+                 [this](const QRect& r, int row) { OnContextMenu(r, row); });
+  ConnectGuarded(card, &CHtmlWordListCtrl::wordDoubleClicked, this,
+                 [this](int) { QuerySelectedItem(); });
+  ConnectGuarded(card, &CHtmlWordListCtrl::wordLinkClicked, this,
+                 [this](int row, int flag) { OnWordClicked(row, flag); });
+  ConnectGuarded(card, &CHtmlWordListCtrl::checkboxClicked, this,
+                 [this](const QString& id, int checked) { ApplySettingsForm(id, checked); });
+  ConnectGuarded(card, &CHtmlWordListCtrl::buttonClicked, this,
+                 [this](const QString& id) { OnPageButton(id); });
+  ConnectGuarded(card, &CHtmlWordListCtrl::deletePressed, this, [this] { DeleteSelectedItems(); });
+  ConnectGuarded(card, &CHtmlWordListCtrl::spacePressed, this, [this] { ToggleSelectedResults(); });
+  ConnectGuarded(list, &CWordListCtrl::contextMenuRequested, this,
+                 [this](const QRect& r, int row) { OnContextMenu(r, row); });
+  ConnectGuarded(list, &CWordListCtrl::wordDoubleClicked, this,
+                 [this](int) { QuerySelectedItem(); });
+  ConnectGuarded(list, &CWordListCtrl::wordLinkClicked, this,
+                 [this](int row, int flag) { OnWordClicked(row, flag); });
+  ConnectGuarded(list, &CWordListCtrl::deletePressed, this, [this] { DeleteSelectedItems(); });
+  ConnectGuarded(list, &CWordListCtrl::spacePressed, this, [this] { ToggleSelectedResults(); });
+  ConnectGuarded(list, &CWordListCtrl::focusedSelected, this,
+                 [this](int) { SetCurrentHistoryItem(); });
+  SetupCommands();
+  list->viewport()->installEventFilter(this);
+  card->installEventFilter(this);
   listMode = searchMode;
 }
 
 CDictView::~CDictView() = default;
 
+// --- The output controller ---
+
 CoreLib::StrEx CDictView::MakeWordLink(const char* word, const char* text, int first, int second) {
+  if (!word || std::strchr(word, ','))
+    throw std::invalid_argument("CDictView::MakeWordLink: a word link holds no comma");
+  // The word goes into the attribute with every character that could end it, break the
+  // page or shift the fields written as "%XX"; OnHyperlink decodes it.
   return DictLib::makeWordLink(word, text, first, second);
 }
 
 CoreLib::StrEx CDictView::MakeLink(const char* target, const char* text) {
-  return DictLib::makeLink(target, text);
+  StrEx t(target ? target : "");
+  StrEx msg;
+  // A page keyword keeps its "#" separator; the text after it (a dictionary's name, an
+  // element id) and any other target are encoded as word links are.
+  for (const char* keyword : {kDictAboutLink, kAboutLink}) {
+    const std::string prefix = std::string(keyword) + "#";
+    if (std::strncmp(t.c_str(), prefix.c_str(), prefix.size()) == 0) {
+      msg = prefix.c_str();
+      msg += DictLib::encodeLinkWord(t.c_str() + prefix.size());
+      break;
+    }
+  }
+  if (msg.isEmpty()) {
+    if (std::strcmp(t.c_str(), kDictAboutLink) == 0 || std::strcmp(t.c_str(), kAboutLink) == 0 ||
+        std::strcmp(t.c_str(), kSettingsLink) == 0)
+      msg = t;
+    else
+      msg = DictLib::encodeLinkWord(t.c_str());
+  }
+  StrEx link("<a msg=\"");
+  link += msg;
+  link += "\">";
+  if (text && *text) {
+    link += text;
+    link += "</a>";
+  }
+  return link;
 }
 
 void CDictView::OnBodyDone() {
   if (busy) PostViewMessage(ViewMessage::showMessageTooltip);
 }
 
-bool CDictView::ShowMessageCard(DictLib::MessageType, const CoreLib::StrEx&, const CoreLib::StrEx&,
-                                const CoreLib::StrEx&) {
+// --- Message card and tooltip ---
+
+bool CDictView::ShowMessageCard(DictLib::MessageType type, const StrEx& header, const StrEx& help,
+                                const StrEx& comment) {
+  if (std::uint8_t(type) > 6)
+    throw std::invalid_argument("CDictView::ShowMessageCard: unknown message kind");
+  messageHeader = header;
+  messageHelp = help;
+  messageComment = comment;
+  SetCardKind(std::uint8_t(type));
+  if (cardKind < dictionaryCard) {
+    const StrEx html = BuildMessageHtml(type, header, help, comment);
+    card->ClearBody();
+    card->AppendHtml(html);
+    FocusCard();
+  } else {
+    tooltipPending = true;
+  }
   return true;
 }
 
+StrEx CDictView::BuildMessageHtml(DictLib::MessageType, const StrEx& header, const StrEx& help,
+                                  const StrEx& comment) {
+  StrEx html("<div class='msg'>");
+  auto block = [&](const char* cls, const StrEx& text) {
+    if (text.isEmpty()) return;
+    html += "<div class='";
+    html += cls;
+    html += "'>";
+    html += text;
+    html += "</div>";
+  };
+  block("header", header);
+  block("help", help);
+  block("comment", comment);
+  html += "</div>";
+  return html;
+}
+
+void CDictView::ShowMessageTooltip() {
+  if (!tooltipPending) return;
+  tooltipPending = false;
+  auto widen = [](const StrEx& text) {
+    const std::string utf8 = Platform::cp1251ToUtf8({text.c_str(), std::size_t(text.length())});
+    std::u16string wide = QString::fromStdString(utf8).toStdU16String();
+    ConvertTooltipMarkup(wide);
+    return QString::fromStdU16String(wide);
+  };
+  SuperTooltipInfo info;
+  info.toolWindow = this;
+  info.header = widen(messageHeader);
+  StrEx body = messageHelp;
+  body += " ";
+  info.body = widen(body);
+  info.footer = widen(messageComment);
+  const QRect input = GetWordInputRect();
+  info.rect = QRect(mapToGlobal(input.bottomRight()), QSize(0, 0));
+  info.direction = 48;
+  SetTooltipStyle();
+  info.body = QStringLiteral("<style>") + tooltipStyle + QStringLiteral("</style>") + info.body;
+  lastTooltip = info;
+  CXSuperTooltip* tooltip = host->GetSuperTooltip();
+  if (!tooltip) return;
+  repaint();
+  tooltip->ShowAt(info);
+}
+
+void CDictView::ConvertTooltipMarkup(std::u16string& text) {
+  // The stress written as a character reference becomes the combining accent itself.
+  const std::u16string ref = u"&#769;";
+  for (std::size_t p; (p = text.find(ref)) != std::u16string::npos;)
+    text.replace(p, ref.size(), u"\u0301");
+  // Underlined letters are the stress in the tooltip's style sheet.
+  for (;;) {
+    const std::size_t open = text.find(u"<u>");
+    if (open == std::u16string::npos) break;
+    const std::size_t close = text.find(u"</u>", open + 3);
+    if (close == std::u16string::npos) break;
+    const std::u16string inner = text.substr(open + 3, close - open - 3);
+    text.replace(open, close + 4 - open, u"<span class=\"accent\">" + inner + u"</span>");
+  }
+  // Abbreviations keep only their text.
+  for (std::size_t from = 0;;) {
+    std::size_t open = text.find(u"<abbr", from);
+    if (open == std::u16string::npos) break;
+    const std::size_t after = open + 5;
+    std::size_t tagEnd;
+    if (after < text.size() && text[after] == u'>') {
+      tagEnd = after;
+    } else if (after < text.size() && text[after] == u' ') {
+      tagEnd = text.find(u'>', after);
+      const std::size_t nextOpen = text.find(u'<', after);
+      if (tagEnd == std::u16string::npos || (nextOpen != std::u16string::npos && nextOpen < tagEnd))
+        break;
+    } else {
+      from = after;  // another element whose name starts the same way
+      continue;
+    }
+    const std::size_t close = text.find(u"</abbr>", tagEnd + 1);
+    if (close == std::u16string::npos) break;
+    const std::u16string inner = text.substr(tagEnd + 1, close - tagEnd - 1);
+    text.replace(open, close + 7 - open, inner);
+    from = open;
+  }
+}
+
+void CDictView::SetTooltipStyle() {
+  tooltipStyle = QStringLiteral(
+      "a:link { color:#3232C8; text-decoration:none; }a:hover { color:#3232C8; "
+      "text-decoration:underline; }.accent { color:#D20000; }.desc { color:#008F00; "
+      "font-style:italic; font-weight:normal; }");
+}
+
+// --- The frame's and view manager's side ---
+
 CShellView::ListMode CDictView::GetListMode() const {
-  return cardShown ? noList : ListMode(listMode);
+  return cardShown ? noList : ListMode(std::min<int>(listMode, noList));
 }
 
 void CDictView::SetListMode(ListMode mode) { SetListMode(std::uint8_t(mode)); }
 
-void CDictView::ClipboardQuery(const QString&, bool) {}
+void CDictView::ClipboardQuery(const QString& text, bool force) { QueryClipboardText(text, force); }
 
-bool CDictView::QueryWord(const Word& word) { return CWordView::QueryWord(word); }
-QRect CDictView::GetContentRect() const { return CWordView::GetContentRect(); }
-void CDictView::UpdateToolBarState() { CWordView::UpdateToolBarState(); }
-QString CDictView::GetViewTitle() { return CWordView::GetViewTitle(); }
-void CDictView::RecalcLayout() { CWordView::RecalcLayout(); }
-QWidget* CDictView::GetInputWnd() const { return CWordView::GetInputWnd(); }
-CWordEdit* CDictView::GetWordEdit() const { return CWordView::GetWordEdit(); }
-void CDictView::OnInputTextChanged() {}
-void CDictView::RequestQuery() { CWordView::RequestQuery(); }
-bool CDictView::FocusCard() { return false; }
+// --- Overrides of the word view ---
+
+bool CDictView::QueryWord(const Word& word) {
+  const bool changed = SetInputWord(word);
+  if (!changed && cardShown) return false;
+  PostQueryRequest(!(listMode == historyMode && !cardShown));
+  return true;
+}
+
+QRect CDictView::GetContentRect() const {
+  QRect r = CWordView::GetContentRect();
+  if (optionsBar && !optionsBar->isHidden()) r.setBottom(r.bottom() - optionsBar->height());
+  return r;
+}
+
+void CDictView::UpdateToolBarState() {
+  CWordView::UpdateToolBarState();
+  toolBar->SetTitle(GetViewTitle());
+  UpdateFavouriteButtons();
+  toolBar->RecalcLayout();
+}
+
+QString CDictView::GetViewTitle() {
+  if (cardShown && cardKind != 5 && cardKind != 6) return CWordView::GetViewTitle();
+  unsigned id = ViewCommand::searchList;
+  if (cardShown && cardKind == 5)
+    id = 129;
+  else if (cardShown && cardKind == 6)
+    id = ViewCommand::settings;
+  else if (listMode == historyMode)
+    id = ViewCommand::historyList;
+  else if (listMode == favoritesMode)
+    id = ViewCommand::favoritesList;
+  const QString text = uiString(id);
+  QString title = text.contains('\n') ? text.section('\n', 1, 1) : text;
+  return title.section('\t', 0, 0);
+}
+
+void CDictView::RecalcLayout() {
+  if (optionsBar) {
+    const int h = optionsBar->GetBarHeight();
+    optionsBar->setGeometry(0, height() - h, width(), h);
+  }
+  CWordView::RecalcLayout();
+  const QRect area = GetListRect();
+  if (card && card->geometry() != area) card->setGeometry(area);
+  if (list && list->geometry() != area) list->setGeometry(area);
+  if (filterEdit) filterEdit->setGeometry(GetWordInputRect());
+}
+
+QWidget* CDictView::GetInputWnd() const {
+  return cardShown || listMode == searchMode ? static_cast<QWidget*>(wordInput) : filterEdit;
+}
+
+CWordEdit* CDictView::GetWordEdit() const {
+  return cardShown || listMode == searchMode ? wordInput->Edit() : filterEdit;
+}
+
+void CDictView::OnInputTextChanged() {
+  SetCardKind(dictionaryCard);
+  if (cardShown || listMode == searchMode) {
+    lastQueryWord = GetInputWord();
+    queryTyped = true;
+    ShowSearchList();
+  } else if (listMode == favoritesMode) {
+    if (FilterFavourites()) ShowFavouritesList();
+  } else if (listMode == historyMode) {
+    if (FilterHistory()) ShowHistoryList();
+  }
+}
+
+void CDictView::RequestQuery() {
+  bool useList = false;
+  if (!cardShown) {
+    if (listMode != searchMode)
+      useList = true;
+    else if (searchList)
+      useList = sameWord(GetInputWord(), searchList->getQueryWord());
+  }
+  if (useList) {
+    const int row = list->GetFocusedIndex();
+    if (row >= 0) QueryListItem(row);
+    return;
+  }
+  PostQueryRequest(!(!cardShown && listMode == historyMode));
+}
+
+bool CDictView::FocusCard() {
+  if (!cardShown || !cardCreated) return false;
+  IWordListCtrl* c = GetCardList();
+  if (!c || !c->GetWnd()->isVisible()) return false;
+  c->SetFocus();
+  return true;
+}
+
 void CDictView::QueryCurrentWord(bool addToHistory, bool post) {
   if (post)
     PostQueryRequest(addToHistory);
   else
     RunQuery(addToHistory);
 }
-bool CDictView::RunQuery(bool) { return false; }
-void CDictView::RefreshResultList() {}
-void CDictView::ApplyFont() { CWordView::ApplyFont(); }
-void CDictView::ApplyAccentMode() { CWordView::ApplyAccentMode(); }
-bool CDictView::GoBack() { return CWordView::GoBack(); }
-bool CDictView::GoForward() { return CWordView::GoForward(); }
-bool CDictView::NavigateBack() { return GoBack(); }
-bool CDictView::CancelInput() { return CWordView::CancelInput(); }
+
+bool CDictView::RunQuery(bool addToHistory) {
+  if (busy) {
+    // The run in progress is asked to stop; this request waits for it, as the only one
+    // (the latest wins), whether or not the meter took the request.
+    cancel();
+    pendingQuery = addToHistory;
+    return false;
+  }
+  SetCardKind(dictionaryCard);
+  const bool wasList = !cardShown;
+  bool result = false;
+  const Word input = GetInputWord();
+  if (input.length() > 0) {
+    OnBeforeQuery();
+    if (!busy) {
+      busy = true;
+      try {
+        result = ExecuteQuery();
+        RefreshResultList();
+        UpdateFilterCounts();
+      } catch (const DictLib::COperationException&) {
+        result = false;
+      } catch (const std::exception&) {
+        result = false;
+        host->ReportError(ExceptionBoundary::MessageText(std::current_exception()));
+      }
+      busy = false;
+      if (result) {
+        if (addToHistory) {
+          AddToHistory();
+          if (wasList) RememberCardEntry(true);
+          wordInput->ReloadHistory();
+        } else {
+          TouchCurrentHistoryEntry();
+        }
+      }
+    }
+  }
+  OnQueryFinished(result);
+  if (!result) {
+    lastQueryWord = input;
+    ShowSearchList();
+    if (GetListMode() == CShellView::searchList) {
+      historyWord = input;
+      if (this->searchList && !this->searchList->isShownEmpty()) {
+        if (addToHistory) {
+          AddToHistory();
+          wordInput->ReloadHistory();
+        } else {
+          TouchCurrentHistoryEntry();
+        }
+      }
+    }
+    if (input.length() > 0)
+      FocusCard();
+    else
+      FocusInput();
+  }
+  UpdateToolBarState();
+  if (pendingQuery) {
+    const bool flag = *pendingQuery;
+    pendingQuery.reset();
+    PostQueryRequest(flag);
+  }
+  return result;
+}
+
+void CDictView::RefreshResultList() {
+  if (cardKind > 6)
+    if (IWordListCtrl* c = GetCurrentList()) c->Rebuild();
+}
+
+void CDictView::ApplyFont() {
+  const std::uint8_t level = GetAppSettings().ListFontSize.value;
+  list->SetFontSize(level);
+  card->SetFontSize(level);
+  filterEdit->SetFontSize(GetAppSettings().GetEditFontSize());
+  CWordView::ApplyFont();
+}
+
+void CDictView::ApplyAccentMode() {
+  CWordView::ApplyAccentMode();
+  const DictLib::AccentOutputMode mode = GetAccentOutputMode();
+  card->SetAccentMode(mode);
+  list->SetAccentMode(mode);
+  filterEdit->SetStressDisplayMode(mode);
+}
+
+// --- Lists ---
 
 bool CDictView::SetListMode(std::uint8_t mode) {
+  if (mode >= resultsMode && listMode < resultsMode) mode = searchMode;
+  bool force = (cardShown && mode != resultsMode) || cardKind < dictionaryCard;
+  if (!searchList && mode == searchMode) {
+    force = cardKind == 5 || cardKind == 6;
+    mode = resultsMode;
+  }
+  const bool changed = mode != listMode;
+  if (!changed && !force) return false;
+  SetCardKind(dictionaryCard);
+  if (changed && listMode == historyMode) history->SortByLastUse();
+  list->ShowColumnImages(0, mode == historyMode);
+  if (mode >= resultsMode) {
+    listMode = resultsMode;
+    bool result = false;
+    if (!cardShown) {
+      cardShown = true;
+      RememberCardEntry(true);
+      UpdateListVisibility();
+      result = true;
+    }
+    RefreshPanelDictionaryList();
+    UpdateToolBarState();
+    return result;
+  }
   listMode = mode;
+  cardShown = false;
+  DictLib::IResultWords* words = GetListWords();
+  words->runPendingAction();
+  list->SetWords(words, false);
+  list->SetColor(kListColors[mode]);
+  list->SetSingleSelection(mode == searchMode);
+  if (changed) {
+    if (mode == searchMode) {
+      SetInputWord(lastQueryWord);
+    } else {
+      // A filter typed earlier is gone with its text.
+      filterEdit->ClearWord();
+      if (mode == historyMode)
+        FilterHistory();
+      else
+        FilterFavourites();
+      words->runPendingAction();
+    }
+  }
+  UpdateListVisibility();
+  RefreshPanelDictionaryList();
+  list->ClearSelection();
+  list->ForgetListStamp();
+  list->Rebuild();
+  int row = 0;
+  if (mode == historyMode) row = std::max(0, filteredHistory->FindCurrentEntry());
+  list->SetSelectedAndFocused(row, true);
+  SetCurrentHistoryItem();
+  if (mode == searchMode)
+    FocusInput();
+  else
+    filterEdit->setFocus();
   return true;
 }
-bool CDictView::ShowDictionaryAbout(const CoreLib::StrEx&) { return false; }
-bool CDictView::QueryClipboardWord(bool) { return false; }
-CoreLib::StrEx CDictView::BuildMessageHtml(DictLib::MessageType, const CoreLib::StrEx&,
-                                           const CoreLib::StrEx&, const CoreLib::StrEx&) {
-  return CoreLib::StrEx();
+
+bool CDictView::UpdateSearchList() {
+  if (!searchList) return false;
+  const Word input = GetInputWord();
+  bool changed = searchList->setQueryWord(input);
+  changed = searchList->setSearchOption(input.length() == 0 ? 1 : (queryTyped ? 1 : 0)) || changed;
+  return changed;
 }
-Word CDictView::GetInputWord() const { return GetWordEdit()->GetWord(); }
-void CDictView::UpdateListVisibility() {}
-void CDictView::AddToHistory() {}
-void CDictView::TouchCurrentHistoryEntry() {}
-bool CDictView::ShowSearchList() { return false; }
-bool CDictView::UpdateSearchList() { return false; }
-bool CDictView::ShowFavouritesList() { return false; }
-bool CDictView::FilterFavourites() { return false; }
-bool CDictView::ShowHistoryList() { return false; }
-bool CDictView::FilterHistory() { return false; }
-bool CDictView::QueryListItem(int) { return false; }
-bool CDictView::QueryLinkedWord(const Word& word, int, int, const CoreLib::StrEx&) {
-  return QueryWordFromLink(word);
+
+bool CDictView::ShowSearchList() {
+  if (!searchList) return false;
+  UpdateSearchList();
+  if (searchList->runPendingAction() && listMode == searchMode && !cardShown) {
+    list->ForgetListStamp();
+    list->Rebuild();
+    if (!list->IsEmpty()) list->SetSelectedAndFocused(0, true);
+  }
+  SetListMode(std::uint8_t(searchMode));
+  FocusInput();
+  lastQueryWord = searchList->getQueryWord();
+  return true;
 }
+
+bool CDictView::ShowHistoryList() {
+  if (listMode != historyMode)
+    throw std::invalid_argument("CDictView::ShowHistoryList: the history is not listed");
+  filteredHistory->invalidate();
+  filteredHistory->runPendingAction();
+  list->ForgetListStamp();
+  list->Rebuild();
+  if (!list->IsEmpty())
+    list->SetSelectedAndFocused(std::max(0, filteredHistory->FindCurrentEntry()), true);
+  if (filterEdit->isVisible()) filterEdit->setFocus();
+  return true;
+}
+
+bool CDictView::ShowFavouritesList() {
+  if (listMode != favoritesMode)
+    throw std::invalid_argument("CDictView::ShowFavouritesList: the favourites are not listed");
+  favorites->invalidate();
+  favorites->runPendingAction();
+  list->ForgetListStamp();
+  list->Rebuild();
+  if (!list->IsEmpty()) list->SetSelectedAndFocused(0, true);
+  if (filterEdit->isVisible()) filterEdit->setFocus();
+  return true;
+}
+
+bool CDictView::FilterHistory() { return filteredHistory->setQueryWord(filterEdit->GetWord()); }
+
+bool CDictView::FilterFavourites() { return favorites->setQueryWord(filterEdit->GetWord()); }
+
+DictLib::IResultWords* CDictView::GetListWords() {
+  switch (listMode) {
+    case searchMode:
+      return searchList.get();
+    case historyMode:
+      return filteredHistory.get();
+    case favoritesMode:
+      return favorites.get();
+    default:
+      throw std::invalid_argument("CDictView::GetListWords: no list is shown");
+  }
+}
+
+bool CDictView::SetCurrentHistoryItem() {
+  if (cardShown || listMode != historyMode) return false;
+  filteredHistory->SetCurrentEntry(list->GetSelectedIndex());
+  return true;
+}
+
+void CDictView::OnWordClicked(int row, int flag) {
+  IWordListCtrl* shown = GetCurrentList();
+  if (!shown || row < 0 || row >= shown->GetCount())
+    throw std::invalid_argument("CDictView: the clicked row is not in the list");
+  if (flag == 0) QueryListItem(row);
+}
+
+bool CDictView::QueryListItem(int row) {
+  if (row == -1) return false;
+  if (!cardShown && listMode == searchMode && row == 0 && searchList &&
+      searchList->hasEmptyQuery()) {
+    ShowDictionaryAbout(StrEx());
+    return false;
+  }
+  if (!cardShown && listMode == historyMode) {
+    filteredHistory->SetCurrentEntry(row);
+    RememberCardEntry(true);
+  }
+  IWordListCtrl* shown = GetCurrentList();
+  const CoreLib::CPtr<DictLib::IOutputWord> word = shown->GetOutputWord(row);
+  if (!word) return false;
+  const CoreLib::CPtr<CoreLib::CFastObject> lemma = word->getLemma();
+  if (const auto* form = dynamic_cast<const DictLib::Form*>(lemma.get())) return QueryPhrase(*form);
+  return QueryWordFromLink(word->getWord());
+}
+
+bool CDictView::QuerySelectedItem() {
+  if (cardShown) return false;
+  return QueryListItem(list->GetSelectedIndex());
+}
+
+bool CDictView::QueryPhrase(const DictLib::Form& lemma) { return QueryWordFromLink(Word(lemma)); }
+
 bool CDictView::QueryWordFromLink(const Word& word) {
   queryTyped = false;
-  return QueryWord(word);
+  return QueryWord(Word(word));
 }
-bool CDictView::QueryPhrase(const Word& word) { return QueryWordFromLink(word); }
-bool CDictView::SetCurrentHistoryItem() { return false; }
-bool CDictView::QuerySelectedItem() { return false; }
-bool CDictView::DeleteSelectedItems() { return false; }
-bool CDictView::ShowCurrentHistoryWord() { return false; }
-void CDictView::SetCardKind(std::uint8_t kind) { cardKind = kind; }
-HistoryEntryKind CDictView::GetHistoryEntryKind() { return HistoryEntryKind::SearchResults; }
-DictLib::IResultWords* CDictView::GetShownWords() {
-  return cardShown ? PeekResultWords() : GetListWords();
+
+bool CDictView::QueryLinkedWord(const Word& word, int, int, const StrEx&) {
+  return QueryWordFromLink(word);
 }
-DictLib::IResultWords* CDictView::PeekResultWords() { return GetResultWords().get(); }
-DictLib::IResultWords* CDictView::GetListWords() { return nullptr; }
-bool CDictView::AppendContextMenuItems(int, QMenu*) { return false; }
-IWordListCtrl* CDictView::GetCardList() { return card; }
+
+// --- Back and forward ---
+
+bool CDictView::GoBack() {
+  if (cardShown && (cardKind == 5 || cardKind == 6)) return NavigateBack();
+  return CWordView::GoBack();
+}
+
+bool CDictView::GoForward() {
+  if (cardShown && (cardKind == 5 || cardKind == 6)) return false;
+  return CWordView::GoForward();
+}
+
+bool CDictView::NavigateBack() {
+  if (cardShown && cardKind >= dictionaryCard) {
+    if (IsCardEntryCurrent()) {
+      LeaveCard();
+      return true;
+    }
+    return GoBack();
+  }
+  if (cardShown && cardKind < dictionaryCard) {
+    if (!cardShownBeforeInfo) {
+      LeaveCard();
+      return true;
+    }
+    if (ShowCurrentHistoryWord()) {
+      QueryCurrentWord(false, false);
+      return true;
+    }
+    SetCardKind(dictionaryCard);
+    CancelInput();
+    return false;
+  }
+  return false;
+}
+
+void CDictView::LeaveCard() {
+  if (listMode == searchMode) SetInputWord(lastQueryWord);
+  SetCardShown(false);
+  if (listMode == searchMode)
+    FocusInput();
+  else if (filterEdit->isVisible())
+    filterEdit->setFocus();
+}
+
+void CDictView::ShowSearchListCommand() {
+  if (searchList) {
+    SetInputWord(lastQueryWord);
+    if (listMode == searchMode) {
+      SetCardShown(false);
+      FocusInput();
+    } else {
+      SetListMode(std::uint8_t(searchMode));
+    }
+  } else {
+    SetListMode(std::uint8_t(resultsMode));
+    CancelInput();
+  }
+}
+
+bool CDictView::ShowCurrentHistoryWord() {
+  if (history->GetCurrentIndex() < 0) return false;
+  historyWord = emptyWord();
+  SetInputWord(history->GetCurrentWord());
+  return true;
+}
+
+bool CDictView::CancelInput() {
+  if (CWordView::CancelInput()) return true;
+  if (!cardShown && (listMode == historyMode || listMode == favoritesMode)) {
+    SetListMode(std::uint8_t(searchMode));
+    return true;
+  }
+  return false;
+}
+
+// --- Card and list visibility ---
+
+void CDictView::SetCardKind(std::uint8_t kind) {
+  if (cardKind == kind) return;
+  if (cardKind > 6 && kind < dictionaryCard) cardShownBeforeInfo = cardShown;
+  cardKind = kind;
+  optionsBar->CheckButton(ViewCommand::help, kind == 5);
+  optionsBar->CheckButton(ViewCommand::settings, kind == 6);
+  card->Clear();
+  if (kind < dictionaryCard) cardShown = true;
+  UpdateListVisibility();
+}
 
 bool CDictView::SetCardShown(bool show) {
   const bool changed = cardShown != show;
   cardShown = show;
+  if (show) {
+    RememberCardEntry(true);
+  } else {
+    cardKind = dictionaryCard;
+    optionsBar->CheckButton(ViewCommand::help, false);
+    optionsBar->CheckButton(ViewCommand::settings, false);
+  }
+  UpdateListVisibility();
   return changed;
 }
-bool CDictView::RememberCardEntry(bool) { return false; }
-bool CDictView::IsCardEntryCurrent() const { return false; }
+
+bool CDictView::RememberCardEntry(bool remember) {
+  if (!remember) {
+    const bool had = !cardEntry.isNull();
+    cardEntry = CoreLib::CPtr<HistoryEntry>();
+    return had;
+  }
+  if (history->GetCurrentIndex() < 0 || IsCardEntryCurrent()) return false;
+  cardEntry = history->GetCurrentEntry();
+  return true;
+}
+
+bool CDictView::IsCardEntryCurrent() const {
+  return !cardEntry.isNull() && cardEntry.get() == history->GetCurrentEntry().get();
+}
+
+void CDictView::UpdateListVisibility() {
+  IWordListCtrl* cardList = GetCardList();
+  if (cardShown) {
+    if (cardCreated && cardList) cardList->GetWnd()->show();
+    list->hide();
+    wordInput->show();
+    filterEdit->hide();
+  } else {
+    list->show();
+    if (cardList) cardList->GetWnd()->hide();
+    card->hide();
+    if (listMode == searchMode) {
+      wordInput->show();
+      filterEdit->hide();
+    } else {
+      filterEdit->setGeometry(GetWordInputRect());
+      filterEdit->show();
+      wordInput->hide();
+    }
+  }
+  UpdateToolBarState();
+}
+
 IWordListCtrl* CDictView::GetCurrentList() {
   return cardShown ? GetCardList() : static_cast<IWordListCtrl*>(list);
 }
-bool CDictView::DeleteHistoryEntries() { return false; }
-bool CDictView::DeleteFavourites() { return false; }
-void CDictView::UpdateFavouriteButtons() {}
-void CDictView::LeaveCard() {}
-void CDictView::ShowSearchListCommand() {}
-void CDictView::ShowMessageTooltip() {}
-void CDictView::ConvertTooltipMarkup(std::u16string&) {}
-void CDictView::SetTooltipStyle() {}
-bool CDictView::OnHyperlink(const QString&, const QString&) { return false; }
-void CDictView::OnContextMenu(const QRect&, int) {}
-bool CDictView::CreateCard() { return false; }
-void CDictView::OnCheckDictionary() {}
+
+IWordListCtrl* CDictView::GetCardList() { return card; }
+
+DictLib::IResultWords* CDictView::GetShownWords() {
+  return cardShown ? PeekResultWords() : GetListWords();
+}
+
+DictLib::IResultWords* CDictView::PeekResultWords() { return GetResultWords().get(); }
+
+Word CDictView::GetInputWord() const { return wordInput->Edit()->GetWord(); }
+
+// --- History of the queries ---
+
+HistoryEntryKind CDictView::GetHistoryEntryKind() {
+  if (cardShown) return HistoryEntryKind::SearchResults;
+  if (listMode == searchMode) return HistoryEntryKind::Search;
+  throw std::invalid_argument("CDictView::GetHistoryEntryKind: a list other than the search list");
+}
+
+void CDictView::AddToHistory() {
+  DictLib::Phrase phrase;
+  phrase.fromAccentedWord(historyWord);
+  CoreLib::CPtr<HistoryEntry> entry(
+      new HistoryEntry(phrase.toAccentedWord(), DictLib::DGramInfo(), GetHistoryEntryKind()));
+  history->AddEntry(entry);
+}
+
+void CDictView::TouchCurrentHistoryEntry() {
+  if (historyWord.length() > 0 && sameWord(historyWord, history->GetCurrentWord()))
+    history->TouchCurrent();
+}
+
+// --- Favourites and deleting ---
+
+void CDictView::UpdateFavouriteButtons() {
+  const bool show = CanAddQueryToFavourites() && cardShown && cardKind >= dictionaryCard;
+  const bool favourite = show && history->GetCurrentKind() == HistoryEntryKind::Favorites;
+  toolBar->HideButton(ViewCommand::addFavorite, !show || favourite);
+  toolBar->HideButton(ViewCommand::removeFavorite, !show || !favourite);
+}
+
+void CDictView::OnFavouriteCommand(bool add) {
+  history->SetCurrentKind(add ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults);
+  UpdateFavouriteButtons();
+  toolBar->RecalcLayout();
+  if (!cardShown && listMode == favoritesMode) ShowFavouritesList();
+}
+
+bool CDictView::DeleteSelectedItems() {
+  if (cardShown || listMode == searchMode) return false;
+  if (listMode == historyMode) return DeleteHistoryEntries();
+  if (listMode == favoritesMode) return DeleteFavourites();
+  return false;
+}
+
+bool CDictView::DeleteHistoryEntries() {
+  std::vector<int> rows;
+  list->GetSelection(rows);
+  if (rows.empty()) return false;
+  std::sort(rows.begin(), rows.end());
+  // The rows stand for the entries the filtered list shows there.
+  const CoreLib::CPtr<HistoryEntry> current = history->GetCurrentEntry();
+  std::vector<int> entries;
+  for (int row : rows) {
+    const int i = filteredHistory->SetCurrentEntry(row);
+    if (i >= 0) entries.push_back(i);
+  }
+  int currentIndex = -1;
+  for (int i = 0; current && i < history->GetCount(); ++i)
+    if (history->GetEntry(i).get() == current.get()) currentIndex = i;
+  history->SetCurrent(currentIndex);
+  int favourites = 0;
+  for (int i : entries)
+    if (history->GetEntry(i)->IsFavorite()) ++favourites;
+  if (favourites > 0) {
+    const QString question =
+        uiString(57840).replace(QStringLiteral("%d"), QString::number(favourites));
+    if (!host->AskYesNo(question))
+      entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                   [&](int i) { return history->GetEntry(i)->IsFavorite(); }),
+                    entries.end());
+  }
+  if (entries.empty()) return false;
+  std::sort(entries.begin(), entries.end());
+  const bool currentDeleted = current && std::find(entries.begin(), entries.end(),
+                                                   history->GetCurrentIndex()) != entries.end();
+  CoreLib::Array<int> indices;
+  for (int i : entries) indices.add(i);
+  if (!history->RemoveEntries(indices)) return false;
+  list->ClearSelection();
+  filteredHistory->invalidate();
+  filteredHistory->runPendingAction();
+  list->ForgetListStamp();
+  list->Rebuild();
+  wordInput->ReloadHistory();
+  if (history->GetCount() == 0) {
+    SetListMode(std::uint8_t(searchMode));
+  } else {
+    int row = rows.front();
+    if (row >= list->GetCount()) row = list->GetCount() - 1;
+    if (row >= 0) {
+      list->SetSelectedAndFocused(row, true);
+      SetCurrentHistoryItem();
+    }
+  }
+  if (currentDeleted && !searchList) {
+    card->Clear();
+    wordInput->Edit()->ClearWord();
+    FocusInput();
+  }
+  return true;
+}
+
+bool CDictView::DeleteFavourites() {
+  std::vector<int> rows;
+  list->GetSelection(rows);
+  if (rows.empty()) return false;
+  std::sort(rows.begin(), rows.end());
+  unsigned question = 57841;
+  if (rows.size() > 1)
+    question = int(rows.size()) == list->GetCount() && !favorites->hasHiddenWords() ? 57843 : 57842;
+  if (!host->AskOkCancel(uiString(question))) return false;
+  CoreLib::Array<int> indices;
+  for (int row : rows) indices.add(row);
+  if (!favorites->RemoveEntries(indices)) return false;
+  list->ClearSelection();
+  favorites->invalidate();
+  favorites->runPendingAction();
+  list->ForgetListStamp();
+  list->Rebuild();
+  if (list->GetCount() == 0) {
+    if (!favorites->hasHiddenWords()) SetListMode(std::uint8_t(searchMode));
+  } else {
+    int row = rows.front();
+    if (row >= list->GetCount()) row = list->GetCount() - 1;
+    list->SetSelectedAndFocused(row, true);
+    SetCurrentHistoryItem();
+  }
+  return true;
+}
+
+// --- Links, clipboard, context menu ---
+
+bool CDictView::OnHyperlink(const QString& link, const QString& entryId) {
+  HideAppTooltip();
+  const StrEx text(ToCp1251(link).c_str());
+  // Fields are decoded one by one; the text after "@dict_about#" is one field even when a
+  // page wrote its "#" raw.
+  if (std::strncmp(text.c_str(), "@dict_about#", 12) == 0 ||
+      std::strcmp(text.c_str(), kDictAboutLink) == 0) {
+    const char* rest = text.length() > 11 ? text.c_str() + 12 : "";
+    return ShowDictionaryAbout(decodeLinkField(StrEx(rest)));
+  }
+  const std::vector<StrEx> fields = splitLink(text);
+  if (fields[0] == StrEx(kAboutLink)) {
+    BuildAboutPage();
+    if (fields.size() > 1) card->ScrollToElement(FromCp1251(fields[1]));
+    return true;
+  }
+  if (fields[0] == StrEx(kSettingsLink)) {
+    BuildSettingsPage();
+    return true;
+  }
+  Word word;
+  word.accent = CoreLib::kStressUndetermined;
+  word.accent2 = word.accent3 = CoreLib::kNoStress;
+  word.setText(fields[0].c_str(), CoreLib::StressFromMarks);
+  const StrEx first = fields.size() > 1 ? fields[1] : StrEx();
+  const StrEx second = fields.size() > 2 ? fields[2] : StrEx();
+  StrEx target = fields.size() > 3 ? fields[3] : StrEx();
+  if (target.isEmpty() && !entryId.isEmpty()) {
+    const std::string id = ToCp1251(entryId);
+    target = StrEx(id.substr(0, id.find('#')).c_str());
+  }
+  if (first.isEmpty() && second.isEmpty() && target.isEmpty()) {
+    QueryWordFromLink(word);
+    return true;
+  }
+  auto number = [](const StrEx& t) {
+    bool ok = false;
+    const int n = QString::fromLatin1(t.c_str()).toInt(&ok, 10);
+    return ok ? n : -1;
+  };
+  if (!QueryLinkedWord(word, number(first), number(second), target)) QueryWordFromLink(word);
+  return true;
+}
+
+bool CDictView::QueryClipboardWord(bool force) {
+  return QueryClipboardText(host->GetClipboardText(), force);
+}
+
+bool CDictView::QueryClipboardText(const QString& clipboard, bool force) {
+  // The text last queried from the clipboard, for the whole run of the program.
+  static StrEx kept;
+  const QString collapsed = clipboard.simplified();
+  if (collapsed.isEmpty()) return false;
+  const StrEx text(ToCp1251(collapsed).c_str());
+  DictLib::Phrase phrase(text.c_str());
+  DictLib::Phrase::Words words;
+  phrase.splitWords(words);
+  bool valid = false;
+  for (int i = 0; i < words.getCount() && !valid; ++i)
+    valid = CoreLib::isValidWord(words[i]->c_str());
+  if (!valid) return false;
+  if (!force && text == kept) return false;
+  const QString own = FromCp1251(GetSelectionText()).simplified();
+  if (!own.isEmpty() && own == collapsed) return false;
+  kept = text;
+  queryTyped = false;
+  Word word;
+  word.assign(text.c_str());
+  word.accent = CoreLib::kStressUndetermined;
+  word.accent2 = word.accent3 = CoreLib::kNoStress;
+  return QueryWord(word);
+}
+
+bool CDictView::AppendContextMenuItems(int row, QMenu* menu) {
+  if (row == -1) return false;
+  menu->addSeparator();
+  host->AppendDictionaryMenuItems(menu);
+  return true;
+}
+
+QAction* CDictView::TrackContextMenu(QMenu* menu, const QRect& exclude) {
+  return menu->exec(exclude.bottomLeft());
+}
+
+void CDictView::OnContextMenu(const QRect& screenRect, int row) {
+  if (!cardShown) return;
+  CMenuEx menu(this);
+  AppendContextMenuItems(row, &menu);
+  if (menu.actions().isEmpty()) return;
+  QAction* chosen = TrackContextMenu(&menu, screenRect);
+  if (!chosen) return;
+  const int command = chosen->data().isValid() ? chosen->data().toInt() : router->CommandOf(chosen);
+  if (command == 0) return;
+  if (row >= 0) {
+    // Read the word before the switch: the view may stop showing it.
+    Word word;
+    if (DictLib::IResultWords* shown = GetShownWords(); shown && row < shown->getCount())
+      word = shown->createOutputWord(row)->getWord();
+    if (host->ActivateDictionaryByCommand(command)) {
+      queryTyped = false;
+      host->QueryInActiveView(WordToMarkedText(word));
+      return;
+    }
+  }
+  host->ExecuteFrameCommand(command);
+}
+
+// --- Messages, activation, keys ---
 
 std::intptr_t CDictView::HandleViewMessage(unsigned message, std::intptr_t wParam) {
-  return CWordView::HandleViewMessage(message, wParam);
+  switch (message) {
+    case ViewMessage::showMessageTooltip:
+      ShowMessageTooltip();
+      return 1;
+    case ViewMessage::checkDictionary:
+      OnCheckDictionary();
+      return 1;
+    case ViewMessage::showHistoryWord:
+      return ShowCurrentHistoryWord() ? 1 : 0;
+    default:
+      return CWordView::HandleViewMessage(message, wParam);
+  }
 }
 
-void CDictView::OnInitialUpdate() { CWordView::OnInitialUpdate(); }
-void CDictView::OnActivateView(bool activate) { CWordView::OnActivateView(activate); }
-void CDictView::OnActivateFrame(bool) {}
-bool CDictView::OnKeyUp(QKeyEvent* e) { return CWordView::OnKeyUp(e); }
-void CDictView::keyPressEvent(QKeyEvent* e) { CWordView::keyPressEvent(e); }
-void CDictView::keyReleaseEvent(QKeyEvent* e) { CWordView::keyReleaseEvent(e); }
-void CDictView::mouseReleaseEvent(QMouseEvent* e) { CWordView::mouseReleaseEvent(e); }
-bool CDictView::eventFilter(QObject* watched, QEvent* e) {
-  return CWordView::eventFilter(watched, e);
+void CDictView::OnCheckDictionary() {
+  if (dictionaryAvailable) return;
+  dictionaryAvailable = CheckDictionaryAvailable();
+  if (host->SetViewAvailable(this, dictionaryAvailable)) RefreshPanelDictionaryList();
 }
-void CDictView::SetupCommands() {}
-void CDictView::OnResetFilters() {}
-void CDictView::OnFavouriteCommand(bool) {}
-void CDictView::SendEditCommand(int) {}
+
+bool CDictView::CreateCard() {
+  if (cardCreated) return false;
+  cardCreated = true;
+  card->setGeometry(GetListRect());
+  card->Create();
+  return true;
+}
+
+void CDictView::OnInitialUpdate() {
+  CWordView::OnInitialUpdate();
+  LoadToolBars();
+  list->HideHeader(false);
+  list->setGeometry(GetListRect());
+  list->SetFontSize(GetAppSettings().ListFontSize.value);
+  list->SetGrouping(false);
+  list->SetColoringType(DictLib::WordField::none);
+  list->SetWordLinks(true);
+  list->SetColor(kListColors[searchMode]);
+  list->SetSingleSelection(true);
+  if (MenuCommandImages* images = host->GetMenuImages())
+    list->SetImageLists(images->GetNormalImages(), images->GetHotImages(),
+                        images->GetDisabledImages());
+  filterEdit->setGeometry(GetWordInputRect());
+  filterEdit->SetFontSize(GetAppSettings().GetEditFontSize());
+  UpdateToolBarState();
+}
+
+void CDictView::OnActivateView(bool activate) {
+  if (activate) {
+    host->SetTooltipLinkHandler([this](const QString& link) { OnHyperlink(link, QString()); });
+    if (CreateCard()) UpdateListVisibility();
+    activated = true;
+  }
+  CWordView::OnActivateView(activate);
+}
+
+void CDictView::OnActivateFrame(bool active) {
+  if (!active || !isVisible()) return;
+  if (GetAppSettings().IsClipboardEnabled) QueryClipboardWord(false);
+  FocusCard();
+}
+
+void CDictView::ForwardKeyToList(int key, Qt::KeyboardModifiers mods) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  HandleListKey(&press);
+}
+
+bool CDictView::HandleListKey(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      IWordListCtrl* shown = GetCurrentList();
+      if (!shown || forwardingKey) return true;
+      forwardingKey = true;
+      QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
+      QApplication::sendEvent(shown->GetWnd(), &copy);
+      forwardingKey = false;
+      if (e->type() == QEvent::KeyPress && (e->key() == Qt::Key_Home || e->key() == Qt::Key_End)) {
+        shown->SelectOnly(shown->GetFocusedIndex());
+        SetCurrentHistoryItem();
+      }
+      return true;
+    }
+    case Qt::Key_Delete:
+      if (e->type() == QEvent::KeyPress) DeleteSelectedItems();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CDictView::keyPressEvent(QKeyEvent* e) {
+  if (ExceptionBoundary::Run([&] {
+        enterDown = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enterDown) return;
+        if (!HandleListKey(e)) CWordView::keyPressEvent(e);
+      }))
+    return;
+}
+
+void CDictView::keyReleaseEvent(QKeyEvent* e) {
+  ExceptionBoundary::Run([&] {
+    if (!OnKeyUp(e)) CShellView::keyReleaseEvent(e);
+  });
+}
+
+bool CDictView::OnKeyUp(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enterDown) {
+    enterDown = false;
+    if (enter) {
+      IWordListCtrl* shown = GetCurrentList();
+      if (shown && shown->HasWordLinks() && QueryListItem(shown->GetSelectedIndex())) return true;
+    }
+  }
+  if (HandleListKey(e)) return true;
+  return CWordView::OnKeyUp(e);
+}
+
+void CDictView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::BackButton)
+    ExceptionBoundary::Run([&] { NavigateBack(); });
+  else if (e->button() == Qt::ForwardButton)
+    ExceptionBoundary::Run([&] { GoForward(); });
+  else
+    CWordView::mouseReleaseEvent(e);
+}
+
+bool CDictView::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::Wheel) return CWordView::eventFilter(watched, e);
+  auto* wheel = static_cast<QWheelEvent*>(e);
+  HideAppTooltip();
+  if (QWidget::mouseGrabber()) return true;
+  if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+  // A turn toward the user makes the font larger.
+  const int delta = wheel->angleDelta().y();
+  if (delta != 0) ExceptionBoundary::Run([&] { ChangeFontSize(delta < 0); });
+  return true;
+}
+
+// --- Commands ---
+
+void CDictView::SendEditCommand(int command) {
+  CWordEdit* edit = GetWordEdit();
+  switch (command) {
+    case ViewCommand::copy:
+      edit->copy();
+      break;
+    case ViewCommand::cut:
+      edit->cut();
+      break;
+    case ViewCommand::paste:
+      edit->paste();
+      break;
+    case ViewCommand::undo:
+      edit->undo();
+      break;
+    default:
+      break;
+  }
+}
+
+void CDictView::OnResetFilters() {
+  if (auto* button = qobject_cast<QPushButton*>(GetPanelControl(ViewCommand::resetFilters)))
+    button->setDefault(false);
+  if (cardShown) {
+    ResetFilters();
+    PostQueryRequest(true);
+  } else if (listMode == searchMode) {
+    ResetFilters();
+    ShowSearchList();
+  } else {
+    filterEdit->ClearWord();
+    OnInputTextChanged();
+  }
+}
+
+void CDictView::SetupCommands() {
+  AddViewCommand(
+      ViewCommand::searchList, [this] { ShowSearchListCommand(); },
+      [this](CCmdUI& ui) {
+        ui.Enable(true);
+        ui.SetRadio(listMode == searchMode || (listMode == resultsMode && cardShown));
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_F));
+  AddViewCommand(
+      ViewCommand::historyList, [this] { SetListMode(std::uint8_t(historyMode)); },
+      [this](CCmdUI& ui) {
+        const bool on = listMode == historyMode;
+        ui.SetRadio(on);
+        ui.Enable(on || history->GetCount() > 0);
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_H));
+  AddViewCommand(
+      ViewCommand::favoritesList, [this] { SetListMode(std::uint8_t(favoritesMode)); },
+      [this](CCmdUI& ui) {
+        const bool on = listMode == favoritesMode;
+        ui.SetRadio(on);
+        ui.Enable(on || history->HasFavorites());
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_J));
+  AddViewCommand(
+      ViewCommand::selectAll,
+      [this] {
+        if (IWordListCtrl* shown = GetCurrentList()) shown->SelectAll();
+      },
+      [this](CCmdUI& ui) {
+        IWordListCtrl* shown = GetCurrentList();
+        ui.Enable(!(listMode == searchMode && !cardShown) && shown && !shown->IsEmpty());
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_A));
+  AddViewCommand(
+      ViewCommand::addFavorite, [this] { OnFavouriteCommand(true); },
+      [this](CCmdUI& ui) {
+        ui.Enable(CanAddQueryToFavourites() &&
+                  history->GetCurrentKind() != HistoryEntryKind::Favorites);
+      });
+  AddViewCommand(
+      ViewCommand::removeFavorite, [this] { OnFavouriteCommand(false); },
+      [this](CCmdUI& ui) {
+        ui.Enable(CanAddQueryToFavourites() &&
+                  history->GetCurrentKind() == HistoryEntryKind::Favorites);
+      });
+  AddViewCommand(
+      ViewCommand::resetFilters, [this] { OnResetFilters(); },
+      [this](CCmdUI& ui) {
+        if (cardShown && (cardKind == 5 || cardKind == 6))
+          ui.Enable(false);
+        else if (cardShown || listMode == searchMode)
+          ui.Enable(!AreFiltersAtDefaults());
+        else
+          ui.Enable(!filterEdit->text().isEmpty());
+      });
+  for (int command : {int(ViewCommand::copy), int(ViewCommand::cut), int(ViewCommand::paste),
+                      int(ViewCommand::undo)})
+    AddViewCommand(command, [this, command] { SendEditCommand(command); });
+  // Back and forward also serve the information pages.
+  router->SetUpdateHandler(ViewCommand::back, [this](CCmdUI& ui) {
+    ui.Enable(wordInput->GetHistoryPosition() + 1 < wordInput->GetHistoryCount() ||
+              (cardShown && (cardKind == 5 || cardKind == 6)));
+  });
+  router->SetUpdateHandler(ViewCommand::forward, [this](CCmdUI& ui) {
+    ui.Enable(wordInput->GetHistoryPosition() > 0 &&
+              !(cardShown && (cardKind == 5 || cardKind == 6)));
+  });
+  SetupInfoCommands();
+}
+
+void CDictView::LoadToolBars() {
+  toolBar->LoadToolBar(
+      {ViewCommand::searchList, ViewCommand::historyList, ViewCommand::favoritesList}, *router,
+      ViewImages::Strip(ViewImages::topBar, 0), ViewImages::Strip(ViewImages::topBar, 1),
+      ViewImages::Strip(ViewImages::topBar, 2));
+  toolBar->CreateRightToolBar(
+      {ViewCommand::showResults, ViewCommand::showSelected, ViewCommand::addFavorite,
+       ViewCommand::removeFavorite, ViewCommand::back, ViewCommand::forward},
+      *router, ViewImages::Strip(ViewImages::rightBar, 0),
+      ViewImages::Strip(ViewImages::rightBar, 1), ViewImages::Strip(ViewImages::rightBar, 2));
+  for (int command : {ViewCommand::showResults, ViewCommand::showSelected, ViewCommand::addFavorite,
+                      ViewCommand::removeFavorite})
+    toolBar->HideButton(command, true);
+  for (int command : {ViewCommand::historyList, ViewCommand::favoritesList, ViewCommand::back,
+                      ViewCommand::forward})
+    toolBar->EnableButton(command, false);
+  optionsBar->SetAlternateColors(true);
+  optionsBar->SetIndent(3);
+  optionsBar->SetBorderLines(true, false);
+  optionsBar->LoadToolBar(
+      {ViewCommand::sortMenu, ViewCommand::layoutMenu, ViewCommand::fontLarger,
+       ViewCommand::fontSmaller, ViewCommand::accentMark, ViewCommand::accentColor},
+      *router, ViewImages::Strip(ViewImages::optionsBar, 0),
+      ViewImages::Strip(ViewImages::optionsBar, 1), ViewImages::Strip(ViewImages::optionsBar, 2));
+  optionsBar->CreateRightToolBar({ViewCommand::settings, ViewCommand::help}, *router,
+                                 ViewImages::Strip(ViewImages::pagesBar, 0),
+                                 ViewImages::Strip(ViewImages::pagesBar, 1),
+                                 ViewImages::Strip(ViewImages::pagesBar, 2));
+  if (CXSuperTooltip* tooltip = host->GetSuperTooltip()) {
+    toolBar->AttachSuperTooltip(*tooltip);
+    optionsBar->AttachSuperTooltip(*tooltip);
+  }
+}

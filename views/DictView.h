@@ -14,7 +14,9 @@
 #include "appdata/FilteredHistory.h"
 #include "appdata/HistoryEntry.h"
 #include "controls/HtmlWordListCtrl.h"
+#include "controls/SuperTooltip.h"
 #include "controls/WordListCtrl.h"
+#include "dictlib/grammar/Form.h"
 #include "dictlib/query/QueryOutputController.h"
 #include "dictlib/results/ResultWords.h"
 #include "views/WordView.h"
@@ -114,7 +116,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual bool QueryLinkedWord(const Word& word, int first, int second,
                                const CoreLib::StrEx& target);
   virtual bool QueryWordFromLink(const Word& word);
-  virtual bool QueryPhrase(const Word& accentedWord);
+  virtual bool QueryPhrase(const DictLib::Form& lemma);
   virtual bool SetCurrentHistoryItem();
   virtual bool QuerySelectedItem();
   virtual bool ToggleSelectedResults() { return false; }
@@ -150,7 +152,12 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // A link clicked in the card or in the message tooltip; `entryId` is the id of the card
   // entry that holds the link (empty when none).
   bool OnHyperlink(const QString& link, const QString& entryId);
+  // The clipboard query over a text the frame read from the clipboard.
+  bool QueryClipboardText(const QString& clipboard, bool force);
   void OnContextMenu(const QRect& screenRect, int row);
+  // A word clicked in a list: a row outside the shown list is std::invalid_argument;
+  // flag 0 queries it.
+  void OnWordClicked(int row, int flag);
   bool CreateCard();
   void OnCheckDictionary();
 
@@ -187,14 +194,21 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
  protected:
   void OnInitialUpdate() override;
   void OnActivateView(bool activate) override;
-  // The program window was activated (true) or left (false).
-  virtual void OnActivateFrame(bool active);
+  void OnActivateFrame(bool active) override;
   bool OnKeyUp(QKeyEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void SetupCommands();
+  // The commands of the information pages (help, settings, about).
+  void SetupInfoCommands();
+  void LoadToolBars();
+  // Shows the popup menu away from `exclude` (screen coordinates); the chosen item or null.
+  virtual QAction* TrackContextMenu(QMenu* menu, const QRect& exclude);
+  // A navigation key of the input or the view goes to the shown list: true when taken.
+  bool HandleListKey(QKeyEvent* e);
+  void ForwardKeyToList(int key, Qt::KeyboardModifiers mods);
   void OnResetFilters();
   void OnFavouriteCommand(bool add);
   // Sends an edit command to the input the user sees.
@@ -225,4 +239,11 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // A query asked for while a run was being stopped: its history flag, run after the run.
   std::optional<bool> pendingQuery;
   bool cardCreated = false;
+  bool forwardingKey = false;
+  // The last message tooltip described, and the style sheet it is shown with.
+  SuperTooltipInfo lastTooltip;
+  QString tooltipStyle;
+
+ public:
+  const SuperTooltipInfo& GetLastTooltip() const { return lastTooltip; }
 };

@@ -18,3 +18,5 @@ CoreLib::StrEx CDictView::MakeDictionaryTitle(const CoreLib::StrEx& title,
   }
   return text;
 }
+void CDictView::SetupInfoCommands() {}
+bool CDictView::ShowDictionaryAbout(const CoreLib::StrEx&) { return false; }

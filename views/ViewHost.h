@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "dictlib/container/DictType.h"
 
@@ -23,6 +24,8 @@ class IViewHost {
   // The frame's rich tooltip; null when there is none.
   virtual CXSuperTooltip* GetSuperTooltip() { return nullptr; }
   virtual void HideSuperTooltip() {}
+  // Where a link clicked in the frame's tooltip goes (the active view's link handler).
+  virtual void SetTooltipLinkHandler(std::function<void(const QString&)>) {}
   // The menu images shared by the frame's menus and the word lists; null when none.
   virtual MenuCommandImages* GetMenuImages() { return nullptr; }
 
@@ -38,7 +41,7 @@ class IViewHost {
   virtual QString GetClipboardText() { return {}; }
   virtual bool SetClipboardText(const QString&) { return false; }
 
-  // The dictionary items of the context menu; the command ids they carry.
+  // The dictionary items of the context menu, each action's data its command id.
   virtual void AppendDictionaryMenuItems(QMenu*) {}
   // Switches to the dictionary of a command from AppendDictionaryMenuItems; false when the
   // command is not one of them.

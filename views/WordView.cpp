@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "controls/ExceptionBoundary.h"
 #include "controls/SuperTooltip.h"
 #include "controls/WordText.h"
+#include "corelib/Alphabet.h"
 #include "dictlib/settings/ValueConversions.h"
 
 using Word = CWordView::Word;
@@ -55,6 +57,7 @@ CWordView::CWordView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
       dictType(type),
       host(viewHost ? viewHost : &IViewHost::Default()),
       router(new CCommandRouter(this)) {
+  history->SetOptions(type, 1000, 64, false, false, nullptr);
   filteredHistory = CoreLib::CPtr<FilteredHistory>(new FilteredHistory(history.get()));
   setObjectName(QStringLiteral("view_%1").arg(int(type.value)));
   setFocusPolicy(Qt::StrongFocus);
@@ -121,11 +124,16 @@ QAction* CWordView::AddViewCommand(int id, CCommandRouter::Handler handler,
 
 QString CWordView::GetQueryWord() const { return WordToMarkedText(wordInput->Edit()->GetWord()); }
 
-void CWordView::QueryWord(const QString& text) {
-  Word word;
-  word.setText(ToCp1251(text.simplified()).c_str(), CoreLib::StressFromMarks);
-  QueryWord(word);
+Word CWordView::WordFromText(const QString& text) {
+  // The screen shows stress as combining accents; the engine reads its own mark characters.
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  QString t = text.simplified();
+  t.replace(QChar(0x301), FromCp1251(std::string(1, alphabet.primaryStressMark()).c_str()));
+  t.replace(QChar(0x300), FromCp1251(std::string(1, alphabet.secondaryStressMark()).c_str()));
+  return Word(ToCp1251(t).c_str(), CoreLib::StressFromMarks);
 }
+
+void CWordView::QueryWord(const QString& text) { QueryWord(WordFromText(text)); }
 
 void CWordView::ClipboardQuery(const QString& text, bool) { QueryWord(text); }
 
@@ -134,8 +142,12 @@ void CWordView::CancelOperation() { cancel(); }
 void CWordView::InitialUpdate() {
   if (initialized) return;
   initialized = true;
+  LoadHistory();
+  wordInput->ReloadHistory();
   OnInitialUpdate();
 }
+
+bool CWordView::LoadHistory() { return history->Load(); }
 
 bool CWordView::SaveState() {
   return !history || history->Save() || history->GetLastSaveError().empty();
@@ -281,6 +293,8 @@ bool CWordView::CreateFilterPanel() {
 
 QWidget* CWordView::CreatePanelWindow(int) { return nullptr; }
 
+void CWordView::RefreshPanelDictionaryList() {}
+
 int CWordView::GetPanelDialogId() const {
   return IsPanelSimpleSet() && simplePanelId != 0 ? simplePanelId : fullPanelId;
 }
@@ -362,8 +376,12 @@ bool CWordView::RouteKeyToInput(QKeyEvent* e) {
     default:
       break;
   }
+  // A key the input leaves comes back to the view: it ends here.
+  if (routingKey) return true;
   QWidget* input = GetInputWnd();
   if (input && input->isVisible()) {
+    routingKey = true;
+    const QScopeGuard done([this] { routingKey = false; });
     input->setFocus();
     CWordEdit* edit = GetWordEdit();
     edit->selectAll();
@@ -493,4 +511,10 @@ bool CWordView::OnKeyUp(QKeyEvent* e) {
   }
 }
 
-bool CWordView::event(QEvent* e) { return CShellView::event(e); }
+bool CWordView::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
+    const bool active = e->type() == QEvent::WindowActivate;
+    ExceptionBoundary::Run([&] { OnActivateFrame(active); });
+  }
+  return CShellView::event(e);
+}

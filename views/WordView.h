@@ -81,6 +81,8 @@ class CWordView : public CShellView, public CViewMeter {
   virtual bool CancelInput();
 
   // --- Other operations ---
+  // A word as the screen writes it (combining accents for the stresses).
+  static Word WordFromText(const QString& text);
   bool SetInputWord(const Word& word);
   Word GetInputWordOfEdit() const { return GetWordEdit()->GetWord(); }
   CoreLib::CPtr<History> GetHistory() const { return history; }
@@ -126,12 +128,18 @@ class CWordView : public CShellView, public CViewMeter {
   // The window of the filter panel for a dialog id; null when the view has no panel. The
   // views that have one make it here.
   virtual QWidget* CreatePanelWindow(int dialogId);
+  // The panel's list of dictionaries is filled anew (availability or the view changed).
+  void RefreshPanelDictionaryList();
   // Registers a command of the view: its handler and update handler, with its key.
   QAction* AddViewCommand(int id, CCommandRouter::Handler handler,
                           CCommandRouter::UpdateHandler update = {},
                           const QKeySequence& key = QKeySequence());
   virtual void OnInitialUpdate();
+  // Reads the view's history from its file; false when there was none to read.
+  virtual bool LoadHistory();
   virtual void OnActivateView(bool activate);
+  // The program window was activated (true) or left (false).
+  virtual void OnActivateFrame(bool) {}
 
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
@@ -160,4 +168,5 @@ class CWordView : public CShellView, public CViewMeter {
   CCommandRouter* router;
   bool initialized = false;
   bool activeShown = false;
+  bool routingKey = false;
 };

@@ -1,0 +1,682 @@
+// The dictionary view over a small fake dictionary: a search list of a few words, an
+// output that finds "кошка" and "мышка", and a host that records what the view asks of
+// the window around it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTest>
+#include <functional>
+#include <set>
+#include <stdexcept>
+
+#include "appdata/AppSettings.h"
+#include "controls/testing/TestWordList.h"
+#include "corelib/HtmlText.h"
+#include "dictlib/settings/IniStoreTesting.h"
+#include "platform/Encoding.h"
+#include "views/DictView.h"
+
+namespace {
+
+using ControlsTesting::TestWordList;
+using Word = CWordView::Word;
+
+std::string Cp(const char* utf8) { return Platform::utf8ToCp1251(utf8); }
+Word W(const char* utf8) { return Word(Cp(utf8).c_str(), CoreLib::StressFromMarks); }
+std::string Utf8(const CoreLib::StrEx& s) {
+  return Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())});
+}
+
+// Types Cyrillic text as the keyboard would (QTest's key clicks take Latin letters only).
+void Type(QWidget* w, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+class FakeHost : public IViewHost {
+ public:
+  bool answer = true;
+  QStringList questions, errors, queriedInActive;
+  QString clipboard;
+  int activatedCommand = 0;
+  std::vector<int> frameCommands;
+
+  bool AskYesNo(const QString& text) override {
+    questions << text;
+    return answer;
+  }
+  bool AskOkCancel(const QString& text) override {
+    questions << text;
+    return answer;
+  }
+  void ReportError(const QString& text) override { errors << text; }
+  QString GetClipboardText() override { return clipboard; }
+  QString GetDictionaryTitle(DictLib::DictType) const override { return "Рифмы"; }
+  void AppendDictionaryMenuItems(QMenu* menu) override {
+    menu->addAction(QStringLiteral("Словоформы"))->setData(42003);
+  }
+  bool ActivateDictionaryByCommand(int command) override {
+    activatedCommand = command;
+    return command == 42003;
+  }
+  void QueryInActiveView(const QString& text) override { queriedInActive << text; }
+  void ExecuteFrameCommand(int command) override { frameCommands.push_back(command); }
+};
+
+// A dictionary view whose output is a set of known words. A run can be given work to do
+// while it is "in progress" (as a progress display pumping events would let requests in).
+class TestView : public CDictView {
+ public:
+  explicit TestView(FakeHost* host, std::vector<ControlsTesting::Word> searchWords = {{"ко'шка"},
+                                                                                      {"ко'шки"},
+                                                                                      {"ку'шать"}})
+      : CDictView(DictLib::DictType(DictLib::DictType::rhymes), host),
+        results(new TestWordList(ControlsTesting::KoshkaRhymes())) {
+    searchList = CoreLib::CPtr<DictLib::ResultWords>(new TestWordList(searchWords));
+    resize(640, 480);
+  }
+
+  std::set<std::string> known{Cp("кошка"), Cp("мышка")};
+  std::vector<std::string> runs;  // UTF-8 words, in the order they ran
+  std::function<void()> duringRun;
+  bool failRun = false;
+  bool keepCardForWarnings = false;
+  CoreLib::CPtr<DictLib::ResultWords> results;
+  QAction* (*pickMenuItem)(QMenu*) = nullptr;
+
+  bool ExecuteQuery() override {
+    const Word w = GetInputWord();
+    runs.push_back(Utf8(w));
+    historyWord = w;
+    if (duringRun) std::exchange(duringRun, nullptr)();
+    if (failRun) throw std::runtime_error("диск недоступен");
+    if (isStopRequested()) {
+      end();
+      return false;
+    }
+    const bool found = known.count(w.c_str()) > 0;
+    if (found) SetCardShown(true);
+    return found;
+  }
+  // Like the result-list views: a warning during a run leaves the dictionary card shown.
+  void SetCardKind(std::uint8_t kind) override {
+    if (keepCardForWarnings && kind == 2 && cardShown) return;
+    CDictView::SetCardKind(kind);
+  }
+  QAction* TrackContextMenu(QMenu* menu, const QRect&) override {
+    return pickMenuItem ? pickMenuItem(menu) : nullptr;
+  }
+
+  void AttachFilterControls() override {}
+  CoreLib::StrEx GetDictionaryTitle() override { return CoreLib::StrEx("Rhymes"); }
+  CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx&) override { return {}; }
+  bool CheckDictionaryAvailable() override { return true; }
+  CoreLib::CPtr<DictLib::ResultWords> GetResultWords() override { return results; }
+  bool RestoreResults(DictLib::ResultWords*) override { return true; }
+  bool CanQueryWord(const Word&) override { return true; }
+  void ResetFilters() override {}
+  bool AreFiltersAtDefaults() override { return true; }
+  void UpdateFilterCounts() override {}
+  bool LoadHistory() override { return false; }
+
+  using CDictView::busy;
+};
+
+class DictViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetAppSettings().ListFontSize = FontSizeLevel(FontSizeLevel::large);
+    DictLib::getGeneralSettings().AccentOutput = DictLib::AccentOutputMode::apostrophe;
+    view.InitialUpdate();
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QApplication::processEvents();
+  }
+  // Types a word into the input and runs what the view posted.
+  bool Query(const char* utf8, bool addToHistory = true) {
+    view.GetWordInput()->Edit()->SetWord(W(utf8));
+    return view.RunQuery(addToHistory);
+  }
+  static void Drain() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  std::string InputText() const { return Utf8(view.GetWordInput()->Edit()->GetWord()); }
+  std::string CurrentHistoryWord() const { return Utf8(view.GetHistory()->GetCurrentWord()); }
+
+  FakeHost host;
+  TestView view{&host};
+};
+
+// --- The query road ---
+
+TEST_F(DictViewTest, AFoundWordShowsItsCardAndEntersTheHistory) {
+  EXPECT_TRUE(Query("кошка"));
+  EXPECT_TRUE(view.IsCardShown());
+  EXPECT_EQ(view.GetListMode(), CShellView::noList);
+  ASSERT_EQ(view.GetHistory()->GetCount(), 1);
+  EXPECT_EQ(CurrentHistoryWord(), "кошка");
+  EXPECT_EQ(view.GetHistory()->GetCurrentKind(), HistoryEntryKind::SearchResults);
+  EXPECT_TRUE(view.GetList()->isHidden());
+}
+
+TEST_F(DictViewTest, AnUnknownWordShowsTheSearchListAndIsRecordedAsASearch) {
+  EXPECT_FALSE(Query("кошкин"));
+  EXPECT_FALSE(view.IsCardShown());
+  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_FALSE(view.GetList()->isHidden());
+  ASSERT_EQ(view.GetHistory()->GetCount(), 1);
+  EXPECT_EQ(view.GetHistory()->GetCurrentKind(), HistoryEntryKind::Search);
+  EXPECT_EQ(Utf8(view.GetLastQueryWord()), "кошкин");
+}
+
+TEST(DictViewQuery, AnUnknownWordWithAnEmptySearchListStaysOutOfTheHistory) {
+  FakeHost host;
+  TestView view(&host, {});
+  view.InitialUpdate();
+  view.GetWordInput()->Edit()->SetWord(W("кошкин"));
+  EXPECT_FALSE(view.RunQuery(true));
+  EXPECT_EQ(view.GetHistory()->GetCount(), 0);
+}
+
+TEST_F(DictViewTest, AnEmptyInputRunsNoOutput) {
+  EXPECT_FALSE(view.RunQuery(true));
+  EXPECT_TRUE(view.runs.empty());
+  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetHistory()->GetCount(), 0);
+}
+
+TEST_F(DictViewTest, EnterInTheInputPostsTheQuery) {
+  view.GetWordInput()->Edit()->SetWord(W("мышка"));
+  view.RequestQuery();
+  EXPECT_TRUE(view.runs.empty());  // posted, not run at once
+  Drain();
+  EXPECT_EQ(view.runs, std::vector<std::string>{"мышка"});
+  EXPECT_TRUE(view.IsCardShown());
+}
+
+// A request that comes while a run is in progress is kept, the latest one with its
+// history flag, and runs after the run, whether the meter was running or idle.
+TEST_F(DictViewTest, ARequestDuringARunIsKeptAndRunsAfterIt) {
+  for (bool meterRunning : {false, true}) {
+    SCOPED_TRACE(meterRunning ? "meter running" : "meter idle");
+    view.runs.clear();
+    view.GetHistory()->RemoveEntries([&] {
+      CoreLib::Array<int> all;
+      for (int i = 0; i < view.GetHistory()->GetCount(); ++i) all.add(i);
+      return all;
+    }());
+    view.GetWordInput()->Edit()->SetWord(W("кошкин"));
+    view.duringRun = [&] {
+      if (meterRunning) view.setRange(100, 10);
+      EXPECT_FALSE(view.RunQuery(false));
+      EXPECT_EQ(view.isStopRequested(), meterRunning);
+      view.GetWordInput()->Edit()->SetWord(W("мышка"));
+      EXPECT_FALSE(view.RunQuery(true));  // the latest request wins
+      EXPECT_TRUE(view.HasPendingQuery());
+    };
+    EXPECT_FALSE(view.RunQuery(false));
+    EXPECT_FALSE(view.busy);
+    Drain();
+    EXPECT_EQ(view.runs, (std::vector<std::string>{"кошкин", "мышка"}));
+    EXPECT_FALSE(view.HasPendingQuery());
+    EXPECT_FALSE(view.isRunning());
+    // The kept request added its word to the history.
+    EXPECT_EQ(CurrentHistoryWord(), "мышка");
+  }
+}
+
+TEST_F(DictViewTest, AFailedRunIsReportedAndShowsTheSearchList) {
+  view.failRun = true;
+  EXPECT_FALSE(Query("кошка"));
+  ASSERT_EQ(host.errors.size(), 1);
+  EXPECT_TRUE(host.errors[0].contains(QStringLiteral("диск недоступен")));
+  EXPECT_FALSE(view.busy);
+  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  view.failRun = false;
+  EXPECT_TRUE(Query("кошка"));  // the view is usable again
+}
+
+TEST_F(DictViewTest, ARunFromTheHistoryListCountsAUseInsteadOfANewEntry) {
+  Query("кошка");
+  Query("мышка");
+  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  const int uses = view.GetHistory()->GetEntry(0)->useCount;
+  view.GetList()->SetSelectedAndFocused(0, true);
+  ASSERT_TRUE(view.QuerySelectedItem());
+  Drain();
+  EXPECT_EQ(view.GetHistory()->GetCount(), 2);
+  EXPECT_EQ(view.runs.back(), "мышка");
+  EXPECT_EQ(view.GetHistory()->GetEntry(0)->useCount, uses + 1);
+}
+
+// --- Card kinds and what is visible ---
+
+TEST_F(DictViewTest, CardKindsAndListModesDecideWhatIsVisible) {
+  view.ShowMessageCard(DictLib::MessageType::warning, CoreLib::StrEx("Внимание"), {}, {});
+  EXPECT_TRUE(view.IsCardShown());
+  EXPECT_EQ(view.GetCardKind(), 2);
+  EXPECT_TRUE(view.GetList()->isHidden());
+  EXPECT_FALSE(view.GetWordInput()->isHidden());
+  EXPECT_TRUE(view.GetFilterEdit()->isHidden());
+
+  Query("кошка");
+  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  EXPECT_FALSE(view.IsCardShown());
+  EXPECT_EQ(view.GetCardKind(), CDictView::dictionaryCard);
+  EXPECT_FALSE(view.GetList()->isHidden());
+  EXPECT_TRUE(view.GetWordInput()->isHidden());
+  EXPECT_FALSE(view.GetFilterEdit()->isHidden());
+  EXPECT_EQ(view.GetFilterEdit()->geometry(), view.GetWordInputRect());
+  EXPECT_EQ(view.GetWordEdit(), view.GetFilterEdit());
+  EXPECT_EQ(view.GetList()->GetColor(), 0xFAFFF4u);
+
+  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::searchMode)));
+  EXPECT_TRUE(view.GetFilterEdit()->isHidden());
+  EXPECT_FALSE(view.GetWordInput()->isHidden());
+  EXPECT_EQ(view.GetList()->GetColor(), 0xFFF5F5u);
+}
+
+// --- History walk, Esc ---
+
+TEST_F(DictViewTest, BackAndForwardWalkTheHistoryAtItsEnds) {
+  Query("кошка");
+  Query("мышка");
+  ASSERT_EQ(view.GetHistory()->GetCount(), 2);
+  EXPECT_TRUE(view.GoBack());
+  Drain();
+  EXPECT_EQ(view.runs.back(), "кошка");
+  // Back on the oldest entry runs it again without a new entry.
+  const size_t runs = view.runs.size();
+  EXPECT_FALSE(view.GoBack());
+  Drain();
+  EXPECT_EQ(view.runs.size(), runs + 1);
+  EXPECT_EQ(view.runs.back(), "кошка");
+  EXPECT_EQ(view.GetHistory()->GetCount(), 2);
+
+  EXPECT_TRUE(view.GoForward());
+  Drain();
+  EXPECT_EQ(view.runs.back(), "мышка");
+  // Forward on the newest entry does nothing.
+  const size_t before = view.runs.size();
+  EXPECT_FALSE(view.GoForward());
+  Drain();
+  EXPECT_EQ(view.runs.size(), before);
+}
+
+TEST_F(DictViewTest, EscEmptiesTheInputAndLeavesTheHistoryOrFavouritesList) {
+  Query("кошка");
+  EXPECT_TRUE(view.CancelInput());
+  EXPECT_EQ(InputText(), "");
+  EXPECT_EQ(view.GetHistory()->GetCurrentIndex(), -1);
+  // With an empty filter in the history list, Esc goes back to the search list.
+  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  EXPECT_TRUE(view.CancelInput());
+  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+}
+
+// --- Font size and stress display ---
+
+TEST_F(DictViewTest, FontButtonsSwapAtTheLimitsAndCtrl0Restores) {
+  QAction* larger = view.GetRouter().GetAction(ViewCommand::fontLarger);
+  QAction* smaller = view.GetRouter().GetAction(ViewCommand::fontSmaller);
+  for (int i = 0; i < 5; ++i) view.ChangeFontSize(true);
+  EXPECT_EQ(GetAppSettings().ListFontSize.value, 8);
+  EXPECT_FALSE(larger->isVisible());
+  EXPECT_TRUE(smaller->isVisible());
+  for (int i = 0; i < 9; ++i) view.ChangeFontSize(false);
+  EXPECT_EQ(GetAppSettings().ListFontSize.value, 1);
+  EXPECT_TRUE(larger->isVisible());
+  EXPECT_FALSE(smaller->isVisible());
+  EXPECT_EQ(view.GetList()->GetFontSize(), 1);
+
+  QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(GetAppSettings().ListFontSize.value, 5);
+  EXPECT_EQ(view.GetList()->GetFontSize(), 5);
+  EXPECT_EQ(view.GetWordInput()->geometry(), view.GetWordInputRect());
+}
+
+TEST_F(DictViewTest, TheStressButtonsSwitchBetweenMarkAndColour) {
+  QAction* mark = view.GetRouter().GetAction(ViewCommand::accentMark);
+  QAction* colour = view.GetRouter().GetAction(ViewCommand::accentColor);
+  EXPECT_TRUE(colour->isVisible());
+  EXPECT_FALSE(mark->isVisible());
+  view.OnCommand(ViewCommand::accentColor);
+  EXPECT_EQ(CWordView::GetAccentOutputMode(), DictLib::AccentOutputMode::color);
+  EXPECT_EQ(view.GetList()->GetAccentMode(), DictLib::AccentOutputMode::color);
+  EXPECT_TRUE(mark->isVisible());
+  EXPECT_FALSE(colour->isVisible());
+  view.OnCommand(ViewCommand::accentMark);
+  EXPECT_EQ(CWordView::GetAccentOutputMode(), DictLib::AccentOutputMode::apostrophe);
+}
+
+// --- Lists: search, history, favourites ---
+
+TEST_F(DictViewTest, TheHistoryListIsFilteredByItsEditAndOpensARow) {
+  Query("кошка");
+  Query("мышка");
+  Query("кошкин");
+  ASSERT_TRUE(view.OnCommand(ViewCommand::historyList));
+  EXPECT_EQ(view.GetList()->GetCount(), 3);
+  Type(view.GetFilterEdit(), QStringLiteral("кош"));
+  EXPECT_EQ(view.GetList()->GetCount(), 2);
+  EXPECT_EQ(InputText(), "кошкин");  // the word input keeps its word meanwhile
+  view.GetList()->SetSelectedAndFocused(1, true);
+  const std::string shown = Utf8(view.GetList()->GetOutputWord(1)->getWord());
+  EXPECT_TRUE(view.QuerySelectedItem());
+  Drain();
+  EXPECT_EQ(view.runs.back(), shown);
+  EXPECT_TRUE(view.IsCardShown());
+  EXPECT_FALSE(view.IsQueryTyped());
+}
+
+TEST_F(DictViewTest, DeletingHistoryRowsAsksAboutFavouritesAndRemovesWhatTheRowsShow) {
+  Query("кошка");
+  Query("мышка");
+  Query("кошкин");
+  view.GetHistory()->SetCurrent(view.GetHistory()->FindWord(W("кошка")));
+  view.GetHistory()->SetCurrentKind(HistoryEntryKind::Favorites);
+  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  Type(view.GetFilterEdit(), QStringLiteral("кош"));
+  ASSERT_EQ(view.GetList()->GetCount(), 2);
+  view.GetList()->SelectAll();
+
+  host.answer = false;  // keep the favourite
+  EXPECT_TRUE(view.DeleteSelectedItems());
+  ASSERT_EQ(host.questions.size(), 1);
+  EXPECT_EQ(host.questions[0], QStringLiteral("Удалить среди прочих записи с Избранным (1)?"));
+  EXPECT_EQ(view.GetHistory()->GetCount(), 2);
+  EXPECT_LT(view.GetHistory()->FindWord(W("кошкин")), 0);
+  EXPECT_GE(view.GetHistory()->FindWord(W("мышка")), 0);  // not shown, not removed
+  EXPECT_GE(view.GetHistory()->FindWord(W("кошка")), 0);
+}
+
+TEST_F(DictViewTest, DeletingTheOnlyHistoryEntrySwitchesToTheSearchList) {
+  Query("кошка");
+  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  view.GetList()->SelectAll();
+  QTest::keyClick(&view, Qt::Key_Delete);
+  EXPECT_EQ(view.GetHistory()->GetCount(), 0);
+  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_TRUE(host.questions.isEmpty());  // no favourite among them: nothing to ask
+}
+
+TEST_F(DictViewTest, DeletingFavouritesAsksFirstAndACancelChangesNothing) {
+  for (const char* w : {"кошка", "мышка"}) {
+    Query(w);
+    ASSERT_TRUE(view.OnCommand(ViewCommand::addFavorite));
+  }
+  ASSERT_TRUE(view.OnCommand(ViewCommand::favoritesList));
+  ASSERT_EQ(view.GetList()->GetCount(), 2);
+
+  struct Case {
+    std::vector<int> rows;
+    bool answer;
+    const char* question;
+    int left;
+  } cases[] = {
+      {{0, 1}, false, "Удалить все записи?", 2},
+      {{0}, true, "Удалить запись?", 1},
+      {{0}, true, "Удалить запись?", 0},
+  };
+  for (const Case& c : cases) {
+    host.questions.clear();
+    host.answer = c.answer;
+    view.GetList()->SetSelection(c.rows);
+    view.DeleteSelectedItems();
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(host.questions[0], QString::fromUtf8(c.question));
+    EXPECT_EQ(view.GetFavorites()->getCount(), c.left);
+  }
+  EXPECT_FALSE(view.GetHistory()->HasFavorites());
+  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetHistory()->GetCount(), 2);  // the queries stay in the history
+}
+
+TEST_F(DictViewTest, TheFavouriteButtonsFollowTheCurrentEntry) {
+  QAction* add = view.GetRouter().GetAction(ViewCommand::addFavorite);
+  QAction* remove = view.GetRouter().GetAction(ViewCommand::removeFavorite);
+  EXPECT_FALSE(add->isVisible());
+  Query("кошка");
+  EXPECT_TRUE(add->isVisible());
+  EXPECT_FALSE(remove->isVisible());
+  view.OnCommand(ViewCommand::addFavorite);
+  EXPECT_EQ(view.GetHistory()->GetCurrentKind(), HistoryEntryKind::Favorites);
+  EXPECT_FALSE(add->isVisible());
+  EXPECT_TRUE(remove->isVisible());
+}
+
+// Typing while a card is shown goes to the search list; Backspace on the current entry's
+// card returns to the list with the last query word.
+TEST_F(DictViewTest, TypingLeavesTheCardAndBackspaceReturnsToTheList) {
+  Query("кошка");
+  ASSERT_TRUE(view.IsCardShown());
+  Type(view.GetWordInput()->Edit(), QStringLiteral("х"));
+  EXPECT_FALSE(view.IsCardShown());
+  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  Query("мышка");  // as a row of the list would
+  ASSERT_TRUE(view.IsCardShown());
+  QTest::keyClick(&view, Qt::Key_Backspace);
+  EXPECT_FALSE(view.IsCardShown());
+  EXPECT_EQ(InputText(), "кошках");
+}
+
+// --- Links ---
+
+TEST_F(DictViewTest, WordLinksKeepAnyWordIntactAndTheirFields) {
+  EXPECT_EQ(Utf8(view.MakeWordLink(Cp("кот").c_str(), "", 2, 5)), "<a msg=\"кот#2#5\">");
+  EXPECT_THROW(view.MakeWordLink(Cp("а,б").c_str(), "x", 0, 0), std::invalid_argument);
+  // Each character that could end the attribute, break the page or shift a field.
+  for (const char* word : {"R&B", "a<b", "a>b", "\"кот\"", "до#ре", "50%", "%23"}) {
+    SCOPED_TRACE(word);
+    const std::string link = Utf8(view.MakeWordLink(Cp(word).c_str(), "t", -1, -1));
+    const size_t open = link.find("msg=\"") + 5, close = link.find('"', open);
+    const std::string msg = link.substr(open, close - open);
+    for (char c : {'&', '<', '>', '"'}) EXPECT_EQ(msg.find(c), std::string::npos) << msg;
+    EXPECT_EQ(std::count(msg.begin(), msg.end(), '#'), 2) << msg;
+    view.runs.clear();
+    view.OnHyperlink(QString::fromStdString(msg), QString());
+    Drain();
+    ASSERT_EQ(view.runs.size(), 1u);
+    EXPECT_EQ(view.runs[0], word);
+  }
+}
+
+TEST_F(DictViewTest, PageLinksCarryTheirTextSafely) {
+  const std::string link = Utf8(view.MakeLink(Cp("@dict_about#A&B #2").c_str(), "О"));
+  EXPECT_EQ(link.find("A&B"), std::string::npos);
+  EXPECT_EQ(link.rfind("<a msg=\"@dict_about#", 0), 0u);
+  EXPECT_EQ(Utf8(view.MakeLink("@settings", "")), "<a msg=\"@settings\">");
+  EXPECT_EQ(Utf8(view.MakeLink(Cp("до\"ре").c_str(), "")), "<a msg=\"до%22ре\">");
+}
+
+class LinkView : public TestView {
+ public:
+  using TestView::TestView;
+  struct Linked {
+    std::string word, target;
+    int first, second;
+  };
+  std::vector<Linked> linked;
+  CoreLib::StrEx aboutText;
+  bool QueryLinkedWord(const Word& w, int a, int b, const CoreLib::StrEx& target) override {
+    linked.push_back({Utf8(w), Utf8(target), a, b});
+    return true;
+  }
+  bool ShowDictionaryAbout(const CoreLib::StrEx& text) override {
+    aboutText = text;
+    return true;
+  }
+};
+
+TEST(DictViewLinks, FieldsTargetsAndPagesOfClickedLinks) {
+  FakeHost host;
+  LinkView view(&host);
+  view.OnHyperlink(QStringLiteral("кот#2#x"), QStringLiteral("rus_rhymes#3"));
+  ASSERT_EQ(view.linked.size(), 1u);
+  EXPECT_EQ(view.linked[0].word, "кот");
+  EXPECT_EQ(view.linked[0].first, 2);
+  EXPECT_EQ(view.linked[0].second, -1);  // not a number
+  EXPECT_EQ(view.linked[0].target, "rus_rhymes");
+  // A bare word clicked inside an entry: the numbers are missing, the target is the entry.
+  view.OnHyperlink(QStringLiteral("кот"), QStringLiteral("rus_morph"));
+  ASSERT_EQ(view.linked.size(), 2u);
+  EXPECT_EQ(view.linked[1].first, -1);
+  EXPECT_EQ(view.linked[1].target, "rus_morph");
+  // Outside any entry it is queried straight away.
+  view.OnHyperlink(QStringLiteral("кот"), QString());
+  EXPECT_EQ(view.linked.size(), 2u);
+  EXPECT_EQ(Utf8(view.GetWordInput()->Edit()->GetWord()), "кот");
+  // The dictionary name after "@dict_about#" is one field, even with a "#" in it.
+  view.OnHyperlink(QStringLiteral("@dict_about#Рифмы #1"), QString());
+  EXPECT_EQ(Utf8(view.aboutText), "Рифмы #1");
+  view.OnHyperlink(QString::fromLatin1(view.MakeLink(Cp("@dict_about#A&B #2").c_str(), "").c_str())
+                       .section('"', 1, 1),
+                   QString());
+  EXPECT_EQ(Utf8(view.aboutText), "A&B #2");
+}
+
+// --- Message card and tooltip ---
+
+TEST_F(DictViewTest, TheMessageCardHasABlockForEachText) {
+  struct Case {
+    const char *header, *help, *comment, *html;
+  } cases[] = {
+      {"Нет слова", "", "", "<div class='msg'><div class='header'>Нет слова</div></div>"},
+      {"H", "P", "C",
+       "<div class='msg'><div class='header'>H</div><div class='help'>P</div>"
+       "<div class='comment'>C</div></div>"},
+  };
+  for (const Case& c : cases) {
+    view.ShowMessageCard(DictLib::MessageType::error, CoreLib::StrEx(Cp(c.header).c_str()),
+                         CoreLib::StrEx(c.help), CoreLib::StrEx(c.comment));
+    EXPECT_EQ(Utf8(view.GetCard()->BodyHtml()), c.html);
+  }
+  EXPECT_THROW(view.ShowMessageCard(7, {}, {}, {}), std::invalid_argument);
+}
+
+TEST_F(DictViewTest, AMessageDuringARunThatKeepsTheCardBecomesATooltipAfterIt) {
+  view.keepCardForWarnings = true;
+  Query("кошка");
+  view.duringRun = [&] {
+    view.ShowMessageCard(DictLib::MessageType::warning,
+                         CoreLib::StrEx(Cp("Все слова перенесены").c_str()),
+                         CoreLib::StrEx(Cp("ко<u>ш</u>ка").c_str()), {});
+    view.OnBodyDone();
+  };
+  Query("мышка");
+  EXPECT_TRUE(view.IsCardShown());
+  EXPECT_EQ(view.GetCardKind(), CDictView::dictionaryCard);
+  EXPECT_TRUE(view.IsTooltipPending());
+  Drain();
+  EXPECT_FALSE(view.IsTooltipPending());
+  const SuperTooltipInfo& tip = view.GetLastTooltip();
+  EXPECT_EQ(tip.header, QStringLiteral("Все слова перенесены"));
+  EXPECT_TRUE(tip.body.contains(QStringLiteral("ко<span class=\"accent\">ш</span>ка ")));
+  EXPECT_EQ(tip.direction, 48);
+  EXPECT_EQ(tip.toolWindow, &view);
+}
+
+TEST(DictViewTooltip, MarkupConversion) {
+  struct Case {
+    std::u16string in, out;
+  } cases[] = {
+      {u"ко&#769;шка", u"ко\u0301шка"},
+      {u"<u>о</u> и <u>а</u>",
+       u"<span class=\"accent\">о</span> и <span class=\"accent\">а</span>"},
+      {u"<abbr title=\"существительное\">сущ.</abbr>, <abbr>ж.р.</abbr>", u"сущ., ж.р."},
+      {u"<abbreviation>x</abbreviation>", u"<abbreviation>x</abbreviation>"},
+      {u"<abbr title=\"a<b\">x</abbr>", u"<abbr title=\"a<b\">x</abbr>"},
+      {u"<u>не закрыто", u"<u>не закрыто"},
+  };
+  for (Case& c : cases) {
+    CDictView::ConvertTooltipMarkup(c.in);
+    EXPECT_EQ(c.in, c.out);
+  }
+}
+
+// --- Clipboard ---
+
+TEST_F(DictViewTest, TheClipboardTextIsQueriedWholeAndOnlyOnce) {
+  host.clipboard = QStringLiteral("  серая   кошка ");
+  EXPECT_TRUE(view.QueryClipboardWord(false));
+  EXPECT_EQ(InputText(), "серая кошка");
+  EXPECT_FALSE(view.IsQueryTyped());
+  EXPECT_FALSE(view.QueryClipboardWord(false));  // the same text again
+  view.GetWordInput()->Edit()->SetWord(W("мышь"));
+  EXPECT_TRUE(view.QueryClipboardWord(true));  // unless forced
+  EXPECT_EQ(InputText(), "серая кошка");
+  for (const char* text : {"", "   ", "12 345", "--"}) {
+    host.clipboard = QString::fromUtf8(text);
+    EXPECT_FALSE(view.QueryClipboardWord(true)) << text;
+  }
+}
+
+class SelectionView : public TestView {
+ public:
+  using TestView::TestView;
+  CoreLib::StrEx GetSelectionText() override { return CoreLib::StrEx(Cp("окошко").c_str()); }
+};
+
+TEST(DictViewClipboard, TheViewsOwnSelectionIsNotQueried) {
+  FakeHost host;
+  SelectionView view(&host);
+  EXPECT_FALSE(view.QueryClipboardText(QStringLiteral("окошко "), false));
+  EXPECT_TRUE(view.QueryClipboardText(QStringLiteral("окошка"), false));
+}
+
+TEST_F(DictViewTest, EditCommandsGoToTheInputTheUserSees) {
+  QApplication::clipboard()->setText(QStringLiteral("кот"));
+  Query("кошка");
+  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  view.OnCommand(ViewCommand::paste);
+  EXPECT_EQ(view.GetFilterEdit()->text(), QStringLiteral("кот"));
+  EXPECT_EQ(InputText(), "кошка");
+  view.GetFilterEdit()->selectAll();
+  view.OnCommand(ViewCommand::cut);
+  EXPECT_EQ(view.GetFilterEdit()->text(), QString());
+  view.OnCommand(ViewCommand::undo);
+  EXPECT_EQ(view.GetFilterEdit()->text(), QStringLiteral("кот"));
+  view.GetFilterEdit()->selectAll();
+  view.OnCommand(ViewCommand::copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("кот"));
+}
+
+// --- Context menu, keyboard ---
+
+TEST_F(DictViewTest, AnotherDictionaryFromTheContextMenuQueriesTheWordThere) {
+  Query("кошка");
+  view.pickMenuItem = [](QMenu* menu) {
+    for (QAction* a : menu->actions())
+      if (a->data().toInt() == 42003) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  view.OnContextMenu(QRect(), 1);
+  EXPECT_EQ(host.activatedCommand, 42003);
+  ASSERT_EQ(host.queriedInActive.size(), 1);
+  EXPECT_EQ(Utf8(CWordView::WordFromText(host.queriedInActive[0]).toMarkedText(true)),
+            Utf8(view.results->createOutputWord(1)->getWord().toMarkedText(true)));
+  EXPECT_FALSE(view.IsQueryTyped());
+  // No menu without a card, none for no row.
+  view.OnContextMenu(QRect(), -1);
+  EXPECT_EQ(host.queriedInActive.size(), 1);
+}
+
+TEST_F(DictViewTest, APrintableKeyInTheCardReplacesTheInputText) {
+  Query("кошка");
+  view.GetCard()->setFocus();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("л"));
+  QApplication::sendEvent(&view, &key);
+  EXPECT_EQ(view.GetWordInput()->Edit()->text(), QStringLiteral("л"));
+  EXPECT_TRUE(view.GetWordInput()->Edit()->hasFocus());
+}
+
+}  // namespace
