@@ -9,25 +9,14 @@
 #include <functional>
 #include <vector>
 
-#include "views/ShellView.h"
 #include "corelib/StrEx.h"
 #include "dictlib/container/DictType.h"
+#include "views/ShellView.h"
+#include "views/ViewList.h"
 
 class QStackedWidget;
 
-struct DictViewInfo {
-  DictLib::DictType dictType;
-  bool available = false;
-  QString shortName;
-  QString fullName;
-  int switchCommand = 0;
-  int searchCommand = 0;
-  QPointer<CShellView> view;
-  // The view was shown at least once (a query carried to it then runs after it shows).
-  bool activated = false;
-};
-
-class CViewManager {
+class CViewManager : public IViewList {
  public:
   using ViewFactory = std::function<CShellView*(DictLib::DictType type, QWidget* parent)>;
   // Tells whether a dictionary file is there; the program folder by default.
@@ -35,7 +24,7 @@ class CViewManager {
 
   // Views are created inside `stack`, one page each.
   CViewManager(QStackedWidget* stack, ViewFactory factory, FileCheck fileCheck = {});
-  virtual ~CViewManager();
+  ~CViewManager() override;
 
   static const std::vector<DictViewInfo>& DefaultRows();
 
@@ -50,18 +39,18 @@ class CViewManager {
   bool SelectNextAvailable(bool carryQuery);
   bool SelectPrevAvailable(bool carryQuery);
   int FindViewByCommand(int command, bool alsoSearch) const;
-  bool IsAvailable(int i = -1) const;
+  bool IsAvailable(int i = -1) const override;
   bool SetAvailable(int i, bool available);
   // std::invalid_argument when no view is current.
   CShellView* GetActiveView() const;
   // The current view, or null.
   CShellView* ActiveViewOrNull() const;
   int FindView(const CShellView* view) const;
-  bool CanServeMode(int i = -1) const;
+  bool CanServeMode(int i = -1) const override;
 
-  int GetCurrentIndex() const { return _current; }
-  int GetCount() const { return int(_rows.size()); }
-  const DictViewInfo& GetInfo(int i) const { return _rows.at(size_t(i)); }
+  int GetCurrentIndex() const override { return _current; }
+  int GetCount() const override { return int(_rows.size()); }
+  const DictViewInfo& GetInfo(int i) const override { return _rows.at(size_t(i)); }
   // std::invalid_argument when none is current.
   const DictViewInfo& GetCurrentInfo() const;
 

@@ -263,9 +263,13 @@ void CListCtrlEx::DrawItem(QPainter& p, int i, const QRect& r) {
   p.restore();
 }
 
-void CListCtrlEx::paintEvent(QPaintEvent* e) {
-  QListWidget::paintEvent(e);
-  if (_borderColor == -1) return;
+void CListCtrlEx::paintEvent(QPaintEvent* e) { QListWidget::paintEvent(e); }
+
+bool CListCtrlEx::event(QEvent* e) {
+  const bool done = QListWidget::event(e);
+  // paintEvent paints the viewport; the frame around it, where the border goes, gets its
+  // paint events here.
+  if (e->type() != QEvent::Paint || _borderColor == -1) return done;
   QPainter p(this);
   const QColor c = _borderColor == kDefault ? palette().color(QPalette::Shadow)
                                             : ToQColor(COLORREF(_borderColor));
@@ -275,6 +279,7 @@ void CListCtrlEx::paintEvent(QPaintEvent* e) {
     p.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 2, 2);
   else
     for (int k = 0; k < _borderWidth; ++k) p.drawRect(rect().adjusted(k, k, -1 - k, -1 - k));
+  return done;
 }
 
 void CListCtrlEx::RepaintRow(int i) {

@@ -74,6 +74,7 @@ class CListCtrlEx : public QListWidget, public CImageListCtrl {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  bool event(QEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:

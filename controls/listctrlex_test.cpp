@@ -85,4 +85,11 @@ TEST_F(ListCtrlExTest, RowHeightFactor) {
   EXPECT_EQ(list.CalcContentHeight(), 4 * list.GetItemHeight(0) + 2);
 }
 
+TEST_F(ListCtrlExTest, BorderIsDrawnAroundTheRows) {
+  list.SetBorderColor(0x0000FF);
+  const QImage img = list.grab().toImage();
+  EXPECT_EQ(FromQColor(img.pixelColor(0, 0)), 0x0000FFu);
+  EXPECT_EQ(FromQColor(img.pixelColor(img.width() - 1, img.height() / 2)), 0x0000FFu);
+}
+
 }  // namespace
