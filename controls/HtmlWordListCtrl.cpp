@@ -50,6 +50,12 @@ CHtmlWordListCtrl::CHtmlWordListCtrl(QWidget* parent)
   const std::string css(Platform::embeddedResource("wordlist.css"));
   _pageSettings.addInlineCss(css.c_str());
   setFocusPolicy(Qt::StrongFocus);
+  // A choice in a select is reported when it is made, with the form's new values, as a
+  // click on it is.
+  connect(this, &SimpleBrowser::documentEvent, this, [this](const HtmlEvent& e) {
+    if (e.type == QLatin1String("change") && e.formTag == QLatin1String("select"))
+      emit checkboxClicked(e.formId, 0);
+  });
   Create();
 }
 
@@ -181,22 +187,28 @@ int CHtmlWordListCtrl::GetSelectIndex(const QString& id) const {
 }
 
 bool CHtmlWordListCtrl::SetCheckBox(const QString& id, bool check) {
+  if (!IsCreated()) return false;
+  // A page just written has not reported its form yet: then the body we wrote tells.
   const auto it = FormValues().find(id);
-  if (it == FormValues().end() || it->tag != QLatin1String("input") ||
-      it->type != QLatin1String("checkbox"))
+  if (it == FormValues().end()
+          ? !BodyHasId(id)
+          : it->tag != QLatin1String("input") || it->type != QLatin1String("checkbox"))
     return false;
   RunScript("L.check(" + JsString(id) + (check ? ", true)" : ", false)"));
   return true;
 }
 
-bool CHtmlWordListCtrl::ScrollToElement(const QString& id) {
-  if (!IsCreated() || id.isEmpty()) return false;
+bool CHtmlWordListCtrl::BodyHasId(const QString& id) const {
   // The page is ours: the element exists when the body we wrote has that id.
   const std::string narrow = ToCp1251(id);
-  if (_bodyHtml.find(("id='" + narrow + "'").c_str()) < 0 &&
-      _bodyHtml.find(("id=\"" + narrow + "\"").c_str()) < 0 &&
-      _bodyHtml.find(("id=" + narrow).c_str()) < 0)
-    return false;
+  return _bodyHtml.find(("id='" + narrow + "'").c_str()) >= 0 ||
+         _bodyHtml.find(("id=\"" + narrow + "\"").c_str()) >= 0 ||
+         _bodyHtml.find(("id=" + narrow).c_str()) >= 0;
+}
+
+bool CHtmlWordListCtrl::ScrollToElement(const QString& id) {
+  if (!IsCreated() || id.isEmpty()) return false;
+  if (!BodyHasId(id)) return false;
   RunScript("L.scrollTo(" + JsString(id) + ")");
   return true;
 }

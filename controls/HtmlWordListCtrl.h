@@ -107,7 +107,10 @@ class CHtmlWordListCtrl : public SimpleBrowser, public IWordListCtrl {
   bool EnableElement(const QString& id, bool enable);
   bool SetSelectIndex(const QString& id, int index);
   int GetSelectIndex(const QString& id) const;
+  // Also right after the page is written, before it has reported its form.
   bool SetCheckBox(const QString& id, bool check);
+  // The body last written has an element with this id.
+  bool BodyHasId(const QString& id) const;
   bool ScrollToElement(const QString& id);
   bool ScrollByKey(int key, bool ctrl);
   void ApplyBodyStyle();

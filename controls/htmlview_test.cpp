@@ -87,6 +87,20 @@ TEST(HtmlView, PageLayerFormsAlertAndExternal) {
                 .toBool(),
             true);
 
+  // A choice in a select is reported when it is made, with the new index.
+  Eval(c,
+       "var s = document.getElementById('sel'); s.selectedIndex = 0;"
+       "s.dispatchEvent(new Event('change', {bubbles: true})); 0");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return checkbox.count() == 2; }));
+  EXPECT_EQ(checkbox[1][0].toString(), "sel");
+  EXPECT_EQ(c.GetSelectIndex("sel"), 0);
+
+  // A page just written takes its check boxes before it has reported its form.
+  ASSERT_TRUE(c.SetPageHtml(Cp("<body><input type='checkbox' id='fresh'></body>")));
+  EXPECT_TRUE(c.SetCheckBox("fresh", true));
+  EXPECT_FALSE(c.SetCheckBox("nowhere", true));
+  EXPECT_EQ(Eval(c, "document.getElementById('fresh').checked").toBool(), true);
+
   ASSERT_TRUE(c.SetPageHtml(Cp("<p>просто текст</p>")));
   EXPECT_EQ(Eval(c, "document.body.className").toString(), "");
   EXPECT_EQ(Eval(c, "document.body.innerHTML").toString(),

@@ -465,6 +465,10 @@ bool CDictDialogBar::ActivateItem(int row) {
   if (i < 0 || i >= viewManager->GetCount()) return false;
   _list->SetSelectedAndFocused(row, true);
   const int command = viewManager->GetInfo(i).searchCommand;
+  if (_sink) {
+    _sink(command);
+    return true;
+  }
   return _router && _router->Execute(command);
 }
 

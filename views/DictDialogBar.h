@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -138,7 +139,10 @@ class CDictDialogBar : public QWidget {
 
   // The main window's dictionary list; the owning view sets it before Create.
   IViewList* viewManager = nullptr;
-  // Where a click on a dictionary sends its search command.
+  // Where a click on a dictionary sends its search command: the sink when one is set
+  // (a view passes it to its host's frame commands), else the router.
+  using CommandSink = std::function<void(int command)>;
+  void SetCommandSink(CommandSink sink) { _sink = std::move(sink); }
   void SetCommandRouter(CCommandRouter* router) { _router = router; }
   // Who gets the filter controls' notifications (the view).
   void SetOwner(IFilterPanelOwner* owner) { _owner = owner; }
@@ -204,6 +208,7 @@ class CDictDialogBar : public QWidget {
   QPointer<CListCtrlEx> _list;
   QPointer<CXSuperTooltip> _tooltip;
   CCommandRouter* _router = nullptr;
+  CommandSink _sink;
   IFilterPanelOwner* _owner = nullptr;
   int _templateId = 0;
   int _defaultTop = -1;

@@ -406,7 +406,8 @@ void CDictView::RequestQuery() {
 }
 
 bool CDictView::FocusCard() {
-  if (!cardShown || !cardCreated) return false;
+  if (!cardShown) return false;
+  // The HTML card stays hidden until its browser is made.
   IWordListCtrl* c = GetCardList();
   if (!c || !c->GetWnd()->isVisible()) return false;
   c->SetFocus();
@@ -448,6 +449,8 @@ bool CDictView::RunQuery(bool addToHistory) {
       }
       busy = false;
       if (result) {
+        // A query with a result shows its card.
+        if (!cardShown) SetCardShown(true);
         if (addToHistory) {
           AddToHistory();
           if (wasList) RememberCardEntry(true);

@@ -9,7 +9,9 @@
 
 #include "dictlib/container/DictType.h"
 
+class CCommandRouter;
 class CXSuperTooltip;
+class IViewList;
 class CShellView;
 class MenuCommandImages;
 class QMenu;
@@ -34,6 +36,10 @@ class IViewHost {
   virtual bool IsActiveView(const CShellView*) const { return false; }
   virtual QString GetDictionaryTitle(DictLib::DictType) const { return {}; }
   virtual bool SetViewAvailable(const CShellView*, bool) { return false; }
+  // The dictionaries the filter panel offers, and the router of the frame's commands (the
+  // panel switches dictionaries through them); null when there are none.
+  virtual IViewList* GetViewList() { return nullptr; }
+  virtual CCommandRouter* GetFrameRouter() { return nullptr; }
 
   // Shows or hides a control bar of the frame (the filter panel).
   virtual void ShowControlBar(QWidget* bar, bool show);

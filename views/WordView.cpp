@@ -20,6 +20,7 @@
 #include "controls/WordText.h"
 #include "corelib/Alphabet.h"
 #include "dictlib/settings/ValueConversions.h"
+#include "views/DictDialogBar.h"
 
 using Word = CWordView::Word;
 
@@ -286,6 +287,13 @@ bool CWordView::CreateFilterPanel() {
   QWidget* wnd = CreatePanelWindow(id);
   if (!wnd) return false;
   filterPanelWnd = wnd;
+  if (filterPanel) {
+    // The panel lists the frame's dictionaries and switches through the frame's commands.
+    if (!filterPanel->viewManager) filterPanel->viewManager = host->GetViewList();
+    if (CCommandRouter* frameRouter = host->GetFrameRouter())
+      filterPanel->SetCommandRouter(frameRouter);
+    RefreshPanelDictionaryList();
+  }
   ShowFilterPanel(host->IsActiveView(this));
   currentPanelId = id;
   return true;
@@ -293,7 +301,9 @@ bool CWordView::CreateFilterPanel() {
 
 QWidget* CWordView::CreatePanelWindow(int) { return nullptr; }
 
-void CWordView::RefreshPanelDictionaryList() {}
+void CWordView::RefreshPanelDictionaryList() {
+  if (filterPanel && filterPanel->IsCreated()) filterPanel->RefreshDictionaryList();
+}
 
 int CWordView::GetPanelDialogId() const {
   return IsPanelSimpleSet() && simplePanelId != 0 ? simplePanelId : fullPanelId;
@@ -315,8 +325,7 @@ bool CWordView::IsFilterPanelVisible() const {
 }
 
 QWidget* CWordView::GetPanelControl(int id) const {
-  if (!filterPanelWnd) return nullptr;
-  return filterPanelWnd->findChild<QWidget*>(QString::number(id));
+  return filterPanel && filterPanelWnd ? filterPanel->GetControl(id) : nullptr;
 }
 
 bool CWordView::InputHasWildcard() const {
@@ -457,6 +466,7 @@ void CWordView::OnInitialUpdate() {
 
 void CWordView::OnActivateView(bool activate) {
   if (!activate) return;
+  RefreshPanelDictionaryList();
   ApplyAccentMode();
   ApplyFont();
 }

@@ -205,6 +205,12 @@ TEST_F(DictDialogBarTest, AClickOnADictionarySendsItsSearchCommandOnce) {
   EXPECT_EQ(commands, (std::vector<int>{42103, 42101}));
   EXPECT_FALSE(panel->ActivateItem(7));
   EXPECT_EQ(commands.size(), 2u);
+  // A view hands the command to its frame instead.
+  std::vector<int> sunk;
+  panel->SetCommandSink([&](int command) { sunk.push_back(command); });
+  EXPECT_TRUE(panel->ActivateItem(0));
+  EXPECT_EQ(sunk, std::vector<int>{42100});
+  EXPECT_EQ(commands.size(), 2u);
   // Notifications of the switcher are the panel's own; the view hears none of them.
   EXPECT_TRUE(owner.got.empty());
 }

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "corelib/HtmlText.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Encoding.h"
+#include "views/DictDialogBar.h"
 #include "views/DictView.h"
 
 namespace {
@@ -102,9 +104,7 @@ class TestView : public CDictView {
       end();
       return false;
     }
-    const bool found = known.count(w.c_str()) > 0;
-    if (found) SetCardShown(true);
-    return found;
+    return known.count(w.c_str()) > 0;
   }
   // Like the result-list views: a warning during a run leaves the dictionary card shown.
   void SetCardKind(std::uint8_t kind) override {
@@ -677,6 +677,89 @@ TEST_F(DictViewTest, APrintableKeyInTheCardReplacesTheInputText) {
   QApplication::sendEvent(&view, &key);
   EXPECT_EQ(view.GetWordInput()->Edit()->text(), QStringLiteral("л"));
   EXPECT_TRUE(view.GetWordInput()->Edit()->hasFocus());
+}
+
+}  // namespace
+
+namespace {
+
+// --- The view's progress meter ---
+
+TEST_F(DictViewTest, TheMeterShowsItsBarWhileRunningAndEnterStopsIt) {
+  EXPECT_EQ(view.PeekMeterImp(), nullptr);
+  ASSERT_TRUE(view.setRange(100, 10));
+  ASSERT_NE(view.PeekMeterImp(), nullptr);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&view, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&view, &release);
+  EXPECT_TRUE(view.isStopRequested());
+  EXPECT_TRUE(view.end());
+  EXPECT_EQ(view.PeekMeterImp(), nullptr);
+}
+
+TEST_F(DictViewTest, MeterKindsWithoutADisplayRunAndUnknownKindsAreRefused) {
+  view.kind = 0;
+  EXPECT_TRUE(view.setRange(10, 1));
+  EXPECT_EQ(view.PeekMeterImp(), nullptr);
+  EXPECT_TRUE(view.end());
+  view.kind = 5;
+  EXPECT_THROW(view.setRange(10, 1), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+// --- The filter panel ---
+
+class PanelView : public TestView {
+ public:
+  using TestView::TestView;
+  int resets = 0;
+  void AttachFilterControls() override {
+    fullPanelId = 151;
+    CreateFilterPanel();
+  }
+  void ResetFilters() override { ++resets; }
+  bool AreFiltersAtDefaults() override { return resets > 0; }
+
+ protected:
+  QWidget* CreatePanelWindow(int dialogId) override {
+    auto* bar = new CDictDialogBar(this);
+    if (!bar->Create(this, dialogId)) {
+      delete bar;
+      return nullptr;
+    }
+    filterPanel = bar;
+    return bar;
+  }
+};
+
+TEST(DictViewPanel, ThePanelIsShownWithTheViewToggledAndResetsTheFilters) {
+  FakeHost host;
+  PanelView view(&host);
+  view.InitialUpdate();
+  view.show();
+  ASSERT_NE(view.GetFilterPanel(), nullptr);
+  EXPECT_FALSE(view.CreateFilterPanel());  // the same template: kept
+  EXPECT_TRUE(view.IsFilterPanelVisible());
+  view.OnCommand(ViewCommand::showFilterPanel);
+  EXPECT_FALSE(view.IsFilterPanelVisible());
+  view.OnCommand(ViewCommand::showFilterPanel);
+  EXPECT_TRUE(view.IsFilterPanelVisible());
+
+  auto* reset = qobject_cast<QPushButton*>(view.GetPanelControl(ViewCommand::resetFilters));
+  ASSERT_NE(reset, nullptr);
+  reset->setDefault(true);
+  view.GetWordInput()->Edit()->SetWord(W("кошка"));
+  ASSERT_TRUE(view.RunQuery(true));
+  view.runs.clear();
+  view.OnCommand(ViewCommand::resetFilters);
+  EXPECT_FALSE(reset->isDefault());
+  EXPECT_EQ(view.resets, 1);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(view.runs, std::vector<std::string>{"кошка"});  // the query runs again
 }
 
 }  // namespace
