@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -37,6 +38,25 @@ CShellView* placeholderFactory(DictLib::DictType type, QWidget* parent) {
   for (const DictViewInfo& row : CViewManager::DefaultRows())
     if (row.dictType == type) name = row.fullName;
   return new CPlaceholderView(type, name, parent);
+}
+
+// The stay-on-top item's images, ours: a pin lying ready to be pushed in (the window is
+// not pinned) and a pin pushed in (it is).
+QIcon pinImage(bool pinned) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(8, 8);
+  if (!pinned) p.rotate(45);
+  p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.5));
+  p.drawLine(QPointF(0, 1), QPointF(0, 7));
+  p.setPen(QPen(QColor(0x7a, 0x1f, 0x1f), 1));
+  p.setBrush(QColor(0xc0, 0x39, 0x2b));
+  p.drawRect(QRectF(-2.5, -6.5, 5, 5));
+  p.drawRect(QRectF(-4.5, -1.5, 9, 2));
+  p.end();
+  return QIcon(pixmap);
 }
 
 QRect toQRect(const CoreLib::Rect& r) {
@@ -133,6 +153,14 @@ void CMainFrame::SetupCommands() {
   r.GetAction(FrameCommand::pin)->setCheckable(true);
   r.SetUpdateHandler(FrameCommand::pin,
                      [](CCmdUI& ui) { ui.SetCheck(GetAppSettings().IsPinnedWindow); });
+  // The window menu's item does what the toolbar's does.
+  add(FrameCommand::pinWindowMenu, QString(), QKeySequence(),
+      [this] { _router->Execute(FrameCommand::pin); });
+  add(FrameCommand::windowMenu, QString(), QKeySequence(Qt::ALT | Qt::Key_Space), [this] {
+    QMenu* menu = createPopupMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(mapToGlobal(QPoint(0, 0)));
+  });
   add(FrameCommand::nextDictionary, QStringLiteral("Следующий словарь"),
       QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { SwitchDictionary(false, true); });
   add(FrameCommand::nextDictionaryCarry, QString(), QKeySequence(Qt::Key_Tab),
@@ -316,11 +344,32 @@ void CMainFrame::ApplyAlwaysOnTop() {
     pin->setText(pinned ? QStringLiteral("Открепить поверх других окон")
                         : QStringLiteral("Прикрепить поверх других окон"));
   }
+  if (QAction* item = _router->GetAction(FrameCommand::pinWindowMenu)) {
+    item->setText(pinned ? QStringLiteral("Открепить поверх других окон\tCtrl+T")
+                         : QStringLiteral("Прикрепить поверх других окон\tCtrl+T"));
+    item->setIcon(pinImage(pinned));
+  }
   if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == pinned) return;
   const bool wasVisible = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, pinned);
   // Changing the flag re-creates the native window hidden.
   if (wasVisible) show();
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("windowMenu"));
+  menu->addAction(_router->GetAction(FrameCommand::pinWindowMenu));
+  menu->addSeparator();
+  connect(menu->addAction(QStringLiteral("Свернуть")), &QAction::triggered, this,
+          [this] { showMinimized(); });
+  connect(menu->addAction(isMaximized() ? QStringLiteral("Восстановить")
+                                        : QStringLiteral("Развернуть")),
+          &QAction::triggered, this, [this] { _router->Execute(FrameCommand::toggleMaximize); });
+  menu->addSeparator();
+  connect(menu->addAction(QStringLiteral("Закрыть\tAlt+F4")), &QAction::triggered, this,
+          [this] { close(); });
+  return menu;
 }
 
 void CMainFrame::HideToTray() {

@@ -25,6 +25,9 @@ enum : int {
   help = 17,
   update = 118,
   pin = 40002,
+  // The stay-on-top item of the window menu, and the key that opens that menu.
+  pinWindowMenu = 57845,
+  windowMenu = 61696,
   nextDictionary = 40004,
   prevDictionaryCarry = 42200,
   nextDictionaryCarry = 42201,
@@ -63,6 +66,11 @@ class CMainFrame : public QMainWindow {
   bool ActivateDictionaryByCommand(int command);
   void UpdateTrayTip();
   void ApplyAlwaysOnTop();
+  // The window menu: the stay-on-top item above the window's own commands. The desktop's
+  // menu of the title bar belongs to the window manager, which takes no items of ours:
+  // this one opens from the toolbar's context menu and with Alt+Space (where the window
+  // manager leaves that key to the program).
+  QMenu* createPopupMenu() override;
   bool ShowFromTray();
   bool IsInTray() const { return _inTray; }
   // Hides into the notification area; without one, minimises.

@@ -39,6 +39,16 @@ class CSystemTray : public QObject {
   int _defaultCommand = 0;
 };
 
-// Hides a window into the notification area (off the taskbar) and brings it back.
-void MinimiseToTray(QWidget* window);
-void RestoreFromTray(QWidget* window);
+// Hides a window into the notification area (off the taskbar) and brings it back. Unless
+// told not to, and when the desktop's interface effects are on, the window's caption flies
+// to the notification area as it goes and back as it comes.
+void MinimiseToTray(QWidget* window, bool noAnimation = false);
+void RestoreFromTray(QWidget* window, bool noAnimation = false);
+// Where the icon sits; the bottom right corner of the work area, 150 by 30, when the
+// notification area does not say.
+QRect NotificationAreaRect();
+// The caption strip of a window on the screen: its frame's top, as high as its title bar.
+QRect CaptionRect(const QWidget* window);
+// Draws a caption flying from one place to the other, without waiting for it; false when
+// the desktop's interface effects are off.
+bool AnimateCaption(QWidget* window, const QRect& from, const QRect& to);

@@ -7,11 +7,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -250,19 +252,23 @@ class DesktopWithTray : public Desktop {
       _tray.waitForFinished(5000);
     }
   }
+  // Waits for the program's icon: a small window of it, shown in the notification area.
+  bool waitTrayIcon(QProcess* program) {
+    return QTest::qWaitFor(
+        [&] {
+          for (const XWindowInfo& w : _x.windowsOf(program->processId()))
+            if (w.width <= 64 && w.viewable) return true;
+          return false;
+        },
+        30000);
+  }
   QProcess _tray;
 };
 
 TEST_F(DesktopWithTray, StartsHiddenInTheTrayAndASecondStartBringsItBack) {
   QProcess* program = start({"-start"});
   // The icon is there (a small window of the program), the main window is not shown.
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        for (const XWindowInfo& w : _x.windowsOf(program->processId()))
-          if (w.width <= 64 && w.viewable) return true;
-        return false;
-      },
-      30000));
+  ASSERT_TRUE(waitTrayIcon(program));
   EXPECT_FALSE(_x.mainWindowOf(program->processId()).viewable);
   saveShot(_x.grab(_x.rootWindow()), "shell_started_hidden_desktop.png");
   QProcess* second = start();
@@ -271,6 +277,26 @@ TEST_F(DesktopWithTray, StartsHiddenInTheTrayAndASecondStartBringsItBack) {
   EXPECT_TRUE(waitViewable(program));
   saveShot(grabPainted(_x, _x.mainWindowOf(program->processId()).id), "shell_shown_from_tray.png");
   EXPECT_EQ(terminate(program), 0);
+}
+
+TEST_F(DesktopWithTray, CtrlCTwiceBringsTheProgramUpFromTheTrayWithTheCopiedWord) {
+  QProcess* program = start({"-start"});
+  ASSERT_TRUE(waitTrayIcon(program));
+  ASSERT_FALSE(_x.mainWindowOf(program->processId()).viewable);
+  copy(QStringLiteral("кошка"));
+  // The icon shows before the program's watch of the keyboard is surely running: a chord
+  // typed that early may go unseen, so the user types it again.
+  bool up = false;
+  for (int tries = 0; tries < 5 && !up; ++tries) {
+    _x.ctrlChord(false, 2);
+    up = waitViewable(program, true, 6000);
+  }
+  ASSERT_TRUE(up);
+  saveShot(grabPainted(_x, _x.mainWindowOf(program->processId()).id), "shell_chord_from_tray.png");
+  EXPECT_EQ(terminate(program), 0);
+  const auto words = historyWords();
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(words.front().rfind("кошка ", 0), 0u) << words.front();
 }
 
 // The frame itself, in this process, beside a notification area.
@@ -302,6 +328,22 @@ TEST_F(DesktopWithTray, MinimisingOrTheTrayCommandHidesIntoTheTrayAndBack) {
   EXPECT_TRUE(frame.isVisible());
   EXPECT_FALSE(frame.isMinimized());
   EXPECT_EQ(frame.GetTray().GetTooltipText(), QStringLiteral("Lyrvane (Рифмы)"));
+
+  // The window menu, with the stay-on-top item first.
+  std::unique_ptr<QMenu> menu(frame.createPopupMenu());
+  menu->popup(frame.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+  saveShot(menu->grab().toImage(), "shell_window_menu.png");
+  menu->close();
+
+  // With the desktop's effects on, the caption flies to the icon.
+  const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
+  QApplication::setEffectEnabled(Qt::UI_General, true);
+  frame.HideToTray();
+  QTest::qWait(120);
+  saveShot(_x.grab(_x.rootWindow()), "shell_caption_to_tray.png");
+  QApplication::setEffectEnabled(Qt::UI_General, effects);
+  frame.ShowFromTray();
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QApplication>
 #include <QLocalSocket>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -14,6 +18,7 @@
 #include "app/LyrvaneApp.h"
 #include "app/MainFrame.h"
 #include "app/SingleInstance.h"
+#include "app/SystemTray.h"
 #include "appdata/AppSettings.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/TempDirTesting.h"
@@ -239,6 +244,78 @@ TEST(MainFrame, PinTwiceReturnsToTheNormalBand) {
   EXPECT_EQ(frame.GetRouter().GetAction(FrameCommand::pin)->text(),
             QStringLiteral("Прикрепить поверх других окон"));
   EXPECT_FALSE(GetAppSettings().IsPinnedWindow);
+
+  // The window menu's item says what it will do and shows the state by its image.
+  std::unique_ptr<QMenu> menu(frame.createPopupMenu());
+  ASSERT_GE(menu->actions().size(), 2);
+  QAction* item = menu->actions()[0];
+  EXPECT_TRUE(menu->actions()[1]->isSeparator());
+  EXPECT_EQ(item->text(), QStringLiteral("Прикрепить поверх других окон\tCtrl+T"));
+  const QImage unpinnedImage = item->icon().pixmap(16).toImage();
+  item->trigger();
+  EXPECT_TRUE(frame.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(item->text(), QStringLiteral("Открепить поверх других окон\tCtrl+T"));
+  EXPECT_NE(item->icon().pixmap(16).toImage(), unpinnedImage);
+  item->trigger();
+  EXPECT_FALSE(frame.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(item->icon().pixmap(16).toImage(), unpinnedImage);
+}
+
+QWidget* captionFlight() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("captionAnimation")) return w;
+  return nullptr;
+}
+
+TEST(SystemTray, TheCaptionFliesToTheTrayAndBackOnlyWithTheDesktopsEffectsOn) {
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Lyrvane"));
+  window.setGeometry(100, 120, 300, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  // Without an icon on the screen the notification area is the work area's corner.
+  EXPECT_EQ(NotificationAreaRect(), QRect(work.right() + 1 - 150, work.bottom() + 1 - 30, 150, 30));
+
+  const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
+  QApplication::setEffectEnabled(Qt::UI_General, false);
+  MinimiseToTray(&window);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(captionFlight(), nullptr);
+  RestoreFromTray(&window);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(captionFlight(), nullptr);
+
+  QApplication::setEffectEnabled(Qt::UI_General, true);
+  MinimiseToTray(&window, true);
+  RestoreFromTray(&window, true);
+  EXPECT_EQ(captionFlight(), nullptr);
+
+  const QRect caption = CaptionRect(&window);
+  EXPECT_EQ(caption.topLeft(), window.frameGeometry().topLeft());
+  EXPECT_EQ(caption.width(), window.frameGeometry().width());
+  MinimiseToTray(&window);
+  EXPECT_FALSE(window.isVisible());
+  QWidget* flight = captionFlight();
+  ASSERT_NE(flight, nullptr);
+  // It flies on while the window is hidden, from the caption to the tray, and is gone.
+  EXPECT_TRUE(flight->isVisible());
+  auto* path = flight->findChild<QPropertyAnimation*>();
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->startValue().toRect(), caption);
+  EXPECT_EQ(path->endValue().toRect(), NotificationAreaRect());
+  EXPECT_TRUE(QTest::qWaitFor([] { return captionFlight() == nullptr; }, 5000));
+
+  RestoreFromTray(&window);
+  EXPECT_TRUE(window.isVisible());
+  flight = captionFlight();
+  ASSERT_NE(flight, nullptr);
+  path = flight->findChild<QPropertyAnimation*>();
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->startValue().toRect(), NotificationAreaRect());
+  EXPECT_EQ(path->endValue().toRect(), CaptionRect(&window));
+  EXPECT_TRUE(QTest::qWaitFor([] { return captionFlight() == nullptr; }, 5000));
+  QApplication::setEffectEnabled(Qt::UI_General, effects);
 }
 
 }  // namespace

@@ -28,8 +28,11 @@ const char kShellScript[] = R"JS(
   function isFormElement(el) {
     var t = el.tagName; return t === 'INPUT' || t === 'LABEL' || t === 'SELECT';
   }
+  // The words as a live collection: a copy into an array would make a script object for
+  // every word of a long list at every rebuild, and collecting those costs more than the
+  // list itself.
   function collect() {
-    L.words = Array.prototype.slice.call(document.getElementsByTagName('b'));
+    L.words = document.getElementsByTagName('b');
     L.groups = Array.prototype.filter.call(document.getElementsByTagName('div'), is('div', 'group'));
   }
   function rectOf(el) {
@@ -78,7 +81,7 @@ const char kShellScript[] = R"JS(
     var at = (e.type === 'mouseover' || e.type === 'mouseout') ? t
              : (document.elementFromPoint(m.x, m.y) || t);
     var b = up(at, is('b'));
-    if (b) { m.word = L.words.indexOf(b); m.wordRect = rectOf(b); }
+    if (b) { m.word = Array.prototype.indexOf.call(L.words, b); m.wordRect = rectOf(b); }
     var g = up(at, is('div', 'group'));
     if (g) { m.group = L.groups.indexOf(g); m.groupRect = rectOf(g); }
     var f = up(t, isFormElement);
@@ -156,9 +159,41 @@ const char kShellScript[] = R"JS(
     body.scrollIntoView(true);
     collect();
   };
+  // A list block is laid out only while it is near the screen (the style sheet makes it
+  // so); until then it stands in with the height its words will take, so the scroll bar
+  // is right from the start. The estimate needs the font size, read while the list's
+  // words are not yet in the document, so reading it costs no layout of them.
+  // The blocks that start on the first screen are drawn at once, so the words there answer
+  // the mouse from the first frame on.
+  function sizeListBlocks(fontPx) {
+    var lists = document.body.getElementsByClassName('wordlist');
+    var top = 0;
+    for (var i = 0; i < lists.length; ++i) {
+      var wl = lists[i];
+      if (wl.sized) continue;
+      wl.sized = true;
+      if (top < window.innerHeight) wl.style.contentVisibility = 'visible';
+      var height;
+      if (/\binLine\b/.test(wl.className)) {
+        var perLine = Math.max(window.innerWidth - 40, 100) / (fontPx * 0.6);
+        height = Math.ceil((wl.textContent.length + 1) / perLine) * fontPx * 1.6;
+      } else {
+        var columns = wl.getElementsByClassName('column'), rows = 0;
+        for (var k = 0; k < columns.length; ++k)
+          rows = Math.max(rows, columns[k].getElementsByTagName('b').length);
+        if (!columns.length) rows = wl.getElementsByTagName('b').length;
+        height = rows * fontPx * 1.17;
+      }
+      wl.style.containIntrinsicSize = 'auto ' + Math.ceil(height) + 'px';
+      top += height + fontPx * 2;
+    }
+  }
   L.append = function (html) {
+    var lists = /class='wordlist/.test(html);
+    var fontPx = lists ? parseFloat(getComputedStyle(document.body).fontSize) || 16 : 0;
     document.body.insertAdjacentHTML('beforeend', html);
     collect();
+    if (lists) sizeListBlocks(fontPx);
     if (/<(input|select|textarea)\b/i.test(html)) reportForms();
   };
   L.bodyClass = function (cls) { document.body.className = cls; };
@@ -204,9 +239,9 @@ const char kShellScript[] = R"JS(
   var saved = null;
   L.saveScroll = function () { saved = [document.body.scrollTop, document.documentElement.scrollTop]; };
   L.restoreScroll = function () {
-    if (!saved) return;
-    document.body.scrollTop = saved[0];
-    document.documentElement.scrollTop = saved[1];
+    // The new body starts at the top: a top position needs no write (a write lays out).
+    if (saved && saved[0]) document.body.scrollTop = saved[0];
+    if (saved && saved[1]) document.documentElement.scrollTop = saved[1];
     saved = null;
   };
   function scroller() { return document.scrollingElement || document.documentElement; }
@@ -240,10 +275,20 @@ const char kShellScript[] = R"JS(
     if (on) el.setAttribute('checked', 'checked'); else el.removeAttribute('checked');
     el.checked = on;
   };
-  // Told once the changes before it are laid out.
+  // Told once the changes before it are on the screen: after the next frame is drawn.
+  // A page that draws no frames (its view hidden) reports once laid out.
   L.shown = function (seq) {
-    void document.body.offsetHeight;
-    if (host) host.shown(seq);
+    var told = false;
+    function tell() {
+      if (told) return;
+      told = true;
+      if (host) host.shown(seq);
+    }
+    requestAnimationFrame(function () { setTimeout(tell, 0); });
+    setTimeout(function () {
+      if (!told) void document.body.offsetHeight;
+      tell();
+    }, 500);
   };
 
   new QWebChannel(qt.webChannelTransport, function (channel) {

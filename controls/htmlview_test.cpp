@@ -221,8 +221,10 @@ TEST(HtmlView, LinksCardWordsAndGroups) {
   }));
   std::vector<int> sel;
   c.GetSelection(sel);
-  const int first =
-      Eval(c, "L.words.indexOf(L.groups[1].nextElementSibling.querySelector('b'))").toInt();
+  const int first = Eval(c,
+                         "Array.prototype.indexOf.call(L.words, "
+                         "L.groups[1].nextElementSibling.querySelector('b'))")
+                        .toInt();
   EXPECT_EQ(sel.front(), first);
 }
 

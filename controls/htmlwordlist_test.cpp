@@ -33,6 +33,19 @@ std::vector<Word> Numbered(int n) {
   return words;
 }
 
+// Distinct words of a plausible length: "-ошка" after syllables spelling out the number.
+std::vector<Word> Syllabic(int n) {
+  static const char* syllables[] = {"ба", "ве", "го", "ду", "жи", "зо", "ка", "ле",
+                                    "мо", "ну", "па", "ре", "со", "ту", "фа", "хо"};
+  std::vector<Word> words;
+  for (int i = 0; i < n; ++i) {
+    std::string w;
+    for (int k = i; k || w.empty(); k /= 16) w += syllables[k % 16];
+    words.push_back({w + "о'шка", DictLib::PartOfSpeechClass::noun, i % 3, 3});
+  }
+  return words;
+}
+
 int CountOf(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -193,4 +206,50 @@ TEST(HtmlWordList, HomonymsAreMarkedByWhatTellsThemApart) {
   EXPECT_EQ(CountOf(body, "<abbr"), 2) << body;
   // The two кошка are alike: no marker before the first сторожка.
   EXPECT_LT(body.find("ко&#769;шка</b>"), body.find("<span class='w'>")) << body;
+
+  // In columns each marked word keeps a row of its own.
+  ctrl->SetViewMode(1);
+  ASSERT_TRUE(WaitShown(*ctrl));
+  EXPECT_GT(Eval(*ctrl,
+                 "(function(){var w=document.querySelectorAll('span.w');"
+                 "return w[1].getBoundingClientRect().top-w[0].getBoundingClientRect().bottom;})()")
+                .toDouble(),
+            -1.0);
+}
+
+// A long list is laid out only near the screen, its blocks standing in at the height their
+// words will take: the page is about as long before as after it is all laid out, and the
+// last word, scrolled to, is there to be clicked.
+TEST(HtmlWordList, ALongListIsAsLongAsItsWordsAndItsLastWordAnswers) {
+  ViewStandIn view;
+  auto* ctrl = new CHtmlWordListCtrl(&view);
+  view.layout()->addWidget(ctrl);
+  view.resize(600, 400);
+  view.show();
+  ASSERT_TRUE(WaitForPage(*ctrl));
+  const int n = 3000;
+  CoreLib::CPtr<TestWordList> list(new TestWordList(Syllabic(n)));
+  list->Sort(DictLib::WordField::badness);
+  for (int mode : {1, 0}) {
+    ctrl->SetViewMode(mode);
+    ctrl->SetWords(nullptr, false);
+    ctrl->SetWords(list.get(), true);
+    ASSERT_TRUE(WaitShown(*ctrl));
+    const double estimated = Eval(*ctrl, "document.scrollingElement.scrollHeight").toDouble();
+    const double real = Eval(*ctrl,
+                             "(function(){var l=document.querySelectorAll('div.wordlist'),i,h;"
+                             "for(i=0;i<l.length;++i)l[i].style.contentVisibility='visible';"
+                             "h=document.scrollingElement.scrollHeight;"
+                             "for(i=0;i<l.length;++i)l[i].style.contentVisibility='';return h;})()")
+                            .toDouble();
+    ASSERT_GT(real, 1000) << mode;
+    EXPECT_NEAR(estimated / real, 1.0, 0.3) << mode << ": " << estimated << " for " << real;
+
+    ctrl->ScrollByKey(Qt::Key_End, true);
+    ASSERT_TRUE(WaitShown(*ctrl));
+    const QPoint last = WordCenter(*ctrl, n - 1);
+    ASSERT_TRUE(Inner(*ctrl)->rect().contains(last)) << mode << ": " << last.y();
+    QTest::mouseClick(Inner(*ctrl), Qt::LeftButton, {}, last);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == n - 1; })) << mode;
+  }
 }
