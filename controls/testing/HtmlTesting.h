@@ -59,15 +59,28 @@ inline bool WaitShown(SimpleBrowser& b) {
   return ok;
 }
 
-// The centre of an element found by a selector expression, in the view's coordinates.
+// The centre of an element found by a selector expression, in the view's coordinates, once
+// the layout has settled: the same point twice running, and the element is what lies under
+// it. A rebuilt or restyled page can still move its words for a moment after it reported
+// itself shown, and a click computed before that lands on a neighbour.
 inline QPoint CenterOf(SimpleBrowser& b, const QString& elementExpr) {
-  const QVariantList r =
-      Eval(b,
-           "(function(){var e=" + elementExpr +
-               ";var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
-          .toList();
-  if (r.size() != 2) return {-1, -1};
-  return QPoint(int(r[0].toDouble()), int(r[1].toDouble()));
+  const QString js = "(function(){var e=" + elementExpr +
+                     ";var r=e.getBoundingClientRect();var x=r.left+r.width/2,y=r.top+r.height/2;"
+                     "var h=document.elementFromPoint(x,y);return [x,y,!!h&&e.contains(h)];})()";
+  QPoint last(-1, -1);
+  QPoint found(-1, -1);
+  QTest::qWaitFor(
+      [&] {
+        const QVariantList r = Eval(b, js).toList();
+        if (r.size() != 3) return false;
+        const QPoint p(int(r[0].toDouble()), int(r[1].toDouble()));
+        const bool settled = r[2].toBool() && p == last;
+        last = p;
+        if (settled) found = p;
+        return settled;
+      },
+      5000);
+  return found.x() >= 0 ? found : last;
 }
 
 inline QPoint WordCenter(SimpleBrowser& b, int i) {
