@@ -46,6 +46,12 @@ inline bool isLowerVowel(char c) {
   }
 }
 
+// A lower-case consonant letter: not a vowel, "й", "ь" or "ъ".
+inline bool isLowerConsonant(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u >= 0xE0 && !isLowerVowel(c) && u != 0xE9 && u != 0xFA && u != 0xFC;
+}
+
 inline std::string withoutYo(std::string_view word) {
   std::string key(word);
   for (char& c : key)

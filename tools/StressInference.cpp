@@ -547,7 +547,12 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     against = all - bestVotes;
     return tie ? kNoCode : best;
   };
+  std::vector<bool> stemOnly(n, false);  // forms whose ending cannot be stressed
+  auto onEnding = [&](std::size_t i, int index) {
+    return stemOnly[i] && dOf(texts[i], index, suffixStarts[i]) < 0;
+  };
   auto place = [&](std::size_t i, int d, StressSource from) {
+    if (d < 0 && stemOnly[i]) return false;
     const int index = indexOf(texts[i], d, suffixStarts[i]);
     const std::size_t yo = texts[i].rfind(kYo);
     if (index < 0 || (yo != std::string::npos && std::size_t(index) < yo)) return false;
@@ -578,6 +583,28 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       source[g] = known ? StressSource::lexicon : StressSource::pattern;
     }
     break;
+  }
+
+  // A neuter noun's "-е" after a consonant is never stressed (a stressed ending is written
+  // "ё" or "о": "бельё", "деревцо́"), and a neuter unstressed in the nominative keeps its
+  // singular on the stem: "го́ре", "по́ле" whatever a record of "гора́" or "пола́" says.
+  if (first.pos == 'N' && first.gender == 'n' && first.number == 1 && first.kase == 'n' &&
+      texts[0].size() >= 3 && texts[0].back() == kYe &&
+      isLowerConsonant(texts[0][texts[0].size() - 2]) &&
+      std::any_of(texts.begin(), texts.end(),
+                  [&](const std::string& t) { return t != texts[0]; })) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (_kind[p.tag[i]].number != 1) continue;
+      stemOnly[i] = true;
+      if (stress[i] >= 0 || shared[i]) continue;
+      int d = -1;
+      for (const Evidence& e : evidence)
+        if (e.form == i && e.d >= 0) d = e.d;
+      const bool known = d >= 0;
+      if (!known) d = stemD;
+      // Without a known stem vowel the form stays open rather than take the ending.
+      if (d >= 0) place(i, d, known ? StressSource::lexicon : StressSource::pattern);
+    }
   }
 
   for (std::size_t i = 0; i < n; ++i) {
@@ -652,7 +679,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     if (!shared[i] || stress[i] >= 0) continue;
     const int r = _ruleStress(l, i, texts, stress, shared);
     const std::size_t yo = texts[i].rfind(kYo);
-    if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo)) continue;
+    if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo) || onEnding(i, r)) continue;
     bool known = false;
     for (const Evidence& e : evidence)
       known = known || (e.form == i && indexOf(texts[i], e.d, suffixStarts[i]) == r);
@@ -673,7 +700,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         taken = taken || (texts[g] == texts[i] && (stress[g] == r || alt[g] == r));
       if (!taken) untaken.push_back(r);
     }
-    if (untaken.empty()) continue;
+    if (untaken.empty() || onEnding(i, untaken[0])) continue;
     stress[i] = untaken[0];
     source[i] = StressSource::lexicon;
     if (untaken.size() > 1) alt[i] = untaken[1];
@@ -714,7 +741,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         if (!shared[i] || stress[i] >= 0) continue;
         const int r = _ruleStress(l, i, texts, stress, shared);
         const std::size_t yo = texts[i].rfind(kYo);
-        if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo)) continue;
+        if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo) || onEnding(i, r)) continue;
         stress[i] = r;
         source[i] = StressSource::pattern;
       }

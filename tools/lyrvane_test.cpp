@@ -600,6 +600,22 @@ TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
   }
 }
 
+// The grammatical dictionary's forms carry their own stress, not that of another word's
+// record spelled alike ("на горе́" of "гора́").
+TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
+  const struct {
+    const char *word, *line;
+  } cases[] = {
+      {"горе", "го'ре           С но, ср, им, ед"},
+      {"поле", "по'ле           С но, ср, им, ед"},
+  };
+  for (const auto& c : cases) {
+    Result r = run(folder, {"forms", c.word});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string("\n") + c.line), std::string::npos) << r.out;
+  }
+}
+
 // A limited list keeps the best rhymes and says it was cut; the cache switch, the list's
 // grouping and the quality asked for never hide them.
 TEST_F(LyrvaneRealDictionaries, ALimitedListKeepsTheBestRhymes) {

@@ -325,6 +325,38 @@ TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   EXPECT_EQ(marked(az, s, zamok, 1), "замка'"_w);
 }
 
+TEST(StressInference, ANeuterInEKeepsItsSingularOnTheStem) {
+  // "поле́" is the record of another word's form ("пола́", "на поле́"): a neuter's "-е"
+  // is never stressed, so the noun's singular takes its stem vowel; "деревце́" has no
+  // stem vowel known and stays open. The indeclinable "кафе́" keeps its record.
+  const TestParadigm neuter{{{"\xE5", "NOUN,inan,neut sing,nomn"},  // е
+                             {"\xFF", "NOUN,inan,neut sing,gent"},  // я
+                             {"\xFE", "NOUN,inan,neut sing,datv"},  // ю
+                             {"\xE5", "NOUN,inan,neut sing,accs"},
+                             {"\xE5\xEC", "NOUN,inan,neut sing,ablt"},  // ем
+                             {"\xE5", "NOUN,inan,neut sing,loct"},
+                             {"\xFF", "NOUN,inan,neut plur,nomn"},
+                             {"\xFF\xEC", "NOUN,inan,neut plur,datv"}}};  // ям
+  const TestParadigm fixed{{{"", "NOUN,inan,neut,Fixd sing,nomn"},
+                            {"", "NOUN,inan,neut,Fixd sing,gent"},
+                            {"", "NOUN,inan,neut,Fixd plur,nomn"}}};
+  AzTestFiles files = azFiles({neuter, fixed}, {{0, "пол"_w}, {0, "деревц"_w}, {1, "кафе"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"поле'"_w, "по'лем"_w, "поля'м"_w, "деревце'"_w, "кафе'"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t pole = lexemeOf(az, 0, "пол"_w), derevce = lexemeOf(az, 0, "деревц"_w),
+                    cafe = lexemeOf(az, 1, "кафе"_w);
+  for (std::size_t f : {0u, 3u, 5u}) EXPECT_EQ(marked(az, s, pole, f), "по'ле"_w) << f;
+  EXPECT_EQ(marked(az, s, pole, 2), "по'лю"_w);
+  EXPECT_EQ(marked(az, s, pole, 1), "по'ля"_w);
+  for (std::size_t f : {0u, 3u, 5u}) EXPECT_EQ(marked(az, s, derevce, f), "") << f;
+  EXPECT_EQ(marked(az, s, cafe, 0), "кафе'"_w);
+}
+
 TEST(FrequencyProxy, RanksFormsThenFallsBackOnTheLexicon) {
   FrequencyProxy proxy;
   std::string list;

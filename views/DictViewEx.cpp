@@ -1,0 +1,589 @@
+#include "views/DictViewEx.h"
+
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+#include <stdexcept>
+
+#include "appdata/AppSettings.h"
+#include "controls/ExceptionBoundary.h"
+#include "controls/Toolbars.h"
+#include "corelib/ResourceString.h"
+#include "dictlib/settings/GeneralSettings.h"
+#include "platform/Encoding.h"
+#include "views/ResultListRules.h"
+
+namespace {
+
+// Messages of a move that left the shown list without rows.
+enum : unsigned {
+  kAllMoved = 5,
+  kNoSelectedWords = 6,
+  kAllFilteredMoved = 7,
+  kAllFilteredRemoved = 8,
+  kAddToSelected = 11,
+  kRemoveFromSelected = 12,
+  kGroupingOff = 57825,
+  kGroupingOn = 57826,
+};
+
+QString FromCp(const CoreLib::StrEx& s) {
+  return QString::fromStdString(Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())}));
+}
+
+CoreLib::StrEx ToCp(const QString& s) {
+  return CoreLib::StrEx(Platform::utf8ToCp1251(s.toStdString()).c_str());
+}
+
+struct SortCommand {
+  int command;
+  DictLib::WordField key;
+};
+constexpr SortCommand kSortCommands[] = {
+    {ResultCommand::sortByWord, DictLib::WordField::word},
+    {ResultCommand::sortByBadness, DictLib::WordField::badness},
+    {ResultCommand::sortByPartOfSpeech, DictLib::WordField::partOfSpeech},
+    {ResultCommand::sortByGramInfo, DictLib::WordField::gramInfo},
+    {ResultCommand::sortBySyllables, DictLib::WordField::syllables},
+    {ResultCommand::sortByFrequency, DictLib::WordField::frequency},
+};
+
+}  // namespace
+
+CDictViewEx::CDictViewEx(DictLib::DictType type, IViewHost* viewHost, QWidget* parent)
+    : CDictView(type, viewHost, parent) {
+  table = new CWordListCtrl(this);
+  table->setObjectName(QStringLiteral("317"));
+  table->hide();
+  connect(table, &CWordListCtrl::wordDoubleClicked, this,
+          [this](int) { ExceptionBoundary::Run([&] { QuerySelectedItem(); }); });
+  connect(table, &CWordListCtrl::spacePressed, this,
+          [this] { ExceptionBoundary::Run([&] { ToggleSelectedResults(); }); });
+  connect(table, &CWordListCtrl::deletePressed, this,
+          [this] { ExceptionBoundary::Run([&] { DeleteSelectedItems(); }); });
+  connect(table, &CWordListCtrl::sortOrderSet, this,
+          [this](DictLib::SortOrder order, bool asc) { OnSortOrderSet(order, asc); });
+  connect(table, &CWordListCtrl::contextMenuRequested, this, [this](const QRect& r, int item) {
+    ExceptionBoundary::Run([&] { OnContextMenu(r, item); });
+  });
+  SetupResultCommands();
+}
+
+CDictViewEx::~CDictViewEx() = default;
+
+// --- Commands ---
+
+void CDictViewEx::SetupResultCommands() {
+  using namespace ResultCommand;
+  AddViewCommand(
+      cycleLayout, [this] { SetResultViewMode(ResultListRules::NextLayout(GetResultViewMode())); },
+      [this](CCmdUI& ui) {
+        ui.Enable(IsDictionaryCardShown());
+        ui.SetCheck(GetResultViewMode() == ResultListRules::table);
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_L));
+  for (int mode = 0; mode < 3; ++mode)
+    AddViewCommand(
+        layoutInLine + mode, [this, mode] { SetResultViewMode(mode); },
+        [this, mode](CCmdUI& ui) {
+          ui.Enable(cardShown);
+          ui.SetRadio(GetResultViewMode() == mode);
+        });
+  AddViewCommand(
+      toggleGrouping,
+      [this] {
+        IWordListCtrl* c = GetShownControl();
+        const bool on = !c->IsGroupingOn();
+        if (c->SetGrouping(on)) DictLib::getGeneralSettings().HasGroupsInWordList = on;
+      },
+      [this](CCmdUI& ui) {
+        IWordListCtrl* c = GetShownControl();
+        const bool can = cardShown && c->SupportsGroups();
+        ui.Enable(can);
+        ui.SetCheck(can && c->IsGroupingOn());
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_G));
+  AddViewCommand(collapseGroups, [this] { GetShownControl()->ExpandAllGroups(false); });
+  AddViewCommand(expandGroups, [this] { GetShownControl()->ExpandAllGroups(true); });
+  AddViewCommand(
+      sortMenu, [] {},
+      [this](CCmdUI& ui) { ui.Enable(IsCardWithoutFavourites() && IsDictionaryCardShown()); });
+  for (const SortCommand& s : kSortCommands)
+    AddViewCommand(
+        s.command, [this, key = s.key] { SetSortKey(key); },
+        [this, key = s.key](CCmdUI& ui) {
+          ui.Enable(cardShown);
+          ui.SetRadio(sortOrder.key == key);
+        });
+  for (int id : {int(sortAscending), int(sortDescending)})
+    AddViewCommand(
+        id,
+        [this, id] {
+          ascending = id == sortAscending;
+          ApplySortOrder();
+        },
+        [this](CCmdUI& ui) { ui.Enable(cardShown); });
+  AddViewCommand(
+      sortFromEnd,
+      [this] {
+        sortOrder.fromEnd = sortOrder.fromEnd ? 0 : 1;
+        ApplySortOrder();
+      },
+      [this](CCmdUI& ui) {
+        ui.Enable(cardShown);
+        ui.SetCheck(cardShown && sortOrder.fromEnd != 0);
+      });
+  AddViewCommand(
+      showResults, [this] { ShowResults(); },
+      [this](CCmdUI& ui) { ui.Enable(cardShown && showSelected); });
+  // Whether the query shown is the history's current entry and that entry has selected
+  // words.
+  auto shownHasSelected = [this] {
+    return history->GetCurrentEntry() && history->GetCurrentWord().equals(historyWord) &&
+           history->CurrentHasList() && !history->GetCurrentResultList()->isEmpty();
+  };
+  AddViewCommand(
+      showSelected, [this] { ShowSelectedWords(); },
+      [this, shownHasSelected](CCmdUI& ui) {
+        ui.Enable(cardShown && !showSelected && shownHasSelected());
+      });
+  AddViewCommand(
+      toggleSelected,
+      [this] {
+        if (showSelected)
+          ShowResults();
+        else
+          ShowSelectedWords();
+      },
+      [this, shownHasSelected](CCmdUI& ui) {
+        ui.Enable(cardShown &&
+                  (showSelected || (shownHasSelected() && !GetShownControl()->IsEmpty())));
+      },
+      QKeySequence(Qt::CTRL | Qt::Key_R));
+  auto hasSelectedRow = [this] { return GetShownControl()->GetSelectedIndex() >= 0; };
+  AddViewCommand(
+      addToSelected, [this] { MoveSelectedWords(); },
+      [this, hasSelectedRow](CCmdUI& ui) {
+        ui.Enable(cardShown && !showSelected && hasSelectedRow());
+      });
+  AddViewCommand(
+      removeFromSelected, [this] { MoveSelectedWords(); },
+      [this](CCmdUI& ui) {
+        ui.Enable(cardShown && showSelected && history->CurrentHasList() &&
+                  !history->GetCurrentResultList()->isEmpty());
+      });
+  AddViewCommand(
+      moveSelected, [this] { MoveSelectedWords(); },
+      [this, hasSelectedRow](CCmdUI& ui) { ui.Enable(cardShown && hasSelectedRow()); });
+  QAction* copy = AddViewCommand(ViewCommand::copy, [this] {
+    if (!CopySelectionToClipboard()) SendEditCommand(ViewCommand::copy);
+  });
+  if (copy->shortcut().isEmpty()) {
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(copy);
+  }
+}
+
+void CDictViewEx::BuildMenus() {
+  using namespace ResultCommand;
+  CCommandRouter& r = GetRouter();
+  auto* sort = new CMenuEx(this);
+  sort->setObjectName(QStringLiteral("menu%1").arg(int(sortMenu)));
+  sort->setTitle(QStringLiteral("&Сортировка"));
+  sort->AppendItem(r, sortFromEnd, 0, true);
+  sort->AppendItem(r, toggleGrouping, 0, true);
+  auto* by = new CMenuEx(sort);
+  by->setTitle(QStringLiteral("Сортировать по"));
+  for (const SortCommand& s : kSortCommands) by->AppendItem(r, s.command, 0, true);
+  sort->addMenu(by);
+  sort->AppendItem(r, sortAscending, 0, true);
+  sort->AppendItem(r, sortDescending, 0, true);
+  connect(sort, &QMenu::aboutToShow, this, [this, sort] { UpdateMenuPopup(sort, 0, false); });
+  connect(by, &QMenu::aboutToShow, this, [this, by] { UpdateMenuPopup(by, 0, false); });
+  sortPopup = sort;
+
+  auto* layouts = new CMenuEx(this);
+  layouts->setObjectName(QStringLiteral("menu%1").arg(int(layoutMenu)));
+  layouts->setTitle(QStringLiteral("&Вид списка"));
+  for (int id : {int(layoutInLine), int(layoutColumns), int(layoutTable)})
+    layouts->AppendItem(r, id, 0, true);
+  connect(layouts, &QMenu::aboutToShow, this,
+          [this, layouts] { UpdateMenuPopup(layouts, 0, false); });
+  layoutPopup = layouts;
+
+  if (CToolBarEx* bar = GetOptionsBar()) {
+    bar->AddDropDownButton(sortMenu, sortPopup, true);
+    bar->AddDropDownButton(cycleLayout, layoutPopup, false);
+  }
+}
+
+void CDictViewEx::UpdateMenuPopup(QMenu* popup, int index, bool system) {
+  CDictView::UpdateMenuPopup(popup, index, system);
+  if (system || !popup) return;
+  // Only the direction the list is not sorted in is offered.
+  if (QAction* up = GetRouter().GetAction(ResultCommand::sortAscending);
+      up && popup->actions().contains(up))
+    up->setVisible(!ascending);
+  if (QAction* down = GetRouter().GetAction(ResultCommand::sortDescending);
+      down && popup->actions().contains(down))
+    down->setVisible(ascending);
+}
+
+// --- Layout and visibility ---
+
+void CDictViewEx::OnInitialUpdate() {
+  CDictView::OnInitialUpdate();
+  const bool groups = DictLib::getGeneralSettings().HasGroupsInWordList;
+  card->SetGrouping(groups);
+  table->setGeometry(GetListRect());
+  table->SetGrouping(groups);
+  card->SetColoringType(DictLib::WordField::none);
+  table->SetColoringType(DictLib::WordField::none);
+  viewMode = std::uint8_t(std::min<int>(GetAppSettings().ViewMode.value, ResultListRules::table));
+  BuildMenus();
+  UpdateListVisibility();
+}
+
+void CDictViewEx::RecalcLayout() {
+  CDictView::RecalcLayout();
+  if (table && table->geometry() != GetListRect()) table->setGeometry(GetListRect());
+}
+
+int CDictViewEx::GetResultViewMode() const {
+  return cardKind >= dictionaryCard && viewMode <= ResultListRules::table ? viewMode : 0;
+}
+
+IWordListCtrl* CDictViewEx::GetCardList() {
+  return GetResultViewMode() == ResultListRules::table ? static_cast<IWordListCtrl*>(table)
+                                                       : static_cast<IWordListCtrl*>(card);
+}
+
+void CDictViewEx::UpdateListVisibility() {
+  CDictView::UpdateListVisibility();
+  if (cardShown) {
+    if (GetResultViewMode() == ResultListRules::table) {
+      card->hide();
+    } else {
+      table->hide();
+      card->SetViewMode(GetResultViewMode());
+    }
+  } else {
+    card->hide();
+    table->hide();
+  }
+}
+
+bool CDictViewEx::SetResultViewMode(int mode) {
+  if (mode < 0 || mode > ResultListRules::table)
+    throw std::invalid_argument("CDictViewEx::SetResultViewMode: no such layout");
+  if (!cardShown || mode == GetResultViewMode()) return false;
+  IWordListCtrl* old = GetShownControl();
+  QWidget* focus = QApplication::focusWidget();
+  const bool hadFocus = focus == this || old->HasFocus();
+  viewMode = std::uint8_t(mode);
+  GetAppSettings().ViewMode = WordListViewMode(std::uint8_t(mode));
+  UpdateListVisibility();
+  IWordListCtrl* now = GetShownControl();
+  if (now != old) now->CopyStateFrom(old);
+  if (hadFocus) now->SetFocus();
+  return true;
+}
+
+void CDictViewEx::ApplyFont() {
+  table->SetFontSize(GetAppSettings().ListFontSize.value);
+  CDictView::ApplyFont();
+}
+
+void CDictViewEx::ApplyAccentMode() {
+  CDictView::ApplyAccentMode();
+  table->SetAccentMode(GetAccentOutputMode());
+}
+
+void CDictViewEx::UpdateToolBarState() {
+  UpdateResultsButtons();
+  CDictView::UpdateToolBarState();
+}
+
+void CDictViewEx::UpdateResultsButtons() {
+  CToolBarEx* bar = GetToolBar();
+  if (!bar) return;
+  const bool shown =
+      IsCardWithoutFavourites() && (cardKind == 1 || cardKind == 2 || cardKind >= dictionaryCard);
+  bar->HideButton(ResultCommand::showResults, !shown || !showSelected);
+  bar->HideButton(ResultCommand::showSelected, !shown || showSelected);
+  if (shown) {
+    // Their updates enable them.
+    bar->EnableButton(ResultCommand::showResults, false);
+    bar->EnableButton(ResultCommand::showSelected, false);
+  }
+}
+
+// --- Sorting ---
+
+void CDictViewEx::SetSortKey(DictLib::WordField key) {
+  sortOrder.key = key;
+  if (cardShown) ApplySortOrder();
+}
+
+bool CDictViewEx::ApplySortOrder() {
+  if (!cardShown) return false;
+  DictLib::IResultWords* words = GetShownWords();
+  if (!words || !words->setSortOrder(sortOrder, ascending, true)) return false;
+  RefreshResultList();
+  return true;
+}
+
+void CDictViewEx::OnSortOrderSet(const DictLib::SortOrder& order, bool ascendingOrder) {
+  sortOrder = order;
+  ascending = ascendingOrder;
+}
+
+// --- Queries and the selected words ---
+
+void CDictViewEx::QueryCurrentWord(bool addToHistory, bool post) {
+  AttachSelectedList();
+  CDictView::QueryCurrentWord(addToHistory, post);
+}
+
+bool CDictViewEx::ShowCurrentHistoryWord() {
+  AttachSelectedList();
+  return CDictView::ShowCurrentHistoryWord();
+}
+
+bool CDictViewEx::SetListMode(std::uint8_t mode) {
+  const bool changed = CDictView::SetListMode(mode);
+  if (!cardShown && listMode == favoritesMode) showSelected = true;
+  return changed;
+}
+
+void CDictViewEx::OnBeforeQuery() {
+  historyWord = GetInputWord();
+  CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords();
+  const int i = history->FindWord(historyWord);
+  if (i >= 0 && history->HasStoredList(i)) {
+    history->SetCurrent(i);
+    if (results) results->setNextList(history->GetCurrentResultList().get());
+    const CoreLib::CPtr<HistoryEntry> entry = history->GetEntry(i);
+    showSelected = entry->kind == HistoryEntryKind::Favorites;
+    if (showSelected) historyWord = entry->word;
+  } else {
+    if (results) results->setNextList(nullptr);
+    showSelected = false;
+  }
+  SetCardShown(true);
+  RebindShownResults();
+}
+
+void CDictViewEx::RebindShownResults() {
+  if (!cardShown) return;
+  DictLib::IResultWords* words = PeekResultWords();
+  if (RestoreResults(dynamic_cast<DictLib::ResultWords*>(words)) && words)
+    words->setSortOrder(sortOrder, ascending, true);
+  GetShownControl()->SetWords(words, false);
+}
+
+bool CDictViewEx::AttachSelectedList() {
+  if (history->CurrentHasList()) {
+    if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
+      results->setNextList(history->GetCurrentResultList().get());
+    return true;
+  }
+  SetShowSelected(false);
+  return false;
+}
+
+bool CDictViewEx::SetShowSelected(bool show) {
+  if (showSelected == show) return false;
+  showSelected = show;
+  if (!show)
+    if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
+      results->setNextList(nullptr);
+  RebindShownResults();
+  UpdateResultsButtons();
+  GetToolBar()->RecalcLayout();
+  return true;
+}
+
+void CDictViewEx::ShowResults() {
+  showSelected = false;
+  history->SetCurrentKind(GetHistoryEntryKind());
+  RebindShownResults();
+  UpdateResultsButtons();
+  GetToolBar()->RecalcLayout();
+  PostQueryRequest(true);
+}
+
+void CDictViewEx::ShowSelectedWords() {
+  showSelected = true;
+  history->SetCurrentKind(GetHistoryEntryKind());
+  if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
+    results->setNextList(history->GetCurrentResultList().get());
+  RebindShownResults();
+  UpdateResultsButtons();
+  GetToolBar()->RecalcLayout();
+  PostQueryRequest(true);
+}
+
+HistoryEntryKind CDictViewEx::GetHistoryEntryKind() {
+  if (cardShown)
+    return showSelected ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults;
+  if (listMode == searchMode) return HistoryEntryKind::Search;
+  throw std::invalid_argument("CDictViewEx::GetHistoryEntryKind: a history list is shown");
+}
+
+DictLib::IResultWords* CDictViewEx::PeekResultWords() {
+  if (!cardShown) throw std::invalid_argument("CDictViewEx::PeekResultWords: no card is shown");
+  // The history keeps the entry's list; the pointer lives as long as the entry does.
+  if (showSelected) return history->GetCurrentResultList().get();
+  return CDictView::PeekResultWords();
+}
+
+void CDictViewEx::SetCardKind(std::uint8_t kind) {
+  // A warning, or any message while the selected words are shown, leaves the dictionary
+  // card in place: the message becomes a tooltip.
+  if (kind < 5 && cardShown && (showSelected || kind == 2)) return;
+  CDictView::SetCardKind(kind);
+}
+
+bool CDictViewEx::QuerySelectedItem() {
+  if (cardShown) {
+    ToggleSelectedResults();
+    return true;
+  }
+  return QueryListItem(list->GetSelectedIndex());
+}
+
+bool CDictViewEx::ToggleSelectedResults() {
+  if (!cardShown) return false;
+  MoveSelectedWords();
+  return true;
+}
+
+bool CDictViewEx::DeleteSelectedItems() {
+  if (!cardShown) return CDictView::DeleteSelectedItems();
+  if (showSelected) MoveSelectedWords();
+  return true;
+}
+
+void CDictViewEx::MoveSelectedWords() {
+  if (!cardShown) throw std::invalid_argument("CDictViewEx::MoveSelectedWords: no card is shown");
+  if (!history->GetCurrentEntry()) return;
+  IWordListCtrl* shownCtrl = GetShownControl();
+  std::vector<int> rows;
+  shownCtrl->GetSelection(rows);
+  if (rows.empty()) return;
+  std::sort(rows.begin(), rows.end());
+  const int focused =
+      shownCtrl->GetFocusedIndex() >= 0 ? shownCtrl->GetFocusedIndex() : rows.front();
+  const int oldCount = shownCtrl->GetCount();
+  shownCtrl->ClearSelection();
+
+  CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords();
+  if (results) results->setNextList(history->GetCurrentResultList().get());
+  auto* shown = dynamic_cast<DictLib::ResultWords*>(PeekResultWords());
+  if (!shown) return;
+  CoreLib::Array<int> indexes;
+  for (int r : rows) indexes.setAtGrow(indexes.getCount(), r);
+  int lowest = rows.front();
+  if (shown->removeShownWords(indexes, lowest) == 0) return;
+  // The entry now has (or lost) selected words: it is written with the history.
+  history->MarkChanged();
+
+  shownCtrl->Rebuild();
+  UpdateFilterCounts();
+  if (shown->isShownEmpty()) {
+    ReportEmptiedList(shown->isEmpty());
+  } else if (GetResultViewMode() == ResultListRules::table) {
+    shownCtrl->SetSelectedAndFocused(ResultListRules::FindRowAfterRemoval(rows, focused, oldCount),
+                                     true);
+  }
+  favorites->invalidate();
+  favorites->runPendingAction();
+  if (!history->HasFavorites()) {
+    SetListMode(std::uint8_t(searchMode));
+    SetCardShown(true);
+  }
+}
+
+void CDictViewEx::ReportEmptiedList(bool wordsGone) {
+  unsigned id;
+  if (wordsGone) {
+    id = showSelected ? kNoSelectedWords : kAllMoved;
+    if (showSelected) ShowResults();
+  } else {
+    id = showSelected ? kAllFilteredRemoved : kAllFilteredMoved;
+  }
+  ShowMessageCard(DictLib::MessageType(2), CoreLib::loadResourceString(id), CoreLib::StrEx(),
+                  CoreLib::StrEx());
+  PostViewMessage(ViewMessage::showMessageTooltip);
+}
+
+// --- Clipboard and the context menu ---
+
+QStringList CDictViewEx::SelectedWordTexts() {
+  QStringList words;
+  if (!cardShown) return words;
+  IWordListCtrl* c = GetShownControl();
+  std::vector<int> rows;
+  c->GetSelection(rows);
+  if (rows.empty() && showSelected)
+    for (int i = 0, n = c->GetCount(); i < n; ++i) rows.push_back(i);
+  std::sort(rows.begin(), rows.end());
+  for (int row : rows)
+    if (CoreLib::CPtr<DictLib::IOutputWord> w = c->GetOutputWord(row))
+      words << FromCp(w->getWord());
+  return words;
+}
+
+CoreLib::StrEx CDictViewEx::GetSelectionText() {
+  return ToCp(ResultListRules::JoinSelection(SelectedWordTexts(),
+                                             GetAppSettings().WordListFormatForClipboard.value));
+}
+
+bool CDictViewEx::CopySelectionToClipboard() {
+  if (!IsCardWithoutFavourites() || !IsDictionaryCardShown()) return false;
+  const QString text = ResultListRules::JoinSelection(
+      SelectedWordTexts(), GetAppSettings().WordListFormatForClipboard.value);
+  if (text.isEmpty()) return false;
+  GetHost().SetClipboardText(text);
+  return true;
+}
+
+void CDictViewEx::OnActivateFrame(bool active) {
+  CDictView::OnActivateFrame(active);
+  if (!active && GetAppSettings().IsCopyToClipboardEnabled) CopySelectionToClipboard();
+}
+
+bool CDictViewEx::AppendContextMenuItems(int row, QMenu* menu) {
+  if (!IsCardWithoutFavourites() || !menu) return false;
+  CCommandRouter& r = GetRouter();
+  auto* m = qobject_cast<CMenuEx*>(menu);
+  auto append = [&](int command, unsigned text, bool enabled) {
+    QAction* a = m ? m->AppendItem(r, command, text, enabled) : nullptr;
+    if (!a) {
+      a = r.AddCommand(command);
+      a->setText(UiString(text ? text : unsigned(command)).section('\n', 0, 0));
+      a->setEnabled(enabled);
+      menu->addAction(a);
+    }
+    return a;
+  };
+  append(ResultCommand::moveSelected, showSelected ? kRemoveFromSelected : kAddToSelected, true);
+  IWordListCtrl* c = GetShownControl();
+  const bool grouping = c->IsGroupingOn();
+  if (row < 0 && grouping) {
+    menu->addSeparator();
+    append(ResultCommand::collapseGroups, 0, !c->AreAllGroupsCollapsed());
+    append(ResultCommand::expandGroups, 0, !c->AreAllGroupsExpanded());
+    append(ResultCommand::toggleGrouping, kGroupingOff, true);
+  } else if (row >= 0) {
+    menu->addSeparator();
+    GetHost().AppendDictionaryMenuItems(menu);
+    if (!grouping) {
+      menu->addSeparator();
+      append(ResultCommand::toggleGrouping, kGroupingOn, true);
+    }
+  }
+  return true;
+}

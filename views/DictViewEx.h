@@ -1,0 +1,130 @@
+// The view of a dictionary whose answer is a list of result words (rhymes, word forms):
+// its card shows the results in a line, in columns or as a detailed table, sorts and
+// groups them, and lets the user pick words into a second list, the selected words, kept
+// with the query's history entry (a query with selected words is a favourite). The view
+// switches between the results and the selected words, moves words between the two and
+// copies the selection to the clipboard.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "controls/WordListCtrl.h"
+#include "views/DictView.h"
+
+class QMenu;
+
+// Commands of the result list.
+namespace ResultCommand {
+enum : int {
+  showResults = 40010,
+  showSelected = 40011,
+  addToSelected = 40012,
+  removeFromSelected = 40013,
+  toggleSelected = 40016,
+  cycleLayout = 40021,
+  sortMenu = 40035,
+  layoutMenu = 40050,
+  layoutInLine = 40051,
+  layoutColumns = 40052,
+  layoutTable = 40053,
+  sortByWord = 41010,
+  sortByBadness = 41011,
+  sortByPartOfSpeech = 41012,
+  sortByGramInfo = 41013,
+  sortBySyllables = 41014,
+  sortByFrequency = 41015,
+  sortAscending = 41016,
+  sortDescending = 41017,
+  sortFromEnd = 41020,
+  moveSelected = 42310,
+  toggleGrouping = 42400,
+  collapseGroups = 57823,
+  expandGroups = 57824,
+};
+}
+
+class CDictViewEx : public CDictView {
+  Q_OBJECT
+ public:
+  CDictViewEx(DictLib::DictType type, IViewHost* host, QWidget* parent = nullptr);
+  ~CDictViewEx() override;
+
+  // --- Overrides of the dictionary view ---
+  void UpdateMenuPopup(QMenu* popup, int index, bool system) override;
+  void UpdateToolBarState() override;
+  void RecalcLayout() override;
+  void QueryCurrentWord(bool addToHistory, bool post) override;
+  void ApplyFont() override;
+  void ApplyAccentMode() override;
+  using CDictView::SetListMode;
+  bool SetListMode(std::uint8_t mode) override;
+  CoreLib::StrEx GetSelectionText() override;
+  void UpdateListVisibility() override;
+  void OnBeforeQuery() override;
+  bool QuerySelectedItem() override;
+  bool ToggleSelectedResults() override;
+  bool DeleteSelectedItems() override;
+  bool ShowCurrentHistoryWord() override;
+  void SetCardKind(std::uint8_t kind) override;
+  HistoryEntryKind GetHistoryEntryKind() override;
+  DictLib::IResultWords* PeekResultWords() override;
+  bool AppendContextMenuItems(int row, QMenu* menu) override;
+  IWordListCtrl* GetCardList() override;
+
+  // The layout of the shown results (0 while no dictionary card is shown).
+  virtual int GetResultViewMode() const;
+
+  // --- Own operations ---
+  bool SetResultViewMode(int mode);
+  void SetSortKey(DictLib::WordField key);
+  bool ApplySortOrder();
+  void ShowResults();
+  void ShowSelectedWords();
+  bool SetShowSelected(bool show);
+  bool AttachSelectedList();
+  void RebindShownResults();
+  // Moves the selected rows of the shown list to the selected words, or back from them.
+  void MoveSelectedWords();
+  bool CopySelectionToClipboard();
+  void UpdateResultsButtons();
+  // The words of the shown list's selected rows; all selected words when no row is
+  // selected while they are shown.
+  QStringList SelectedWordTexts();
+
+  // --- State, for the views built on this one and for tests ---
+  bool IsShowingSelected() const { return showSelected; }
+  int GetStoredViewMode() const { return viewMode; }
+  const DictLib::SortOrder& GetSortOrder() const { return sortOrder; }
+  bool IsAscending() const { return ascending; }
+  CWordListCtrl* GetTable() const { return table; }
+  // The drop-down menus of the options bar (sorting, layouts).
+  QMenu* GetSortMenu() const { return sortPopup; }
+  QMenu* GetLayoutMenu() const { return layoutPopup; }
+
+ protected:
+  void OnInitialUpdate() override;
+  void OnActivateFrame(bool active) override;
+  // The column-sort notification of the table: the order and direction it asks for.
+  void OnSortOrderSet(const DictLib::SortOrder& order, bool ascendingOrder);
+  // The shown list control: the table in layout 2, else the card.
+  IWordListCtrl* GetShownControl() { return GetCardList(); }
+  bool IsDictionaryCardShown() const { return cardShown && cardKind >= dictionaryCard; }
+
+  // Fields
+  DictLib::SortOrder sortOrder{DictLib::WordField::none, 0};
+  bool ascending = true;
+  CWordListCtrl* table = nullptr;
+  std::uint8_t viewMode = 3;
+  bool showSelected = false;
+
+ private:
+  void SetupResultCommands();
+  void BuildMenus();
+  // The message shown as a tooltip when a move left the shown list without rows.
+  void ReportEmptiedList(bool wordsGone);
+
+  QMenu* sortPopup = nullptr;
+  QMenu* layoutPopup = nullptr;
+};

@@ -1,0 +1,751 @@
+#include "views/RhymeView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <algorithm>
+
+#include "appdata/AppSettings.h"
+#include "controls/ExceptionBoundary.h"
+#include "controls/LegacyHtmlFilter.h"
+#include "controls/NumberComboBox.h"
+#include "controls/SpinButtonCtrl.h"
+#include "controls/WordListColumns.h"
+#include "controls/WordText.h"
+#include "corelib/HtmlText.h"
+#include "corelib/ResourceString.h"
+#include "dictlib/results/RhymeQuality.h"
+#include "dictlib/settings/GeneralSettings.h"
+#include "rhymelib/RhymeSettings.h"
+
+using Word = CWordView::Word;
+using RhymeFilters::PanelValues;
+
+namespace {
+
+enum : unsigned {
+  kAllSyllables = 1273,  // "все"
+  kBadnessCaption = 57703,
+  kQualityCaption = 57686,
+  kBadnessComment = 57849,
+  kOtherQualityHelp = 1530,
+  kStartPage = 1023,
+  kOtherQualityPage = 1024,
+};
+
+// The longest word the rhyme dictionary holds.
+constexpr int kMaxWordLength = 30;
+
+QString RowText(const DictLib::NameTable& table, int row, bool full) {
+  const DictLib::NameForms& f = table.row(row, CoreLib::LangRussian);
+  return FromCp1251(full ? f.getFullName() : f.getAbbreviation());
+}
+
+void SetVisible(QWidget* w, bool on) {
+  if (w) w->setVisible(on);
+}
+
+void SetEnabled(QWidget* w, bool on) {
+  if (w) w->setEnabled(on);
+}
+
+// The spin's buddy edit shares the spin's fate: shown, hidden and enabled together.
+void SetSpinVisible(CSpinButtonCtrl* spin, bool on) {
+  if (!spin) return;
+  spin->setVisible(on);
+  if (spin->GetBuddy()) spin->GetBuddy()->setVisible(on);
+}
+
+void SetSpinEnabled(CSpinButtonCtrl* spin, bool on) {
+  if (!spin) return;
+  spin->setEnabled(on);
+  if (spin->GetBuddy()) spin->GetBuddy()->setEnabled(on);
+}
+
+void SetSpin(CSpinButtonCtrl* spin, int position) {
+  if (spin && spin->GetPos() != position) spin->SetPos(position);
+}
+
+void SelectData(CNumberComboBox* combo, int data) {
+  if (combo && combo->GetSelectedData() != data) combo->SelectByData(data);
+}
+
+void SetCheck(QAbstractButton* button, bool on) {
+  if (button && button->isChecked() != on) button->setChecked(on);
+}
+
+void ShowCounts(CNumberComboBox* combo, const std::vector<int>& counts, bool truncated,
+                bool unknown) {
+  if (!combo) return;
+  for (int i = 0; i < int(counts.size()) && i < combo->GetItemCount(); ++i)
+    combo->SetItemCount(i, counts[std::size_t(i)]);
+  combo->SetCountsTruncated(truncated);
+  combo->SetCountsUnknown(unknown);
+  combo->RebuildList();
+}
+
+void ShowEmptyItems(CNumberComboBox* combo) {
+  if (combo) combo->ShowEmptyItems(true);
+}
+
+void ResetCounts(CNumberComboBox* combo) {
+  if (!combo) return;
+  combo->ResetCounts();
+  combo->RebuildList();
+}
+
+}  // namespace
+
+// --- The output's parameters come from the panel ---
+
+bool RhymeHtmlOutputForApp::loadParameters() { return _view->ReadFilterPanel(); }
+
+bool RhymeHtmlOutputForApp::saveParameters() {
+  _view->ShowQueryParameters();
+  return true;
+}
+
+void RhymeHtmlOutputForApp::showMessageById(unsigned textId, unsigned helpId, unsigned commentId) {
+  addErrorById(textId, helpId, commentId);
+}
+
+// --- The view ---
+
+CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QWidget* parent)
+    : CDictViewEx(DictLib::DictType(DictLib::DictType::rhymes), viewHost, parent),
+      dicts(dictionaries),
+      output(this) {
+  cardShown = true;
+  listMode = resultsMode;
+  output.setController(this);
+  simplePanelId = PanelId::rhymeSimplePanel;
+  fullPanelId = PanelId::rhymeFullPanel;
+  badnessMode = !GetAppSettings().RhymeQualityMode;
+
+  // Alt with the plus or minus key; the numeric-pad signs are caught as keys (below),
+  // since shortcuts do not tell them from the main keyboard's.
+  QAction* worse = AddViewCommand(RhymeCommand::worseQuality, [this] { OnWorseQuality(); });
+  worse->setShortcuts(
+      {QKeySequence(Qt::ALT | Qt::Key_Plus), QKeySequence(Qt::ALT | Qt::Key_Equal)});
+  QAction* better = AddViewCommand(RhymeCommand::betterQuality, [this] { OnBetterQuality(); });
+  better->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Minus));
+  for (QAction* a : {worse, better}) {
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+  }
+  qApp->installEventFilter(this);
+  // A sort command may make the groups box usable or not.
+  connect(&GetRouter(), &CCommandRouter::commandExecuted, this, [this] { UpdateGroupsCheck(); });
+}
+
+CRhymeView::~CRhymeView() {
+  output.setController(nullptr);
+  delete panel.data();
+}
+
+bool CRhymeView::eventFilter(QObject* watched, QEvent* e) {
+  // The numeric-pad signs anywhere in the view or its panel (the input, the card, the
+  // table) change the quality; nothing types them or takes them as a shortcut first.
+  if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool qualityKey = (k->modifiers() & Qt::KeypadModifier) &&
+                            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                            (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus);
+    auto* w = qualityKey ? qobject_cast<QWidget*>(watched) : nullptr;
+    if (w && (w == this || isAncestorOf(w) || (panel && (w == panel || panel->isAncestorOf(w))))) {
+      e->accept();
+      if (e->type() == QEvent::KeyPress) {
+        ExceptionBoundary::Run([&] {
+          if (k->key() == Qt::Key_Plus)
+            OnWorseQuality();
+          else
+            OnBetterQuality();
+        });
+      }
+      return true;
+    }
+  }
+  return CDictViewEx::eventFilter(watched, e);
+}
+
+void CRhymeView::OnInitialUpdate() {
+  CWordListColumns columns = CWordListColumns::RhymeView();
+  const DictLib::WordFieldSet mask = GetAppSettings().RhymesEnabledColumns;
+  if (mask & 1) columns.SetVisibleMask(mask);
+  table->SetColumns(columns);
+  CDictViewEx::OnInitialUpdate();
+  GetToolBar()->EnableButton(ResultCommand::showSelected, false);
+  GetWordInput()->Edit()->EnableAutoComplete(true);
+  output.setDictionaries(CoreLib::LangRussian, dicts.morph.get(), dicts.phonetic.get());
+  output.setRhymeDict(dicts.rhymes.get());
+  resultWords = CoreLib::CPtr<RhymeLib::RhymedWords>(new RhymeLib::RhymedWords());
+  resultWords->setSortAfterSearch(true);
+  output.setResultWords(resultWords.get());
+  history->SetOptions(dictType, 1000, 64, false, false, nullptr);
+  UpdateListVisibility();
+  ShowModeControls();
+}
+
+void CRhymeView::OnActivateView(bool activate) {
+  CDictViewEx::OnActivateView(activate);
+  if (activate) PostViewMessage(RhymeCommand::showStartPage);
+}
+
+std::intptr_t CRhymeView::HandleViewMessage(unsigned message, std::intptr_t wParam) {
+  if (message == RhymeCommand::showStartPage) {
+    ShowStartPage();
+    return 1;
+  }
+  return CDictViewEx::HandleViewMessage(message, wParam);
+}
+
+void CRhymeView::UpdateMenuPopup(QMenu* popup, int index, bool system) {
+  CDictViewEx::UpdateMenuPopup(popup, index, system);
+  // Rhymes carry no grammatical categories to sort by.
+  if (QAction* a = GetRouter().GetAction(ResultCommand::sortByGramInfo);
+      a && popup && popup->actions().contains(a))
+    popup->removeAction(a);
+}
+
+// --- The panel ---
+
+QWidget* CRhymeView::CreatePanelWindow(int dialogId) {
+  delete panel.data();
+  auto* bar = new CDictDialogBar(host->GetMainWindow());
+  bar->SetOwner(this);
+  if (!bar->Create(host->GetMainWindow(), dialogId)) {
+    delete bar;
+    return nullptr;
+  }
+  panel = bar;
+  filterPanel = bar;
+  return bar;
+}
+
+void CRhymeView::DetachFilterControls() {
+  partOfSpeechCombo = lexisCombo = qualityCombo = syllableCombo = nullptr;
+  badnessLowerSpin = badnessUpperSpin = syllableLowerSpin = syllableUpperSpin = nullptr;
+  variantsCheck = groupsCheck = nullptr;
+  attachedPanelId = 0;
+}
+
+void CRhymeView::AttachFilterControls() {
+  if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
+  if (!CreateFilterPanel() || !panel) return;
+  attachedPanelId = currentPanelId;
+  partOfSpeechCombo = panel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
+  lexisCombo = panel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
+  qualityCombo = panel->GetControlAs<CNumberComboBox>(PanelId::qualityCombo);
+  syllableCombo = panel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
+  badnessLowerSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessLowerSpin);
+  badnessUpperSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessUpperSpin);
+  syllableLowerSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesLowerSpin);
+  syllableUpperSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesUpperSpin);
+  variantsCheck = panel->GetControlAs<QAbstractButton>(PanelId::variantsCheck);
+  groupsCheck = panel->GetControlAs<QAbstractButton>(PanelId::groupsCheck);
+  FillCombos();
+  for (CSpinButtonCtrl* s : {badnessLowerSpin.data(), badnessUpperSpin.data()})
+    if (s) s->SetRange(RhymeFilters::kFullBadness.lo, RhymeFilters::kFullBadness.hi);
+  for (CSpinButtonCtrl* s : {syllableLowerSpin.data(), syllableUpperSpin.data()})
+    if (s) s->SetRange(RhymeFilters::kDefaultSyllables.lo, RhymeFilters::kDefaultSyllables.hi);
+  ResetParameters();
+  ResetFilters();
+  ShowModeControls();
+}
+
+void CRhymeView::FillCombos() {
+  if (partOfSpeechCombo) {
+    partOfSpeechCombo->clear();
+    partOfSpeechCombo->AddItem(
+        RowText(DictLib::PartOfSpeechClass::names(), DictLib::PartOfSpeechClass::any, false), -1);
+    for (int i = 0; i < DictLib::PartOfSpeechClass::phrase; ++i)
+      partOfSpeechCombo->AddItem(RowText(DictLib::PartOfSpeechClass::names(), i, false), -1);
+    partOfSpeechCombo->specialItem = 0;
+  }
+  if (lexisCombo) {
+    lexisCombo->clear();
+    for (int i = 0; i < RhymeFilters::kLexisItems; ++i)
+      lexisCombo->AddItem(RowText(DictLib::FrequencyType::names(), i, true), -1);
+    lexisCombo->specialItem = 0;
+  }
+  if (qualityCombo) {
+    qualityCombo->clear();
+    for (int i = 0; i < RhymeFilters::kQualityItems; ++i)
+      qualityCombo->AddItem(RowText(PhoneticsLib::RhymeQualityLevel::names(), i, true), -1);
+    qualityCombo->specialItem = RhymeFilters::kQualityItems - 1;
+  }
+  if (syllableCombo) {
+    syllableCombo->clear();
+    syllableCombo->AddItem(UiString(kAllSyllables), -1);
+    for (int i = 1; i < RhymeFilters::kSyllableItems; ++i)
+      syllableCombo->AddItem(QString::number(i), -1);
+    syllableCombo->specialItem = 0;
+  }
+}
+
+bool CRhymeView::IsSimpleLayout() const { return attachedPanelId != PanelId::rhymeFullPanel; }
+
+bool CRhymeView::IsBadnessMode() const {
+  return RhymeFilters::UsesBadness(badnessMode, qualityCombo != nullptr);
+}
+
+PanelValues CRhymeView::ReadPanelValues() {
+  PanelValues v;
+  v.simpleLayout = IsSimpleLayout();
+  v.badnessMode = IsBadnessMode();
+  // What no control shows keeps its value.
+  RhymeFilters::FromParameters(output.getRhymeParameters(), v);
+  if (badnessLowerSpin) v.badnessLo = badnessLowerSpin->GetPos();
+  if (badnessUpperSpin) v.badnessHi = badnessUpperSpin->GetPos();
+  if (qualityCombo) v.quality = qualityCombo->GetSelectedData();
+  if (syllableCombo) v.syllableItem = syllableCombo->GetSelectedData();
+  if (syllableLowerSpin) v.syllableLo = syllableLowerSpin->GetPos();
+  if (syllableUpperSpin) v.syllableHi = syllableUpperSpin->GetPos();
+  if (variantsCheck) v.variants = variantsCheck->isChecked();
+  if (partOfSpeechCombo) v.partOfSpeech = partOfSpeechCombo->GetSelectedData();
+  if (lexisCombo) v.lexis = lexisCombo->GetSelectedData();
+  v.groupsEnabled = groupsCheck && groupsCheck->isEnabled();
+  v.groups = v.groupsEnabled && groupsCheck->isChecked();
+  return v;
+}
+
+void CRhymeView::ShowPanelValues(const PanelValues& v) {
+  if (v.badnessMode) {
+    SetSpin(badnessLowerSpin, v.badnessLo);
+    SetSpin(badnessUpperSpin, v.badnessHi);
+  } else {
+    SelectData(qualityCombo, v.quality);
+  }
+  if (v.simpleLayout) {
+    SelectData(syllableCombo, v.syllableItem);
+  } else {
+    SetSpin(syllableLowerSpin, v.syllableLo);
+    SetSpin(syllableUpperSpin, v.syllableHi);
+    SetCheck(variantsCheck, v.variants);
+  }
+  SelectData(partOfSpeechCombo, v.partOfSpeech);
+  SelectData(lexisCombo, v.lexis);
+  if (v.groupsEnabled) SetCheck(groupsCheck, v.groups);
+}
+
+void CRhymeView::FilterToParameters(RhymeLib::RhymeQueryParameters& p) {
+  RhymeFilters::ToParameters(ReadPanelValues(), sortOrder, ascending, p);
+}
+
+bool CRhymeView::ReadFilterPanel() {
+  DictLib::QueryParameters q = output.getParameters();
+  q.QueryLang = CoreLib::LangRussian;
+  q.DictType = DictLib::DictType(DictLib::DictType::rhymes);
+  q.InterfaceLang = CoreLib::LangRussian;
+  q.QueryText = GetWordEdit()->GetWord().toMarkedText(true);
+  q.AccentOutput = GetAccentOutputMode();
+  output.getParameters() = q;
+  RhymeLib::RhymeQueryParameters p = output.getRhymeParameters();
+  FilterToParameters(p);
+  output.getRhymeParameters() = p;
+  return true;
+}
+
+void CRhymeView::ShowQueryParameters() {
+  PanelValues v = ReadPanelValues();
+  RhymeFilters::FromParameters(output.getRhymeParameters(), v);
+  ShowPanelValues(v);
+}
+
+bool CRhymeView::ResetParameters() {
+  if (!output.resetParameters()) return false;
+  sortOrder = output.getRhymeParameters().Sorting;
+  ascending = output.getRhymeParameters().AscendingOrder;
+  return true;
+}
+
+RhymeFilters::Defaults CRhymeView::CurrentDefaults() const {
+  RhymeFilters::Defaults d;
+  d.badnessMode = IsBadnessMode();
+  d.simpleLayout = IsSimpleLayout();
+  d.showSelected = showSelected;
+  d.settingsQuality = RhymeLib::RhymeSettings::instance().Quality;
+  d.initialBadness = GetAppSettings().InitialBadnessRange;
+  return d;
+}
+
+void CRhymeView::ResetFilters() {
+  RhymeLib::RhymeQueryParameters p = output.getRhymeParameters();
+  RhymeFilters::ApplyDefaults(CurrentDefaults(), p);
+  output.getRhymeParameters() = p;
+  ShowEmptyItems(partOfSpeechCombo);
+  ShowEmptyItems(lexisCombo);
+  if (IsSimpleLayout()) ShowEmptyItems(syllableCombo);
+  if (!IsBadnessMode()) ShowEmptyItems(qualityCombo);
+  ShowQueryParameters();
+}
+
+bool CRhymeView::AreFiltersAtDefaults() {
+  RhymeLib::RhymeQueryParameters p = output.getRhymeParameters();
+  if (GetWordEdit()->GetWord().isEmpty()) FilterToParameters(p);
+  return RhymeFilters::AreAtDefaults(CurrentDefaults(), p);
+}
+
+void CRhymeView::ShowModeControls() {
+  const bool badness = IsBadnessMode();
+  card->SetColoringType(DictLib::WordField::badness);
+  table->SetColoringType(DictLib::WordField::badness);
+  SetVisible(qualityCombo, !badness);
+  SetSpinVisible(badnessLowerSpin, badness);
+  SetSpinVisible(badnessUpperSpin, badness);
+  if (panel)
+    if (auto* mode = panel->GetControlAs<QAbstractButton>(PanelId::modeButton))
+      mode->setText(UiString(badness ? kBadnessCaption : kQualityCaption));
+}
+
+void CRhymeView::EnableFilterControls(bool on) {
+  SetEnabled(partOfSpeechCombo, on);
+  SetEnabled(lexisCombo, on);
+  SetEnabled(qualityCombo, on);
+  SetSpinEnabled(badnessLowerSpin, on);
+  SetSpinEnabled(badnessUpperSpin, on);
+  SetEnabled(syllableCombo, on);
+  SetSpinEnabled(syllableLowerSpin, on);
+  SetSpinEnabled(syllableUpperSpin, on);
+  if (!panel) return;
+  SetEnabled(panel->GetControl(PanelId::resetFilters), on && !AreFiltersAtDefaults());
+  for (int id : {int(PanelId::modeButton), int(PanelId::partOfSpeechLabel),
+                 int(PanelId::lexisLabel), int(PanelId::syllablesLabel)})
+    SetEnabled(panel->GetControl(id), on);
+}
+
+void CRhymeView::SetBadnessMode(bool on) {
+  if (badnessMode == on) return;
+  const bool wasBadness = IsBadnessMode();
+  badnessMode = on;
+  GetAppSettings().RhymeQualityMode = !on;
+  if (IsBadnessMode() == wasBadness) {
+    ShowModeControls();
+    return;
+  }
+  RhymeLib::RhymeQueryParameters p = output.getRhymeParameters();
+  bool needsQuery = false;
+  if (IsBadnessMode()) {
+    const int q = qualityCombo ? qualityCombo->GetSelectedData() : int(p.Quality);
+    const bool hasList = resultWords && !resultWords->isEmpty();
+    const RhymeFilters::ToBadness b = RhymeFilters::SwitchToBadness(
+        q, hasList, hasList ? resultWords->getAdaptiveRange() : DictLib::ByteRange{});
+    SetSpin(badnessLowerSpin, b.range.lo);
+    SetSpin(badnessUpperSpin, b.range.hi);
+    p.Quality = PhoneticsLib::RhymeQualityLevel::unknown;
+    p.Badness = b.range;
+    needsQuery = b.needsQuery;
+  } else {
+    const int lo = badnessLowerSpin ? badnessLowerSpin->GetPos() : p.Badness.lo;
+    const int hi = badnessUpperSpin ? badnessUpperSpin->GetPos() : p.Badness.hi;
+    const RhymeFilters::ToQuality q = RhymeFilters::SwitchToQuality(lo, hi);
+    if (qualityCombo && !qualityCombo->SelectByData(q.quality) &&
+        qualityCombo->GetSelectedData() != q.quality) {
+      qualityCombo->ShowEmptyItems(true);
+      qualityCombo->SelectByData(q.quality);
+    }
+    p.Quality = std::uint8_t(q.quality);
+    needsQuery = q.needsQuery;
+  }
+  output.getRhymeParameters() = p;
+  ShowModeControls();
+  FocusCard();
+  if (needsQuery)
+    PostQuery();
+  else
+    UpdateQualityCounts();
+}
+
+void CRhymeView::OnModeButton() {
+  SetBadnessMode(!badnessMode);
+  if (cardShown && cardKind == 3) ShowStartPage();
+}
+
+void CRhymeView::OnBetterQuality() {
+  bool moved = false;
+  if (IsBadnessMode()) {
+    if (!badnessLowerSpin || !badnessUpperSpin) return;
+    int lo = badnessLowerSpin->GetPos(), hi = badnessUpperSpin->GetPos();
+    moved = RhymeFilters::BetterBadness(lo, hi);
+    SetSpin(badnessLowerSpin, lo);
+    SetSpin(badnessUpperSpin, hi);
+  } else if (qualityCombo) {
+    moved = qualityCombo->SelectPrevItem();
+  }
+  if (moved) PostQuery();
+}
+
+void CRhymeView::OnWorseQuality() {
+  bool moved = false;
+  if (IsBadnessMode()) {
+    if (!badnessLowerSpin || !badnessUpperSpin) return;
+    int lo = badnessLowerSpin->GetPos(), hi = badnessUpperSpin->GetPos();
+    moved = RhymeFilters::WorseBadness(lo, hi);
+    SetSpin(badnessLowerSpin, lo);
+    SetSpin(badnessUpperSpin, hi);
+  } else if (qualityCombo) {
+    moved = qualityCombo->SelectNextItem();
+  }
+  if (moved) PostQuery();
+}
+
+int CRhymeView::OnSpinDeltaPos(int id, int position, int delta) {
+  bool refused = false;
+  if (id == PanelId::badnessLowerSpin || id == PanelId::badnessUpperSpin) {
+    int lo = badnessLowerSpin ? badnessLowerSpin->GetPos() : 0;
+    int hi = badnessUpperSpin ? badnessUpperSpin->GetPos() : 5;
+    const bool lower = id == PanelId::badnessLowerSpin;
+    refused = !RhymeFilters::MoveBadnessSpin(lower, position, delta, lo, hi);
+    // The spin that moves takes its own position; the other one follows here.
+    if (!refused) SetSpin(lower ? badnessUpperSpin : badnessLowerSpin, lower ? hi : lo);
+  }
+  FocusInput();
+  if (!refused) PostQuery();
+  return refused ? 1 : 0;
+}
+
+int CRhymeView::OnFilterNotify(const FilterNotify& n) {
+  int result = 0;
+  ExceptionBoundary::Run([&] {
+    switch (n.code) {
+      case FilterNotify::deltaPos:
+        result = OnSpinDeltaPos(n.id, n.pos, n.delta);
+        break;
+      case FilterNotify::selEndOk:
+        PostQuery();
+        break;
+      case FilterNotify::selEndCancel:
+        if (GetWordEdit()->GetWord().isEmpty())
+          FocusInput();
+        else
+          FocusCard();
+        break;
+      case FilterNotify::clicked:
+        if (n.id == PanelId::modeButton)
+          OnModeButton();
+        else if (n.id == PanelId::resetFilters)
+          OnResetFilters();
+        else if (n.id == PanelId::variantsCheck || n.id == PanelId::groupsCheck)
+          PostQuery();
+        break;
+      default:
+        break;
+    }
+  });
+  return result;
+}
+
+// --- Counts ---
+
+void CRhymeView::UpdateFilterCounts() {
+  DictLib::IResultWords* w = GetShownWords();
+  if (!w) return;
+  const bool truncated = w->getShownStateFlag();
+  const RhymeLib::RhymeQueryParameters& p = output.getRhymeParameters();
+  if (IsBadnessMode()) {
+    SetSpin(badnessLowerSpin, p.Badness.lo);
+    SetSpin(badnessUpperSpin, p.Badness.hi);
+  } else if (p.Quality < RhymeFilters::kQualityItems) {
+    SelectData(qualityCombo, p.Quality);
+  }
+  // Every list of this view gives its counts; none of them is unknown.
+  CoreLib::Array<int> counts;
+  if (partOfSpeechCombo) {
+    w->countCategories(DictLib::WordField::partOfSpeech, counts);
+    ShowCounts(partOfSpeechCombo, RhymeFilters::PartOfSpeechCounts(counts), truncated, false);
+  }
+  if (lexisCombo) {
+    w->countCategories(DictLib::WordField::frequency, counts);
+    lexisCombo->SetCounts(RhymeFilters::LexisCounts(counts), false);
+    ShowCounts(lexisCombo, {}, truncated, false);
+  }
+  if (IsSimpleLayout() && syllableCombo) {
+    w->countCategories(DictLib::WordField::syllables, counts);
+    ShowCounts(syllableCombo, RhymeFilters::SyllableCounts(counts), truncated, false);
+  }
+  UpdateGroupsCheck();
+  UpdateQualityCounts();
+  if (!IsBadnessMode() && p.Quality == PhoneticsLib::RhymeQualityLevel::best &&
+      !w->isStoredList()) {
+    ShowEmptyItems(partOfSpeechCombo);
+    ShowEmptyItems(lexisCombo);
+    ShowEmptyItems(syllableCombo);
+  }
+}
+
+void CRhymeView::UpdateGroupsCheck() {
+  if (!groupsCheck) return;
+  const bool enabled = sortOrder == DictLib::SortOrder(DictLib::WordField::partOfSpeech, 0);
+  groupsCheck->setEnabled(enabled);
+  SetCheck(groupsCheck, enabled && output.getRhymeParameters().CognateWordsShow);
+}
+
+void CRhymeView::UpdateQualityCounts() {
+  if (!IsBadnessMode() && qualityCombo) {
+    if (!GetWordEdit()->GetWord().isEmpty()) {
+      if (DictLib::IResultWords* w = GetShownWords()) {
+        CoreLib::Array<int> counts;
+        w->countCategories(DictLib::WordField::badness, counts);
+        ShowCounts(qualityCombo, RhymeFilters::QualityCounts(counts), w->getShownStateFlag(),
+                   false);
+      }
+    } else {
+      ResetCounts(qualityCombo);
+    }
+  }
+  FocusCard();
+}
+
+// --- Queries ---
+
+CoreLib::CPtr<DictLib::ResultWords> CRhymeView::GetResultWords() {
+  return CoreLib::CPtr<DictLib::ResultWords>(resultWords.get());
+}
+
+bool CRhymeView::ExecuteQuery() {
+  const bool result = output.run(DictLib::OutputMode::bodyChunks);
+  const Word& normalised = output.getQueryWord();
+  if (!normalised.isEmpty()) historyWord = normalised;
+  return result;
+}
+
+bool CRhymeView::RestoreResults(DictLib::ResultWords* words) {
+  return words && output.setResultWords(words);
+}
+
+bool CRhymeView::CanQueryWord(const Word& word) {
+  if (word.length() > kMaxWordLength) return false;
+  if (word.accent >= 0) return true;
+  if (!dicts.rhymes || !dicts.rhymes->isLoaded()) return true;
+  CoreLib::Array<int> positions;
+  RhymeLib::RhymeWord w(word.c_str());
+  return dicts.rhymes->findStressPositions(w, positions) && positions.getCount() > 0;
+}
+
+bool CRhymeView::ShowQueryWord(const Word& word) {
+  SetInputWord(word);
+  return true;
+}
+
+bool CRhymeView::SaveState() {
+  GetAppSettings().RhymesEnabledColumns = table->GetColumns().GetVisibleMask();
+  return CDictViewEx::SaveState();
+}
+
+bool CRhymeView::CheckDictionaryAvailable() {
+  if (!output.loadDictionaryOnDemand()) return false;
+  history->Load();
+  GetWordInput()->ReloadHistory();
+  output.setMeter(this);
+  return true;
+}
+
+void CRhymeView::OnQueryFinished(bool) {
+  if (output.getStatus() == DictLib::QueryStatus::noResults) EnableFilterControls(true);
+}
+
+void CRhymeView::UpdateListVisibility() {
+  CDictViewEx::UpdateListVisibility();
+  EnableFilterControls(cardShown && cardKind != 5 && cardKind != 6);
+}
+
+// --- Clearing, the start card and messages ---
+
+void CRhymeView::OnInputTextChanged() {
+  ShowEmptyItems(partOfSpeechCombo);
+  ShowEmptyItems(lexisCombo);
+  if (IsSimpleLayout()) ShowEmptyItems(syllableCombo);
+  if (!IsBadnessMode()) ShowEmptyItems(qualityCombo);
+  if (!ClearResults()) CDictViewEx::OnInputTextChanged();
+}
+
+bool CRhymeView::ClearResults() {
+  if (!cardShown) return false;
+  card->Clear();
+  table->Clear();
+  const std::uint8_t before = listMode;
+  listMode = resultsMode;
+  SetShowSelected(false);
+  if (before != listMode && panel) panel->RepositionControls();
+  ResetCounts(partOfSpeechCombo);
+  ResetCounts(lexisCombo);
+  ResetCounts(qualityCombo);
+  if (IsSimpleLayout()) ResetCounts(syllableCombo);
+  if (GetAppSettings().AutoSetDefaultParametersForRhymes && !AreFiltersAtDefaults()) ResetFilters();
+  FocusInput();
+  return true;
+}
+
+bool CRhymeView::NavigateBack() {
+  if (cardKind == 3) return false;
+  const bool r = CDictViewEx::NavigateBack();
+  if (cardShown && cardKind == 3)
+    SelectData(qualityCombo, RhymeLib::RhymeSettings::instance().Quality);
+  return r;
+}
+
+bool CRhymeView::CancelInput() {
+  const bool r = CDictViewEx::CancelInput();
+  ClearResults();
+  return r;
+}
+
+void CRhymeView::ShowStartPage() {
+  if (!GetWordEdit()->GetWord().isEmpty() || !cardShown) return;
+  SetCardKind(3);
+  CoreLib::StrEx page = CoreLib::wideToHtml(CoreLib::loadHtmlResource(kStartPage), false);
+  CoreLib::StrEx body, attributes;
+  if (ExtractHtmlElement(page, "body", body, attributes, false)) page = body;
+  const CoreLib::StrEx comment =
+      IsBadnessMode() ? CoreLib::StrEx("<div class='extra'>") +
+                            CoreLib::loadLangString(kBadnessComment, CoreLib::LangNotSet) +
+                            CoreLib::StrEx("</div>")
+                      : CoreLib::StrEx();
+  page.replace("$comment", comment.c_str());
+  card->ClearBody();
+  FixHtmlForLegacyBrowser(page);
+  card->AppendHtml(page);
+  card->EnableElement(QStringLiteral("CtrlCC"), GetAppSettings().IsCtrlCcEnabled);
+  card->EnableElement(QStringLiteral("CtrlInsertInsert"),
+                      GetAppSettings().IsCtrlInsertInsertEnabled);
+  FocusInput();
+}
+
+CoreLib::StrEx CRhymeView::BuildMessageHtml(DictLib::MessageType type, const CoreLib::StrEx& header,
+                                            const CoreLib::StrEx& help,
+                                            const CoreLib::StrEx& comment) {
+  CoreLib::StrEx extra = comment;
+  if (help == CoreLib::loadLangString(kOtherQualityHelp, CoreLib::LangNotSet)) {
+    CoreLib::StrEx page = CoreLib::wideToHtml(CoreLib::loadHtmlResource(kOtherQualityPage), false);
+    int pos = 0;
+    CoreLib::StrEx content, attributes;
+    while (ExtractHtmlElementAt(page, pos, "div", content, attributes, false) > 0) {
+      if (std::string(attributes.c_str()).find("msg") != std::string::npos) {
+        const RhymeLib::RhymeQueryParameters& p = output.getRhymeParameters();
+        const bool badness = IsBadnessMode();
+        const bool noBetter =
+            badness ? p.Badness.hi == 0 : p.Quality == PhoneticsLib::RhymeQualityLevel::perfect;
+        const bool noWorse =
+            badness ? p.Badness.lo >= 5 : p.Quality == PhoneticsLib::RhymeQualityLevel::rough;
+        if (noBetter) content.replace("NumMinus", "disabled");
+        if (noWorse) content.replace("NumPlus", "disabled");
+        extra += content;
+        break;
+      }
+      ++pos;
+    }
+  }
+  return CDictViewEx::BuildMessageHtml(type, header, help, extra);
+}
+
+CoreLib::StrEx CRhymeView::GetDictionaryTitle() {
+  return dicts.rhymes ? dicts.rhymes->getTitle() : CoreLib::StrEx();
+}
+
+CoreLib::StrEx CRhymeView::GetDictionaryInfoHtml(const CoreLib::StrEx& text) {
+  if (!dicts.rhymes) return text;
+  return text + dicts.rhymes->getDescription();
+}
