@@ -44,7 +44,7 @@ void BM_RhymeViewQuery(benchmark::State& state) {
   }
   int shown = 0;
   QObject::connect(card, &SimpleBrowser::pageShown, [&](int seq) { shown = seq; });
-  std::vector<double> times, firstRound;
+  std::vector<double> times, firstRound, runs;
   std::size_t next = 0;
   int rhymes = 0;
   for (auto _ : state) {
@@ -54,6 +54,7 @@ void BM_RhymeViewQuery(benchmark::State& state) {
     t.start();
     view.SetInputWord(word);
     view.RunQuery(true);
+    runs.push_back(double(t.nsecsElapsed()) / 1e6);
     const int seq = card->RequestShownReport();
     card->FlushScripts();
     if (!QTest::qWaitFor([&] { return shown >= seq; }, 30000)) {
@@ -67,6 +68,10 @@ void BM_RhymeViewQuery(benchmark::State& state) {
     rhymes += view.GetResultWords()->getCount();
   }
   std::sort(times.begin(), times.end());
+  std::sort(runs.begin(), runs.end());
+  // The part of it spent in the view's own run (query, list and counts), before the page
+  // lays out what it was given.
+  state.counters["run_median_ms"] = runs[runs.size() / 2];
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["p95_ms"] = times[times.size() * 95 / 100];
   state.counters["worst_ms"] = times.back();

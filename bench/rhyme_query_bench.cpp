@@ -109,6 +109,8 @@ void rhymeQuery(benchmark::State& state) {
   state.counters["cold_open_ms"] = coldOpenMs;
   state.counters["peak_rss_mb"] = peakResidentMb();
   state.counters["rhymes_per_query"] = double(rhymes) / double(queries);
+  state.counters["records_per_query"] = double(list->recordsVisited()) / double(queries);
+  state.counters["candidates_per_query"] = double(list->candidatesTried()) / double(queries);
   state.counters["failed_queries"] = double(failed);
   state.counters["empty_queries"] = double(empty);
 }

@@ -127,7 +127,12 @@ void MorphDict::_clearParts() {
   _grammarModels.clear();
   _flexionModels.clear();
   _accentModels.clear();
-  _lemmaNumbers.clear();
+  {
+    std::lock_guard<std::mutex> lock(_lemmaNumbersLock);
+    _lemmaNumbers.clear();
+    _lemmaNumbersPending.store(false, std::memory_order_release);
+    _lemmaNumbersDamaged = false;
+  }
   _frequencyWords.clear();
   _frequencyCount = 0;
   _imperfectiveVerbs.clear();
@@ -158,7 +163,11 @@ bool MorphDict::readComponentSizes(CInpZipFile& reader) {
 // ---------------------------------------------------------------------------------------
 // Container
 
-bool MorphDict::isDamaged() const { return DictEx::isDamaged() || _stems.hasDamagedBlock(); }
+bool MorphDict::isDamaged() const {
+  if (DictEx::isDamaged() || _stems.hasDamagedBlock()) return true;
+  std::lock_guard<std::mutex> lock(_lemmaNumbersLock);
+  return _lemmaNumbersDamaged;
+}
 
 bool MorphDict::read(CInpZipFile& reader) {
   if (!DictEx::read(reader)) return false;
@@ -199,8 +208,16 @@ bool MorphDict::read(CInpZipFile& reader) {
     if (!_frequencyTable.hasCounters() || !_readFrequencies(reader)) return false;
     _entryZones |= kFeatureFrequencies;
   }
-  if (reader.findComponent(kLemmaNumbers) >= 0) {
-    if (!_lemmaNumbers.read(reader, kLemmaNumbers)) return false;
+  const int numbers = reader.findComponent(kLemmaNumbers);
+  if (numbers >= 0) {
+    // Left in the file, they are still checked for what the table says of them.
+    const std::uint32_t size = reader.getComponentSize(numbers);
+    if (size == 0 || size % 4 != 0) return false;
+    if (isFullyLoaded()) {
+      if (!_lemmaNumbers.read(reader, kLemmaNumbers)) return false;
+    } else {
+      _lemmaNumbersPending.store(true, std::memory_order_release);
+    }
     _flags |= kFlagLemmaNumbers;
   }
   if (reader.findComponent(kImperfectiveVerbs) >= 0) {
@@ -270,7 +287,9 @@ bool MorphDict::write(COutZipFile& writer) {
   if (!writer.writeFileAsComponent(kReversedEndings, withSuffix(base, "_flexes_rev.fsa")))
     return false;
   if (_frequencyCount > 0 && !_writeFrequencies(writer)) return false;
-  if (!_lemmaNumbers.isEmpty() && !_lemmaNumbers.write(writer, kLemmaNumbers)) return false;
+  const LemmaNumberArray& numbers = _entryNumbers();
+  if (hasLemmaNumbers() && numbers.isEmpty()) return false;  // left in a damaged file
+  if (!numbers.isEmpty() && !numbers.write(writer, kLemmaNumbers)) return false;
   if (_imperfectiveVerbs.getCount() != _perfectiveVerbs.getCount()) return false;
   if (_imperfectiveVerbs.getCount() > 0 && (!_imperfectiveVerbs.write(writer, kImperfectiveVerbs) ||
                                             !_perfectiveVerbs.write(writer, kPerfectiveVerbs)))
@@ -483,10 +502,11 @@ bool MorphDict::exportText(CoreLib::COutBufFile& file) {
   writeLines(withSuffix(base, "_freq.bin"), numbers);
   // Without lemma numbers every entry names its own lemma.
   numbers.clear();
-  const int count = _lemmaNumbers.isEmpty() ? _stems.getCount() : _lemmaNumbers.getCount();
+  const LemmaNumberArray& entries = _entryNumbers();
+  if (hasLemmaNumbers() && entries.isEmpty()) return false;  // left in a damaged file
+  const int count = entries.isEmpty() ? _stems.getCount() : entries.getCount();
   for (int i = 0; i < count; ++i)
-    numbers.push_back(
-        std::to_string(_lemmaNumbers.isEmpty() ? std::uint32_t(count) : _lemmaNumbers.at(i)));
+    numbers.push_back(std::to_string(entries.isEmpty() ? std::uint32_t(count) : entries.at(i)));
   writeLines(withSuffix(base, "_num.bin"), numbers);
   return true;
 }
@@ -581,13 +601,34 @@ void MorphDict::writeStatisticsXml(CoreLib::HtmlPage& page, bool details) {
 
 void MorphDict::appendStatisticsText(CoreLib::StrEx& text) { text += _stems.dump(); }
 
+const LemmaNumberArray& MorphDict::_entryNumbers() const {
+  if (_lemmaNumbersPending.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(_lemmaNumbersLock);
+    if (_lemmaNumbersPending.load(std::memory_order_relaxed)) {
+      CInpZipFile* reader = getReader();
+      if (!reader || !reader->isOpen() || !_lemmaNumbers.read(*reader, kLemmaNumbers)) {
+        _lemmaNumbers.clear();
+        _lemmaNumbersDamaged = true;
+      }
+      _lemmaNumbersPending.store(false, std::memory_order_release);
+    }
+  }
+  return _lemmaNumbers;
+}
+
 int MorphDict::entryToLemma(int entry) const {
   const int stems = _stems.getCount();
-  if (_lemmaNumbers.isEmpty()) return entry >= 0 && entry < stems ? entry : -1;
-  const int count = _lemmaNumbers.getCount();
+  const LemmaNumberArray& numbers = _entryNumbers();
+  if (numbers.isEmpty()) {
+    // Numbers that were there but did not unpack name no lemma.
+    std::lock_guard<std::mutex> lock(_lemmaNumbersLock);
+    if (_lemmaNumbersDamaged) return -1;
+    return entry >= 0 && entry < stems ? entry : -1;
+  }
+  const int count = numbers.getCount();
   if (entry < 0 || entry >= count) return -1;
   // A damaged item may name a lemma before the first or after the last.
-  const std::int64_t lemma = std::int64_t{_lemmaNumbers.at(entry)} - count + entry;
+  const std::int64_t lemma = std::int64_t{numbers.at(entry)} - count + entry;
   return lemma >= 0 && lemma < stems ? static_cast<int>(lemma) : -1;
 }
 

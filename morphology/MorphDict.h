@@ -106,7 +106,9 @@ class MorphDict : public DictEx {
   const fsa& getEndings() const { return _endings; }
   const fsa& getReversedEndings() const { return _reversedEndings; }
   bool hasFrequencies() const { return _entryZones & kFeatureFrequencies; }
-  bool hasLemmaNumbers() const { return !_lemmaNumbers.isEmpty(); }
+  bool hasLemmaNumbers() const {
+    return _lemmaNumbersPending.load(std::memory_order_acquire) || !_lemmaNumbers.isEmpty();
+  }
   const AspectVerbArray& getImperfectiveVerbs() const { return _imperfectiveVerbs; }
   const AspectVerbArray& getPerfectiveVerbs() const { return _perfectiveVerbs; }
 
@@ -191,13 +193,20 @@ class MorphDict : public DictEx {
   bool _loadFrequencyData(std::u16string_view path);
   const char* _modelString(const StrArray& models, int n, int& length) const;
   void _finishBuild();
+  // The entry numbers, read from the file first when they were left there.
+  const LemmaNumberArray& _entryNumbers() const;
 
   ZipStrArray _stems;
   dict_fsa _endings;
   StrArray _grammarModels;
   StrArray _flexionModels;
   StrArray _accentModels;
-  LemmaNumberArray _lemmaNumbers;
+  // Only the entry list needs the entry numbers: a dictionary read on demand leaves them
+  // in its file until an entry is asked for (a one-shot query never asks).
+  mutable LemmaNumberArray _lemmaNumbers;
+  mutable std::atomic<bool> _lemmaNumbersPending{false};
+  mutable bool _lemmaNumbersDamaged = false;
+  mutable std::mutex _lemmaNumbersLock;
   std::vector<std::uint32_t> _frequencyWords;
   std::int32_t _frequencyCount = 0;
   AspectVerbArray _imperfectiveVerbs;

@@ -122,6 +122,12 @@ TEST_F(MorphDictTest, BuildsByBothRoadsSavesAndLoadsBack) {
     ASSERT_TRUE(loaded.loadFromFile(dir.path16("rus_morph.dic"))) << fully;
     expectStatistics(loaded);
     EXPECT_TRUE(loaded.getReversedEndings().isLoaded());
+    // The entry numbers, left in the file by the lazy load, give the same entries.
+    for (int e = -1; e <= int(fromText.getEntryCount()); ++e)
+      EXPECT_STREQ(loaded.getEntry(e).getMarkedText().c_str(),
+                   fromText.getEntry(e).getMarkedText().c_str())
+          << e;
+    EXPECT_FALSE(loaded.isDamaged());
     EXPECT_EQ(paradigms(loaded).size(), 12u);
     for (const auto& [head, forms] : paradigms(fromText)) {
       const auto other = paradigms(loaded).at(head);
@@ -131,6 +137,29 @@ TEST_F(MorphDictTest, BuildsByBothRoadsSavesAndLoadsBack) {
         EXPECT_EQ(other[i].gramInfo, forms[i].gramInfo);
       }
     }
+  }
+  // Entry numbers left in the file that then do not unpack name no entry: the damage
+  // shows when they are asked for, and the dictionary says it is damaged.
+  {
+    auto bytes = morphtest::readBytes(dir.path("t.dic"));
+    CInpZipFile in;
+    ASSERT_TRUE(in.open(dir.path16("t.dic"), ContainerSignature(DictType::morphologic)));
+    const int numbers = in.findComponent(MorphDict::kLemmaNumbers);
+    ASSERT_GE(numbers, 0);
+    const CZipFile::BlockEntry& block = in.getBlock(int(in.getComponent(numbers).startBlk));
+    for (std::uint32_t k = 2; k < block.zipSize; ++k) bytes[block.offset + k] ^= 0x5A;
+    in.close();
+    morphtest::writeBytes(dir.path("rus_morph.dic"), bytes);
+    MorphDict lazy;
+    lazy.setLoadFully(false);
+    ASSERT_TRUE(lazy.loadFromFile(dir.path16("rus_morph.dic")));
+    EXPECT_FALSE(lazy.isDamaged());
+    EXPECT_TRUE(lazy.getEntry(0).getText().isEmpty());
+    EXPECT_EQ(lazy.entryToLemma(0), -1);
+    EXPECT_TRUE(lazy.isDamaged());
+    // Loaded fully, the same file is refused at once.
+    MorphDict full;
+    EXPECT_FALSE(full.loadFromFile(dir.path16("rus_morph.dic")));
   }
   // The current grammatical table is the last loaded one's, and never outlives it.
   {

@@ -216,14 +216,15 @@ bool PhoneticDict::findException(PronouncedWord& word) const {
                                          : _entryHeads.test(headOf(word.text));
     if (!mayMatch) return false;
   }
-  std::string key(word.text, word.length);
   // An entry begins with the word and "+" when its word is this one (a word never holds
-  // a "+"); a text cut short by a NUL is looked up as it stands.
-  const bool known = key.find('\0') == std::string::npos
-                         ? _entryWords.find(std::string_view(key)) != _entryWords.end()
-                         : hasEntryStartingWith((key + '+').c_str());
-  key += '+';
+  // a "+"); a text cut short by a NUL is looked up as it stands. Most words are none:
+  // they are looked up where they lie.
+  const std::string_view text(word.text, word.length);
+  const bool known = text.find('\0') == std::string_view::npos
+                         ? _entryWords.find(text) != _entryWords.end()
+                         : hasEntryStartingWith((std::string(text) + '+').c_str());
   if (known) {
+    const std::string key = std::string(text) + '+';
     int i = firstEntryWith(key.c_str());
     if (i < _entries.getSize() && startsWith(_entries.itemAt(i), key.c_str())) {
       const char* entry = _entries.itemAt(i);
@@ -293,8 +294,11 @@ bool PhoneticDict::mayBeFormOfEntry(const PronouncedWord& word) const {
   // commonStemLength over every entry of the head, with its cheap refusals first: the
   // lengths differ by at most two, and the common start must reach past the rule's
   // letters.
-  const std::string copy(word.text, word.length);
-  const char* text = copy.c_str();
+  // The text ends at its length or at a NUL before it; a word's text is terminated
+  // where its length ends, else it is copied.
+  std::string copy;
+  const char* text = word.text;
+  if (text[word.length] != '\0') text = copy.assign(word.text, word.length).c_str();
   const int length = static_cast<int>(std::strlen(text));
   if (length <= 2) return false;
   for (auto it = _formsEntries.begin() + range->begin, end = _formsEntries.begin() + range->end;

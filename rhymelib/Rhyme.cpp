@@ -23,6 +23,15 @@ bool Rhyme::setClausula(const char* text, int length) {
   return true;
 }
 
+void Rhyme::setHeader(const char* text, int length, int syllables, std::uint16_t classMask) {
+  std::memcpy(_clausula, text, static_cast<std::size_t>(length));
+  _clausula[length] = '\0';
+  _length = static_cast<std::uint8_t>(length);
+  _syllables = static_cast<std::uint8_t>(syllables);
+  _classMask = classMask;
+  prefixes.setSize(0);
+}
+
 void Rhyme::clear() {
   _clausula[0] = '\0';
   _length = 0;

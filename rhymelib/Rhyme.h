@@ -53,6 +53,9 @@ class Rhyme {
   // Takes at most kMaxClausulaLength letters and counts their syllables; false (record
   // emptied) when the text is longer.
   bool setClausula(const char* text, int length);
+  // Takes a clausula already checked and counted (a header read before), and the class
+  // mask; the list is emptied.
+  void setHeader(const char* text, int length, int syllables, std::uint16_t classMask);
   void clear();
 
   const char* clausula() const { return _clausula; }

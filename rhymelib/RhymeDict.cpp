@@ -1,5 +1,6 @@
 #include "rhymelib/RhymeDict.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "corelib/BufFile.h"
@@ -73,11 +74,15 @@ bool RhymeDict::_readPrefixes(DictLib::CInpZipFile& reader) {
   int count = _prefixes.getCount();
   if (std::uint32_t(count) > kMaxPrefixIndex + 1) return false;
   // Prefixes are found by bisection: they must be in the alphabet order.
+  const char* a = count > 0 ? _prefixes.itemAt(0) : nullptr;
+  int la = count > 0 ? _prefixes.lengthAt(0) : 0;
   for (int i = 1; i < count; ++i) {
-    const char* a = _prefixes.itemAt(i - 1);
     const char* b = _prefixes.itemAt(i);
-    if (CoreLib::compareText(a, static_cast<int>(std::strlen(a)), b,
-                             static_cast<int>(std::strlen(b))) >= 0) {
+    const int lb = _prefixes.lengthAt(i);
+    const int r = CoreLib::compareText(a, la, b, lb);
+    a = b;
+    la = lb;
+    if (r >= 0) {
       _prefixes.freeAll();
       return false;
     }
@@ -115,6 +120,12 @@ bool RhymeDict::_readIntervalBlock(int row, char vowel, CoreLib::HeapBuffer& buf
 }
 
 std::shared_ptr<const RhymeDict::IntervalBlock> RhymeDict::intervalBlock(int row, char vowel) {
+  auto records = intervalRecords(row, vowel);
+  if (!records) return nullptr;
+  return std::shared_ptr<const IntervalBlock>(records, &records->bytes);
+}
+
+std::shared_ptr<const RhymeDict::IntervalRecords> RhymeDict::intervalRecords(int row, char vowel) {
   int v = vowelIndex(vowel, CoreLib::getCurrentAlphabet());
   if (v < 0 || row < 0 || row >= _intervals.rows() || v >= _intervals.vowels()) return nullptr;
   const std::size_t slot = std::size_t(row) * std::size_t(_intervals.vowels()) + std::size_t(v);
@@ -124,7 +135,25 @@ std::shared_ptr<const RhymeDict::IntervalBlock> RhymeDict::intervalBlock(int row
   CoreLib::HeapBuffer buffer;
   std::uint32_t size = 0;
   if (!_readIntervalBlock(row, vowel, buffer, size)) return nullptr;
-  auto block = std::make_shared<const IntervalBlock>(buffer.data(), buffer.data() + size);
+  auto block = std::make_shared<IntervalRecords>();
+  block->bytes.assign(buffer.data(), buffer.data() + size);
+  // The index tells how many records to expect; a record takes at least six bytes.
+  block->records.reserve(std::min<std::size_t>(_intervals.size(row, v), size / 6 + 1));
+  RhymeBlockReader reader;
+  reader.start(block->bytes.data(), size, static_cast<std::uint32_t>(getPrefixCount()));
+  Rhyme rhyme;
+  while (!reader.atEnd()) {
+    if (!reader.readHeader(rhyme)) {
+      block->damaged = true;
+      break;
+    }
+    RecordHeader& header = block->records.emplace_back();
+    std::memcpy(header.clausula, rhyme.clausula(), std::size_t(rhyme.length()) + 1);
+    header.length = static_cast<std::uint8_t>(rhyme.length());
+    header.syllables = static_cast<std::uint8_t>(rhyme.syllables());
+    header.classMask = rhyme.classMask();
+    header.list = reader.pendingList();
+  }
   _blocks[slot] = block;
   return block;
 }

@@ -72,6 +72,12 @@ class RhymeDict : public RhymeDictInfo {
   // fails. Safe to call from several searches at once.
   using IntervalBlock = std::vector<std::uint8_t>;
   std::shared_ptr<const IntervalBlock> intervalBlock(int row, char vowel);
+  // The same block with the headers of its records read once, in record order, up to
+  // the first record that breaks the format (`damaged` then tells that one did): walks
+  // and lookups go through the headers without decoding the block again, and read a
+  // record's list only when they want it.
+  using IntervalRecords = RhymeLib::IntervalRecords;
+  std::shared_ptr<const IntervalRecords> intervalRecords(int row, char vowel);
 
   int getPrefixCount() const { return _prefixes.getCount(); }
   const char* getPrefix(int i) const { return _prefixes.itemAt(i); }
@@ -128,7 +134,7 @@ class RhymeDict : public RhymeDictInfo {
   bool _rhymeLoaded = false;
   // Decompressed interval blocks by interval (row * vowels + vowel), filled as searches
   // ask for them; the lock also keeps two fills off the open file at once.
-  std::vector<std::shared_ptr<const IntervalBlock>> _blocks;
+  std::vector<std::shared_ptr<const IntervalRecords>> _blocks;
   std::mutex _blocksLock;
 };
 

@@ -1,5 +1,6 @@
 #include "rhymelib/RhymeIterator.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "corelib/Alphabet.h"
@@ -34,6 +35,9 @@ void RhymeIterator::reset() {
   _current.clear();
   _reader.start(nullptr, 0, 0);
   _block.reset();
+  _records.reset();
+  _nextRecord = 0;
+  _currentList = ListPlace();
   _loadedVowel = '\0';
   _queryVowel = '\0';
   _listsOnDemand = false;
@@ -64,12 +68,20 @@ bool RhymeIterator::start(RhymeDict* dict, const RhymeWord& word, Mode mode, boo
     // The walk to the word's record passes over the lists of the records before it.
     _listsOnDemand = true;
     _total = dict->intervalSize(_row, letter);
-    if (_total > 0 && _loadBlock(letter)) _readNext();
     CoreLib::StrT<31> clausula, prefix;
     Rhyme probe;
-    if (_positioned && splitClausula(word, clausula, prefix) &&
+    if (_total > 0 && _loadBlock(letter) && splitClausula(word, clausula, prefix) &&
         probe.setClausula(clausula.c_str(), clausula.length())) {
-      while (_positioned && compareClausulas(_current, probe) < 0) _readNext();
+      // The headers are in record order: the first that does not sort before the word's
+      // is found by bisection.
+      const std::vector<RecordHeader>& records = _records->records;
+      const auto at =
+          std::partition_point(records.begin(), records.end(), [&probe](const RecordHeader& h) {
+            return compareClausulas(h.clausula, h.length, h.syllables, probe.clausula(),
+                                    probe.length(), probe.syllables()) < 0;
+          });
+      _nextRecord = static_cast<int>(at - records.begin());
+      _readNext();
       if (_positioned && _current.length() == probe.length() &&
           std::memcmp(_current.clausula(), probe.clausula(), std::size_t(probe.length())) == 0)
         _total = 1;
@@ -115,6 +127,17 @@ void RhymeIterator::_markDamaged() {
 
 bool RhymeIterator::_loadBlock(char vowel) {
   if (vowel == _loadedVowel) return false;
+  if (_listsOnDemand) {
+    auto records = _dict->intervalRecords(_row, vowel);
+    if (!records) {
+      if (_dict->intervalSize(_row, vowel) > 0) _markDamaged();
+      return false;
+    }
+    _records = std::move(records);
+    _nextRecord = 0;
+    _loadedVowel = vowel;
+    return true;
+  }
   auto block = _dict->intervalBlock(_row, vowel);
   if (!block) {
     if (_dict->intervalSize(_row, vowel) > 0) _markDamaged();
@@ -128,6 +151,22 @@ bool RhymeIterator::_loadBlock(char vowel) {
 }
 
 bool RhymeIterator::_readNext() {
+  if (_records) {
+    const std::vector<RecordHeader>& records = _records->records;
+    if (std::size_t(_nextRecord) < records.size()) {
+      const RecordHeader& h = records[std::size_t(_nextRecord++)];
+      _current.setHeader(h.clausula, h.length, h.syllables, h.classMask);
+      _currentList = h.list;
+      _positioned = true;
+      _listPending = true;
+      return true;
+    }
+    _current.clear();
+    _positioned = _listPending = false;
+    // The headers end before the block does only at a record that broke the format.
+    if (_records->damaged) _markDamaged();
+    return false;
+  }
   const bool more = !_reader.atEnd();
   _positioned = _listsOnDemand ? _reader.readHeader(_current) : _reader.read(_current);
   _listPending = _positioned && _listsOnDemand;
@@ -140,7 +179,15 @@ bool RhymeIterator::loadCandidates() {
   if (!_positioned) return false;
   if (!_listPending) return true;
   _listPending = false;
-  _positioned = _reader.readPrefixes(_current);
+  if (_records) {
+    const std::vector<std::uint8_t>& bytes = _records->bytes;
+    _positioned =
+        RhymeBlockReader::decodeList(bytes.data(), std::uint32_t(bytes.size()), _currentList,
+                                     _dict->getPrefixCount(), _current.prefixes);
+    if (!_positioned) _current.clear();
+  } else {
+    _positioned = _reader.readPrefixes(_current);
+  }
   // A list read late that breaks the format is damage as well.
   if (!_positioned) _markDamaged();
   return _positioned;

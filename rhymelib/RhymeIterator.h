@@ -69,6 +69,12 @@ class RhymeIterator {
   // candidate's part-of-speech class.
   bool makeForm(int i, DictLib::Form& form) const;
 
+  // Where the current record of a walk with lists on demand lies: the interval's records
+  // (kept by the dictionary while it stays loaded) and its index among them; null and -1
+  // for the plain walk.
+  const std::shared_ptr<const IntervalRecords>& currentRecords() const { return _records; }
+  int currentIndex() const { return _records ? _nextRecord - 1 : -1; }
+
   // Whether the walk met a block that did not unpack or a record that broke the format;
   // the dictionary is then marked damaged too.
   bool isDamaged() const { return _damaged; }
@@ -90,6 +96,10 @@ class RhymeIterator {
   Rhyme _current;
   RhymeBlockReader _reader;
   std::shared_ptr<const std::vector<std::uint8_t>> _block;
+  // A walk with lists on demand goes through the headers the dictionary read once.
+  std::shared_ptr<const IntervalRecords> _records;
+  int _nextRecord = 0;
+  ListPlace _currentList;
   char _loadedVowel = '\0';
   char _queryVowel = '\0';
   int _row = -1;

@@ -150,20 +150,33 @@ bool RhymeMatcher::writtenQuickTest(const Word& candidate) {
   return false;
 }
 
-bool RhymeMatcher::quickTest(const DictLib::Form& clausula) {
+RhymeKind RhymeMatcher::quickTestKind() const {
+  return _phones.kind() == RhymeKind::Normal ? RhymeKind::NearClausulas : _phones.kind();
+}
+
+bool RhymeMatcher::quickTestPhones(const DictLib::Form& clausula,
+                                   PhoneticsLib::PhoneString& phones) const {
+  phones.init(_transcriber, quickTestKind());
+  DictLib::Form candidate = clausula;
+  return _transcriber->transcribe(candidate, phones, nullptr, false);
+}
+
+bool RhymeMatcher::quickTest(const DictLib::Form& clausula,
+                             const PhoneticsLib::PhoneString* phones) {
   _queryPenalty = _spellingPenalty = kNotComputed;
+  std::uint8_t saved = _settings->maximum;
+  _settings->setMaxBadness(saved + 1);
+  bool rhymes = phones && _compare.compare(_phones, *phones);
+  _settings->maximum = saved;
+  return rhymes || writtenQuickTest(clausula);
+}
+
+bool RhymeMatcher::quickTest(const DictLib::Form& clausula) {
   if (_mode >= 2) {
-    std::uint8_t saved = _settings->maximum;
-    _settings->setMaxBadness(saved + 1);
-    RhymeKind kind =
-        _phones.kind() == RhymeKind::Normal ? RhymeKind::NearClausulas : _phones.kind();
-    _candidatePhones.init(_transcriber, kind);
-    DictLib::Form candidate = clausula;
-    bool rhymes = _transcriber->transcribe(candidate, _candidatePhones, nullptr, false) &&
-                  _compare.compare(_phones, _candidatePhones);
-    _settings->maximum = saved;
-    return rhymes || writtenQuickTest(clausula);
+    const bool transcribed = quickTestPhones(clausula, _candidatePhones);
+    return quickTest(clausula, transcribed ? &_candidatePhones : nullptr);
   }
+  _queryPenalty = _spellingPenalty = kNotComputed;
   bool passed = false;
   if (_query.accent >= 0) {
     passed = comparePenalty(_query, clausula);
@@ -226,11 +239,18 @@ std::uint32_t endingHash(const PhoneticsLib::PronouncedWord& w, bool whole,
 RhymeMatcher::EndingResult& RhymeMatcher::EndingTable::find(const PhoneticsLib::PronouncedWord& key,
                                                             bool whole,
                                                             const DictLib::DGramInfo& info) {
-  if (_slots.empty()) _slots.resize(kSlots);
+  if (_slots.empty()) {
+    _slots.resize(kSlots);
+    _tags.assign(kSlots, 0);
+  }
   const std::size_t mask = kSlots - 1;
-  for (std::size_t slot = endingHash(key, whole, info) & mask;; slot = (slot + 1) & mask) {
+  const std::uint32_t hash = endingHash(key, whole, info);
+  const std::uint64_t tag = std::uint64_t(_generation) << 32 | hash;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::uint64_t t = _tags[slot];
+    if (t >> 32 != _generation) return _slots[slot];
+    if (t != tag) continue;
     EndingResult& e = _slots[slot];
-    if (e.generation != _generation) return e;
     if (e.length == key.length && e.stress == key.stress && e.whole == whole &&
         e.partOfSpeech == info.partOfSpeech && e.grammemes == info.grammemes &&
         std::memcmp(e.text, key.text, key.length) == 0)
@@ -241,6 +261,8 @@ RhymeMatcher::EndingResult& RhymeMatcher::EndingTable::find(const PhoneticsLib::
 void RhymeMatcher::EndingTable::put(EndingResult& e, const PhoneticsLib::PronouncedWord& key,
                                     bool whole, const DictLib::DGramInfo& info) {
   e.generation = _generation;
+  _tags[std::size_t(&e - _slots.data())] =
+      std::uint64_t(_generation) << 32 | endingHash(key, whole, info);
   e.whole = whole;
   e.stress = key.stress;
   e.length = key.length;
@@ -253,6 +275,7 @@ void RhymeMatcher::EndingTable::put(EndingResult& e, const PhoneticsLib::Pronoun
 void RhymeMatcher::EndingTable::clear() {
   if (++_generation == 0) {
     _slots.assign(_slots.size(), EndingResult());
+    _tags.assign(_tags.size(), 0);
     _generation = 1;
   }
   _used = 0;

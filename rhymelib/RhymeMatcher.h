@@ -36,6 +36,13 @@ class RhymeMatcher {
   int getClausulaSyllables() const;
   // The cheap test of a whole rhyme record by its clausula.
   bool quickTest(const DictLib::Form& clausula);
+  // The same in two steps, for a caller that meets one clausula in many searches: the
+  // phones that mode 2 compares (false when the clausula gives none; they depend on the
+  // clausula, its grammar and quickTestKind() alone), then the test with them (null for
+  // none).
+  bool quickTestPhones(const DictLib::Form& clausula, PhoneticsLib::PhoneString& phones) const;
+  bool quickTest(const DictLib::Form& clausula, const PhoneticsLib::PhoneString* phones);
+  PhoneticsLib::RhymeKind quickTestKind() const;
   // The full test of a candidate word; its badness is left in finalPenalty().
   bool match(DictLib::Form& candidate);
 
@@ -97,12 +104,15 @@ class RhymeMatcher {
     void put(EndingResult& slot, const PhoneticsLib::PronouncedWord& key, bool whole,
              const DictLib::DGramInfo& info);
     bool isFound(const EndingResult& e) const { return e.generation == _generation; }
+    // A slot's generation and key hash side by side: a probe reads them alone, and an
+    // entry only where the hash matches.
     bool isFull() const { return _used >= int(kSlots / 2); }
     void clear();
 
    private:
     static constexpr std::size_t kSlots = 2048;  // a power of two
     std::vector<EndingResult> _slots;
+    std::vector<std::uint64_t> _tags;
     std::uint32_t _generation = 1;
     int _used = 0;
   };

@@ -66,7 +66,7 @@ bool RhymeBlockReader::readHeader(Rhyme& rhyme) {
 bool RhymeBlockReader::readPrefixes(Rhyme& rhyme) {
   rhyme.prefixes.setSize(0);  // keeps the storage
   if (_pending.count == 0) return _fail(rhyme);
-  if (_decodeList(rhyme)) return true;
+  if (decodeList(_data, _size, _pending, _prefixCount, rhyme.prefixes)) return true;
   return _fail(rhyme);
 }
 
@@ -151,13 +151,18 @@ bool RhymeBlockReader::_placeList(std::uint16_t mask, std::uint16_t countWord) {
   return true;
 }
 
-bool RhymeBlockReader::_decodeList(Rhyme& rhyme) const {
-  const int count = _pending.count;
-  const std::uint32_t classMask = _pending.mask;
-  const int single = singleClassOfMask(_pending.mask);
+bool RhymeBlockReader::decodeList(const std::uint8_t* data, std::uint32_t size,
+                                  const ListPlace& place, std::uint32_t prefixCount,
+                                  PrefixList& list) {
+  list.setSize(0);  // keeps the storage
+  const int count = place.count;
+  const std::uint32_t classMask = place.mask;
+  const int single = singleClassOfMask(place.mask);
   const int entrySize = single >= 0 ? 3 : 4;
-  const std::uint8_t* p = _data + _pending.offset;
-  PrefixList& list = rhyme.prefixes;
+  if (count == 0 || place.offset > size ||
+      std::uint64_t(count) * std::uint32_t(entrySize) > size - place.offset)
+    return false;
+  const std::uint8_t* p = data + place.offset;
   PrefixID previous;
   for (int i = 0; i < count; ++i, p += entrySize) {
     std::uint32_t value =
@@ -168,7 +173,7 @@ bool RhymeBlockReader::_decodeList(Rhyme& rhyme) const {
       value |= std::uint32_t(p[3]) << 24;
     const PrefixID id(value);
     int c = id.partOfSpeech();
-    if (id.prefixIndex() >= _prefixCount || c >= kPartOfSpeechClasses || !(classMask & (1u << c)))
+    if (id.prefixIndex() >= prefixCount || c >= kPartOfSpeechClasses || !(classMask & (1u << c)))
       return false;
     if (i > 0 && !(previous < id)) return false;
     list.add(id);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rhymelib/PrefixListCache.h"
 #include "rhymelib/Rhyme.h"
@@ -20,6 +21,31 @@ namespace RhymeLib {
 
 // First byte values below this are shared-letter counts.
 inline constexpr unsigned kSharedCountLimit = 31;
+
+// Where a record's list lies in its block and the class mask of the record that stored
+// it, which decides the size and the class of its entries.
+struct ListPlace {
+  std::uint32_t offset = 0;
+  std::uint16_t count = 0;
+  std::uint16_t mask = 0;
+};
+
+// A record's header as its block holds it, with its list's place: what a walk needs
+// before it reads the list.
+struct RecordHeader {
+  char clausula[kMaxClausulaLength + 1] = {};
+  std::uint8_t length = 0;
+  std::uint8_t syllables = 0;
+  std::uint16_t classMask = 0;
+  ListPlace list;
+};
+
+// An interval's block with the headers of its records read once (see RhymeDict).
+struct IntervalRecords {
+  std::vector<std::uint8_t> bytes;
+  std::vector<RecordHeader> records;
+  bool damaged = false;
+};
 
 class RhymeBlockReader {
  public:
@@ -36,8 +62,13 @@ class RhymeBlockReader {
   // list of the record read last. Each fails as read() does, on what it reads.
   bool readHeader(Rhyme& rhyme);
   bool readPrefixes(Rhyme& rhyme);
-  // Entries of the list of the record read last.
+  // Entries of the list of the record read last, and where that list lies.
   int pendingCount() const { return _pending.count; }
+  const ListPlace& pendingList() const { return _pending; }
+  // Reads the list at a place that a header read gave, from the block's bytes, into
+  // `list` (emptied first); false when it breaks the rules.
+  static bool decodeList(const std::uint8_t* data, std::uint32_t size, const ListPlace& place,
+                         std::uint32_t prefixCount, PrefixList& list);
   bool atEnd() const { return _position >= _size; }
   std::uint32_t position() const { return _position; }
   // Ends the block early.
@@ -48,17 +79,8 @@ class RhymeBlockReader {
   std::uint32_t referencesResolved() const { return _referencesResolved; }
 
  private:
-  // Where a list lies in the block and the class mask of the record that stored it,
-  // which decides the size and the class of its entries.
-  struct ListPlace {
-    std::uint32_t offset = 0;
-    std::uint16_t count = 0;
-    std::uint16_t mask = 0;
-  };
-
   bool _readHeader(Rhyme& rhyme);
   bool _placeList(std::uint16_t mask, std::uint16_t countWord);
-  bool _decodeList(Rhyme& rhyme) const;
   void _makeMostRecent(int slot);
   bool _fail(Rhyme& rhyme);
 

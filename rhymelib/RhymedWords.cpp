@@ -48,6 +48,11 @@ bool RhymedWords::attach(RhymeDict* dict, const PhoneticsLib::Phonetics* transcr
   _matcher =
       std::make_unique<RhymeMatcher>(transcriber, settings, 2, PhoneticsLib::RhymeKind::Normal);
   _settings = settings;
+  // Phones made by the matcher before are not this one's.
+  _intervalPhones.clear();
+  _lastIntervalPhones = nullptr;
+  _cachedPhones = 0;
+  _phonesKind = PhoneticsLib::RhymeKind::Unknown;
   if (!_meter) _meter = dict->getMeter();
   return true;
 }
@@ -168,6 +173,42 @@ void RhymedWords::clear() {
 
 // --- Search ---
 
+namespace {
+
+// Phones kept for the quick test at most (16 bytes each): beyond, records are tested as
+// if met for the first time.
+constexpr std::size_t kMaxCachedPhones = std::size_t(1) << 20;
+
+}  // namespace
+
+RhymedWords::IntervalPhones* RhymedWords::phonesOfInterval() {
+  const std::shared_ptr<const IntervalRecords>& records = _iterator.currentRecords();
+  if (!records) return nullptr;
+  if (_lastIntervalPhones && _lastIntervalPhones->key == records.get() &&
+      !_lastIntervalPhones->records.expired())
+    return _lastIntervalPhones;
+  if (_matcher->quickTestKind() != _phonesKind) {
+    _intervalPhones.clear();
+    _cachedPhones = 0;
+    _phonesKind = _matcher->quickTestKind();
+  }
+  // Intervals whose records are gone (the dictionary was read again) are dropped.
+  std::erase_if(_intervalPhones, [this](const std::unique_ptr<IntervalPhones>& p) {
+    if (!p->records.expired()) return false;
+    _cachedPhones -= p->phones.size();
+    return true;
+  });
+  for (auto& p : _intervalPhones) {
+    if (p->key == records.get()) return _lastIntervalPhones = p.get();
+  }
+  auto added = std::make_unique<IntervalPhones>();
+  added->records = records;
+  added->key = records.get();
+  added->entries.resize(records->records.size());
+  _intervalPhones.push_back(std::move(added));
+  return _lastIntervalPhones = _intervalPhones.back().get();
+}
+
 bool RhymedWords::quickTest(const Rhyme& record) {
   DictLib::Form clausula;
   clausula.assign(record.clausula());
@@ -176,7 +217,34 @@ bool RhymedWords::quickTest(const Rhyme& record) {
   int lowest = 0;
   while (lowest < kPartOfSpeechClasses && !(record.classMask() >> lowest & 1)) ++lowest;
   clausula.gramInfo = classGramInfo(lowest);
-  return _matcher->quickTest(clausula);
+  IntervalPhones* cache = _referenceSearch || _matcher->mode() != 2 ? nullptr : phonesOfInterval();
+  const int index = _iterator.currentIndex();
+  if (!cache || index < 0 || std::size_t(index) >= cache->entries.size())
+    return _matcher->quickTest(clausula);
+
+  RecordPhones& entry = cache->entries[std::size_t(index)];
+  if (entry.state == 0) {
+    const bool made = _matcher->quickTestPhones(clausula, _clausulaPhones);
+    if (made && _cachedPhones + std::size_t(_clausulaPhones.count()) <= kMaxCachedPhones) {
+      entry.offset = static_cast<std::uint32_t>(cache->phones.size());
+      entry.count = static_cast<std::uint8_t>(_clausulaPhones.count());
+      entry.stress = _clausulaPhones.stress();
+      for (int i = 1; i <= _clausulaPhones.count(); ++i)
+        cache->phones.push_back(_clausulaPhones.at(i));
+      _cachedPhones += std::size_t(_clausulaPhones.count());
+      entry.state = 1;
+    } else if (!made) {
+      entry.state = 2;
+    }
+    return _matcher->quickTest(clausula, made ? &_clausulaPhones : nullptr);
+  }
+  if (entry.state == 2) return _matcher->quickTest(clausula, nullptr);
+  _clausulaPhones.init(_matcher->phones().phonetics(), _phonesKind);
+  for (int i = 1; i <= entry.count; ++i)
+    _clausulaPhones.at(i) = cache->phones[entry.offset + std::size_t(i) - 1];
+  _clausulaPhones.setCount(entry.count);
+  _clausulaPhones.setStress(entry.stress);
+  return _matcher->quickTest(clausula, &_clausulaPhones);
 }
 
 bool RhymedWords::evaluateCandidate(int i) {

@@ -75,6 +75,28 @@ class RhymedWords : public DictLib::ResultWords {
   bool evaluateCandidate(int i);
   bool quickTest(const Rhyme& record);
 
+  // The quick test's phones of the records of every interval searched before: the list's
+  // later searches meet the same records again, and their phones never change. Kept per
+  // interval, compactly, while the interval's records live and the kind stays.
+  struct RecordPhones {
+    std::uint32_t offset = 0;
+    std::int32_t stress = 0;
+    std::uint8_t count = 0;
+    std::uint8_t state = 0;  // 0 not made yet, 1 made, 2 the clausula gives none
+  };
+  struct IntervalPhones {
+    std::weak_ptr<const IntervalRecords> records;
+    const IntervalRecords* key = nullptr;
+    std::vector<RecordPhones> entries;
+    std::vector<PhoneticsLib::Phone> phones;
+  };
+  IntervalPhones* phonesOfInterval();
+  std::vector<std::unique_ptr<IntervalPhones>> _intervalPhones;
+  IntervalPhones* _lastIntervalPhones = nullptr;
+  PhoneticsLib::RhymeKind _phonesKind = PhoneticsLib::RhymeKind::Unknown;
+  std::size_t _cachedPhones = 0;
+  PhoneticsLib::PhoneString _clausulaPhones;
+
   CoreLib::CPtr<RhymeDict> _dict;
   PhoneticsLib::RhymeBadnessSettings* _settings = nullptr;
   std::unique_ptr<RhymeMatcher> _matcher;

@@ -36,8 +36,19 @@ int syllables(const ResultWord& w) { return CoreLib::countVowels(w.c_str()); }
 
 DGramInfo gramOf(const ResultWord& w) { return detail::wordSource(w).gramInfo; }
 
+// The texts, then the stress, as ConstWordT::compare orders them. Equal leading bytes
+// never decide compareText, so only the texts from their first difference are measured.
 int compareWords(const ResultWord& a, const ResultWord& b) {
-  return sign(static_cast<const CoreLib::ConstWordT<>&>(a).compare(b));
+  const char* ta = a.c_str();
+  const char* tb = b.c_str();
+  int i = 0;
+  while (ta[i] == tb[i] && ta[i] != '\0') ++i;
+  int r = 0;
+  if (ta[i] != tb[i]) {
+    r = CoreLib::compareText(ta + i, static_cast<int>(std::strlen(ta + i)), tb + i,
+                             static_cast<int>(std::strlen(tb + i)));
+  }
+  return r != 0 ? sign(r) : sign(b.accent - a.accent);
 }
 
 int compareWordsBackward(const ResultWord& a, const ResultWord& b) {

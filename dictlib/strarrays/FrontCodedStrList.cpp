@@ -28,6 +28,10 @@ const char* FrontCodedStrList::add(std::string_view text) {
   return copy;
 }
 
+void FrontCodedStrList::reserve(std::uint32_t count) {
+  _lengths.reserve(std::min<std::uint32_t>(count, 1u << 20));
+}
+
 void FrontCodedStrList::freeAll() {
   if (_index) _index->removeAll();
   if (_arena) _arena->freeAll();
@@ -67,34 +71,87 @@ bool writeFrontCodedStrings(const FrontCodedStrList& list, COutZipFile& file, st
 bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint16_t key) {
   list.freeAll();
   const int component = file.isOpen() ? file.findComponent(key) : -1;
+  if (component < 0) return false;
+  const CZipFile::ComponentEntry& entry = file.getComponent(component);
+  // Read block by block, each walked in place: a string never continues into the next
+  // block, and every block ends with a string's NUL.
+  CoreLib::HeapBuffer buffer;
   std::uint32_t total = 0, count = 0;
-  std::uint8_t threshold = 0;
-  if (component < 0 || !file.selectComponent(component) || !file.readInt32(total) || total == 0 ||
-      !file.readInt32(count) || count == 0 || !file.readByte(threshold) || threshold <= 1)
-    return false;
-  FrontCoder coder(threshold, 2, 100);
-  std::string stored, decoded;
-  char piece[512];
-  while (static_cast<std::uint32_t>(list.getBytesUsed()) < total &&
-         static_cast<std::uint32_t>(list.getCount()) < count) {
-    // A string ends at its NUL and never continues into the next block.
-    stored.clear();
-    std::uint32_t n;
-    while ((n = file.readStringPart(piece, sizeof piece)) > 0) {
-      stored.append(piece, n);
-      if (piece[n - 1] == '\0') break;
-      if (stored.size() > total) break;
+  unsigned threshold = 0;
+  std::string previous, decoded;
+  auto complete = [&] {
+    return static_cast<std::uint32_t>(list.getBytesUsed()) >= total ||
+           static_cast<std::uint32_t>(list.getCount()) >= count;
+  };
+  for (std::uint32_t b = 0; b < entry.blkCount && !(b > 0 && complete()); ++b) {
+    const int block = static_cast<int>(entry.startBlk + b);
+    const std::uint32_t size = file.getBlock(block).size;
+    if (size == 0) continue;
+    if (file.readBlock(block, buffer) != size) break;
+    const char* p = reinterpret_cast<const char*>(buffer.data());
+    const char* end = p + size;
+    if (b == 0) {
+      // The header: int32 total, int32 count and the threshold byte.
+      if (size < 9) break;
+      auto get32 = [&](int at) {
+        const auto* q = reinterpret_cast<const std::uint8_t*>(p + at);
+        return std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 | std::uint32_t(q[2]) << 16 |
+               std::uint32_t(q[3]) << 24;
+      };
+      total = get32(0);
+      count = get32(4);
+      threshold = static_cast<std::uint8_t>(p[8]);
+      if (total == 0 || count == 0 || threshold <= 1) break;
+      list.reserve(count);
+      p += 9;
     }
-    if (stored.empty()) {
-      if (!file.nextBlock()) break;
-      continue;
+    bool failed = false;
+    // What follows the stated strings is not read.
+    while (p < end && !complete()) {
+      const char* nul = static_cast<const char*>(std::memchr(p, 0, std::size_t(end - p)));
+      if (!nul) {
+        failed = true;
+        break;
+      }
+      // The stored form (see FrontCoder): a whole string, or counts of the characters
+      // shared with the previous string's start (and end) around the middle.
+      const std::string_view stored(p, std::size_t(nul - p));
+      p = nul + 1;
+      if (stored.empty() || static_cast<unsigned char>(stored[0]) >= threshold) {
+        previous.assign(stored);
+      } else {
+        std::size_t pos = 0;
+        unsigned head = 0, tail = 0;
+        auto readCount = [&](unsigned& n) {
+          const auto c = static_cast<unsigned char>(stored[pos]);
+          if (c != 1) {
+            n = c;
+            pos += 1;
+            return true;
+          }
+          if (pos + 1 >= stored.size()) return false;
+          n = static_cast<unsigned char>(stored[pos + 1]);
+          pos += 2;
+          return true;
+        };
+        if (!readCount(head) ||
+            (pos < stored.size() && static_cast<unsigned char>(stored[pos]) < threshold &&
+             !readCount(tail))) {
+          failed = true;
+          break;
+        }
+        const std::size_t n = std::min<std::size_t>(head, previous.size());
+        const std::size_t s = std::min<std::size_t>(tail, previous.size());
+        decoded.assign(previous, 0, n);
+        decoded.append(stored.substr(pos));
+        decoded.append(previous, previous.size() - s, s);
+        previous.swap(decoded);
+      }
+      list.add(previous);
     }
-    if (stored.back() != '\0' ||
-        !coder.decode(std::string_view(stored.data(), stored.size() - 1), decoded))
-      break;
-    list.add(decoded);
+    if (failed) break;
   }
-  if (static_cast<std::uint32_t>(list.getCount()) != count ||
+  if (total == 0 || static_cast<std::uint32_t>(list.getCount()) != count ||
       static_cast<std::uint32_t>(list.getBytesUsed()) != total) {
     list.freeAll();
     return false;

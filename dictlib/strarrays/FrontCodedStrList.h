@@ -36,6 +36,8 @@ class FrontCodedStrList {
   void init(CoreLib::PrivateHeap& heap);
   // Copies the text and its NUL into the arena; returns the copy.
   const char* add(std::string_view text);
+  // Room for the lengths of that many strings (a list read whole knows its count).
+  void reserve(std::uint32_t count);
   void freeAll();
 
   int getCount() const { return _index ? _index->getSize() : 0; }
