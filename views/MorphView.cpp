@@ -1,0 +1,516 @@
+#include "views/MorphView.h"
+
+#include <cstring>
+
+#include "appdata/AppSettings.h"
+#include "controls/ExceptionBoundary.h"
+#include "controls/WordListColumns.h"
+#include "controls/WordText.h"
+#include "corelib/Shell.h"
+#include "dictlib/settings/GeneralSettings.h"
+#include "morphology/Lemmas.h"
+#include "morphology/MorphSettings.h"
+
+using Word = CWordView::Word;
+
+namespace {
+
+enum : unsigned {
+  kAllSyllables = 1273,  // "все"
+};
+
+// The longest word the grammatical card takes.
+constexpr int kMaxWordLength = 30;
+
+QString RowText(const DictLib::NameTable& table, int row, bool full) {
+  const DictLib::NameForms& f = table.row(row, CoreLib::LangRussian);
+  return FromCp1251(full ? f.getFullName() : f.getAbbreviation());
+}
+
+void SelectData(CNumberComboBox* combo, int data) {
+  if (combo && data >= 0 && combo->GetSelectedData() != data) combo->SelectByData(data);
+}
+
+void SetCheck(QAbstractButton* button, bool on) {
+  if (button && button->isChecked() != on) button->setChecked(on);
+}
+
+void ShowCounts(CNumberComboBox* combo, const std::vector<int>& counts, bool truncated,
+                bool unknown) {
+  if (!combo) return;
+  for (int i = 0; i < int(counts.size()) && i < combo->GetItemCount(); ++i)
+    combo->SetItemCount(i, counts[std::size_t(i)]);
+  combo->SetCountsTruncated(truncated);
+  combo->SetCountsUnknown(unknown);
+  combo->RebuildList();
+}
+
+void ResetCounts(CNumberComboBox* combo) {
+  if (!combo) return;
+  combo->ResetCounts();
+  combo->RebuildList();
+}
+
+void ShowEmptyItems(CNumberComboBox* combo) {
+  if (combo) combo->ShowEmptyItems(true);
+}
+
+}  // namespace
+
+// --- The output ---
+
+bool MorphHtmlOutputForApp::loadParameters() { return _view->ReadFilterPanel(); }
+
+bool MorphHtmlOutputForApp::saveParameters() {
+  _view->ShowQueryParameters();
+  return true;
+}
+
+void MorphHtmlOutputForApp::showMessageById(unsigned textId, unsigned helpId, unsigned commentId) {
+  addErrorById(textId, helpId, commentId);
+}
+
+void MorphHtmlOutputForApp::writeHeadword(DictLib::QueryStatus status) {
+  // The input shows the query word; only a predicted grammar needs a line of its own.
+  if (status == DictLib::QueryStatus::presumably) DictLib::MorphHtmlOutput::writeHeadword(status);
+}
+
+// --- The view ---
+
+CMorphView::CMorphView(CoreLib::CPtr<DictLib::MorphDict> morph,
+                       CoreLib::CPtr<PhoneticsLib::PhoneticDict> phonetic, IViewHost* viewHost,
+                       QWidget* parent)
+    : CDictViewEx(DictLib::DictType(DictLib::DictType::morphologic), viewHost, parent),
+      morphDict(std::move(morph)),
+      phoneticDict(std::move(phonetic)),
+      output(this) {
+  output.setController(this);
+  SetSortKey(DictLib::WordField::partOfSpeech);
+  simplePanelId = fullPanelId = PanelId::grammarPanel;
+}
+
+CMorphView::~CMorphView() {
+  output.setController(nullptr);
+  delete panel.data();
+}
+
+void CMorphView::OnInitialUpdate() {
+  CWordListColumns columns = CWordListColumns::GrammaticalView();
+  const DictLib::WordFieldSet mask = GetAppSettings().FormsEnabledColumns;
+  if (mask & 1) columns.SetVisibleMask(mask);
+  table->SetColumns(columns);
+  CDictViewEx::OnInitialUpdate();
+  output.setDictionaries(CoreLib::LangRussian, morphDict.get(), phoneticDict.get());
+  resultForms = CoreLib::CPtr<DictLib::ResultForms>(new DictLib::ResultForms());
+  resultForms->setSortAfterSearch(true);
+  output.setResultWords(resultForms.get());
+  if (morphDict) {
+    searchList =
+        CoreLib::CPtr<DictLib::ResultWords>(new DictLib::MorphSuggestedWords(morphDict.get(), 100));
+    list->SetWords(searchList.get(), true);
+  }
+  history->SetOptions(dictType, 1000, 64, false, false, nullptr);
+  SetListMode(std::uint8_t(searchMode));
+  SetCardShown(false);
+}
+
+// --- The panel ---
+
+QWidget* CMorphView::CreatePanelWindow(int dialogId) {
+  delete panel.data();
+  auto* bar = new CDictDialogBar(host->GetMainWindow());
+  bar->SetOwner(this);
+  if (!bar->Create(host->GetMainWindow(), dialogId)) {
+    delete bar;
+    return nullptr;
+  }
+  panel = bar;
+  filterPanel = bar;
+  return bar;
+}
+
+void CMorphView::DetachFilterControls() {
+  modeCombo = nullptr;
+  partOfSpeechCombo = lexisCombo = syllableCombo = nullptr;
+  lemmasCheck = phoneticsCheck = nullptr;
+  attachedPanelId = 0;
+}
+
+void CMorphView::AttachFilterControls() {
+  if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
+  if (!CreateFilterPanel() || !panel) return;
+  attachedPanelId = currentPanelId;
+  modeCombo = panel->GetControlAs<QComboBox>(PanelId::wordModeCombo);
+  partOfSpeechCombo = panel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
+  lexisCombo = panel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
+  syllableCombo = panel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
+  lemmasCheck = panel->GetControlAs<QAbstractButton>(PanelId::lemmasCheck);
+  phoneticsCheck = panel->GetControlAs<QAbstractButton>(PanelId::phoneticsCheck);
+  if (modeCombo) {
+    modeCombo->clear();
+    for (int i = 0; i < MorphFilters::kModeCount; ++i)
+      modeCombo->addItem(RowText(DictLib::MorphSearchMode::names(), i, true), i);
+  }
+  ResetParameters();
+  const int count = output.getMorphParameters().PartOfSpeechCount;
+  if (partOfSpeechCombo) {
+    partOfSpeechCombo->clear();
+    partOfSpeechCombo->AddItem(
+        RowText(DictLib::PartOfSpeechCategory::names(), DictLib::PartOfSpeechCategory::any, false),
+        -1);
+    for (int i = 0; i < count; ++i)
+      partOfSpeechCombo->AddItem(RowText(DictLib::PartOfSpeechCategory::names(), i, false), -1);
+    partOfSpeechCombo->specialItem = 0;
+  }
+  if (lexisCombo) {
+    lexisCombo->clear();
+    for (int i = 0; i < MorphFilters::kLexisItems; ++i)
+      lexisCombo->AddItem(RowText(DictLib::FrequencyType::names(), i, true), -1);
+    lexisCombo->specialItem = 0;
+  }
+  if (syllableCombo) {
+    syllableCombo->clear();
+    syllableCombo->AddItem(UiString(kAllSyllables), -1);
+    for (int i = 1; i < MorphFilters::kLongWordsItem; ++i)
+      syllableCombo->AddItem(QString::number(i), -1);
+    syllableCombo->AddItem(QStringLiteral(">7"), -1);
+    syllableCombo->specialItem = 0;
+  }
+  ResetFilters();
+}
+
+int CMorphView::GetMode() const {
+  return modeCombo && modeCombo->currentIndex() >= 0 ? modeCombo->currentIndex()
+                                                     : int(output.getMorphParameters().MorphMode);
+}
+
+bool CMorphView::ReadFilterPanel() {
+  DictLib::QueryParameters q = output.getParameters();
+  q.QueryLang = CoreLib::LangRussian;
+  q.DictType = DictLib::DictType(DictLib::DictType::morphologic);
+  q.InterfaceLang = CoreLib::LangRussian;
+  q.QueryText = GetInputWord().toMarkedText(true);
+  q.AccentOutput = GetAccentOutputMode();
+  output.getParameters() = q;
+
+  DictLib::MorphQueryParameters p = output.getMorphParameters();
+  if (!lemmaLinkPending) {
+    p.FormId = DictLib::FormId();
+    p.setGramFilter(DictLib::DGramInfo());
+  }
+  p.Sorting = sortOrder;
+  p.AscendingOrder = ascending;
+  p.MorphMode = DictLib::MorphSearchMode(std::uint8_t(GetMode() < 0 ? 0 : GetMode()));
+  const int count = p.PartOfSpeechCount;
+  if (partOfSpeechCombo)
+    p.PartOfSpeech = DictLib::PartOfSpeechCategory(std::uint8_t(
+        MorphFilters::PartOfSpeechCategory(partOfSpeechCombo->GetSelectedData(), count)));
+  if (syllableCombo) p.Syllables = MorphFilters::SyllableRange(syllableCombo->GetSelectedData());
+  if (lexisCombo && lexisCombo->GetSelectedData() >= 0)
+    p.FrequencyType = DictLib::FrequencyType(std::uint8_t(lexisCombo->GetSelectedData()));
+  if (lemmasCheck) p.LemmasSearch = lemmasCheck->isChecked();
+  p.YoVariantsSearch = true;
+  if (phoneticsCheck) p.TranscriptionsShow = phoneticsCheck->isChecked();
+  output.getMorphParameters() = p;
+  return true;
+}
+
+void CMorphView::ShowQueryParameters() {
+  const DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  if (modeCombo && p.MorphMode < MorphFilters::kModeCount) modeCombo->setCurrentIndex(p.MorphMode);
+  SelectData(partOfSpeechCombo,
+             MorphFilters::PartOfSpeechItem(p.PartOfSpeech, p.PartOfSpeechCount));
+  SelectData(lexisCombo, p.FrequencyType);
+  SelectData(syllableCombo, MorphFilters::SyllableItem(p.Syllables));
+  SetCheck(lemmasCheck, p.LemmasSearch);
+  SetCheck(phoneticsCheck, p.TranscriptionsShow);
+}
+
+bool CMorphView::ResetParameters() {
+  if (!output.resetParameters()) return false;
+  const DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  sortOrder = p.Sorting;
+  ascending = p.AscendingOrder;
+  if (p.MorphMode != DictLib::MorphSearchMode::pattern && p.MorphMode < MorphFilters::kModeCount)
+    lastMode = p.MorphMode;
+  return true;
+}
+
+void CMorphView::ResetFilters() {
+  DictLib::MorphQueryParameters p = output.getMorphParameters();
+  p.FrequencyType = DictLib::FrequencyType(DictLib::FrequencyType::any);
+  p.LemmasSearch = false;
+  p.Syllables = MorphFilters::kAllSyllables;
+  p.PartOfSpeech = DictLib::PartOfSpeechCategory(DictLib::PartOfSpeechCategory::any);
+  output.getMorphParameters() = p;
+  ShowEmptyItems(partOfSpeechCombo);
+  ShowEmptyItems(lexisCombo);
+  ShowEmptyItems(syllableCombo);
+  ShowQueryParameters();
+}
+
+bool CMorphView::AreFiltersAtDefaults() {
+  const DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  return p.PartOfSpeech == DictLib::PartOfSpeechCategory::any &&
+         p.Syllables == MorphFilters::kAllSyllables &&
+         p.FrequencyType == DictLib::FrequencyType::any && !p.LemmasSearch;
+}
+
+void CMorphView::EnableFilterControls(bool on) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(partOfSpeechCombo.data()), static_cast<QWidget*>(lexisCombo.data()),
+        static_cast<QWidget*>(syllableCombo.data()), static_cast<QWidget*>(lemmasCheck.data())})
+    if (w) w->setEnabled(on);
+}
+
+int CMorphView::OnFilterNotify(const FilterNotify& n) {
+  ExceptionBoundary::Run([&] {
+    switch (n.code) {
+      case FilterNotify::selEndOk:
+        if (n.id == PanelId::wordModeCombo)
+          OnModeChanged();
+        else
+          OnFilterChanged();
+        break;
+      case FilterNotify::selEndCancel:
+        if (GetWordEdit()->GetWord().isEmpty())
+          FocusInput();
+        else
+          FocusCard();
+        break;
+      case FilterNotify::clicked:
+        if (n.id == PanelId::resetFilters) {
+          OnResetFilters();
+        } else if (n.id == PanelId::lemmasCheck) {
+          OnFilterChanged();
+        } else if (n.id == PanelId::phoneticsCheck && cardShown && !showSelected &&
+                   !IsChoicePending()) {
+          lemmaLinkPending = true;
+          PostQueryRequest(true);
+        }
+        break;
+      default:
+        break;
+    }
+  });
+  return 0;
+}
+
+void CMorphView::OnFilterChanged() {
+  if (cardShown)
+    PostQueryRequest(true);
+  else
+    ShowSearchList();
+}
+
+void CMorphView::OnModeChanged() {
+  ReadFilterPanel();
+  const int mode = GetMode();
+  if (mode != DictLib::MorphSearchMode::pattern) lastMode = mode;
+  if (mode == 0) {
+    ShowSearchList();
+    return;
+  }
+  SetCardShown(false);
+  if (mode == DictLib::MorphSearchMode::pattern && !InputHasWildcard())
+    FocusInput();
+  else
+    PostQueryRequest(true);
+}
+
+bool CMorphView::SetMode(int mode) {
+  DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  if (mode == p.MorphMode) return false;
+  p.MorphMode = DictLib::MorphSearchMode(std::uint8_t(mode));
+  if (modeCombo) modeCombo->setCurrentIndex(mode);
+  if (mode != DictLib::MorphSearchMode::pattern) lastMode = mode;
+  return true;
+}
+
+bool CMorphView::IsChoicePending() const { return output.needsLemmaChoice(); }
+
+void CMorphView::OnInputTextChanged() {
+  ShowEmptyItems(partOfSpeechCombo);
+  ShowEmptyItems(lexisCombo);
+  ShowEmptyItems(syllableCombo);
+  const bool pattern = InputHasWildcard();
+  const int mode =
+      MorphFilters::ModeOfInput(pattern ? CoreLib::StrEx("*") : CoreLib::StrEx(), lastMode);
+  SetMode(mode);
+  if (modeCombo) modeCombo->setEnabled(!pattern);
+  if (cardShown && mode != 0) {
+    // A prefix, suffix or pattern is not listed while typed: the old results go.
+    card->SetWords(nullptr, false);
+    card->ClearBody();
+    SetShowSelected(false);
+    listMode = resultsMode;
+    UpdateListVisibility();
+    if (panel) panel->RefreshDictionaryList();
+    UpdateToolBarState();
+    return;
+  }
+  CDictViewEx::OnInputTextChanged();
+}
+
+bool CMorphView::QueryWord(const Word& word) {
+  const bool typed = queryTyped;
+  SetInputWord(word);
+  if (typed && GetMode() == 0 && !InputHasWildcard() && ShowSearchList() && searchList &&
+      searchList->getCount() > 1)
+    return false;
+  PostQueryRequest(cardShown || listMode != historyMode);
+  return true;
+}
+
+Word CMorphView::GetInputWord() const {
+  return MorphFilters::QueryWordOfMode(GetWordEdit()->GetWord(),
+                                       InputHasWildcard() ? 3 : GetMode());
+}
+
+void CMorphView::UpdateFilterCounts() {
+  if (GetMode() != 0 || showSelected || IsChoicePending()) {
+    DictLib::IResultWords* w = GetShownWords();
+    if (w) {
+      const bool truncated = w->getShownStateFlag();
+      CoreLib::Array<int> counts;
+      w->countCategories(DictLib::WordField::gramInfo, counts);
+      ShowCounts(
+          partOfSpeechCombo,
+          MorphFilters::PartOfSpeechCounts(counts, output.getMorphParameters().PartOfSpeechCount),
+          truncated, false);
+      w->countCategories(DictLib::WordField::frequency, counts);
+      ShowCounts(lexisCombo, MorphFilters::LexisCounts(counts), truncated, false);
+      w->countCategories(DictLib::WordField::syllables, counts);
+      ShowCounts(syllableCombo, MorphFilters::SyllableCounts(counts), truncated, false);
+    }
+  }
+  FocusCard();
+}
+
+bool CMorphView::NavigateBack() {
+  // A message card with nothing behind it in the history stays where it is.
+  if (cardShown && cardKind < dictionaryCard && !history->GetCurrentEntry()) return false;
+  return CDictViewEx::NavigateBack();
+}
+
+CoreLib::StrEx CMorphView::GetDictionaryTitle() {
+  return morphDict ? morphDict->getTitle() : CoreLib::StrEx();
+}
+
+CoreLib::StrEx CMorphView::GetDictionaryInfoHtml(const CoreLib::StrEx& text) {
+  CoreLib::StrEx html = text;
+  if (morphDict) html += morphDict->getDescription();
+  html += "\n";
+  if (phoneticDict) html += phoneticDict->getDescription();
+  return html;
+}
+
+bool CMorphView::CheckDictionaryAvailable() {
+  if (!output.loadDictionaryOnDemand()) return false;
+  if (phoneticsCheck && (!phoneticDict || !phoneticDict->isLoaded())) phoneticsCheck->hide();
+  history->SetDictionary(morphDict.get());
+  history->Load();
+  GetWordInput()->ReloadHistory();
+  output.setMeter(this);
+  OnInputTextChanged();
+  return true;
+}
+
+void CMorphView::UpdateListVisibility() {
+  CDictViewEx::UpdateListVisibility();
+  const bool dictionaryCard = cardKind >= CDictView::dictionaryCard;
+  EnableFilterControls(dictionaryCard && (listMode == searchMode || IsChoicePending()));
+  if (modeCombo)
+    modeCombo->setEnabled(dictionaryCard && !InputHasWildcard() &&
+                          !(listMode != searchMode && !cardShown));
+  if (phoneticsCheck) phoneticsCheck->setEnabled(cardKind > 6);
+  if (!cardShown && listMode == searchMode && !InputHasWildcard()) {
+    SetMode(0);
+    ResetCounts(partOfSpeechCombo);
+    ResetCounts(lexisCombo);
+    ResetCounts(syllableCombo);
+  }
+}
+
+void CMorphView::OnQueryFinished(bool result) {
+  EnableFilterControls(!(result && GetMode() == 0 && !showSelected && !IsChoicePending()));
+}
+
+bool CMorphView::ShowCurrentHistoryWord() {
+  if (!history->GetCurrentEntry()) return false;
+  AttachSelectedList();
+  const MorphFilters::HistoryWord h =
+      MorphFilters::FromHistoryWord(history->GetCurrentWord(), lastMode);
+  SetMode(h.mode);
+  SetInputWord(h.word);
+  return true;
+}
+
+bool CMorphView::QueryLinkedWord(const Word& word, int lemmaId, int formIndex,
+                                 const CoreLib::StrEx&) {
+  if (lemmaId == -1 || formIndex == -1) return false;
+  // The picked word's own lemma and form: the next run shows its paradigm.
+  DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  p.FormId = DictLib::FormId(std::uint32_t(lemmaId), formIndex);
+  p.setGramFilter(DictLib::DGramInfo());
+  lemmaLinkPending = true;
+  SetMode(0);
+  queryTyped = false;
+  QueryWord(word);
+  return true;
+}
+
+bool CMorphView::QueryWordFromLink(const Word& word) {
+  DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  p.FormId = DictLib::FormId();
+  p.setGramFilter(DictLib::DGramInfo());
+  SetMode(0);
+  queryTyped = false;
+  return QueryWord(word);
+}
+
+CoreLib::CPtr<DictLib::ResultWords> CMorphView::GetResultWords() {
+  return CoreLib::CPtr<DictLib::ResultWords>(resultForms.get());
+}
+
+bool CMorphView::ExecuteQuery() {
+  const bool result = output.run(DictLib::OutputMode::bodyChunks);
+  const Word& normalised = output.getQueryWord();
+  if (!normalised.isEmpty()) historyWord = normalised;
+  lemmaLinkPending = false;
+  return result;
+}
+
+bool CMorphView::RestoreResults(DictLib::ResultWords* words) {
+  return words && output.setResultWords(words);
+}
+
+bool CMorphView::CanQueryWord(const Word& word) {
+  if (word.length() > kMaxWordLength || !morphDict || !morphDict->isLoaded()) return false;
+  DictLib::Lemmas lemmas(morphDict.get());
+  lemmas.searchLemmaThenForm(DictLib::Form(word),
+                             DictLib::LemmaFlag::sameStress | DictLib::LemmaFlag::uniqueLemmas);
+  return lemmas.count() > 0;
+}
+
+void CMorphView::OnBodyDone() {
+  RefreshResultList();
+  // A word's page goes into the card at once; found words are shown by the list.
+  if (card->isVisible() && cardKind >= dictionaryCard && !showSelected && !IsChoicePending()) {
+    card->ClearBody();
+    card->AppendHtml(output.getBody());
+  }
+  if (busy) PostViewMessage(ViewMessage::showMessageTooltip);
+}
+
+bool CMorphView::ShowQueryWord(const Word& word) {
+  if (GetMode() == 0) SetInputWord(word);
+  return true;
+}
+
+bool CMorphView::SaveState() {
+  GetAppSettings().FormsEnabledColumns = table->GetColumns().GetVisibleMask();
+  output.getMorphParameters().MorphMode = DictLib::MorphSearchMode(DictLib::MorphSearchMode::word);
+  output.storeParameters();
+  return CDictViewEx::SaveState();
+}

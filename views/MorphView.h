@@ -1,0 +1,116 @@
+// The view of the grammatical dictionary: the user types a word or a pattern; a query that
+// finds one word shows its paradigm card, one that finds several (a prefix, suffix or
+// pattern query) lists them with their counts per part of speech, lexis and syllables,
+// and a pick from that list shows the picked word's card. While the input is typed the
+// list shows the dictionary's words that begin with it.
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QPointer>
+
+#include "controls/NumberComboBox.h"
+#include "corelib/FastObject.h"
+#include "morphology/MorphDict.h"
+#include "phonetics/PhoneticDict.h"
+#include "views/DictDialogBar.h"
+#include "views/DictViewEx.h"
+#include "views/MorphFilters.h"
+#include "wordforms/MorphHtmlOutput.h"
+#include "wordforms/MorphSuggestedWords.h"
+#include "wordforms/ResultForms.h"
+
+class CMorphView;
+
+// The grammatical output as the view runs it: the parameters come from the view's panel
+// and go back to it; the found words go to the view's list, not into the page.
+class MorphHtmlOutputForApp : public DictLib::MorphHtmlOutput {
+ public:
+  explicit MorphHtmlOutputForApp(CMorphView* view) : _view(view) {}
+
+  bool loadParameters() override;
+  bool saveParameters() override;
+  void showMessageById(unsigned textId, unsigned helpId = 0, unsigned commentId = 0) override;
+  void writeFoundWordsTable() override {}
+  void writeLemmaLink(DictLib::QueryStatus) override {}
+  void writeHeadword(DictLib::QueryStatus status) override;
+
+ private:
+  CMorphView* _view;
+};
+
+class CMorphView : public CDictViewEx, public IFilterPanelOwner {
+  Q_OBJECT
+ public:
+  CMorphView(CoreLib::CPtr<DictLib::MorphDict> morph,
+             CoreLib::CPtr<PhoneticsLib::PhoneticDict> phonetic, IViewHost* host,
+             QWidget* parent = nullptr);
+  ~CMorphView() override;
+
+  // --- Overrides ---
+  bool QueryWord(const Word& word) override;
+  void OnInputTextChanged() override;
+  void AttachFilterControls() override;
+  void UpdateFilterCounts() override;
+  bool NavigateBack() override;
+  CoreLib::StrEx GetDictionaryTitle() override;
+  CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& text) override;
+  Word GetInputWord() const override;
+  bool CheckDictionaryAvailable() override;
+  void UpdateListVisibility() override;
+  void OnQueryFinished(bool result) override;
+  bool ShowCurrentHistoryWord() override;
+  bool QueryLinkedWord(const Word& word, int lemmaId, int formIndex,
+                       const CoreLib::StrEx& target) override;
+  bool QueryWordFromLink(const Word& word) override;
+  CoreLib::CPtr<DictLib::ResultWords> GetResultWords() override;
+  bool ExecuteQuery() override;
+  bool RestoreResults(DictLib::ResultWords* words) override;
+  bool CanQueryWord(const Word& word) override;
+  void ResetFilters() override;
+  bool AreFiltersAtDefaults() override;
+  void OnBodyDone() override;
+  bool ShowQueryWord(const Word& word) override;
+  bool SaveState() override;
+  int OnFilterNotify(const FilterNotify& notify) override;
+
+  // --- Own operations ---
+  bool ResetParameters();
+  bool ReadFilterPanel();
+  void ShowQueryParameters();
+  void OnModeChanged();
+  void OnFilterChanged();
+  bool SetMode(int mode);
+  void EnableFilterControls(bool on);
+
+  MorphHtmlOutputForApp& GetOutput() { return output; }
+  int GetMode() const;
+  int GetLastMode() const { return lastMode; }
+  CNumberComboBox* GetSyllableCombo() const { return syllableCombo; }
+  CNumberComboBox* GetPartOfSpeechCombo() const { return partOfSpeechCombo; }
+  QComboBox* GetModeCombo() const { return modeCombo; }
+
+ protected:
+  void OnInitialUpdate() override;
+  QWidget* CreatePanelWindow(int dialogId) override;
+
+ private:
+  void DetachFilterControls();
+  // A choice among several found words is pending: the card lists them.
+  bool IsChoicePending() const;
+
+  CoreLib::CPtr<DictLib::MorphDict> morphDict;
+  CoreLib::CPtr<PhoneticsLib::PhoneticDict> phoneticDict;
+  MorphHtmlOutputForApp output;
+  CoreLib::CPtr<DictLib::ResultForms> resultForms;
+  QPointer<QComboBox> modeCombo;
+  QPointer<CNumberComboBox> partOfSpeechCombo;
+  QPointer<CNumberComboBox> lexisCombo;
+  QPointer<CNumberComboBox> syllableCombo;
+  QPointer<QAbstractButton> lemmasCheck;
+  QPointer<QAbstractButton> phoneticsCheck;
+  QPointer<CDictDialogBar> panel;
+  int attachedPanelId = 0;
+  bool lemmaLinkPending = false;
+  int lastMode = 0;
+};

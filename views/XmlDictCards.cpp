@@ -1,0 +1,168 @@
+#include "views/XmlDictCards.h"
+
+#include <stdexcept>
+
+#include "controls/LegacyHtmlFilter.h"
+#include "corelib/HtmlPage.h"
+#include "corelib/HtmlText.h"
+#include "dictlib/textdict/DictEntries.h"
+#include "morphology/LemmaEntryMorphology.h"
+#include "morphology/Lemmas.h"
+#include "platform/Cp1251Literal.h"
+#include "semantics/HtmlEntryMaker.h"
+#include "semantics/XmlDocument.h"
+
+namespace XmlDictCards {
+
+using namespace CoreLib::literals;
+using CoreLib::StrEx;
+
+namespace {
+
+DictLib::DictEntries makeSearch(const Dictionaries& dictionaries) {
+  DictLib::DictEntries search(SemanticsLib::makeTextDictArray(dictionaries));
+  search.setMorphology(&DictLib::LemmaEntryMorphology::instance());
+  search.setKeepFlagged(true);
+  return search;
+}
+
+std::uint8_t numberByte(int n) { return static_cast<std::uint8_t>(n < 0 ? 0 : n & 0xFF); }
+
+int primaryMarks(const DictLib::Phrase& phrase) {
+  int n = 0;
+  for (int i = 0; i < phrase.getMarkCount(); ++i)
+    if (DictLib::Phrase::isPrimaryMark(phrase.getMark(i))) ++n;
+  return n;
+}
+
+// A card that failed in place of the card: the reader sees which entry is missing and why.
+StrEx failedCard(const DictLib::Phrase& key, const char* what) {
+  StrEx html("<div class='msg'><div class='header'>");
+  html += "Статья &laquo;"_w;
+  html += CoreLib::htmlEscape(key.getText().c_str());
+  html += "&raquo; не показана: "_w;
+  html += CoreLib::htmlEscape(what);
+  html += "</div></div>\n";
+  return html;
+}
+
+}  // namespace
+
+void FollowLink(FollowedLink& link, const Word& word, int homonym, int sense, const StrEx& target) {
+  homonym = homonym < 0 ? 0 : homonym;
+  sense = sense < 0 ? 0 : sense;
+  link.clear();
+  link.target = target;
+  if (homonym == 0 && sense == 0) return;
+  link.key.headword.parseMarkedText(word.toMarkedText(true).c_str());
+  link.key.numbering.set(numberByte(homonym), numberByte(sense), 0, 0);
+}
+
+Keys FindEntries(const Dictionaries& dictionaries, const Word& query, const FollowedLink& link) {
+  Keys result;
+  if (query.isEmpty() || DictLib::isSearchPattern(query.c_str())) return result;
+  DictLib::DictEntries search = makeSearch(dictionaries);
+  search.search(query.c_str(), DictLib::DictEntries::KindCombination, -1, false);
+  if (DictLib::Phrase(query.c_str()).countWords() == 1)
+    result.lemmaMatch =
+        search.search(query.toMarkedText(true).c_str(), DictLib::DictEntries::KindLemma, -1, false);
+  for (int i = 0; i < search.getCount(); ++i) {
+    DictLib::Homonym key;
+    key.assign(search.getEntry(i).key);
+    if (link.hasKey()) key.numbering = link.key.numbering;
+    result.keys.push_back(key);
+  }
+  return result;
+}
+
+int CountEntries(const Dictionaries& dictionaries, const Word& word) {
+  if (word.isEmpty()) return 0;
+  DictLib::DictEntries byPhrase = makeSearch(dictionaries);
+  byPhrase.search(word.c_str(), DictLib::DictEntries::KindCombination, 2, false);
+  DictLib::DictEntries byLemma = makeSearch(dictionaries);
+  byLemma.search(word.toMarkedText(true).c_str(), DictLib::DictEntries::KindLemma, 2, false);
+  return byPhrase.getCount() + byLemma.getCount();
+}
+
+Dictionaries QueryDictionaries(const Dictionaries& dictionaries, const StrEx& target) {
+  Dictionaries result;
+  for (const auto& d : dictionaries) result.add(d);
+  if (target.isEmpty()) return result;
+  for (int i = 0; i < result.getSize(); ++i)
+    if (result[i]->getShortName().compare(target) == 0) {
+      CoreLib::CPtr<SemanticsLib::XmlDict> named = result[i];
+      result.removeAt(i);
+      result.insertAt(0, named);
+      break;
+    }
+  return result;
+}
+
+Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOptions& options) {
+  Page page;
+  DictLib::DictEntries shown(SemanticsLib::makeTextDictArray(dictionaries));
+  int lastKey = -1;
+  for (int k = 0; k < int(keys.keys.size()); ++k) {
+    for (const auto& dict : dictionaries) {
+      DictLib::Homonym key = keys.keys[std::size_t(k)];
+      const StrEx headword = key.getText();
+      const DictLib::Phrase queryPhrase(key.headword.getMarkedText().c_str());
+      DictLib::DictEntries::Entries entries;
+      if (!dict->collectEntries(key, entries, true)) continue;
+      for (const auto& e : entries) shown.mergeEntry(e);
+      const bool redirected = key.getText().compare(headword) != 0;
+
+      const bool keepHeading = page.cardCount > 0 || !options.editInTop || keys.lemmaMatch ||
+                               redirected || key.numbering.homonym > 0 || entries.getSize() > 1 ||
+                               primaryMarks(entries[0]->key) > 1 ||
+                               entries[0]->key.getText().compare(options.inputText) != 0;
+
+      SemanticsLib::HtmlEntryMaker& maker = dict->getEntryMaker();
+      maker.setDetailLevel(options.detailLevel);
+      maker.setMarkQueryWord(redirected);
+      maker.setExpandLinks(options.expandLinks && !redirected);
+      maker.setKeepHeading(keepHeading);
+      maker.setQueryPhrase(queryPhrase);
+      maker.setSenseNumber(key.numbering.sense);
+      maker.setShownEntries(&shown);
+
+      StrEx cards;
+      for (const auto& e : entries) {
+        StrEx card;
+        try {
+          card = maker.makeCard(e->index);
+          page.levels |= maker.getDetailUsage() & 0x0F;
+          if (!redirected && maker.hasLinksFound()) page.linksFound = true;
+        } catch (const SemanticsLib::XmlDocumentError& error) {
+          card = failedCard(e->key, error.what());
+        } catch (const std::invalid_argument& error) {
+          card = failedCard(e->key, error.what());
+        }
+        if (options.legacyFilter) FixHtmlForLegacyBrowser(card);
+        cards += card;
+        ++page.cardCount;
+      }
+      maker.setShownEntries(nullptr);
+      CoreLib::convertStressMarkup(cards, 3, options.accentMode);
+      if (lastKey >= 0 && lastKey != k) page.html += "<div class='cards_splitter'></div>";
+      page.html += cards;
+      lastKey = k;
+    }
+  }
+  return page;
+}
+
+int StepDetailItem(const bool (&enabled)[kDetailLevels], int selected, int step) {
+  for (int i = selected + step; i >= 0 && i < kDetailLevels; i += step)
+    if (enabled[i]) return i;
+  return -1;
+}
+
+const char* DetailLevelName(int level, bool english) {
+  static const char* const russian[] = {"минимальная", "краткая", "обычная", "полная"};
+  static const char* const englishNames[] = {"minimal", "brief", "normal", "full"};
+  if (level < 0 || level >= kDetailLevels) throw std::invalid_argument("detail level");
+  return english ? englishNames[level] : russian[level];
+}
+
+}  // namespace XmlDictCards

@@ -1,0 +1,466 @@
+#include "views/XmlDictView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <stdexcept>
+
+#include "appdata/AppSettings.h"
+#include "controls/ExceptionBoundary.h"
+#include "controls/LegacyHtmlFilter.h"
+#include "controls/ListCtrlEx.h"
+#include "controls/WordListColumns.h"
+#include "corelib/Shell.h"
+#include "dictlib/settings/GeneralSettings.h"
+#include "platform/Encoding.h"
+#include "semantics/HtmlEntryMaker.h"
+#include "semantics/SemanticDicts.h"
+
+using Word = CWordView::Word;
+
+namespace {
+
+enum : unsigned {
+  kAboutDictionary = 15,    // "О словаре"
+  kAboutDictionaries = 16,  // "О словарях"
+  kReverseEntries = 57844,  // "Обратные статьи"
+};
+
+constexpr COLORREF kDetailBorder = 0xABAAA9;
+
+bool EnglishInterface() {
+  return DictLib::getGeneralSettings().InterfaceLanguage == CoreLib::LangEnglish;
+}
+
+// A string of the table in the interface language (its English twin follows the id).
+QString LangString(unsigned id) {
+  const QString english = EnglishInterface() ? UiString(id + 1) : QString();
+  return english.isEmpty() ? UiString(id) : english;
+}
+
+bool IsKeypadKey(const QKeyEvent* k) {
+  if (!(k->modifiers() & Qt::KeypadModifier)) return false;
+  switch (k->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+    case Qt::Key_Asterisk:
+    case Qt::Key_Slash:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// --- The view ---
+
+CXmlDictView::CXmlDictView(DictLib::DictType type, CoreLib::CPtr<DictLib::MorphDict> morph,
+                           IViewHost* viewHost, QWidget* parent)
+    : CDictView(type, viewHost, parent), morphDict(std::move(morph)) {
+  simplePanelId = fullPanelId = PanelId::cardPanel;
+
+  // The numeric-pad keys act on the card options wherever the focus is in the view.
+  QAction* more = AddViewCommand(CardCommand::moreDetail, [this] { StepDetailLevel(1); });
+  more->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+  QAction* less = AddViewCommand(CardCommand::lessDetail, [this] { StepDetailLevel(-1); });
+  less->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
+  QAction* expand = AddViewCommand(CardCommand::toggleExpandLinks, [this] { ToggleExpandLinks(); });
+  expand->setShortcuts(
+      {QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk), QKeySequence(Qt::ALT | Qt::Key_8)});
+  QAction* references =
+      AddViewCommand(CardCommand::toggleReferences, [this] { ToggleReferenceEntries(); });
+  references->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Slash)});
+  for (QAction* a : {more, less, expand, references}) {
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+  }
+  GetWordEdit()->installEventFilter(this);
+}
+
+CXmlDictView::~CXmlDictView() { delete panel.data(); }
+
+template <class D>
+void CXmlDictView::CreateDictionaries() {
+  const int count = GetAppSettings().GetDictionaryFiles(dictType).getSize();
+  for (int i = 0; i < count; ++i) dictionaries.add(CoreLib::CPtr<SemanticsLib::XmlDict>(new D));
+  history->SetOptions(dictType, 1000, 64, false, false, nullptr);
+}
+
+bool CXmlDictView::eventFilter(QObject* watched, QEvent* e) {
+  // The edit would type the numeric-pad signs before the card keys see them.
+  if (e->type() == QEvent::ShortcutOverride && IsKeypadKey(static_cast<QKeyEvent*>(e))) {
+    e->ignore();
+    return true;
+  }
+  return CDictView::eventFilter(watched, e);
+}
+
+void CXmlDictView::OnInitialUpdate() {
+  CDictView::OnInitialUpdate();
+  resultWords = CoreLib::CPtr<DictLib::ResultWords>(new DictLib::ResultWords());
+  suggestions =
+      new SemanticsLib::SuggestedWords(SemanticsLib::makeTextDictArray(dictionaries), 100);
+  searchList = CoreLib::CPtr<DictLib::ResultWords>(suggestions.get());
+  list->SetWords(suggestions.get(), true);
+  SetListMode(std::uint8_t(searchMode));
+  SetCardShown(false);
+  if (expandLinksCheck) expandLinksCheck->setVisible(AnyLinkExpansion());
+}
+
+void CXmlDictView::UpdateMenuPopup(QMenu* popup, int index, bool system) {
+  // A card view has no result list: the dictionary view's sorting and layout items do
+  // not apply.
+  CWordView::UpdateMenuPopup(popup, index, system);
+}
+
+void CXmlDictView::OnInputTextChanged() {
+  followedLink.clear();
+  CDictView::OnInputTextChanged();
+  EnableCardOptions(true);
+}
+
+// --- The panel ---
+
+QWidget* CXmlDictView::CreatePanelWindow(int dialogId) {
+  delete panel.data();
+  auto* bar = new CDictDialogBar(host->GetMainWindow());
+  bar->SetOwner(this);
+  if (!bar->Create(host->GetMainWindow(), dialogId)) {
+    delete bar;
+    return nullptr;
+  }
+  panel = bar;
+  filterPanel = bar;
+  return bar;
+}
+
+void CXmlDictView::DetachFilterControls() {
+  cardLabel = nullptr;
+  detailList = nullptr;
+  expandLinksCheck = nullptr;
+  referenceCheck = nullptr;
+  attachedPanelId = 0;
+}
+
+void CXmlDictView::AttachFilterControls() {
+  if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
+  if (!CreateFilterPanel() || !panel) return;
+  attachedPanelId = currentPanelId;
+  cardLabel = panel->GetControlAs<QLabel>(PanelId::cardLabel);
+  detailList = panel->GetControlAs<CListCtrlEx>(PanelId::detailList);
+  expandLinksCheck = panel->GetControlAs<QAbstractButton>(PanelId::expandLinksCheck);
+  referenceCheck = panel->GetControlAs<QAbstractButton>(PanelId::referenceArticlesCheck);
+  if (detailList && detailList->GetItemCount() == 0) {
+    detailList->SetRoundCorners(true);
+    detailList->SetBorderColor(kDetailBorder);
+    detailList->setFont(panel->font());
+    detailList->SetSubtextFont(&FontUtils::Instance().GetPanelFont(2, 0));
+    detailList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    detailList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const bool english = EnglishInterface();
+    for (int i = 0; i < XmlDictCards::kDetailLevels; ++i) {
+      CListCtrlEx::Item item;
+      item.text = QString::fromUtf8(XmlDictCards::DetailLevelName(i, english));
+      detailList->AddItem(item);
+    }
+    // The list is as high as its four rows; the box under it follows.
+    const int dy = detailList->CalcContentHeight() - detailList->height();
+    detailList->resize(detailList->width(), detailList->height() + dy);
+    if (expandLinksCheck) expandLinksCheck->move(expandLinksCheck->x(), expandLinksCheck->y() + dy);
+  }
+  if (expandLinksCheck) expandLinksCheck->setVisible(AnyLinkExpansion());
+  SetDefaultCardOptions();
+  ResetFilters();
+}
+
+bool CXmlDictView::SetDefaultCardOptions() {
+  detailLevel = SemanticsLib::DetailFull;
+  expandLinks = true;
+  referenceEntries = true;
+  return false;
+}
+
+void CXmlDictView::ResetFilters() {
+  SetDefaultCardOptions();
+  ShowCardOptions();
+}
+
+void CXmlDictView::ShowCardOptions() {
+  if (detailList && detailLevel < XmlDictCards::kDetailLevels)
+    detailList->SetSelectedAndFocused(detailLevel, true);
+  if (expandLinksCheck) expandLinksCheck->setChecked(expandLinks);
+  if (referenceCheck) referenceCheck->setChecked(referenceEntries);
+}
+
+void CXmlDictView::EnableCardOptions(bool on) {
+  if (cardLabel) cardLabel->setEnabled(on);
+  if (detailList) {
+    detailList->setEnabled(on);
+    for (int i = 0; i < XmlDictCards::kDetailLevels; ++i) detailList->EnableItem(i, on);
+  }
+}
+
+bool CXmlDictView::AnyLinkExpansion() const {
+  for (const auto& d : dictionaries)
+    if (d->supportsLinkExpansion()) return true;
+  return false;
+}
+
+void CXmlDictView::RequeryOrFocus() {
+  if (cardShown)
+    PostQueryRequest(true);
+  else
+    FocusInput();
+}
+
+bool CXmlDictView::StepDetailLevel(int step) {
+  if (!detailList || !detailList->isEnabled()) return false;
+  bool enabled[XmlDictCards::kDetailLevels];
+  for (int i = 0; i < XmlDictCards::kDetailLevels; ++i) enabled[i] = detailList->IsItemEnabled(i);
+  const int next = XmlDictCards::StepDetailItem(enabled, detailList->GetSelectedIndex(), step);
+  if (next < 0) return false;
+  detailList->SetSelectedAndFocused(next, true);
+  detailLevel = std::uint8_t(next);
+  RequeryOrFocus();
+  return true;
+}
+
+bool CXmlDictView::ToggleExpandLinks() {
+  if (!expandLinksCheck || !expandLinksCheck->isVisible() || !expandLinksCheck->isEnabled())
+    return false;
+  expandLinksCheck->setChecked(!expandLinksCheck->isChecked());
+  OnCardOptionChanged();
+  return true;
+}
+
+bool CXmlDictView::ToggleReferenceEntries() {
+  if (!referenceCheck || !referenceCheck->isEnabled()) return false;
+  referenceCheck->setChecked(!referenceCheck->isChecked());
+  OnReferenceEntriesClicked();
+  return true;
+}
+
+void CXmlDictView::OnCardOptionChanged() {
+  if (detailList && detailList->GetSelectedIndex() >= 0)
+    detailLevel = std::uint8_t(detailList->GetSelectedIndex());
+  if (expandLinksCheck) expandLinks = expandLinksCheck->isChecked();
+  RequeryOrFocus();
+}
+
+void CXmlDictView::OnReferenceEntriesClicked() {
+  referenceEntries = referenceCheck ? referenceCheck->isChecked() : referenceEntries;
+  if (suggestions && suggestions->setShowReferenceEntries(referenceEntries)) {
+    ShowSearchList();
+    list->ShowBold(referenceEntries);
+  }
+  if (cardShown || listMode != searchMode) FocusCard();
+}
+
+int CXmlDictView::OnFilterNotify(const FilterNotify& n) {
+  ExceptionBoundary::Run([&] {
+    if (n.id == PanelId::detailList && n.code == FilterNotify::itemActivate) {
+      if (n.item >= 0) OnCardOptionChanged();
+    } else if (n.id == PanelId::expandLinksCheck && n.code == FilterNotify::clicked) {
+      OnCardOptionChanged();
+    } else if (n.id == PanelId::referenceArticlesCheck && n.code == FilterNotify::clicked) {
+      OnReferenceEntriesClicked();
+    }
+  });
+  return 0;
+}
+
+void CXmlDictView::UpdateFilterCounts() { FocusCard(); }
+
+void CXmlDictView::UpdateListVisibility() {
+  CDictView::UpdateListVisibility();
+  EnableCardOptions(cardKind > 6);
+  if (expandLinksCheck && expandLinksCheck->isVisible() && cardKind < dictionaryCard)
+    expandLinksCheck->setEnabled(false);
+  // The reference entries change the suggestions: only the search list shows them.
+  if (referenceCheck)
+    referenceCheck->setEnabled(!cardShown && listMode == searchMode && cardKind >= dictionaryCard);
+  if (expandLinksCheck && !cardShown && cardKind >= dictionaryCard)
+    expandLinksCheck->setEnabled(true);
+}
+
+// --- Dictionaries and their descriptions ---
+
+bool CXmlDictView::CheckDictionaryAvailable() {
+  if (morphDict && !morphDict->isLoaded())
+    morphDict->loadFromFile(CoreLib::getModuleRelativePath(u"rus_morph.dic"));
+  const CoreLib::Array<CoreLib::StrEx>& files = GetAppSettings().GetDictionaryFiles(dictType);
+  Dictionaries loaded;
+  for (int i = 0; i < dictionaries.getSize() && i < files.getSize(); ++i) {
+    const CoreLib::CPtr<SemanticsLib::XmlDict>& dict = dictionaries[i];
+    if (!dict->isLoaded() && !dict->loadFromFile(CoreLib::getModuleRelativePath(
+                                 Platform::cp1251ToUtf16(files[i].c_str()))))
+      continue;
+    if (morphDict && morphDict->isLoaded()) dict->setMorphDict(morphDict.get());
+    const CoreLib::StrEx& css = dict->getCss();
+    if (!css.isEmpty())
+      card->AddStyleText(css);
+    else
+      card->AddStyleSheet(dict->getCssFilePath());
+    loaded.add(dict);
+  }
+  // A dictionary that did not load answers no query: the searches see only the others.
+  dictionaries.removeAll();
+  for (const auto& d : loaded) dictionaries.add(d);
+  suggestions =
+      new SemanticsLib::SuggestedWords(SemanticsLib::makeTextDictArray(dictionaries), 100);
+  suggestions->setShowReferenceEntries(referenceEntries);
+  searchList = CoreLib::CPtr<DictLib::ResultWords>(suggestions.get());
+  list->SetWords(suggestions.get(), true);
+  if (!dictionaries.isEmpty()) {
+    history->SetDictionary(dictionaries[0].get());
+    history->Load();
+    GetWordInput()->ReloadHistory();
+  }
+  if (expandLinksCheck) expandLinksCheck->setVisible(AnyLinkExpansion());
+  OnInputTextChanged();
+  return !dictionaries.isEmpty();
+}
+
+CoreLib::StrEx CXmlDictView::GetDictionaryTitle() {
+  CoreLib::StrEx title;
+  for (const auto& d : dictionaries) {
+    if (!title.isEmpty()) title += "<br><hr>";
+    title += MakeDictionaryTitle(d->getTitle(), d->getComment());
+  }
+  return title;
+}
+
+CoreLib::StrEx CXmlDictView::GetDictionaryInfoHtml(const CoreLib::StrEx& name) {
+  CoreLib::StrEx html;
+  for (const auto& d : dictionaries)
+    if (name.isEmpty() || d->getShortName().compare(name) == 0) html += d->getDescription();
+  return html;
+}
+
+bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
+  SetCardKind(5);
+  SetCardShown(true);
+  CoreLib::StrEx html = GetDictionaryInfoHtml(name);
+  FixHtmlForLegacyBrowser(html);
+  card->SetWords(nullptr, false);
+  card->ClearBody();
+  card->AppendHtml(html);
+  const bool one = !name.isEmpty() || dictionaries.getSize() <= 1;
+  GetWordEdit()->setText(UiString(one ? kAboutDictionary : kAboutDictionaries));
+  UpdateListVisibility();
+  FocusCard();
+  return true;
+}
+
+// --- Queries ---
+
+bool CXmlDictView::QueryLinkedWord(const Word& word, int homonym, int sense,
+                                   const CoreLib::StrEx& target) {
+  XmlDictCards::FollowLink(followedLink, word, homonym, sense, target);
+  queryTyped = false;
+  CWordView::QueryWord(word);
+  return true;
+}
+
+bool CXmlDictView::QueryWordFromLink(const Word& word) {
+  followedLink.clear();
+  if (cardShown) followedLink.key.headword.parseMarkedText(word.toMarkedText(true).c_str());
+  queryTyped = false;
+  if (CWordView::QueryWord(word)) return true;
+  if (cardShown) return false;
+  // The word is in the input already: it is queried again, whichever list is shown (a
+  // word opened from the history or the favourites is as good as one from the search
+  // list).
+  PostQueryRequest(true);
+  return true;
+}
+
+bool CXmlDictView::QuerySelectedItem() {
+  followedLink.clear();
+  return QueryListItem(list->GetFocusedIndex());
+}
+
+bool CXmlDictView::ShowCurrentHistoryWord() {
+  followedLink.clear();
+  return CDictView::ShowCurrentHistoryWord();
+}
+
+CoreLib::CPtr<DictLib::ResultWords> CXmlDictView::GetResultWords() { return resultWords; }
+
+bool CXmlDictView::RestoreResults(DictLib::ResultWords*) { return false; }
+
+bool CXmlDictView::CanQueryWord(const Word& word) {
+  return XmlDictCards::CountEntries(dictionaries, word) > 0;
+}
+
+bool CXmlDictView::ExecuteQuery() {
+  if (detailList && detailList->GetSelectedIndex() >= 0)
+    detailLevel = std::uint8_t(detailList->GetSelectedIndex());
+  if (expandLinksCheck) expandLinks = expandLinksCheck->isChecked();
+  card->SetWords(nullptr, false);
+
+  const Word query = GetInputWord();
+  const XmlDictCards::Keys keys = XmlDictCards::FindEntries(dictionaries, query, followedLink);
+  if (keys.keys.empty()) return false;
+  SetCardShown(true);
+
+  XmlDictCards::CardOptions options;
+  options.detailLevel = detailLevel < XmlDictCards::kDetailLevels ? detailLevel : 3;
+  options.expandLinks = expandLinks;
+  options.editInTop = GetAppSettings().IsEditInTop;
+  const Word current = history->GetCurrentEntry() ? history->GetCurrentWord() : query;
+  options.inputText = CoreLib::StrEx(current.c_str());
+  options.accentMode = int(card->GetAccentMode());
+  const XmlDictCards::Page page = XmlDictCards::BuildCards(
+      XmlDictCards::QueryDictionaries(dictionaries, followedLink.target), keys, options);
+
+  card->ClearBody();
+  card->AppendHtml(page.html);
+  foundLevels = page.levels;
+  if (detailList)
+    for (int i = 0; i < XmlDictCards::kDetailLevels; ++i)
+      detailList->EnableItem(i, (foundLevels >> i) & 1);
+  if (cardLabel) cardLabel->setEnabled(foundLevels != 0);
+  if (detailList) detailList->setEnabled(foundLevels != 0);
+  if (expandLinksCheck && expandLinksCheck->isVisible())
+    expandLinksCheck->setEnabled(page.linksFound);
+  if (keys.lemmaMatch) followedLink.clear();
+  return page.cardCount > 0;
+}
+
+// --- The concrete views ---
+
+CSynonymView::CSynonymView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* viewHost,
+                           QWidget* parent)
+    : CXmlDictView(DictLib::DictType(DictLib::DictType::synonyms), std::move(morph), viewHost,
+                   parent) {
+  CreateDictionaries<SemanticsLib::SynonymDict>();
+}
+
+CEpithetView::CEpithetView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* viewHost,
+                           QWidget* parent)
+    : CXmlDictView(DictLib::DictType(DictLib::DictType::epithets), std::move(morph), viewHost,
+                   parent) {
+  CreateDictionaries<SemanticsLib::EpithetDict>();
+}
+
+void CEpithetView::OnInitialUpdate() {
+  CXmlDictView::OnInitialUpdate();
+  if (QAbstractButton* box = GetReferenceEntriesCheck()) {
+    // The box is two lines high: a caption too wide for one line breaks at its blank.
+    QString caption = LangString(kReverseEntries);
+    const int blank = caption.indexOf(QLatin1Char(' '));
+    if (blank > 0 && box->fontMetrics().horizontalAdvance(caption) > box->width() - 20)
+      caption[blank] = QLatin1Char('\n');
+    box->setText(caption);
+  }
+}
+
+CExplanatoryView::CExplanatoryView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* viewHost,
+                                   QWidget* parent)
+    : CXmlDictView(DictLib::DictType(DictLib::DictType::explanatory), std::move(morph), viewHost,
+                   parent) {
+  CreateDictionaries<SemanticsLib::ExplanatoryDict>();
+}

@@ -1,0 +1,146 @@
+// The views of the XML dictionaries: synonyms, epithets and explanations. A query gives a
+// page of HTML cards, one per entry found, from every dictionary of the view's kind at
+// once (two synonym dictionaries answer together). While the user types, the list shows
+// the headwords the dictionaries suggest. The filter panel holds the card options: how
+// much of an entry to show (the detail list), whether linked entries are expanded in
+// place, and whether the suggestions include reference entries.
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+#include <cstdint>
+
+#include "corelib/Array.h"
+#include "corelib/FastObject.h"
+#include "morphology/MorphDict.h"
+#include "semantics/SuggestedWords.h"
+#include "semantics/XmlDict.h"
+#include "views/DictDialogBar.h"
+#include "views/DictView.h"
+#include "views/XmlDictCards.h"
+
+class CListCtrlEx;
+
+// Commands of the card views; the numeric-pad keys work from the word input too.
+namespace CardCommand {
+enum : int {
+  moreDetail = 40036,       // Num +
+  lessDetail = 40037,       // Num -
+  toggleExpandLinks = 309,  // Num *
+  toggleReferences = 325,   // Num /
+};
+}
+
+class CXmlDictView : public CDictView, public IFilterPanelOwner {
+  Q_OBJECT
+ public:
+  using Dictionaries = XmlDictCards::Dictionaries;
+
+  // `morph` is the main frame's grammatical dictionary, attached to each loaded
+  // dictionary for its lemma searches; it may be null.
+  CXmlDictView(DictLib::DictType type, CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* host,
+               QWidget* parent = nullptr);
+  ~CXmlDictView() override;
+
+  // --- Overrides ---
+  void UpdateMenuPopup(QMenu* popup, int index, bool system) override;
+  void OnInputTextChanged() override;
+  void AttachFilterControls() override;
+  void UpdateFilterCounts() override;
+  CoreLib::StrEx GetDictionaryTitle() override;
+  CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& name) override;
+  bool ShowDictionaryAbout(const CoreLib::StrEx& name) override;
+  bool CheckDictionaryAvailable() override;
+  void UpdateListVisibility() override;
+  bool QueryLinkedWord(const Word& word, int homonym, int sense,
+                       const CoreLib::StrEx& target) override;
+  bool QueryWordFromLink(const Word& word) override;
+  bool QuerySelectedItem() override;
+  bool ShowCurrentHistoryWord() override;
+  CoreLib::CPtr<DictLib::ResultWords> GetResultWords() override;
+  bool ExecuteQuery() override;
+  bool RestoreResults(DictLib::ResultWords* words) override;
+  bool CanQueryWord(const Word& word) override;
+  void ResetFilters() override;
+  bool AreFiltersAtDefaults() override { return true; }
+  int OnFilterNotify(const FilterNotify& notify) override;
+
+  // --- Own operations ---
+  bool SetDefaultCardOptions();
+  void ShowCardOptions();
+  void EnableCardOptions(bool on);
+  // Num + and Num -: the next or previous enabled detail level, then the query again.
+  bool StepDetailLevel(int step);
+  bool ToggleExpandLinks();
+  bool ToggleReferenceEntries();
+  // The reference-entries box was clicked: the suggestions follow its state.
+  void OnReferenceEntriesClicked();
+  // A card option changed: the card is made again while it is shown.
+  void OnCardOptionChanged();
+
+  // --- State, for tests ---
+  const Dictionaries& GetDictionaries() const { return dictionaries; }
+  std::uint8_t GetDetailLevel() const { return detailLevel; }
+  bool GetExpandLinks() const { return expandLinks; }
+  bool GetReferenceEntries() const { return referenceEntries; }
+  const XmlDictCards::FollowedLink& GetFollowedLink() const { return followedLink; }
+  CListCtrlEx* GetDetailList() const { return detailList; }
+  QAbstractButton* GetExpandLinksCheck() const { return expandLinksCheck; }
+  QAbstractButton* GetReferenceEntriesCheck() const { return referenceCheck; }
+  // The detail levels the last page had content for (bit n: level n).
+  std::uint8_t GetFoundLevels() const { return foundLevels; }
+
+ protected:
+  // Adds a dictionary object for each file configured for the view's type.
+  template <class D>
+  void CreateDictionaries();
+  void OnInitialUpdate() override;
+  QWidget* CreatePanelWindow(int dialogId) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+  Dictionaries dictionaries;
+
+ private:
+  void DetachFilterControls();
+  bool AnyLinkExpansion() const;
+  // Reruns the query when the card is shown, else sends the focus to the input.
+  void RequeryOrFocus();
+
+  CoreLib::CPtr<DictLib::MorphDict> morphDict;
+  CoreLib::CPtr<DictLib::ResultWords> resultWords;
+  CoreLib::CPtr<SemanticsLib::SuggestedWords> suggestions;
+  std::uint8_t detailLevel = 4;
+  bool expandLinks = true;
+  bool referenceEntries = true;
+  XmlDictCards::FollowedLink followedLink;
+  std::uint8_t foundLevels = 0;
+  QPointer<CDictDialogBar> panel;
+  int attachedPanelId = 0;
+  QPointer<QLabel> cardLabel;
+  QPointer<CListCtrlEx> detailList;
+  QPointer<QAbstractButton> expandLinksCheck;
+  QPointer<QAbstractButton> referenceCheck;
+};
+
+class CSynonymView : public CXmlDictView {
+  Q_OBJECT
+ public:
+  CSynonymView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* host, QWidget* parent = nullptr);
+};
+
+class CEpithetView : public CXmlDictView {
+  Q_OBJECT
+ public:
+  CEpithetView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* host, QWidget* parent = nullptr);
+
+ protected:
+  void OnInitialUpdate() override;
+};
+
+class CExplanatoryView : public CXmlDictView {
+  Q_OBJECT
+ public:
+  CExplanatoryView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* host,
+                   QWidget* parent = nullptr);
+};

@@ -1,0 +1,230 @@
+// The card page of the XML dictionary views, made from two small synonym dictionaries
+// compiled by the test: the keys a query finds, the order the dictionaries answer in, how
+// the cards of several keys and dictionaries share one page, and the card options.
+#include "views/XmlDictCards.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "morphology/lemmatest_util.h"
+#include "semantics/HtmlEntryMaker.h"
+#include "semantics/SemanticDicts.h"
+#include "semantics/semtest_util.h"
+
+using semtest::u;
+using semtest::w;
+using namespace XmlDictCards;
+
+namespace {
+
+const std::initializer_list<std::string> kFirst = {
+    "<Entry><Heading>ко^т</Heading><Sense n=\"1\"><w>ко^шка</w></Sense>"
+    "<Sense n=\"2\"><w>мурлыка</w></Sense><Links><hw>пёс</hw></Links></Entry>",
+    "<Entry><Heading>пё^с</Heading><Sense><w>собака</w></Sense></Entry>",
+    "<LinkEntry><Heading>котяра</Heading><Links><hw>кот</hw></Links></LinkEntry>",
+    "<Entry><Heading>дом</Heading><Sense><w>жильё</w></Sense></Entry>",
+    "<Entry><Heading hom=\"1\">лук</Heading><Sense><w>растение</w></Sense></Entry>",
+    "<Entry><Heading hom=\"2\">лук</Heading><Sense n=\"1\"><w>оружие</w></Sense>"
+    "<Sense n=\"2\"><w>самострел</w></Sense></Entry>",
+};
+
+const std::initializer_list<std::string> kSecond = {
+    "<Entry><Heading>ко^т</Heading><Sense><w>котофей</w></Sense></Entry>",
+};
+
+// The semantic dictionaries' own lemma fixture, beside this folder's.
+std::filesystem::path sourceDir() {
+  return std::filesystem::path(LYRVANE_TESTDATA_DIR).parent_path().parent_path();
+}
+
+class CardPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CoreLib::setLanguage(CoreLib::LangRussian);
+    morph = morphtest::buildSearchDictionary(
+        morphDir, {(sourceDir() / "semantics/testdata/semantic_lemmas.txt").string()});
+    dicts.add(compiled("first", kFirst, "Первый"));
+    dicts.add(compiled("second", kSecond, "Второй"));
+  }
+
+  CoreLib::CPtr<SemanticsLib::XmlDict> compiled(const std::string& name,
+                                                std::initializer_list<std::string> entries,
+                                                const std::string& shortName) {
+    semtest::writeCp1251(dir.path(name + ".xml"),
+                         semtest::xmlSource("Словарь", entries, shortName));
+    CoreLib::CPtr<SemanticsLib::SynonymDict> source(new SemanticsLib::SynonymDict);
+    EXPECT_TRUE(source->loadFromText(dir.path16(name + ".xml")));
+    EXPECT_TRUE(source->saveToFile(dir.path16(name + ".dic")));
+    CoreLib::CPtr<SemanticsLib::XmlDict> dict(new SemanticsLib::SynonymDict);
+    EXPECT_TRUE(dict->loadFromFile(dir.path16(name + ".dic")));
+    dict->setMorphDict(morph.get());
+    return dict;
+  }
+
+  static Word word(const char* utf8) {
+    Word result;
+    result.assign(w(utf8).c_str());
+    return result;
+  }
+
+  std::string page(const char* query, CardOptions options = {},
+                   const FollowedLink& link = FollowedLink()) {
+    options.legacyFilter = false;
+    const Keys keys = FindEntries(dicts, word(query), link);
+    last = BuildCards(QueryDictionaries(dicts, link.target), keys, options);
+    return u(last.html.c_str());
+  }
+
+  static std::size_t at(const std::string& html, const char* text) { return html.find(text); }
+
+  semtest::TempDir dir;
+  morphtest::TempDir morphDir;
+  CoreLib::CPtr<DictLib::MorphDict> morph;
+  Dictionaries dicts;
+  Page last;
+};
+
+TEST_F(CardPage, KeysOfAQuery) {
+  struct Case {
+    const char* query;
+    std::size_t keys;
+    bool lemmaMatch;
+  };
+  const Case cases[] = {
+      {"кот", 1, false},   // by phrase; its lemma is the same key
+      {"коты", 1, true},   // only by its lemma
+      {"кот*", 0, false},  // a pattern finds nothing
+      {"кит", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const Keys keys = FindEntries(dicts, word(c.query), FollowedLink());
+    EXPECT_EQ(keys.keys.size(), c.keys);
+    EXPECT_EQ(keys.lemmaMatch, c.lemmaMatch);
+  }
+  EXPECT_EQ(CountEntries(dicts, word("кот")), 2);  // one by phrase, one by lemma
+  EXPECT_EQ(CountEntries(dicts, word("кит")), 0);
+}
+
+TEST_F(CardPage, EveryDictionaryAnswersAndCardsOfOneKeyStayTogether) {
+  Keys keys;
+  keys.keys.resize(2);
+  keys.keys[0].assign(DictLib::Phrase(w("кот").c_str()));
+  keys.keys[1].assign(DictLib::Phrase(w("пёс").c_str()));
+  CardOptions options;
+  options.legacyFilter = false;
+  options.expandLinks = false;
+  const Page p = BuildCards(dicts, keys, options);
+  const std::string html = u(p.html.c_str());
+  EXPECT_EQ(p.cardCount, 3) << html;
+  const std::size_t first = at(html, "мурлыка"), second = at(html, "котофей"),
+                    splitter = at(html, "cards_splitter"), dog = at(html, "собака");
+  ASSERT_NE(second, std::string::npos) << html;
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, splitter) << "no splitter between the cards of one key";
+  EXPECT_LT(splitter, dog);
+  EXPECT_EQ(html.find("cards_splitter", splitter + 1), std::string::npos);
+  EXPECT_NE(p.levels, 0) << "the detail levels of the cards are collected";
+}
+
+TEST_F(CardPage, TheLinkedDictionaryAnswersFirst) {
+  FollowedLink link;
+  FollowLink(link, word("кот"), -1, -1, CoreLib::StrEx(w("Второй").c_str()));
+  EXPECT_FALSE(link.hasKey()) << "a link without numbers names no key";
+  const std::string html = page("кот", {}, link);
+  EXPECT_LT(at(html, "котофей"), at(html, "мурлыка")) << html;
+  // An unknown name leaves the configured order.
+  link.target = CoreLib::StrEx(w("Третий").c_str());
+  const std::string plain = page("кот", {}, link);
+  EXPECT_LT(at(plain, "мурлыка"), at(plain, "котофей")) << plain;
+}
+
+TEST_F(CardPage, ALinkToAHomonymShowsThatHomonymWithItsSense) {
+  EXPECT_EQ(FindEntries(dicts, word("лук"), FollowedLink()).keys.size(), 1u);
+  const std::string both = page("лук");
+  EXPECT_NE(at(both, "растение"), std::string::npos) << both;
+  EXPECT_NE(at(both, "оружие"), std::string::npos) << both;
+
+  FollowedLink link;
+  FollowLink(link, word("лук"), 2, 2, CoreLib::StrEx());
+  ASSERT_TRUE(link.hasKey());
+  const Keys keys = FindEntries(dicts, word("лук"), link);
+  ASSERT_EQ(keys.keys.size(), 1u);
+  EXPECT_EQ(keys.keys[0].numbering.homonym, 2);
+  EXPECT_EQ(keys.keys[0].numbering.sense, 2);
+  const std::string html = page("лук", {}, link);
+  EXPECT_EQ(at(html, "растение"), std::string::npos) << html;
+  EXPECT_NE(at(html, "самострел"), std::string::npos) << html;
+  EXPECT_EQ(dicts[0]->getEntryMaker().getSenseNumber(), 2);
+  // Numbers beyond a byte keep their low byte, as the stored links do.
+  FollowLink(link, word("лук"), 257, 258, CoreLib::StrEx());
+  EXPECT_EQ(link.key.numbering.homonym, 1);
+  EXPECT_EQ(link.key.numbering.sense, 2);
+}
+
+TEST_F(CardPage, ARedirectShowsItsTargetWithLinksNotExpanded) {
+  const std::string html = page("котяра");
+  EXPECT_NE(at(html, "мурлыка"), std::string::npos) << html;
+  EXPECT_EQ(at(html, "собака"), std::string::npos) << "links of a redirected card stay links";
+  EXPECT_FALSE(last.linksFound);
+  // The same card reached directly expands its link to the dog's entry.
+  const std::string direct = page("кот");
+  EXPECT_NE(at(direct, "собака"), std::string::npos) << direct;
+  EXPECT_TRUE(last.linksFound);
+  CardOptions closed;
+  closed.expandLinks = false;
+  EXPECT_EQ(at(page("кот", closed), "собака"), std::string::npos);
+}
+
+TEST_F(CardPage, ALoneCardRepeatingTheInputLeavesItsHeadingToTheInput) {
+  const char* heading = "class=\"Headword\"";
+  struct Case {
+    const char* query;
+    bool editInTop;
+    const char* input;
+    bool heading;
+  };
+  const Case cases[] = {
+      {"дом", true, "дом", false},
+      {"дом", false, "дом", true},   // the input is not above the card
+      {"дом", true, "домик", true},  // the input differs from the headword
+      {"кот", true, "кот", true},    // two dictionaries: only the first card could drop it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    CardOptions options;
+    options.editInTop = c.editInTop;
+    options.inputText = CoreLib::StrEx(w(c.input).c_str());
+    const std::string html = page(c.query, options);
+    if (std::string(c.query) == "кот") {
+      // The first card drops its heading, every later one keeps it.
+      EXPECT_NE(html.find(heading), std::string::npos) << html;
+      EXPECT_GT(html.find(heading), at(html, "мурлыка")) << html;
+    } else {
+      EXPECT_EQ(html.find(heading) != std::string::npos, c.heading) << html;
+    }
+  }
+}
+
+TEST(DetailItems, StepSkipsDisabledItemsAndStopsAtTheEnds) {
+  const bool all[kDetailLevels] = {true, true, true, true};
+  const bool some[kDetailLevels] = {true, false, false, true};
+  struct Case {
+    const bool (&enabled)[kDetailLevels];
+    int selected, step, expected;
+  };
+  const Case cases[] = {
+      {all, 3, 1, -1},  {all, 0, -1, -1}, {all, 1, 1, 2},  {some, 0, 1, 3},
+      {some, 3, -1, 0}, {some, 1, 1, 3},  {all, -1, 1, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StepDetailItem(c.enabled, c.selected, c.step), c.expected)
+        << c.selected << " by " << c.step;
+  EXPECT_STREQ(DetailLevelName(0, false), "минимальная");
+  EXPECT_STREQ(DetailLevelName(3, true), "full");
+  EXPECT_THROW(DetailLevelName(4, false), std::invalid_argument);
+}
+
+}  // namespace
