@@ -1127,6 +1127,9 @@ void CDictView::OnInitialUpdate() {
                         images->GetDisabledImages());
   filterEdit->setGeometry(GetWordInputRect());
   filterEdit->SetFontSize(GetAppSettings().GetEditFontSize());
+  // The view was made listing nothing; it starts on its search list (or its card).
+  listMode = resultsMode;
+  SetListMode(std::uint8_t(searchMode));
   UpdateToolBarState();
 }
 

@@ -105,6 +105,7 @@ CWordView::CWordView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   AddViewCommand(
       ViewCommand::escape, [this] { CancelInput(); }, {}, QKeySequence(Qt::Key_Escape));
   AddViewCommand(ViewCommand::cancel, [this] { cancel(); });
+  router->WatchInput(true);
 }
 
 CWordView::~CWordView() = default;
@@ -191,7 +192,11 @@ QRect CWordView::GetContentRect() const {
   return r;
 }
 
-void CWordView::UpdateToolBarState() { UpdateFontButtons(true); }
+void CWordView::UpdateToolBarState() {
+  UpdateFontButtons(true);
+  // The bars' buttons show the enabled and checked states of the view's commands.
+  router->UpdateCommands();
+}
 
 QString CWordView::GetViewTitle() { return host->GetDictionaryTitle(dictType); }
 

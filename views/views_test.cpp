@@ -21,114 +21,11 @@
 #include "platform/Encoding.h"
 #include "views/DictDialogBar.h"
 #include "views/DictView.h"
+#include "views/testing/ViewTesting.h"
 
 namespace {
 
-using ControlsTesting::TestWordList;
-using Word = CWordView::Word;
-
-std::string Cp(const char* utf8) { return Platform::utf8ToCp1251(utf8); }
-Word W(const char* utf8) { return Word(Cp(utf8).c_str(), CoreLib::StressFromMarks); }
-std::string Utf8(const CoreLib::StrEx& s) {
-  return Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())});
-}
-
-// Types Cyrillic text as the keyboard would (QTest's key clicks take Latin letters only).
-void Type(QWidget* w, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &release);
-  }
-}
-
-class FakeHost : public IViewHost {
- public:
-  bool answer = true;
-  QStringList questions, errors, queriedInActive;
-  QString clipboard;
-  int activatedCommand = 0;
-  std::vector<int> frameCommands;
-
-  bool AskYesNo(const QString& text) override {
-    questions << text;
-    return answer;
-  }
-  bool AskOkCancel(const QString& text) override {
-    questions << text;
-    return answer;
-  }
-  void ReportError(const QString& text) override { errors << text; }
-  QString GetClipboardText() override { return clipboard; }
-  QString GetDictionaryTitle(DictLib::DictType) const override { return "Рифмы"; }
-  void AppendDictionaryMenuItems(QMenu* menu) override {
-    menu->addAction(QStringLiteral("Словоформы"))->setData(42003);
-  }
-  bool ActivateDictionaryByCommand(int command) override {
-    activatedCommand = command;
-    return command == 42003;
-  }
-  void QueryInActiveView(const QString& text) override { queriedInActive << text; }
-  void ExecuteFrameCommand(int command) override { frameCommands.push_back(command); }
-};
-
-// A dictionary view whose output is a set of known words. A run can be given work to do
-// while it is "in progress" (as a progress display pumping events would let requests in).
-class TestView : public CDictView {
- public:
-  explicit TestView(FakeHost* host, std::vector<ControlsTesting::Word> searchWords = {{"ко'шка"},
-                                                                                      {"ко'шки"},
-                                                                                      {"ку'шать"}})
-      : CDictView(DictLib::DictType(DictLib::DictType::rhymes), host),
-        results(new TestWordList(ControlsTesting::KoshkaRhymes())) {
-    searchList = CoreLib::CPtr<DictLib::ResultWords>(new TestWordList(searchWords));
-    resize(640, 480);
-  }
-
-  std::set<std::string> known{Cp("кошка"), Cp("мышка")};
-  std::vector<std::string> runs;  // UTF-8 words, in the order they ran
-  std::function<void()> duringRun;
-  bool failRun = false;
-  bool keepCardForWarnings = false;
-  CoreLib::CPtr<DictLib::ResultWords> results;
-  QAction* (*pickMenuItem)(QMenu*) = nullptr;
-
-  bool ExecuteQuery() override {
-    const Word w = GetInputWord();
-    runs.push_back(Utf8(w));
-    historyWord = w;
-    if (duringRun) std::exchange(duringRun, nullptr)();
-    if (failRun) throw std::runtime_error("диск недоступен");
-    if (isStopRequested()) {
-      end();
-      return false;
-    }
-    return known.count(w.c_str()) > 0;
-  }
-  // Like the result-list views: a warning during a run leaves the dictionary card shown.
-  void SetCardKind(std::uint8_t kind) override {
-    if (keepCardForWarnings && kind == 2 && cardShown) return;
-    CDictView::SetCardKind(kind);
-  }
-  QAction* TrackContextMenu(QMenu* menu, const QRect&) override {
-    return pickMenuItem ? pickMenuItem(menu) : nullptr;
-  }
-
-  void AttachFilterControls() override {}
-  CoreLib::StrEx GetDictionaryTitle() override { return CoreLib::StrEx("Rhymes"); }
-  CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx&) override { return {}; }
-  bool CheckDictionaryAvailable() override { return true; }
-  CoreLib::CPtr<DictLib::ResultWords> GetResultWords() override { return results; }
-  bool RestoreResults(DictLib::ResultWords*) override { return true; }
-  bool CanQueryWord(const Word&) override { return true; }
-  void ResetFilters() override {}
-  bool AreFiltersAtDefaults() override { return true; }
-  void UpdateFilterCounts() override {}
-  bool LoadHistory() override { return false; }
-
-  using CDictView::busy;
-};
+using namespace ViewTesting;
 
 class DictViewTest : public ::testing::Test {
  protected:
@@ -173,6 +70,7 @@ TEST_F(DictViewTest, AnUnknownWordShowsTheSearchListAndIsRecordedAsASearch) {
   EXPECT_FALSE(view.IsCardShown());
   EXPECT_EQ(view.GetListMode(), CShellView::searchList);
   EXPECT_FALSE(view.GetList()->isHidden());
+  EXPECT_EQ(view.GetList()->GetCount(), 3);
   ASSERT_EQ(view.GetHistory()->GetCount(), 1);
   EXPECT_EQ(view.GetHistory()->GetCurrentKind(), HistoryEntryKind::Search);
   EXPECT_EQ(Utf8(view.GetLastQueryWord()), "кошкин");
@@ -686,6 +584,7 @@ namespace {
 // --- The view's progress meter ---
 
 TEST_F(DictViewTest, TheMeterShowsItsBarWhileRunningAndEnterStopsIt) {
+  Query("кошка");  // on a card, Enter opens no list row
   EXPECT_EQ(view.PeekMeterImp(), nullptr);
   ASSERT_TRUE(view.setRange(100, 10));
   ASSERT_NE(view.PeekMeterImp(), nullptr);

@@ -1,0 +1,68 @@
+// A dictionary view on a real X server (Xvfb), over the small fake dictionary of the
+// tests: its bars, input, search list, message card and history list as a person sees
+// them. Screenshots go to the build folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include "controls/testing/HtmlTesting.h"
+#include "dictlib/settings/IniStoreTesting.h"
+#include "views/testing/ViewTesting.h"
+
+namespace {
+
+using namespace ViewTesting;
+
+void Screenshot(const QString& name, const QWidget& w) {
+  QDir().mkpath(LYRVANE_SCREENSHOT_DIR);
+  const QRect area = w.frameGeometry();
+  QGuiApplication::primaryScreen()
+      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+      .save(QDir(LYRVANE_SCREENSHOT_DIR).filePath(name), "PNG");
+}
+
+TEST(ViewOnScreen, SearchListMessageCardAndHistory) {
+  FakeHost host;
+  TestView view(&host);
+  view.resize(520, 400);
+  view.InitialUpdate();
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(ControlsTesting::WaitForPage(*view.GetCard()));
+
+  // The bars take their height and the input sits between them, the list below it.
+  EXPECT_GT(view.GetToolBar()->height(), 20);
+  EXPECT_GT(view.GetOptionsBar()->height(), 20);
+  EXPECT_TRUE(view.rect().contains(view.GetWordInput()->geometry()));
+  EXPECT_FALSE(view.GetWordInput()->geometry().intersects(view.GetList()->geometry()));
+
+  view.GetWordInput()->setFocus();
+  Type(view.GetWordInput()->Edit(), QStringLiteral("кош"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetList()->isVisible(); }));
+  EXPECT_EQ(view.GetList()->GetCount(), 3);
+  QTest::qWait(200);
+  Screenshot("views_search_list.png", view);
+
+  view.ShowMessageCard(DictLib::MessageType::help, CoreLib::StrEx(Cp("Слово не найдено").c_str()),
+                       CoreLib::StrEx(Cp("Задайте ударение апострофом после гласной.").c_str()),
+                       {});
+  ASSERT_TRUE(ControlsTesting::WaitShown(*view.GetCard()));
+  EXPECT_TRUE(view.GetCard()->isVisible());
+  QTest::qWait(500);  // the page composes its frame after it reports
+  Screenshot("views_message_card.png", view);
+
+  view.GetWordInput()->Edit()->SetWord(W("кошка"));
+  ASSERT_TRUE(view.RunQuery(true));
+  view.GetWordInput()->Edit()->SetWord(W("мышка"));
+  ASSERT_TRUE(view.RunQuery(true));
+  ASSERT_TRUE(view.OnCommand(ViewCommand::historyList));
+  EXPECT_TRUE(view.GetFilterEdit()->isVisible());
+  EXPECT_EQ(view.GetList()->GetCount(), 2);
+  QTest::qWait(200);
+  Screenshot("views_history.png", view);
+}
+
+}  // namespace
