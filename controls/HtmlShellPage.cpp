@@ -163,16 +163,12 @@ const char kShellScript[] = R"JS(
   // so); until then it stands in with the height its words will take, so the scroll bar
   // is right from the start. The estimate needs the font size, read while the list's
   // words are not yet in the document, so reading it costs no layout of them.
-  // The blocks that start on the first screen are drawn at once, so the words there answer
-  // the mouse from the first frame on.
   function sizeListBlocks(fontPx) {
     var lists = document.body.getElementsByClassName('wordlist');
-    var top = 0;
     for (var i = 0; i < lists.length; ++i) {
       var wl = lists[i];
       if (wl.sized) continue;
       wl.sized = true;
-      if (top < window.innerHeight) wl.style.contentVisibility = 'visible';
       var height;
       if (/\binLine\b/.test(wl.className)) {
         var perLine = Math.max(window.innerWidth - 40, 100) / (fontPx * 0.6);
@@ -185,7 +181,6 @@ const char kShellScript[] = R"JS(
         height = rows * fontPx * 1.17;
       }
       wl.style.containIntrinsicSize = 'auto ' + Math.ceil(height) + 'px';
-      top += height + fontPx * 2;
     }
   }
   L.append = function (html) {
