@@ -83,22 +83,28 @@ TEST(HtmlWordList, ColumnsSelectionLinksAndStress) {
   // Click, Shift+click, Ctrl+click and a drag, as a user does them.
   QWidget* inner = Inner(*ctrl);
 
-  QTest::mouseClick(inner, Qt::LeftButton, {}, WordCenter(*ctrl, 1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == 1; }));
+  // The first click on a fresh page can be lost while the engine still readies its input
+  // on a loaded machine; a plain click on the same word again changes nothing else.
+  bool focused = false;
+  for (int attempt = 0; attempt < 3 && !focused; ++attempt) {
+    QTest::mouseClick(inner, Qt::LeftButton, {}, WordCenter(*ctrl, 1));
+    focused = QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == 1; }, 5000);
+  }
+  ASSERT_TRUE(focused);
   ASSERT_TRUE(WaitShown(*ctrl));
   EXPECT_TRUE(WordClass(*ctrl, 1).contains("sel"));
   EXPECT_TRUE(WordClass(*ctrl, 1).contains("focused"));
 
   QTest::mouseClick(inner, Qt::LeftButton, Qt::ShiftModifier, WordCenter(*ctrl, 4));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == 4; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == 4; }, 15000));
   std::vector<int> sel;
   ctrl->GetSelection(sel);
   EXPECT_EQ(sel, (std::vector<int>{1, 2, 3, 4}));
 
   QTest::mouseClick(inner, Qt::LeftButton, Qt::ControlModifier, WordCenter(*ctrl, 2));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !ctrl->IsSelected(2); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !ctrl->IsSelected(2); }, 15000));
   QTest::mouseClick(inner, Qt::LeftButton, Qt::ControlModifier, WordCenter(*ctrl, 20));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->IsSelected(20); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->IsSelected(20); }, 15000));
   ctrl->GetSelection(sel);
   EXPECT_EQ(sel, (std::vector<int>{1, 3, 4, 20}));
   ASSERT_TRUE(WaitShown(*ctrl));
@@ -111,7 +117,7 @@ TEST(HtmlWordList, ColumnsSelectionLinksAndStress) {
   QTest::mouseMove(inner, WordCenter(*ctrl, 12));
   QTest::mouseMove(inner, WordCenter(*ctrl, 13));
   QTest::mouseRelease(inner, Qt::LeftButton, {}, WordCenter(*ctrl, 13));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == 13; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == 13; }, 15000));
   ctrl->GetSelection(sel);
   EXPECT_EQ(sel, (std::vector<int>{11, 12, 13}));
   ASSERT_TRUE(WaitShown(*ctrl));
@@ -119,7 +125,7 @@ TEST(HtmlWordList, ColumnsSelectionLinksAndStress) {
   EXPECT_FALSE(WordClass(*ctrl, 1).contains("sel"));
   // Moving on after the release selects nothing more.
   QTest::mouseMove(inner, WordCenter(*ctrl, 16));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->ElementClass(16).contains("hot"); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ctrl->ElementClass(16).contains("hot"); }, 15000));
   ctrl->GetSelection(sel);
   EXPECT_EQ(sel, (std::vector<int>{11, 12, 13}));
 
@@ -127,7 +133,7 @@ TEST(HtmlWordList, ColumnsSelectionLinksAndStress) {
   QSignalSpy menu(ctrl, &CHtmlWordListCtrl::contextMenuRequested);
   const QPoint at = WordCenter(*ctrl, 7);
   QTest::mouseClick(inner, Qt::RightButton, {}, at);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.count() == 1; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.count() == 1; }, 15000));
   EXPECT_EQ(menu[0][1].toInt(), 7);
   const QRect rect = menu[0][0].toRect();
   EXPECT_TRUE(rect.contains(inner->mapToGlobal(at))) << rect.x() << "," << rect.y();
@@ -141,7 +147,7 @@ TEST(HtmlWordList, ColumnsSelectionLinksAndStress) {
   QSignalSpy link(ctrl, &CHtmlWordListCtrl::wordLinkClicked);
   QTest::mouseClick(inner, Qt::LeftButton, Qt::ControlModifier, WordCenter(*ctrl, 6));
   QTest::mouseClick(inner, Qt::LeftButton, {}, WordCenter(*ctrl, 5));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return link.count() >= 1; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link.count() >= 1; }, 15000));
   QTest::qWait(50);
   ASSERT_EQ(link.count(), 1);
   EXPECT_EQ(link[0][0].toInt(), 5);

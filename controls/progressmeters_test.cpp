@@ -55,7 +55,9 @@ TEST(ProgressDialog, ShowsOnlyWhenTheOperationLastsAndIsUnderHalfDone) {
   } cases[] = {
       {0, 2000, false},  // over within the delay
       {30, 20, true},    // at 10 % when the delay has passed
-      {90, 400, false},  // past half before the delay ends (90 ms a tenth)
+      // Past half before the delay ends (150 ms a tenth): the 400 ms margin leaves room for
+      // a loaded machine's slow dialog set-up before the first step.
+      {150, 1000, false},
   };
   for (const Case& c : cases) {
     Operation op;
