@@ -69,18 +69,18 @@ inline QPoint CenterOf(SimpleBrowser& b, const QString& elementExpr) {
                      "var h=document.elementFromPoint(x,y);return [x,y,!!h&&e.contains(h)];})()";
   QPoint last(-1, -1);
   QPoint found(-1, -1);
-  QTest::qWaitFor(
+  const bool settled = QTest::qWaitFor(
       [&] {
         const QVariantList r = Eval(b, js).toList();
         if (r.size() != 3) return false;
         const QPoint p(int(r[0].toDouble()), int(r[1].toDouble()));
-        const bool settled = r[2].toBool() && p == last;
+        const bool still = r[2].toBool() && p == last;
         last = p;
-        if (settled) found = p;
-        return settled;
+        if (still) found = p;
+        return still;
       },
       5000);
-  return found.x() >= 0 ? found : last;
+  return settled ? found : last;
 }
 
 inline QPoint WordCenter(SimpleBrowser& b, int i) {
