@@ -277,8 +277,13 @@ void PhoneticDict::indexEntries() {
     if (w.size() < 2) continue;
     const auto head = static_cast<std::uint16_t>(headOf(w.c_str()));
     if (_formsHeads.empty() || _formsHeads.back().head != head)
-      _formsHeads.push_back(HeadRange{head, std::uint32_t(i), std::uint32_t(i)});
-    _formsHeads.back().end = std::uint32_t(i + 1);
+      _formsHeads.push_back(HeadRange{head, std::uint32_t(i), std::uint32_t(i), 255, 0});
+    HeadRange& range = _formsHeads.back();
+    range.end = std::uint32_t(i + 1);
+    if (_formsEntries[i].length > 2) {
+      range.shortest = std::min(range.shortest, _formsEntries[i].length);
+      range.longest = std::max(range.longest, _formsEntries[i].length);
+    }
   }
 }
 
@@ -291,6 +296,9 @@ bool PhoneticDict::mayBeFormOfEntry(const PronouncedWord& word) const {
   auto range = std::lower_bound(_formsHeads.begin(), _formsHeads.end(), head,
                                 [](const HeadRange& r, std::uint16_t h) { return r.head < h; });
   if (range == _formsHeads.end() || range->head != head) return false;
+  // Most words that share a head with an entry are far from its length.
+  const int most = static_cast<int>(strnlen(word.text, word.length));
+  if (most < range->shortest - 2 || most > range->longest + 2) return false;
   // commonStemLength over every entry of the head, with its cheap refusals first: the
   // lengths differ by at most two, and the common start must reach past the rule's
   // letters.

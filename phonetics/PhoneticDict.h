@@ -100,6 +100,10 @@ class PhoneticDict : public DictLib::DictEx {
     std::uint16_t head = 0;
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
+    // The lengths of the range's words longer than two letters (a form is within two
+    // letters of its entry's word); shortest > longest when there are none.
+    int shortest = 0;
+    int longest = 0;
   };
   std::vector<HeadRange> _formsHeads;
   // Set and cleared by the transcriber that uses the dictionary.

@@ -79,7 +79,10 @@ bool RhymeDict::_readPrefixes(DictLib::CInpZipFile& reader) {
   for (int i = 1; i < count; ++i) {
     const char* b = _prefixes.itemAt(i);
     const int lb = _prefixes.lengthAt(i);
-    const int r = CoreLib::compareText(a, la, b, lb);
+    // Neighbours share most of their letters: the comparison starts where they differ.
+    int same = 0;
+    while (same < la && same < lb && a[same] == b[same]) ++same;
+    const int r = CoreLib::compareText(a + same, la - same, b + same, lb - same);
     a = b;
     la = lb;
     if (r >= 0) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
 #include "corelib/QuickSort.h"
 #include "dictlib/results/ResultWordSource.h"
@@ -45,6 +46,13 @@ int compareWords(const ResultWord& a, const ResultWord& b) {
   while (ta[i] == tb[i] && ta[i] != '\0') ++i;
   int r = 0;
   if (ta[i] != tb[i]) {
+    // Two different small letters decide at once, as compareText would; a list is sorted
+    // with thousands of these comparisons.
+    const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+    if (alphabet.isLower(ta[i]) && alphabet.isLower(tb[i])) {
+      r = alphabet.compareLetterOrder(ta[i], tb[i]);
+      if (r != 0) return sign(r);
+    }
     r = CoreLib::compareText(ta + i, static_cast<int>(std::strlen(ta + i)), tb + i,
                              static_cast<int>(std::strlen(tb + i)));
   }
