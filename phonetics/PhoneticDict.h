@@ -96,14 +96,17 @@ class PhoneticDict : public DictLib::DictEx {
     }
   };
   std::unordered_set<std::string, TextHash, std::equal_to<>> _entryWords;
+  // Hashed sets of first letters with a length, for the candidates of a rhyme search
+  // that are almost never exceptions: of the entry words (three letters and the word's
+  // length), and of the forms entries (the first two, three or four letters that a form
+  // shares with the entry's word, as the rule's letters ask, and every length within two
+  // of the word's). A false hit only costs the lookup.
+  std::bitset<65536> _entryWordKeys;
+  std::bitset<65536> _formsKeys[3];
   struct HeadRange {
     std::uint16_t head = 0;
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
-    // The lengths of the range's words longer than two letters (a form is within two
-    // letters of its entry's word); shortest > longest when there are none.
-    int shortest = 0;
-    int longest = 0;
   };
   std::vector<HeadRange> _formsHeads;
   // Set and cleared by the transcriber that uses the dictionary.

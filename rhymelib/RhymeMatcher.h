@@ -136,7 +136,7 @@ class RhymeMatcher {
   // when the table is full.
   RecordTail* recordTail(const PhoneticsLib::PronouncedWord& tail, bool whole,
                          const DictLib::DGramInfo& info);
-  static constexpr std::size_t kRecordTailSlots = 512;  // a power of two
+  static constexpr std::size_t kRecordTailSlots = 4096;  // a power of two
   std::vector<RecordTail> _recordTails;
   std::uint32_t _recordGeneration = 1;
   int _recordClausula = 0;
