@@ -251,6 +251,21 @@ bool PhoneticDict::findException(PronouncedWord& word) const {
   return getMorphDict() ? findByForms(word) : findByStem(word);
 }
 
+bool PhoneticDict::mayHaveException(const char* text, int length) const {
+  // findException's own refusals, in its order.
+  if (length <= 2) return false;
+  if (std::memchr(text, 0, static_cast<std::size_t>(length))) return true;
+  const bool mayMatch = getMorphDict()
+                            ? _shortFormHeads.test(headOf(text)) || _entryHeads3.test(head3Of(text))
+                            : _entryHeads.test(headOf(text));
+  if (!mayMatch) return false;
+  if (_entryWordKeys.test(headLengthKey(firstLetters(text, 3), length))) return true;
+  if (!getMorphDict()) return true;
+  for (int n = 2; n <= std::min(length, 4); ++n)
+    if (_formsKeys[n - 2].test(headLengthKey(firstLetters(text, n), length))) return true;
+  return false;
+}
+
 bool PhoneticDict::hasEntryStartingWith(const char* prefix) const {
   const std::string_view p(prefix);
   auto it = std::lower_bound(_entriesByBytes.begin(), _entriesByBytes.end(), p);

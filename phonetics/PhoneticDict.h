@@ -49,6 +49,9 @@ class PhoneticDict : public DictLib::DictEx {
   // True when the dictionary decides the pronunciation of the word, whose text may then
   // have been edited into its pronounced spelling.
   bool findException(PronouncedWord& word) const;
+  // False when findException surely finds nothing for a word of these letters, told by
+  // a few bit tests: a rhyme search asks it of thousands of candidate words.
+  bool mayHaveException(const char* text, int length) const;
 
   int entryCount() const { return _entries.getSize(); }
   const char* entryAt(int i) const { return _entries.itemAt(i); }
