@@ -50,7 +50,7 @@ int compareWords(const ResultWord& a, const ResultWord& b) {
     // with thousands of these comparisons.
     const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
     if (alphabet.isLower(ta[i]) && alphabet.isLower(tb[i])) {
-      r = alphabet.compareLetterOrder(ta[i], tb[i]);
+      r = alphabet.caseIndex(ta[i]) - alphabet.caseIndex(tb[i]);  // compareLetterOrder's
       if (r != 0) return sign(r);
     }
     r = CoreLib::compareText(ta + i, static_cast<int>(std::strlen(ta + i)), tb + i,
@@ -582,6 +582,20 @@ namespace {
 
 void sortWords(_ResultWordsT& list) {
   ResultWordComparer comparer(list.params.sortOrder, list.params.ascending);
+  // By class, the order of the variants' filter after every search: the comparison
+  // written out, with the same results.
+  if (list.params.sortOrder.key == WordField::partOfSpeech && !list.params.sortOrder.fromEnd) {
+    const int direction = list.params.ascending ? 1 : -1;
+    CoreLib::quickSort(
+        [&list](int i) -> ResultWord*& { return list.slot(i); }, 0, list.getCount(),
+        [direction](const ResultWord* a, const ResultWord* b) {
+          int r = sign(int(a->partOfSpeech) - int(b->partOfSpeech));
+          if (r == 0) r = compareWords(*a, *b);
+          if (r == 0) r = sign(gramOf(*a).compare(gramOf(*b)));
+          return direction * r;
+        });
+    return;
+  }
   CoreLib::quickSort(
       [&list](int i) -> ResultWord*& { return list.slot(i); }, 0, list.getCount(),
       [&comparer](const ResultWord* a, const ResultWord* b) { return comparer.compare(*a, *b); });
