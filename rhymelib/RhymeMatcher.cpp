@@ -285,12 +285,15 @@ void RhymeMatcher::forgetEndings() {
   _endings.clear();
   _tails.clear();
   _endingsMaximum = _settings->maximum;
-  beginRecord(_recordClausula);
+  beginRecord(_recordClausula, int(_recordMask + 1) / 2);
 }
 
-void RhymeMatcher::beginRecord(int clausulaLength) {
+void RhymeMatcher::beginRecord(int clausulaLength, int candidates) {
   _recordClausula = clausulaLength;
   _recordTailsUsed = 0;
+  _recordMask = 63;
+  while (_recordMask + 1 < kRecordTailSlots && _recordMask + 1 < std::size_t(candidates) * 2)
+    _recordMask = _recordMask * 2 + 1;
   if (++_recordGeneration == 0) {
     _recordTails.assign(_recordTails.size(), RecordTail());
     _recordGeneration = 1;
@@ -308,12 +311,12 @@ RhymeMatcher::RecordTail* RhymeMatcher::recordTail(const PhoneticsLib::Pronounce
   key = key << 8 | std::uint64_t(tail.stress);
   key = key << 8 | info.partOfSpeech;
   if (_recordTails.empty()) _recordTails.resize(kRecordTailSlots);
-  const std::size_t mask = kRecordTailSlots - 1;
+  const std::size_t mask = _recordMask;
   std::uint64_t h = (key ^ info.grammemes) * 0x9E3779B97F4A7C15ull;
   for (std::size_t slot = std::size_t(h >> 40) & mask;; slot = (slot + 1) & mask) {
     RecordTail& t = _recordTails[slot];
     if (t.generation != _recordGeneration) {
-      if (_recordTailsUsed >= int(kRecordTailSlots / 2)) return nullptr;
+      if (_recordTailsUsed >= int(mask / 2)) return nullptr;
       t.key = key;
       t.grammemes = info.grammemes;
       return &t;

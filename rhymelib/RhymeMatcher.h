@@ -55,8 +55,9 @@ class RhymeMatcher {
 
   // The candidates that follow are the words of one rhyme record, each ending in its
   // clausula of that many letters: their outcomes differ only by the few letters in front
-  // of it and their grammar, and are remembered so for the record. 0: no record.
-  void beginRecord(int clausulaLength);
+  // of it and their grammar, and are remembered so for the record (of about that many
+  // candidates). 0: no record.
+  void beginRecord(int clausulaLength, int candidates = 0);
   // Off, every candidate is transcribed whole and compared anew: the plain reading of
   // the rules that the remembered endings must agree with.
   void setRememberEndings(bool on) { _rememberEndings = on; }
@@ -138,6 +139,8 @@ class RhymeMatcher {
                          const DictLib::DGramInfo& info);
   static constexpr std::size_t kRecordTailSlots = 4096;  // a power of two
   std::vector<RecordTail> _recordTails;
+  // The slots a record uses: a small record stays within a few cache lines.
+  std::size_t _recordMask = kRecordTailSlots - 1;
   std::uint32_t _recordGeneration = 1;
   int _recordClausula = 0;
   int _recordTailsUsed = 0;
