@@ -39,7 +39,8 @@ DGramInfo gramOf(const ResultWord& w) { return detail::wordSource(w).gramInfo; }
 
 // The texts, then the stress, as ConstWordT::compare orders them. Equal leading bytes
 // never decide compareText, so only the texts from their first difference are measured.
-int compareWords(const ResultWord& a, const ResultWord& b) {
+int compareWords(const ResultWord& a, const ResultWord& b,
+                 const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet()) {
   const char* ta = a.c_str();
   const char* tb = b.c_str();
   int i = 0;
@@ -48,7 +49,6 @@ int compareWords(const ResultWord& a, const ResultWord& b) {
   if (ta[i] != tb[i]) {
     // Two different small letters decide at once, as compareText would; a list is sorted
     // with thousands of these comparisons.
-    const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
     if (alphabet.isLower(ta[i]) && alphabet.isLower(tb[i])) {
       r = alphabet.caseIndex(ta[i]) - alphabet.caseIndex(tb[i]);  // compareLetterOrder's
       if (r != 0) return sign(r);
@@ -586,11 +586,12 @@ void sortWords(_ResultWordsT& list) {
   // written out, with the same results.
   if (list.params.sortOrder.key == WordField::partOfSpeech && !list.params.sortOrder.fromEnd) {
     const int direction = list.params.ascending ? 1 : -1;
+    const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
     CoreLib::quickSort(
         [&list](int i) -> ResultWord*& { return list.slot(i); }, 0, list.getCount(),
-        [direction](const ResultWord* a, const ResultWord* b) {
+        [direction, &alphabet](const ResultWord* a, const ResultWord* b) {
           int r = sign(int(a->partOfSpeech) - int(b->partOfSpeech));
-          if (r == 0) r = compareWords(*a, *b);
+          if (r == 0) r = compareWords(*a, *b, alphabet);
           if (r == 0) r = sign(gramOf(*a).compare(gramOf(*b)));
           return direction * r;
         });
