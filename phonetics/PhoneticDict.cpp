@@ -233,10 +233,11 @@ bool PhoneticDict::findException(PronouncedWord& word) const {
   // a "+"); a text cut short by a NUL is looked up as it stands. Most words are none:
   // they are looked up where they lie.
   const std::string_view text(word.text, word.length);
-  const bool known = text.find('\0') == std::string_view::npos
-                         ? _entryWordKeys.test(headLengthKey(firstLetters(word.text, 3), word.length)) &&
-                               _entryWords.find(text) != _entryWords.end()
-                         : hasEntryStartingWith((std::string(text) + '+').c_str());
+  const bool known =
+      text.find('\0') == std::string_view::npos
+          ? _entryWordKeys.test(headLengthKey(firstLetters(word.text, 3), word.length)) &&
+                _entryWords.find(text) != _entryWords.end()
+          : hasEntryStartingWith((std::string(text) + '+').c_str());
   if (known) {
     const std::string key = std::string(text) + '+';
     int i = firstEntryWith(key.c_str());
@@ -302,7 +303,8 @@ void PhoneticDict::indexEntries() {
     const std::size_t plus = entry.find('+');
     if (plus == std::string::npos) continue;
     const std::string& word = *_entryWords.insert(entry.substr(0, plus)).first;
-    if (word.size() >= 3) _entryWordKeys.set(headLengthKey(firstLetters(word.c_str(), 3), int(word.size())));
+    if (word.size() >= 3)
+      _entryWordKeys.set(headLengthKey(firstLetters(word.c_str(), 3), int(word.size())));
   }
   _formsHeads.clear();
   for (std::size_t i = 0; i < _formsEntries.size(); ++i) {

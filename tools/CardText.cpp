@@ -59,7 +59,7 @@ std::string decodeReference(std::string_view name) {
     static constexpr struct {
       std::string_view name;
       unsigned long value;
-    } kCommon[] = {{"amp", 38},    {"lt", 60},      {"gt", 62},     {"quot", 34},
+    } kCommon[] = {{"amp", 38},    {"lt", 60},       {"gt", 62},        {"quot", 34},
                    {"nbsp", 0xA0}, {"ensp", 0x2002}, {"minus", 0x2212}, {"mdash", 0x2014}};
     for (const auto& common : kCommon)
       if (name == common.name) c = common.value;

@@ -587,14 +587,13 @@ void sortWords(_ResultWordsT& list) {
   if (list.params.sortOrder.key == WordField::partOfSpeech && !list.params.sortOrder.fromEnd) {
     const int direction = list.params.ascending ? 1 : -1;
     const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
-    CoreLib::quickSort(
-        [&list](int i) -> ResultWord*& { return list.slot(i); }, 0, list.getCount(),
-        [direction, &alphabet](const ResultWord* a, const ResultWord* b) {
-          int r = sign(int(a->partOfSpeech) - int(b->partOfSpeech));
-          if (r == 0) r = compareWords(*a, *b, alphabet);
-          if (r == 0) r = sign(gramOf(*a).compare(gramOf(*b)));
-          return direction * r;
-        });
+    CoreLib::quickSort([&list](int i) -> ResultWord*& { return list.slot(i); }, 0, list.getCount(),
+                       [direction, &alphabet](const ResultWord* a, const ResultWord* b) {
+                         int r = sign(int(a->partOfSpeech) - int(b->partOfSpeech));
+                         if (r == 0) r = compareWords(*a, *b, alphabet);
+                         if (r == 0) r = sign(gramOf(*a).compare(gramOf(*b)));
+                         return direction * r;
+                       });
     return;
   }
   CoreLib::quickSort(

@@ -28,8 +28,9 @@ char* FrontCodedStrList::addUninitialized(std::size_t length) {
   const std::uint64_t end = std::uint64_t(_used) + length + 1;
   if (end > 0x7FFFFFFF) throw std::bad_alloc();
   if (end > _text->size())
-    _text->resize(static_cast<std::uint32_t>(std::max<std::uint64_t>(end, 2 * std::uint64_t(_text->size()))),
-                  true);
+    _text->resize(
+        static_cast<std::uint32_t>(std::max<std::uint64_t>(end, 2 * std::uint64_t(_text->size()))),
+        true);
   char* copy = reinterpret_cast<char*>(_text->data()) + _used;
   copy[length] = '\0';
   _offsets.push_back(_used);

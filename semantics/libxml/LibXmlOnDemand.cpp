@@ -33,17 +33,20 @@
 namespace {
 
 // Every function called through here, in the order of the table below.
-#define LYRVANE_XML_FUNCTIONS(X)                                                          \
-  X(htmlEntityLookup) X(xmlDocDumpMemoryEnc) X(xmlDocGetRootElement) X(xmlFreeDoc)        \
-  X(xmlFreeNode) X(xmlHasProp) X(xmlInitParser) X(xmlNewDocNode) X(xmlNewDocTextLen)       \
-  X(xmlNodeGetContent) X(xmlNodeSetContentLen) X(xmlReadMemory) X(xmlSetGenericErrorFunc) \
-  X(xmlSetProp) X(xmlSetStructuredErrorFunc) X(xmlStrcmp) X(xmlStrdup) X(xmlUnlinkNode)   \
-  X(xmlXPathEvalExpression) X(xmlXPathFreeContext) X(xmlXPathFreeObject)                 \
-  X(xmlXPathNewContext) X(xsltApplyStylesheetUser) X(xsltFreeStylesheet)                 \
-  X(xsltFreeTransformContext) X(xsltInit) X(xsltNewSecurityPrefs)                        \
-  X(xsltNewTransformContext) X(xsltParseStylesheetDoc) X(xsltSaveResultToString)         \
-  X(xsltSecurityForbid) X(xsltSetCtxtSecurityPrefs) X(xsltSetDefaultSecurityPrefs)       \
-  X(xsltSetGenericErrorFunc) X(xsltSetLoaderFunc) X(xsltSetSecurityPrefs)
+#define LYRVANE_XML_FUNCTIONS(X)                                                                 \
+  X(htmlEntityLookup)                                                                            \
+  X(xmlDocDumpMemoryEnc) X(xmlDocGetRootElement) X(xmlFreeDoc) X(xmlFreeNode) X(xmlHasProp)      \
+      X(xmlInitParser) X(xmlNewDocNode) X(xmlNewDocTextLen) X(xmlNodeGetContent)                 \
+          X(xmlNodeSetContentLen) X(xmlReadMemory) X(xmlSetGenericErrorFunc) X(xmlSetProp)       \
+              X(xmlSetStructuredErrorFunc) X(xmlStrcmp) X(xmlStrdup) X(xmlUnlinkNode)            \
+                  X(xmlXPathEvalExpression) X(xmlXPathFreeContext) X(xmlXPathFreeObject)         \
+                      X(xmlXPathNewContext) X(xsltApplyStylesheetUser) X(xsltFreeStylesheet)     \
+                          X(xsltFreeTransformContext) X(xsltInit) X(xsltNewSecurityPrefs)        \
+                              X(xsltNewTransformContext) X(xsltParseStylesheetDoc)               \
+                                  X(xsltSaveResultToString) X(xsltSecurityForbid)                \
+                                      X(xsltSetCtxtSecurityPrefs) X(xsltSetDefaultSecurityPrefs) \
+                                          X(xsltSetGenericErrorFunc) X(xsltSetLoaderFunc)        \
+                                              X(xsltSetSecurityPrefs)
 
 struct Library {
 #define LYRVANE_XML_POINTER(name) decltype(&::name) name = nullptr;
@@ -84,89 +87,117 @@ void freeOnDemand(void* memory) {
 
 }  // namespace
 
-// libxml2's deallocator is a variable the callers call through.
-xmlFreeFunc xmlFree = freeOnDemand;
+// Our definitions stay within the program: a library that links libxml2 itself (the web
+// engine of the desktop program does) keeps calling libxml2's own.
+#define LYRVANE_LOCAL __attribute__((visibility("hidden")))
 
-const htmlEntityDesc* htmlEntityLookup(const xmlChar* name) {
+// libxml2's deallocator is a variable the callers call through.
+LYRVANE_LOCAL xmlFreeFunc xmlFree = freeOnDemand;
+
+LYRVANE_LOCAL const htmlEntityDesc* htmlEntityLookup(const xmlChar* name) {
   return library().htmlEntityLookup(name);
 }
-void xmlDocDumpMemoryEnc(xmlDocPtr doc, xmlChar** text, int* length, const char* encoding) {
+LYRVANE_LOCAL void xmlDocDumpMemoryEnc(xmlDocPtr doc, xmlChar** text, int* length,
+                                       const char* encoding) {
   library().xmlDocDumpMemoryEnc(doc, text, length, encoding);
 }
-xmlNodePtr xmlDocGetRootElement(const xmlDoc* doc) { return library().xmlDocGetRootElement(doc); }
-void xmlFreeDoc(xmlDocPtr doc) { library().xmlFreeDoc(doc); }
-void xmlFreeNode(xmlNodePtr node) { library().xmlFreeNode(node); }
-xmlAttrPtr xmlHasProp(const xmlNode* node, const xmlChar* name) {
+LYRVANE_LOCAL xmlNodePtr xmlDocGetRootElement(const xmlDoc* doc) {
+  return library().xmlDocGetRootElement(doc);
+}
+LYRVANE_LOCAL void xmlFreeDoc(xmlDocPtr doc) { library().xmlFreeDoc(doc); }
+LYRVANE_LOCAL void xmlFreeNode(xmlNodePtr node) { library().xmlFreeNode(node); }
+LYRVANE_LOCAL xmlAttrPtr xmlHasProp(const xmlNode* node, const xmlChar* name) {
   return library().xmlHasProp(node, name);
 }
-void xmlInitParser() { library().xmlInitParser(); }
-xmlNodePtr xmlNewDocNode(xmlDocPtr doc, xmlNsPtr ns, const xmlChar* name, const xmlChar* content) {
+LYRVANE_LOCAL void xmlInitParser() { library().xmlInitParser(); }
+LYRVANE_LOCAL xmlNodePtr xmlNewDocNode(xmlDocPtr doc, xmlNsPtr ns, const xmlChar* name,
+                                       const xmlChar* content) {
   return library().xmlNewDocNode(doc, ns, name, content);
 }
-xmlNodePtr xmlNewDocTextLen(xmlDocPtr doc, const xmlChar* content, int length) {
+LYRVANE_LOCAL xmlNodePtr xmlNewDocTextLen(xmlDocPtr doc, const xmlChar* content, int length) {
   return library().xmlNewDocTextLen(doc, content, length);
 }
-xmlChar* xmlNodeGetContent(const xmlNode* node) { return library().xmlNodeGetContent(node); }
-void xmlNodeSetContentLen(xmlNodePtr node, const xmlChar* content, int length) {
+LYRVANE_LOCAL xmlChar* xmlNodeGetContent(const xmlNode* node) {
+  return library().xmlNodeGetContent(node);
+}
+LYRVANE_LOCAL void xmlNodeSetContentLen(xmlNodePtr node, const xmlChar* content, int length) {
   library().xmlNodeSetContentLen(node, content, length);
 }
-xmlDocPtr xmlReadMemory(const char* buffer, int size, const char* url, const char* encoding,
-                        int options) {
+LYRVANE_LOCAL xmlDocPtr xmlReadMemory(const char* buffer, int size, const char* url,
+                                      const char* encoding, int options) {
   return library().xmlReadMemory(buffer, size, url, encoding, options);
 }
-void xmlSetGenericErrorFunc(void* context, xmlGenericErrorFunc handler) {
+LYRVANE_LOCAL void xmlSetGenericErrorFunc(void* context, xmlGenericErrorFunc handler) {
   library().xmlSetGenericErrorFunc(context, handler);
 }
-xmlAttrPtr xmlSetProp(xmlNodePtr node, const xmlChar* name, const xmlChar* value) {
+LYRVANE_LOCAL xmlAttrPtr xmlSetProp(xmlNodePtr node, const xmlChar* name, const xmlChar* value) {
   return library().xmlSetProp(node, name, value);
 }
-void xmlSetStructuredErrorFunc(void* context, xmlStructuredErrorFunc handler) {
+LYRVANE_LOCAL void xmlSetStructuredErrorFunc(void* context, xmlStructuredErrorFunc handler) {
   library().xmlSetStructuredErrorFunc(context, handler);
 }
-int xmlStrcmp(const xmlChar* a, const xmlChar* b) { return library().xmlStrcmp(a, b); }
-xmlChar* xmlStrdup(const xmlChar* text) { return library().xmlStrdup(text); }
-void xmlUnlinkNode(xmlNodePtr node) { library().xmlUnlinkNode(node); }
-xmlXPathObjectPtr xmlXPathEvalExpression(const xmlChar* expression, xmlXPathContextPtr context) {
+LYRVANE_LOCAL int xmlStrcmp(const xmlChar* a, const xmlChar* b) {
+  return library().xmlStrcmp(a, b);
+}
+LYRVANE_LOCAL xmlChar* xmlStrdup(const xmlChar* text) { return library().xmlStrdup(text); }
+LYRVANE_LOCAL void xmlUnlinkNode(xmlNodePtr node) { library().xmlUnlinkNode(node); }
+LYRVANE_LOCAL xmlXPathObjectPtr xmlXPathEvalExpression(const xmlChar* expression,
+                                                       xmlXPathContextPtr context) {
   return library().xmlXPathEvalExpression(expression, context);
 }
-void xmlXPathFreeContext(xmlXPathContextPtr context) { library().xmlXPathFreeContext(context); }
-void xmlXPathFreeObject(xmlXPathObjectPtr object) { library().xmlXPathFreeObject(object); }
-xmlXPathContextPtr xmlXPathNewContext(xmlDocPtr doc) { return library().xmlXPathNewContext(doc); }
-xmlDocPtr xsltApplyStylesheetUser(xsltStylesheetPtr style, xmlDocPtr doc, const char** params,
-                                  const char* output, FILE* profile,
-                                  xsltTransformContextPtr context) {
+LYRVANE_LOCAL void xmlXPathFreeContext(xmlXPathContextPtr context) {
+  library().xmlXPathFreeContext(context);
+}
+LYRVANE_LOCAL void xmlXPathFreeObject(xmlXPathObjectPtr object) {
+  library().xmlXPathFreeObject(object);
+}
+LYRVANE_LOCAL xmlXPathContextPtr xmlXPathNewContext(xmlDocPtr doc) {
+  return library().xmlXPathNewContext(doc);
+}
+LYRVANE_LOCAL xmlDocPtr xsltApplyStylesheetUser(xsltStylesheetPtr style, xmlDocPtr doc,
+                                                const char** params, const char* output,
+                                                FILE* profile, xsltTransformContextPtr context) {
   return library().xsltApplyStylesheetUser(style, doc, params, output, profile, context);
 }
-void xsltFreeStylesheet(xsltStylesheetPtr style) { library().xsltFreeStylesheet(style); }
-void xsltFreeTransformContext(xsltTransformContextPtr context) {
+LYRVANE_LOCAL void xsltFreeStylesheet(xsltStylesheetPtr style) {
+  library().xsltFreeStylesheet(style);
+}
+LYRVANE_LOCAL void xsltFreeTransformContext(xsltTransformContextPtr context) {
   library().xsltFreeTransformContext(context);
 }
-void xsltInit() { library().xsltInit(); }
-xsltSecurityPrefsPtr xsltNewSecurityPrefs() { return library().xsltNewSecurityPrefs(); }
-xsltTransformContextPtr xsltNewTransformContext(xsltStylesheetPtr style, xmlDocPtr doc) {
+LYRVANE_LOCAL void xsltInit() { library().xsltInit(); }
+LYRVANE_LOCAL xsltSecurityPrefsPtr xsltNewSecurityPrefs() {
+  return library().xsltNewSecurityPrefs();
+}
+LYRVANE_LOCAL xsltTransformContextPtr xsltNewTransformContext(xsltStylesheetPtr style,
+                                                              xmlDocPtr doc) {
   return library().xsltNewTransformContext(style, doc);
 }
-xsltStylesheetPtr xsltParseStylesheetDoc(xmlDocPtr doc) {
+LYRVANE_LOCAL xsltStylesheetPtr xsltParseStylesheetDoc(xmlDocPtr doc) {
   return library().xsltParseStylesheetDoc(doc);
 }
-int xsltSaveResultToString(xmlChar** text, int* length, xmlDocPtr result, xsltStylesheetPtr style) {
+LYRVANE_LOCAL int xsltSaveResultToString(xmlChar** text, int* length, xmlDocPtr result,
+                                         xsltStylesheetPtr style) {
   return library().xsltSaveResultToString(text, length, result, style);
 }
-int xsltSecurityForbid(xsltSecurityPrefsPtr prefs, xsltTransformContextPtr context,
-                       const char* value) {
+LYRVANE_LOCAL int xsltSecurityForbid(xsltSecurityPrefsPtr prefs, xsltTransformContextPtr context,
+                                     const char* value) {
   return library().xsltSecurityForbid(prefs, context, value);
 }
-int xsltSetCtxtSecurityPrefs(xsltSecurityPrefsPtr prefs, xsltTransformContextPtr context) {
+LYRVANE_LOCAL int xsltSetCtxtSecurityPrefs(xsltSecurityPrefsPtr prefs,
+                                           xsltTransformContextPtr context) {
   return library().xsltSetCtxtSecurityPrefs(prefs, context);
 }
-void xsltSetDefaultSecurityPrefs(xsltSecurityPrefsPtr prefs) {
+LYRVANE_LOCAL void xsltSetDefaultSecurityPrefs(xsltSecurityPrefsPtr prefs) {
   library().xsltSetDefaultSecurityPrefs(prefs);
 }
-void xsltSetGenericErrorFunc(void* context, xmlGenericErrorFunc handler) {
+LYRVANE_LOCAL void xsltSetGenericErrorFunc(void* context, xmlGenericErrorFunc handler) {
   library().xsltSetGenericErrorFunc(context, handler);
 }
-void xsltSetLoaderFunc(xsltDocLoaderFunc loader) { library().xsltSetLoaderFunc(loader); }
-int xsltSetSecurityPrefs(xsltSecurityPrefsPtr prefs, xsltSecurityOption option,
-                         xsltSecurityCheck check) {
+LYRVANE_LOCAL void xsltSetLoaderFunc(xsltDocLoaderFunc loader) {
+  library().xsltSetLoaderFunc(loader);
+}
+LYRVANE_LOCAL int xsltSetSecurityPrefs(xsltSecurityPrefsPtr prefs, xsltSecurityOption option,
+                                       xsltSecurityCheck check) {
   return library().xsltSetSecurityPrefs(prefs, option, check);
 }
