@@ -10,6 +10,7 @@
 #include "dictlib/settings/GeneralSettings.h"
 #include "morphology/Lemmas.h"
 #include "morphology/MorphSettings.h"
+#include "platform/Resources.h"
 
 using Word = CWordView::Word;
 
@@ -111,6 +112,9 @@ void CMorphView::OnInitialUpdate() {
     list->SetWords(searchList.get(), true);
   }
   history->SetOptions(dictType, 1000, 64, false, false, nullptr);
+  // The view shows the body of the output's pages: the card's own style comes once, here.
+  const std::string_view css = Platform::embeddedResource("morph_card.css");
+  if (!css.empty()) card->AddStyleText(CoreLib::StrEx(std::string(css).c_str()));
   // A click on a found word opens its card.
   card->SetWordLinks(true);
   table->SetWordLinks(true);

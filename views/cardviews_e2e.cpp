@@ -244,6 +244,16 @@ TEST_F(MorphViewE2E, TypedTextListsItsWordsAndEnterShowsThePickedWordsParadigm) 
   EXPECT_TRUE(CardShows(QStringLiteral("кошками"))) << CardText().toStdString();
   EXPECT_EQ(view->GetViewTitle(), QStringLiteral("Формы"));
   EXPECT_TRUE(morph->CanAddQueryToFavourites()) << "a word's page can be kept";
+  // The card's own style is there: a ruled table, transcription brackets not struck out.
+  auto style = [&](const char* selector, const char* property) {
+    return ControlsTesting::Eval(*view->GetCard(),
+                                 QStringLiteral("(function(){var e=document.querySelector(\"%1\");"
+                                                "return e?getComputedStyle(e).%2:'';})()")
+                                     .arg(QLatin1String(selector), QLatin1String(property)))
+        .toString();
+  };
+  EXPECT_EQ(style("table.words.grid td", "borderTopStyle"), QStringLiteral("solid"));
+  EXPECT_EQ(style(".phones s", "textDecorationLine"), QStringLiteral("none"));
   Shot("morph_paradigm_koshka.png");
 }
 
