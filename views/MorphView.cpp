@@ -6,6 +6,7 @@
 #include "controls/ExceptionBoundary.h"
 #include "controls/WordListColumns.h"
 #include "controls/WordText.h"
+#include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/settings/GeneralSettings.h"
 #include "morphology/Lemmas.h"
@@ -17,8 +18,9 @@ using Word = CWordView::Word;
 namespace {
 
 enum : unsigned {
-  kFormsTitle = 1267,    // "Формы"
-  kAllSyllables = 1273,  // "все"
+  kAboutDictionaries = 16,  // "О словарях"
+  kFormsTitle = 1267,       // "Формы"
+  kAllSyllables = 1273,     // "все"
 };
 
 // The longest word the grammatical card takes.
@@ -382,6 +384,16 @@ QString CMorphView::GetViewTitle() {
   if (cardShown && cardKind != 5 && cardKind != 6 && !showSelected && !IsChoicePending())
     return UiString(kFormsTitle);
   return CDictViewEx::GetViewTitle();
+}
+
+bool CMorphView::ShowDictionaryAbout(const CoreLib::StrEx& text) {
+  CDictViewEx::ShowDictionaryAbout(text);
+  // The page describes both the grammatical and the orthoepic dictionary.
+  Word title(CoreLib::loadLangString(kAboutDictionaries, CoreLib::LangRussian).c_str());
+  title.accent = std::int8_t(CoreLib::kStressUndetermined);
+  title.accent2 = title.accent3 = CoreLib::kNoStress;
+  SetInputWord(title);
+  return true;
 }
 
 bool CMorphView::CanAddQueryToFavourites() const {

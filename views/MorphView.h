@@ -59,6 +59,7 @@ class CMorphView : public CDictViewEx, public IFilterPanelOwner {
   bool IsCardWithoutFavourites() const override;
   CoreLib::StrEx GetDictionaryTitle() override;
   CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& text) override;
+  bool ShowDictionaryAbout(const CoreLib::StrEx& text) override;
   Word GetInputWord() const override;
   bool CheckDictionaryAvailable() override;
   void UpdateListVisibility() override;

@@ -12,6 +12,7 @@
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/ListCtrlEx.h"
 #include "controls/WordListColumns.h"
+#include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/settings/GeneralSettings.h"
 #include "platform/Encoding.h"
@@ -377,7 +378,13 @@ bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
   card->ClearBody();
   card->AppendHtml(html);
   const bool one = !name.isEmpty() || dictionaries.getSize() <= 1;
-  GetWordEdit()->setText(UiString(one ? kAboutDictionary : kAboutDictionaries));
+  // Set as a word, not typed: typed text would take the page away for the search list.
+  Word title(
+      CoreLib::loadLangString(one ? kAboutDictionary : kAboutDictionaries, CoreLib::LangRussian)
+          .c_str());
+  title.accent = std::int8_t(CoreLib::kStressUndetermined);
+  title.accent2 = title.accent3 = CoreLib::kNoStress;
+  SetInputWord(title);
   UpdateListVisibility();
   FocusCard();
   return true;
