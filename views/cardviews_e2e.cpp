@@ -255,6 +255,19 @@ TEST_F(MorphViewE2E, TypedTextListsItsWordsAndEnterShowsThePickedWordsParadigm) 
   EXPECT_EQ(style("table.words.grid td", "borderTopStyle"), QStringLiteral("solid"));
   EXPECT_EQ(style(".phones s", "textDecorationLine"), QStringLiteral("none"));
   Shot("morph_paradigm_koshka.png");
+
+  // Another word, then Back: the first word's own paradigm again, with no choice among
+  // its lemmas asked a second time.
+  Type(QStringLiteral("дом"));
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).value(0) == "дом"; }));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && CardText().contains("домами"); }));
+  ASSERT_EQ(view->GetHistory()->GetCount(), 2);
+  view->OnCommand(ViewCommand::back);
+  ASSERT_TRUE(Settled(
+      [&] { return view->GetWordEdit()->text().remove(QChar(0x301)) == QStringLiteral("кошка"); }));
+  EXPECT_FALSE(morph->GetOutput().needsLemmaChoice());
+  EXPECT_TRUE(CardShows(QStringLiteral("кошками"))) << CardText().toStdString();
 }
 
 TEST_F(MorphViewE2E, PatternListsMatchesWithCountsAndAPickOpensACard) {
