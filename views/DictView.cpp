@@ -666,7 +666,8 @@ bool CDictView::QueryListItem(int row) {
   const CoreLib::CPtr<DictLib::IOutputWord> word = shown->GetOutputWord(row);
   if (!word) return false;
   const CoreLib::CPtr<CoreLib::CFastObject> lemma = word->getLemma();
-  if (const auto* form = dynamic_cast<const DictLib::Form*>(lemma.get())) return QueryPhrase(*form);
+  if (const auto* form = dynamic_cast<const DictLib::FormAndLemma*>(lemma.get()))
+    return QueryPhrase(*form);
   return QueryWordFromLink(word->getWord());
 }
 
@@ -675,7 +676,9 @@ bool CDictView::QuerySelectedItem() {
   return QueryListItem(list->GetSelectedIndex());
 }
 
-bool CDictView::QueryPhrase(const DictLib::Form& lemma) { return QueryWordFromLink(Word(lemma)); }
+bool CDictView::QueryPhrase(const DictLib::FormAndLemma& form) {
+  return QueryWordFromLink(Word(form));
+}
 
 bool CDictView::QueryWordFromLink(const Word& word) {
   queryTyped = false;

@@ -16,7 +16,7 @@
 #include "controls/HtmlWordListCtrl.h"
 #include "controls/SuperTooltip.h"
 #include "controls/WordListCtrl.h"
-#include "dictlib/grammar/Form.h"
+#include "dictlib/grammar/FormAndLemma.h"
 #include "dictlib/query/QueryOutputController.h"
 #include "dictlib/results/ResultWords.h"
 #include "views/WordView.h"
@@ -116,7 +116,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual bool QueryLinkedWord(const Word& word, int first, int second,
                                const CoreLib::StrEx& target);
   virtual bool QueryWordFromLink(const Word& word);
-  virtual bool QueryPhrase(const DictLib::Form& lemma);
+  virtual bool QueryPhrase(const DictLib::FormAndLemma& form);
   virtual bool SetCurrentHistoryItem();
   virtual bool QuerySelectedItem();
   virtual bool ToggleSelectedResults() { return false; }

@@ -6,17 +6,21 @@
 #include "controls/ExceptionBoundary.h"
 #include "controls/WordListColumns.h"
 #include "controls/WordText.h"
+#include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/settings/GeneralSettings.h"
 #include "morphology/Lemmas.h"
 #include "morphology/MorphSettings.h"
+#include "platform/Resources.h"
 
 using Word = CWordView::Word;
 
 namespace {
 
 enum : unsigned {
-  kAllSyllables = 1273,  // "все"
+  kAboutDictionaries = 16,  // "О словарях"
+  kFormsTitle = 1267,       // "Формы"
+  kAllSyllables = 1273,     // "все"
 };
 
 // The longest word the grammatical card takes.
@@ -110,6 +114,12 @@ void CMorphView::OnInitialUpdate() {
     list->SetWords(searchList.get(), true);
   }
   history->SetOptions(dictType, 1000, 64, false, false, nullptr);
+  // The view shows the body of the output's pages: the card's own style comes once, here.
+  const std::string_view css = Platform::embeddedResource("morph_card.css");
+  if (!css.empty()) card->AddStyleText(CoreLib::StrEx(std::string(css).c_str()));
+  // A click on a found word opens its card.
+  card->SetWordLinks(true);
+  table->SetWordLinks(true);
   SetListMode(std::uint8_t(searchMode));
   SetCardShown(false);
 }
@@ -362,6 +372,37 @@ bool CMorphView::QueryWord(const Word& word) {
   return true;
 }
 
+void CMorphView::UpdateMenuPopup(QMenu* popup, int index, bool system) {
+  CDictViewEx::UpdateMenuPopup(popup, index, system);
+  // Word forms have no rhyme badness to sort by.
+  if (QAction* badness = GetRouter().GetAction(ResultCommand::sortByBadness);
+      popup && badness && popup->actions().contains(badness))
+    popup->removeAction(badness);
+}
+
+QString CMorphView::GetViewTitle() {
+  if (cardShown && cardKind != 5 && cardKind != 6 && !showSelected && !IsChoicePending())
+    return UiString(kFormsTitle);
+  return CDictViewEx::GetViewTitle();
+}
+
+bool CMorphView::ShowDictionaryAbout(const CoreLib::StrEx& text) {
+  CDictViewEx::ShowDictionaryAbout(text);
+  // The page describes both the grammatical and the orthoepic dictionary.
+  Word title(CoreLib::loadLangString(kAboutDictionaries, CoreLib::LangRussian).c_str());
+  title.accent = std::int8_t(CoreLib::kStressUndetermined);
+  title.accent2 = title.accent3 = CoreLib::kNoStress;
+  SetInputWord(title);
+  return true;
+}
+
+bool CMorphView::CanAddQueryToFavourites() const {
+  // A word's page, not a list of found words to choose from.
+  return cardShown && !card->GetWords().get() && !card->IsEmpty();
+}
+
+bool CMorphView::IsCardWithoutFavourites() const { return cardShown && card->GetWords().get(); }
+
 Word CMorphView::GetInputWord() const {
   return MorphFilters::QueryWordOfMode(GetWordEdit()->GetWord(),
                                        InputHasWildcard() ? 3 : GetMode());
@@ -418,6 +459,7 @@ bool CMorphView::CheckDictionaryAvailable() {
 
 void CMorphView::UpdateListVisibility() {
   CDictViewEx::UpdateListVisibility();
+  shownResultLayout = GetResultViewMode();
   const bool dictionaryCard = cardKind >= CDictView::dictionaryCard;
   EnableFilterControls(dictionaryCard && (listMode == searchMode || IsChoicePending()));
   if (modeCombo)
@@ -451,8 +493,9 @@ bool CMorphView::QueryLinkedWord(const Word& word, int lemmaId, int formIndex,
   if (lemmaId == -1 || formIndex == -1) return false;
   // The picked word's own lemma and form: the next run shows its paradigm.
   DictLib::MorphQueryParameters& p = output.getMorphParameters();
-  p.FormId = DictLib::FormId(std::uint32_t(lemmaId), formIndex);
+  // The filter goes first: setting it drops a chosen lemma.
   p.setGramFilter(DictLib::DGramInfo());
+  p.FormId = DictLib::FormId(std::uint32_t(lemmaId), formIndex);
   lemmaLinkPending = true;
   SetMode(0);
   queryTyped = false;
@@ -467,6 +510,79 @@ bool CMorphView::QueryWordFromLink(const Word& word) {
   SetMode(0);
   queryTyped = false;
   return QueryWord(word);
+}
+
+bool CMorphView::QueryPhrase(const DictLib::FormAndLemma& form) {
+  // A word picked from a list carries its lemma and form: the run shows that paradigm
+  // rather than asking again which of the word's lemmas is meant.
+  DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  if (form.lemmaId >= DictLib::kNoLemmaId) {
+    p.setGramFilter(form.gramInfo);
+    p.FormId = DictLib::FormId();
+  } else {
+    // The filter goes first: setting it drops a chosen lemma.
+    p.setGramFilter(DictLib::DGramInfo());
+    p.FormId = DictLib::FormId(form.lemmaId, form.formIndex);
+  }
+  lemmaLinkPending = true;
+  SetMode(0);
+  queryTyped = false;
+  QueryWord(Word(form));
+  return true;
+}
+
+void CMorphView::AddToHistory() {
+  // The entry keeps the lemma and form the card showed, so going back to it shows the
+  // same paradigm rather than the choice among the word's lemmas.
+  DictLib::Phrase phrase;
+  phrase.fromAccentedWord(historyWord);
+  DictLib::FormId form;
+  const CoreLib::CPtr<DictLib::FormAndLemma>& chosen = output.getChosenLemma();
+  if (chosen.get() && !IsChoicePending() && chosen->lemmaId < DictLib::kNoLemmaId)
+    form = DictLib::FormId(chosen->lemmaId, chosen->formIndex);
+  const DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  CoreLib::CPtr<HistoryEntry> entry(new HistoryEntry(phrase.toAccentedWord(), p.gramFilter(), form,
+                                                     DictLib::ResultParameters(),
+                                                     GetHistoryEntryKind()));
+  history->AddEntry(entry);
+}
+
+void CMorphView::QueryCurrentWord(bool addToHistory, bool post) {
+  // Back and forward show an entry's own lemma and form. With no entry (nothing asked
+  // yet) the input's word is queried as it stands.
+  const CoreLib::CPtr<HistoryEntry> entry = history->GetCurrentEntry();
+  // An entry of another word (the input was typed since) lends it no lemma.
+  if (entry.get() &&
+      CoreLib::StrEx(history->GetCurrentWord().c_str()).compare(GetWordEdit()->GetWord().c_str()) ==
+          0) {
+    DictLib::MorphQueryParameters& p = output.getMorphParameters();
+    p.setGramFilter(DictLib::DGramInfo());
+    p.FormId = entry->HasFormId() ? DictLib::FormId::unpack(std::uint32_t(entry->formId))
+                                  : DictLib::FormId();
+    lemmaLinkPending = true;
+  }
+  CDictViewEx::QueryCurrentWord(addToHistory, post);
+}
+
+bool CMorphView::ShowSearchList() {
+  // Only a word typed in word mode is completed from the dictionary.
+  if (GetMode() != 0 || InputHasWildcard() || cardKind < dictionaryCard) return false;
+  ResetCounts(partOfSpeechCombo);
+  ResetCounts(lexisCombo);
+  ResetCounts(syllableCombo);
+  return CDictViewEx::ShowSearchList();
+}
+
+bool CMorphView::UpdateSearchList() {
+  bool changed = CDictViewEx::UpdateSearchList();
+  if (!searchList) return changed;
+  ReadFilterPanel();
+  const DictLib::MorphQueryParameters& p = output.getMorphParameters();
+  changed = searchList->setGramFilter(p.PartOfSpeech.getGramInfo()) || changed;
+  changed = searchList->setSyllableRange(p.Syllables.lo, p.Syllables.hi) || changed;
+  changed = searchList->setFrequencyType(p.FrequencyType) || changed;
+  changed = searchList->setFilterFlag(p.LemmasSearch) || changed;
+  return changed;
 }
 
 CoreLib::CPtr<DictLib::ResultWords> CMorphView::GetResultWords() {
@@ -491,6 +607,20 @@ bool CMorphView::CanQueryWord(const Word& word) {
   lemmas.searchLemmaThenForm(DictLib::Form(word),
                              DictLib::LemmaFlag::sameStress | DictLib::LemmaFlag::uniqueLemmas);
   return lemmas.count() > 0;
+}
+
+void CMorphView::RefreshResultList() {
+  if (!cardShown || cardKind < dictionaryCard) return;
+  if (GetResultViewMode() != shownResultLayout) UpdateListVisibility();
+  // A word's page is the output's own HTML; only a list to choose from, or the selected
+  // words, is drawn from the words.
+  IWordListCtrl* shown = GetCardList();
+  shown->SetWords(showSelected || IsChoicePending() ? GetShownWords() : nullptr, false);
+  shown->Rebuild();
+}
+
+int CMorphView::GetResultViewMode() const {
+  return showSelected || IsChoicePending() ? CDictViewEx::GetResultViewMode() : 0;
 }
 
 void CMorphView::OnBodyDone() {

@@ -49,26 +49,38 @@ class CMorphView : public CDictViewEx, public IFilterPanelOwner {
 
   // --- Overrides ---
   bool QueryWord(const Word& word) override;
+  void UpdateMenuPopup(QMenu* popup, int index, bool system) override;
+  QString GetViewTitle() override;
   void OnInputTextChanged() override;
   void AttachFilterControls() override;
   void UpdateFilterCounts() override;
   bool NavigateBack() override;
+  bool CanAddQueryToFavourites() const override;
+  bool IsCardWithoutFavourites() const override;
   CoreLib::StrEx GetDictionaryTitle() override;
   CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& text) override;
+  bool ShowDictionaryAbout(const CoreLib::StrEx& text) override;
   Word GetInputWord() const override;
   bool CheckDictionaryAvailable() override;
   void UpdateListVisibility() override;
   void OnQueryFinished(bool result) override;
+  void AddToHistory() override;
+  void QueryCurrentWord(bool addToHistory, bool post) override;
   bool ShowCurrentHistoryWord() override;
   bool QueryLinkedWord(const Word& word, int lemmaId, int formIndex,
                        const CoreLib::StrEx& target) override;
   bool QueryWordFromLink(const Word& word) override;
+  bool QueryPhrase(const DictLib::FormAndLemma& form) override;
+  bool ShowSearchList() override;
+  bool UpdateSearchList() override;
   CoreLib::CPtr<DictLib::ResultWords> GetResultWords() override;
   bool ExecuteQuery() override;
   bool RestoreResults(DictLib::ResultWords* words) override;
   bool CanQueryWord(const Word& word) override;
   void ResetFilters() override;
   bool AreFiltersAtDefaults() override;
+  void RefreshResultList() override;
+  int GetResultViewMode() const override;
   void OnBodyDone() override;
   bool ShowQueryWord(const Word& word) override;
   bool SaveState() override;
@@ -112,5 +124,6 @@ class CMorphView : public CDictViewEx, public IFilterPanelOwner {
   QPointer<CDictDialogBar> panel;
   int attachedPanelId = 0;
   bool lemmaLinkPending = false;
+  int shownResultLayout = -1;
   int lastMode = 0;
 };

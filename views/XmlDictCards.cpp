@@ -66,6 +66,7 @@ Keys FindEntries(const Dictionaries& dictionaries, const Word& query, const Foll
   if (DictLib::Phrase(query.c_str()).countWords() == 1)
     result.lemmaMatch =
         search.search(query.toMarkedText(true).c_str(), DictLib::DictEntries::KindLemma, -1, false);
+  result.followed = link.hasKey();
   for (int i = 0; i < search.getCount(); ++i) {
     DictLib::Homonym key;
     key.assign(search.getEntry(i).key);
@@ -117,9 +118,12 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
                                primaryMarks(entries[0]->key) > 1 ||
                                entries[0]->key.getText().compare(options.inputText) != 0;
 
+      // A link to one sense shows that sense alone, with the word marked in it, as a
+      // redirect to a sense does.
+      const bool oneSense = keys.followed && key.numbering.sense > 0;
       SemanticsLib::HtmlEntryMaker& maker = dict->getEntryMaker();
       maker.setDetailLevel(options.detailLevel);
-      maker.setMarkQueryWord(redirected);
+      maker.setMarkQueryWord(redirected || oneSense);
       maker.setExpandLinks(options.expandLinks && !redirected);
       maker.setKeepHeading(keepHeading);
       maker.setQueryPhrase(queryPhrase);

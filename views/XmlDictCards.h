@@ -48,6 +48,8 @@ void FollowLink(FollowedLink& link, const Word& word, int homonym, int sense,
 struct Keys {
   std::vector<DictLib::Homonym> keys;
   bool lemmaMatch = false;
+  // The numbering came from a followed link: a sense it names is the only one shown.
+  bool followed = false;
 };
 Keys FindEntries(const Dictionaries& dictionaries, const Word& query, const FollowedLink& link);
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/ListCtrlEx.h"
 #include "controls/WordListColumns.h"
+#include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/settings/GeneralSettings.h"
 #include "platform/Encoding.h"
@@ -39,8 +41,11 @@ QString LangString(unsigned id) {
   return english.isEmpty() ? UiString(id) : english;
 }
 
+// The card keys: the numeric-pad signs with no Ctrl or Alt.
 bool IsKeypadKey(const QKeyEvent* k) {
-  if (!(k->modifiers() & Qt::KeypadModifier)) return false;
+  if (!(k->modifiers() & Qt::KeypadModifier) ||
+      (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
   switch (k->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Minus:
@@ -61,7 +66,8 @@ CXmlDictView::CXmlDictView(DictLib::DictType type, CoreLib::CPtr<DictLib::MorphD
     : CDictView(type, viewHost, parent), morphDict(std::move(morph)) {
   simplePanelId = fullPanelId = PanelId::cardPanel;
 
-  // The numeric-pad keys act on the card options wherever the focus is in the view.
+  // The numeric-pad keys act on the card options wherever the focus is in the view or its
+  // panel (see eventFilter); the commands also carry them for the menus' key texts.
   QAction* more = AddViewCommand(CardCommand::moreDetail, [this] { StepDetailLevel(1); });
   more->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
   QAction* less = AddViewCommand(CardCommand::lessDetail, [this] { StepDetailLevel(-1); });
@@ -76,7 +82,8 @@ CXmlDictView::CXmlDictView(DictLib::DictType type, CoreLib::CPtr<DictLib::MorphD
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(a);
   }
-  GetWordEdit()->installEventFilter(this);
+  // The input, the card's page and the panel's lists would each take the keys first.
+  qApp->installEventFilter(this);
 }
 
 CXmlDictView::~CXmlDictView() { delete panel.data(); }
@@ -89,10 +96,33 @@ void CXmlDictView::CreateDictionaries() {
 }
 
 bool CXmlDictView::eventFilter(QObject* watched, QEvent* e) {
-  // The edit would type the numeric-pad signs before the card keys see them.
-  if (e->type() == QEvent::ShortcutOverride && IsKeypadKey(static_cast<QKeyEvent*>(e))) {
-    e->ignore();
-    return true;
+  if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    auto* w = IsKeypadKey(k) ? qobject_cast<QWidget*>(watched) : nullptr;
+    if (w && isVisible() &&
+        (w == this || isAncestorOf(w) || (panel && (w == panel || panel->isAncestorOf(w))))) {
+      // Taken here, so nothing types the sign and no shortcut fires twice.
+      e->accept();
+      if (e->type() == QEvent::KeyPress) {
+        ExceptionBoundary::Run([&] {
+          switch (k->key()) {
+            case Qt::Key_Plus:
+              StepDetailLevel(1);
+              break;
+            case Qt::Key_Minus:
+              StepDetailLevel(-1);
+              break;
+            case Qt::Key_Asterisk:
+              ToggleExpandLinks();
+              break;
+            default:
+              ToggleReferenceEntries();
+              break;
+          }
+        });
+      }
+      return true;
+    }
   }
   return CDictView::eventFilter(watched, e);
 }
@@ -348,7 +378,13 @@ bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
   card->ClearBody();
   card->AppendHtml(html);
   const bool one = !name.isEmpty() || dictionaries.getSize() <= 1;
-  GetWordEdit()->setText(UiString(one ? kAboutDictionary : kAboutDictionaries));
+  // Set as a word, not typed: typed text would take the page away for the search list.
+  Word title(
+      CoreLib::loadLangString(one ? kAboutDictionary : kAboutDictionaries, CoreLib::LangRussian)
+          .c_str());
+  title.accent = std::int8_t(CoreLib::kStressUndetermined);
+  title.accent2 = title.accent3 = CoreLib::kNoStress;
+  SetInputWord(title);
   UpdateListVisibility();
   FocusCard();
   return true;
@@ -360,7 +396,9 @@ bool CXmlDictView::QueryLinkedWord(const Word& word, int homonym, int sense,
                                    const CoreLib::StrEx& target) {
   XmlDictCards::FollowLink(followedLink, word, homonym, sense, target);
   queryTyped = false;
-  CWordView::QueryWord(word);
+  // A link to another sense or dictionary of the word in the input still shows its
+  // target: the input stays, the query runs again.
+  if (!CWordView::QueryWord(word)) PostQueryRequest(true);
   return true;
 }
 
@@ -404,14 +442,15 @@ bool CXmlDictView::ExecuteQuery() {
   const Word query = GetInputWord();
   const XmlDictCards::Keys keys = XmlDictCards::FindEntries(dictionaries, query, followedLink);
   if (keys.keys.empty()) return false;
+  // The history keeps the query as it was asked.
+  historyWord = query;
   SetCardShown(true);
 
   XmlDictCards::CardOptions options;
   options.detailLevel = detailLevel < XmlDictCards::kDetailLevels ? detailLevel : 3;
   options.expandLinks = expandLinks;
   options.editInTop = GetAppSettings().IsEditInTop;
-  const Word current = history->GetCurrentEntry() ? history->GetCurrentWord() : query;
-  options.inputText = CoreLib::StrEx(current.c_str());
+  options.inputText = CoreLib::StrEx(historyWord.c_str());
   options.accentMode = int(card->GetAccentMode());
   const XmlDictCards::Page page = XmlDictCards::BuildCards(
       XmlDictCards::QueryDictionaries(dictionaries, followedLink.target), keys, options);

@@ -1,37 +1,66 @@
-// The card views and the grammatical view over the real dictionaries (the program
-// folder's build/bin, or LYRVANE_DATA_DIR), under a real X server: each view shows its
-// filter panel and the card of a query, and screenshots go into the build folder's
-// screenshots/. The queries run as the views run them; the words are the ones a user
-// would type.
+// The grammatical view and the card views end to end on a real X server (xvfb-run) over
+// the real dictionaries of the program folder (build/bin): a window holds the filter panel
+// and the view as the main frame does; words are typed into the input and picked with the
+// keys a user presses; screenshots go to the build folder's screenshots/. Skipped when the
+// dictionaries were not built (LYRVANE_REQUIRE_REAL_DATA=1 makes that a failure).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
+#include <memory>
 
+#include "appdata/AppSettings.h"
 #include "controls/ListCtrlEx.h"
+#include "controls/NumberComboBox.h"
 #include "controls/testing/HtmlTesting.h"
+#include "corelib/Alphabet.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 #include "semantics/SemanticDicts.h"
+#include "semantics/semtest_util.h"
 #include "views/MorphView.h"
+#include "views/ViewCommands.h"
 #include "views/XmlDictView.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path DataDir() {
-  const char* given = std::getenv("LYRVANE_DATA_DIR");
-  return given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
+const fs::path kBin = LYRVANE_RELEASE_BIN_DIR;
+
+bool HaveData(std::initializer_list<const char*> files) {
+  for (const char* f : files)
+    if (!fs::exists(kBin / f)) return false;
+  return true;
 }
 
-std::u16string DataPath(const char* name) {
-  return Platform::utf8ToUtf16((DataDir() / name).string());
+bool RequireData() {
+  const char* v = std::getenv("LYRVANE_REQUIRE_REAL_DATA");
+  return v && std::string(v) == "1";
 }
+
+#define SKIP_WITHOUT(...)                                                           \
+  do {                                                                              \
+    if (!HaveData({__VA_ARGS__})) {                                                 \
+      if (RequireData()) FAIL() << "the real dictionaries are missing in " << kBin; \
+      GTEST_SKIP() << "the dictionaries were not built in " << kBin;                \
+    }                                                                               \
+  } while (0)
+
+std::u16string DataPath(const char* name) { return Platform::utf8ToUtf16((kBin / name).string()); }
+
+QString Utf8(const CoreLib::StrEx& s) {
+  return QString::fromStdString(Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())}));
+}
+
+// The word's letters, without its stress marks.
+QString Letters(const DictLib::IOutputWord& w) { return Utf8(CoreLib::StrEx(w.getWord().c_str())); }
 
 CoreLib::CPtr<DictLib::MorphDict> SharedMorph() {
   static CoreLib::CPtr<DictLib::MorphDict> morph(new DictLib::MorphDict);
@@ -39,174 +68,503 @@ CoreLib::CPtr<DictLib::MorphDict> SharedMorph() {
   return morph;
 }
 
-// A window around a view: the filter panel on the left, the view beside it.
-class Host : public IViewHost {
+// The main frame's part: one window with the panel at the left of the view; an error the
+// view reports fails the test.
+class TestFrame : public QWidget, public IViewHost {
  public:
-  Host() {
-    window.resize(980, 640);
-    auto* row = new QHBoxLayout(&window);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+  TestFrame() : _layout(new QHBoxLayout(this)) {
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+    resize(1000, 680);
   }
-  QWidget* GetMainWindow() override { return &window; }
+  QWidget* GetMainWindow() override { return this; }
+  bool IsActiveView(const CShellView*) const override { return true; }
   void ShowControlBar(QWidget* bar, bool show) override {
     if (!bar) return;
-    if (show && bar->parentWidget() == &window && window.layout()->indexOf(bar) < 0) {
-      bar->setFixedWidth(bar->sizeHint().width());
-      static_cast<QHBoxLayout*>(window.layout())->insertWidget(0, bar);
-    }
+    if (_layout->indexOf(bar) < 0) _layout->insertWidget(0, bar);
     bar->setVisible(show);
   }
-  bool IsActiveView(const CShellView*) const override { return true; }
   void ReportError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
-  void Place(QWidget* view) { window.layout()->addWidget(view); }
-
-  QWidget window;
-};
-
-CWordView::Word MakeWord(const char* utf8) {
-  CWordView::Word w;
-  w.assign(Platform::utf8ToCp1251(utf8).c_str());
-  return w;
-}
-
-// The card fills the view under its input (the dictionary view's own layout is not there
-// yet), and the window is shown and saved.
-void ShowCard(Host& host, CDictView& view) {
-  host.window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&host.window));
-  const QRect input = view.GetWordInput()->geometry();
-  view.GetCard()->setGeometry(0, input.bottom() + 6, view.width(),
-                              view.height() - input.bottom() - 6);
-  view.GetCard()->show();
-  view.GetList()->hide();
-  view.SetCardShown(true);
-}
-
-QString CardText(CDictView& view) {
-  ControlsTesting::WaitShown(*view.GetCard());
-  return ControlsTesting::Eval(*view.GetCard(), "document.body.innerText").toString();
-}
-
-void Screenshot(Host& host, const QString& name) {
-  QDir().mkpath(LYRVANE_SCREENSHOT_DIR);
-  QTest::qWait(300);
-  host.window.grab().save(QDir(LYRVANE_SCREENSHOT_DIR).filePath(name), "PNG");
-}
-
-// A card view whose dictionaries are loaded from the data folder rather than beside the
-// test program.
-template <class View>
-class Loaded : public View {
- public:
-  Loaded(Host& host, std::initializer_list<const char*> files)
-      : View(SharedMorph(), &host, &host.window) {
-    this->dictionaries.removeAll();
-    for (const char* f : files) {
-      CoreLib::CPtr<SemanticsLib::XmlDict> d(makeDict());
-      if (d->loadFromFile(DataPath(f))) this->dictionaries.add(d);
-    }
+  bool SetViewAvailable(const CShellView*, bool available) override {
+    checked = true;
+    this->available = available;
+    return false;
   }
+  void Add(QWidget* view) { _layout->addWidget(view, 1); }
+
+  // The view has checked its dictionaries (and loaded its history file).
+  bool checked = false;
+  bool available = false;
 
  private:
-  static SemanticsLib::XmlDict* makeDict() {
-    if constexpr (std::is_same_v<View, CSynonymView>) return new SemanticsLib::SynonymDict;
-    if constexpr (std::is_same_v<View, CEpithetView>) return new SemanticsLib::EpithetDict;
-    return new SemanticsLib::ExplanatoryDict;
+  QHBoxLayout* _layout;
+};
+
+// The syllables of a word: its vowels.
+int Syllables(const DictLib::IOutputWord& w) {
+  const CoreLib::StrEx text(w.getWord().c_str());
+  int n = 0;
+  for (int i = 0; i < text.length(); ++i)
+    if (CoreLib::getCurrentAlphabet().isVowel(text.c_str()[i])) ++n;
+  return n;
+}
+
+// The part-of-speech combo's item of the verbs ("глаг."; item 0 is "все").
+constexpr int kVerbItem = 12;
+
+// What every view's test does: show the window, type, press keys, wait, take pictures.
+class ViewE2E : public ::testing::Test {
+ protected:
+  void Start(CDictView* v) {
+    CoreLib::setLanguage(CoreLib::LangRussian);
+    GetAppSettings().IsPanelSimple = true;
+    view = v;
+    frame->Add(view);
+    view->InitialUpdate();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCard()->IsPageReady(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->checked; }, 15000));
+    ASSERT_TRUE(frame->available);
+    // The history is kept in a folder of the test's own, never beside the program.
+    view->GetHistory()->Load((fs::path(temp.dir()) / "history.dat").string());
+  }
+  void TearDown() override {
+    delete view;
+    frame.reset();
+    QApplication::processEvents();
+  }
+
+  void Shot(const char* name) {
+    QApplication::processEvents();
+    if (view->IsCardShown()) ControlsTesting::WaitShown(*view->GetCard());
+    QTest::qWait(200);
+    QDir().mkpath(LYRVANE_SCREENSHOT_DIR);
+    const QPixmap p = frame->screen()->grabWindow(frame->winId());
+    ASSERT_FALSE(p.isNull());
+    p.save(QStringLiteral(LYRVANE_SCREENSHOT_DIR "/%1").arg(QLatin1String(name)));
+  }
+
+  // Types the text into the input as keys (Cyrillic letters go as the text of a key).
+  void Type(const QString& text) {
+    QWidget* edit = view->GetWordEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QChar c : text) {
+      QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QApplication::processEvents();
+  }
+
+  void Enter(QWidget* target) {
+    QTest::keyClick(target, Qt::Key_Return);
+    QApplication::processEvents();
+  }
+
+  // Waits until no query is running or waiting and the condition holds.
+  template <class F>
+  bool Settled(F condition, int ms = 30000) {
+    return QTest::qWaitFor(
+        [&] { return !view->IsBusy() && !view->HasPendingQuery() && condition(); }, ms);
+  }
+
+  QString CardText() {
+    ControlsTesting::WaitShown(*view->GetCard());
+    return ControlsTesting::Eval(*view->GetCard(), "document.body.innerText").toString();
+  }
+
+  // Waits for the card's text to hold the piece (a fresh page may still be drawing).
+  bool CardShows(const QString& piece) {
+    return QTest::qWaitFor([&] { return CardText().contains(piece); }, 15000);
+  }
+
+  QStringList ListWords(IWordListCtrl* list) {
+    QStringList words;
+    for (int i = 0; i < list->GetCount(); ++i) words << Letters(*list->GetOutputWord(i));
+    return words;
+  }
+
+  template <class T>
+  T* Control(int id) {
+    return view->GetFilterPanel() ? view->GetFilterPanel()->GetControlAs<T>(id) : nullptr;
+  }
+
+  Platform::Testing::TempDir temp{"cards_e2e_"};
+  std::unique_ptr<TestFrame> frame = std::make_unique<TestFrame>();
+  CDictView* view = nullptr;
+};
+
+// --- The grammatical view ---
+
+class MorphViewE2E : public ViewE2E {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT("rus_morph.dic", "rus_phonetic.dic");
+    static CoreLib::CPtr<PhoneticsLib::PhoneticDict> phonetic(new PhoneticsLib::PhoneticDict);
+    if (!phonetic->isLoaded()) phonetic->loadFromFile(DataPath("rus_phonetic.dic"));
+    morph = new CMorphView(SharedMorph(), phonetic, frame.get(), frame.get());
+    Start(morph);
+  }
+
+  CMorphView* morph = nullptr;
+};
+
+TEST_F(MorphViewE2E, TypedTextListsItsWordsAndEnterShowsThePickedWordsParadigm) {
+  Type(QStringLiteral("кошк"));
+  ASSERT_TRUE(Settled([&] { return view->GetList()->GetCount() > 1; }));
+  const QStringList words = ListWords(view->GetList());
+  for (const QString& w : words)
+    EXPECT_TRUE(w.startsWith(QStringLiteral("кошк"), Qt::CaseInsensitive)) << w.toStdString();
+  EXPECT_TRUE(words.contains(QStringLiteral("кошка")));
+  EXPECT_FALSE(view->IsCardShown());
+  Shot("morph_search_list.png");
+
+  // The panel filters the typed list too: verbs only leaves no "кошка".
+  auto* pos = Control<CNumberComboBox>(PanelId::partOfSpeechCombo);
+  ASSERT_NE(pos, nullptr);
+  pos->SelectByData(kVerbItem);
+  morph->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 0});
+  ASSERT_TRUE(Settled([&] { return !ListWords(view->GetList()).contains("кошка"); }, 10000))
+      << ListWords(view->GetList()).join(' ').toStdString();
+  pos->SelectByData(0);
+  morph->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 0});
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).contains("кошка"); }, 10000));
+
+  // Enter on the focused word opens its paradigm, with no choice among its lemmas left.
+  Type(QStringLiteral("кошка"));
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).value(0) == "кошка"; }));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  EXPECT_FALSE(morph->GetOutput().needsLemmaChoice());
+  EXPECT_EQ(view->GetCardKind(), CDictView::dictionaryCard);
+  EXPECT_TRUE(CardShows(QStringLiteral("кошками"))) << CardText().toStdString();
+  EXPECT_EQ(view->GetViewTitle(), QStringLiteral("Формы"));
+  EXPECT_TRUE(morph->CanAddQueryToFavourites()) << "a word's page can be kept";
+  // The card's own style is there: a ruled table, transcription brackets not struck out.
+  auto style = [&](const char* selector, const char* property) {
+    return ControlsTesting::Eval(*view->GetCard(),
+                                 QStringLiteral("(function(){var e=document.querySelector(\"%1\");"
+                                                "return e?getComputedStyle(e).%2:'';})()")
+                                     .arg(QLatin1String(selector), QLatin1String(property)))
+        .toString();
+  };
+  EXPECT_EQ(style("table.words.grid td", "borderTopStyle"), QStringLiteral("solid"));
+  EXPECT_EQ(style(".phones s", "textDecorationLine"), QStringLiteral("none"));
+  Shot("morph_paradigm_koshka.png");
+
+  // Another word, then Back: the first word's own paradigm again, with no choice among
+  // its lemmas asked a second time.
+  Type(QStringLiteral("дом"));
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).value(0) == "дом"; }));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && CardText().contains("домами"); }));
+  ASSERT_EQ(view->GetHistory()->GetCount(), 2);
+  view->OnCommand(ViewCommand::back);
+  ASSERT_TRUE(Settled(
+      [&] { return view->GetWordEdit()->text().remove(QChar(0x301)) == QStringLiteral("кошка"); }));
+  EXPECT_FALSE(morph->GetOutput().needsLemmaChoice());
+  EXPECT_TRUE(CardShows(QStringLiteral("кошками"))) << CardText().toStdString();
+}
+
+TEST_F(MorphViewE2E, PatternListsMatchesWithCountsAndAPickOpensACard) {
+  Type(QStringLiteral("*ельность"));
+  EXPECT_EQ(morph->GetModeCombo()->currentIndex(), int(DictLib::MorphSearchMode::pattern));
+  EXPECT_FALSE(morph->GetModeCombo()->isEnabled()) << "a pattern fixes the mode";
+  Enter(view->GetWordEdit());
+  IWordListCtrl* found = view->GetCardList();
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && found->GetCount() > 10; }));
+  EXPECT_NE(view->GetViewTitle(), QStringLiteral("Формы")) << "a list to choose from";
+  EXPECT_FALSE(morph->CanAddQueryToFavourites());
+
+  // "все" counts every shown word, ">7" the words of 8 to 15 syllables.
+  const int shown = found->GetCount();
+  int longWords = 0;
+  for (int i = 0; i < shown; ++i) {
+    const CoreLib::CPtr<DictLib::IOutputWord> w = found->GetOutputWord(i);
+    EXPECT_TRUE(Letters(*w).endsWith(QStringLiteral("ельность"))) << Letters(*w).toStdString();
+    const int syllables = Syllables(*w);
+    if (syllables >= 8 && syllables <= 15) ++longWords;
+  }
+  CNumberComboBox* counts = morph->GetSyllableCombo();
+  EXPECT_EQ(morph->GetPartOfSpeechCombo()->GetCount(0), shown);
+  EXPECT_EQ(counts->GetCount(0), shown);
+  EXPECT_GT(longWords, 0) << "\"неудовлетворительность\" has eight";
+  EXPECT_EQ(counts->GetCount(8), longWords);
+  Shot("morph_pattern_list.png");
+
+  // The ">7" item keeps just those words.
+  counts->SelectByData(8);
+  morph->OnFilterNotify({PanelId::syllablesCombo, FilterNotify::selEndOk, 8});
+  ASSERT_TRUE(Settled([&] { return found->GetCount() == longWords; }))
+      << found->GetCount() << " words, " << longWords << " long";
+
+  // A click on a word opens its card (the first click on a fresh page can be lost).
+  const QString picked = Letters(*found->GetOutputWord(0));
+  ControlsTesting::WaitShown(*view->GetCard());
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    QTest::mouseClick(ControlsTesting::Inner(*view->GetCard()), Qt::LeftButton, {},
+                      ControlsTesting::WordCenter(*view->GetCard(), 0));
+    opened = Settled([&] { return !view->GetCard()->GetWords().get(); }, 8000);
+  }
+  ASSERT_TRUE(opened) << view->GetWordEdit()->text().toStdString() << " focused "
+                      << found->GetFocusedIndex() << " choice "
+                      << morph->GetOutput().needsLemmaChoice() << " busy " << view->IsBusy()
+                      << " words " << (view->GetCard()->GetWords().get() ? 1 : 0) << " "
+                      << CardText().left(200).toStdString();
+  EXPECT_EQ(view->GetWordEdit()->text().remove(QChar(0x301)), picked);
+  EXPECT_TRUE(CardShows(picked.left(picked.size() - 1))) << CardText().toStdString();
+  EXPECT_EQ(view->GetViewTitle(), QStringLiteral("Формы"));
+  EXPECT_TRUE(morph->CanAddQueryToFavourites());
+  Shot("morph_pattern_pick.png");
+}
+
+TEST_F(MorphViewE2E, BackOnAnErrorCardWithAnEmptyHistoryStaysPut) {
+  // A pattern of one letter is too short: an error card.
+  Type(QStringLiteral("*а"));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && view->GetCardKind() < 7; }))
+      << view->IsCardShown() << " kind " << int(view->GetCardKind()) << " input "
+      << view->GetWordEdit()->text().toStdString() << " list " << int(view->GetStoredListMode())
+      << " tooltip " << view->IsTooltipPending();
+  const std::uint8_t kind = view->GetCardKind();
+  const QString text = CardText();
+  EXPECT_FALSE(text.isEmpty());
+  Shot("morph_error_card.png");
+  // The mouse's back button and the Backspace key both go back.
+  QTest::mouseClick(view, Qt::BackButton);
+  QTest::keyClick(view, Qt::Key_Backspace);
+  QApplication::processEvents();
+  EXPECT_TRUE(Settled([] { return true; }));
+  EXPECT_TRUE(view->IsCardShown());
+  EXPECT_EQ(view->GetCardKind(), kind);
+  EXPECT_EQ(view->GetWordEdit()->text(), QStringLiteral("*а"));
+}
+
+// --- The card views ---
+
+// A card view whose dictionaries are loaded from the program folder (the test program
+// lives elsewhere), with any extra dictionaries the test made.
+template <class View, class Dict>
+class Loaded : public View {
+ public:
+  Loaded(TestFrame* frame, std::initializer_list<const char*> files,
+         std::initializer_list<CoreLib::CPtr<SemanticsLib::XmlDict>> extra = {})
+      : View(SharedMorph(), frame, frame) {
+    this->dictionaries.removeAll();
+    for (const char* f : files) {
+      CoreLib::CPtr<SemanticsLib::XmlDict> d(new Dict);
+      if (d->loadFromFile(DataPath(f))) this->dictionaries.add(d);
+    }
+    for (const auto& d : extra) this->dictionaries.add(d);
   }
 };
 
-bool HaveData(std::initializer_list<const char*> files) {
-  for (const char* f : files)
-    if (!fs::exists(DataDir() / f)) return false;
-  return true;
-}
-
-TEST(CardViewsEndToEnd, SynonymCardsDetailLevelsLinksAndSenses) {
-  if (!HaveData({"rus_synonyms_all.dic", "rus_morph.dic"}))
-    GTEST_SKIP() << "no real synonym dictionary in " << DataDir();
-  Host host;
-  Loaded<CSynonymView> view(host, {"rus_synonyms_all.dic"});
-  host.Place(&view);
-  view.InitialUpdate();
-  ASSERT_TRUE(view.CheckDictionaryAvailable());
-  ShowCard(host, view);
-
-  view.GetWordEdit()->SetWord(MakeWord("дом"));
-
-  ASSERT_TRUE(view.RunQuery(true));
-  const QString full = CardText(view);
-  EXPECT_FALSE(full.isEmpty());
-  Screenshot(host, "synonym_view_full.png");
-
-  // Less detail: the card gets shorter.
-  view.GetDetailList()->SetSelectedAndFocused(0, true);
-  ASSERT_TRUE(view.RunQuery(true));
-  const QString minimal = CardText(view);
-  EXPECT_LT(minimal.size(), full.size());
-  Screenshot(host, "synonym_view_minimal.png");
-  view.ResetFilters();
-}
-
-TEST(CardViewsEndToEnd, EpithetAndExplanatoryCards) {
-  if (!HaveData({"rus_epithets_all.dic", "rus_BTS_explanatory.dic", "rus_morph.dic"}))
-    GTEST_SKIP() << "no real epithet or explanatory dictionary in " << DataDir();
-  {
-    Host host;
-    Loaded<CEpithetView> view(host, {"rus_epithets_all.dic"});
-    host.Place(&view);
-    view.InitialUpdate();
-    ASSERT_TRUE(view.CheckDictionaryAvailable());
-    ShowCard(host, view);
-    EXPECT_EQ(view.GetReferenceEntriesCheck()->text().simplified(),
-              QStringLiteral("Обратные статьи"));
-    view.GetWordEdit()->SetWord(MakeWord("море"));
-    ASSERT_TRUE(view.RunQuery(true));
-    EXPECT_FALSE(CardText(view).isEmpty());
-    Screenshot(host, "epithet_view.png");
+class SynonymViewE2E : public ViewE2E {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT("rus_synonyms_all.dic", "rus_morph.dic");
+    // A second synonym dictionary beside the real one: both answer one query.
+    semtest::writeCp1251(
+        dir.path("second.xml"),
+        semtest::xmlSource("Словарь-спутник",
+                           {"<Entry><Heading>до^м</Heading><Sense><w>теремок</w>"
+                            "<w>хоромы</w></Sense><Links><hw>кров</hw></Links></Entry>",
+                            "<Entry><Heading>кро^в</Heading><Sense><w>пристанище</w>"
+                            "</Sense></Entry>"},
+                           "Спутник"));
+    CoreLib::CPtr<SemanticsLib::SynonymDict> source(new SemanticsLib::SynonymDict);
+    ASSERT_TRUE(source->loadFromText(dir.path16("second.xml")));
+    ASSERT_TRUE(source->saveToFile(dir.path16("second.dic")));
+    CoreLib::CPtr<SemanticsLib::XmlDict> second(new SemanticsLib::SynonymDict);
+    ASSERT_TRUE(second->loadFromFile(dir.path16("second.dic")));
+    cards = new Loaded<CSynonymView, SemanticsLib::SynonymDict>(frame.get(),
+                                                                {"rus_synonyms_all.dic"}, {second});
+    ASSERT_EQ(cards->GetDictionaries().getSize(), 2);
+    Start(cards);
   }
-  {
-    Host host;
-    Loaded<CExplanatoryView> view(host, {"rus_BTS_explanatory.dic"});
-    host.Place(&view);
-    view.InitialUpdate();
-    ASSERT_TRUE(view.CheckDictionaryAvailable());
-    ShowCard(host, view);
-    view.GetWordEdit()->SetWord(MakeWord("дом"));
-    ASSERT_TRUE(view.RunQuery(true));
-    EXPECT_FALSE(CardText(view).isEmpty());
-    Screenshot(host, "explanatory_view.png");
+
+  // Types the word, waits for its suggestions and presses Enter; waits for the cards.
+  void Query(const QString& word) {
+    Type(word);
+    ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).contains(word); }))
+        << word.toStdString();
+    Enter(view->GetWordEdit());
+    ASSERT_TRUE(Settled([&] { return view->IsCardShown(); })) << word.toStdString();
+  }
+
+  // Presses a numeric-pad key where the user is, and waits for the card made again.
+  void Keypad(Qt::Key key) {
+    QWidget* target = view->GetWordEdit();
+    target->setFocus();
+    QTest::keyClick(target, key, Qt::KeypadModifier);
+    ASSERT_TRUE(Settled([] { return true; }));
+  }
+
+  semtest::TempDir dir;
+  CXmlDictView* cards = nullptr;
+};
+
+TEST_F(SynonymViewE2E, TypingSuggestsWordsAndEnterShowsTheCardsOfEverySynonymDictionary) {
+  Type(QStringLiteral("дом"));
+  ASSERT_TRUE(Settled([&] { return view->GetList()->GetCount() > 1; }));
+  for (const QString& w : ListWords(view->GetList()))
+    EXPECT_TRUE(w.startsWith(QStringLiteral("дом"))) << w.toStdString();
+  Shot("synonym_suggestions.png");
+
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  const QString page = CardText();
+  EXPECT_TRUE(page.contains(QStringLiteral("жилище"))) << "the real dictionary's card";
+  EXPECT_TRUE(page.contains(QStringLiteral("теремок"))) << "the second dictionary's card";
+  EXPECT_EQ(view->GetWordEdit()->text().remove(QChar(0x301)), QStringLiteral("дом"));
+  EXPECT_EQ(view->GetHistory()->GetCount(), 1) << "the query is in the history";
+  Shot("synonym_cards_dom.png");
+}
+
+TEST_F(SynonymViewE2E, DetailLevelsAndExpandedLinksFollowTheNumericPadKeys) {
+  Query(QStringLiteral("дом"));
+  CListCtrlEx* details = cards->GetDetailList();
+  ASSERT_EQ(details->GetSelectedIndex(), 3);
+  const QString full = CardText();
+
+  // Num - walks down the enabled levels to "минимальная" and stops there; the card gets
+  // shorter on the way.
+  QString last = full;
+  for (int i = 0; i < 5; ++i) {
+    const int before = details->GetSelectedIndex();
+    Keypad(Qt::Key_Minus);
+    const int now = details->GetSelectedIndex();
+    EXPECT_LE(now, before);
+    if (now < before) {
+      EXPECT_EQ(cards->GetDetailLevel(), now);
+      const QString text = CardText();
+      EXPECT_LE(text.size(), last.size()) << "level " << now;
+      last = text;
+    }
+  }
+  const int lowest = details->GetSelectedIndex();
+  EXPECT_LT(lowest, 3);
+  for (int i = 0; i < lowest; ++i) EXPECT_FALSE(details->IsItemEnabled(i)) << i;
+  EXPECT_LT(last.size(), full.size());
+  EXPECT_EQ(view->GetWordEdit()->text().remove(QChar(0x301)), QStringLiteral("дом"))
+      << "the keys typed nothing";
+  Shot("synonym_cards_minimal.png");
+  for (int i = 0; i < 5; ++i) Keypad(Qt::Key_Plus);
+  EXPECT_EQ(details->GetSelectedIndex(), 3) << "Num + stops at \"полная\"";
+  EXPECT_EQ(CardText(), full);
+
+  // Num * folds the second dictionary's link to "кров" and opens it again.
+  QAbstractButton* expand = cards->GetExpandLinksCheck();
+  ASSERT_NE(expand, nullptr);
+  ASSERT_TRUE(expand->isVisible());
+  ASSERT_TRUE(expand->isEnabled()) << "the card has a link to expand";
+  EXPECT_TRUE(expand->isChecked());
+  EXPECT_TRUE(full.contains(QStringLiteral("пристанище"))) << full.toStdString();
+  Keypad(Qt::Key_Asterisk);
+  EXPECT_FALSE(expand->isChecked());
+  EXPECT_FALSE(cards->GetExpandLinks());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !CardText().contains("пристанище"); }, 15000))
+      << CardText().toStdString();
+  EXPECT_TRUE(CardText().contains(QStringLiteral("кров")));
+  Shot("synonym_cards_links_folded.png");
+  Keypad(Qt::Key_Asterisk);
+  EXPECT_TRUE(expand->isChecked());
+  EXPECT_TRUE(CardShows(QStringLiteral("пристанище")));
+}
+
+TEST_F(SynonymViewE2E, ReferenceEntriesSwitchOnlyWhileTheSuggestionsAreShown) {
+  QAbstractButton* references = cards->GetReferenceEntriesCheck();
+  ASSERT_NE(references, nullptr);
+  Type(QStringLiteral("дом"));
+  ASSERT_TRUE(Settled([&] { return view->GetList()->GetCount() > 1; }));
+  ASSERT_TRUE(references->isEnabled());
+  const int withReferences = view->GetList()->GetCount();
+  Keypad(Qt::Key_Slash);
+  EXPECT_FALSE(references->isChecked());
+  EXPECT_FALSE(cards->GetReferenceEntries());
+  ASSERT_TRUE(Settled([&] { return view->GetList()->GetCount() <= withReferences; }));
+  Keypad(Qt::Key_Slash);
+  EXPECT_TRUE(references->isChecked());
+  ASSERT_TRUE(Settled([&] { return view->GetList()->GetCount() == withReferences; }));
+
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  EXPECT_FALSE(references->isEnabled()) << "a card has no suggestions to change";
+  Keypad(Qt::Key_Slash);
+  EXPECT_TRUE(references->isChecked());
+}
+
+TEST_F(SynonymViewE2E, ASenseLinkShowsOnlyThatSense) {
+  Query(QStringLiteral("мир"));
+  const QString all = CardText();
+  ASSERT_TRUE(all.contains(QStringLiteral("мироздание"))) << all.toStdString();
+  // A link to the third sense, as a card writes it: word, homonym, sense.
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("мир#0#3"), QString()));
+  EXPECT_TRUE(cards->GetFollowedLink().hasKey());
+  ASSERT_TRUE(Settled([&] { return !CardText().contains("мироздание"); }))
+      << CardText().toStdString();
+  EXPECT_TRUE(CardText().contains(QStringLiteral("согласие"))) << CardText().toStdString();
+  Shot("synonym_sense_link.png");
+
+  // Typing ends the followed link.
+  Type(QStringLiteral("мир"));
+  EXPECT_FALSE(cards->GetFollowedLink().hasKey());
+}
+
+TEST_F(SynonymViewE2E, WordsOpenedFromTheHistoryListNeverRaise) {
+  Query(QStringLiteral("дом"));
+  Query(QStringLiteral("мир"));
+  ASSERT_EQ(view->GetHistory()->GetCount(), 2);
+  for (std::uint8_t mode : {CDictView::historyMode, CDictView::favoritesMode}) {
+    SCOPED_TRACE(int(mode));
+    view->SetListMode(mode);
+    ASSERT_FALSE(view->IsCardShown());
+    if (view->GetList()->GetCount() == 0) continue;
+    view->GetList()->SetSelectedAndFocused(view->GetList()->GetCount() - 1, true);
+    const QString word = Letters(*view->GetList()->GetOutputWord(view->GetList()->GetCount() - 1));
+    EXPECT_NO_THROW(view->QuerySelectedItem());
+    ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+    EXPECT_EQ(view->GetWordEdit()->text().remove(QChar(0x301)), word);
+    // The same word once more, from a link in the card: the card stays.
+    EXPECT_NO_THROW(view->OnHyperlink(word, QString()));
+    ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
   }
 }
 
-TEST(CardViewsEndToEnd, GrammaticalCardsAndPatterns) {
-  if (!HaveData({"rus_morph.dic"})) GTEST_SKIP() << "no grammatical dictionary in " << DataDir();
-  static CoreLib::CPtr<PhoneticsLib::PhoneticDict> phonetic(new PhoneticsLib::PhoneticDict);
-  if (!phonetic->isLoaded()) phonetic->loadFromFile(DataPath("rus_phonetic.dic"));
-  Host host;
-  CMorphView view(SharedMorph(), phonetic, &host, &host.window);
-  host.Place(&view);
-  view.InitialUpdate();
-  ASSERT_TRUE(view.CheckDictionaryAvailable());
-  ShowCard(host, view);
+class OtherCardViewE2E : public ViewE2E {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT("rus_epithets_all.dic", "rus_BTS_explanatory.dic", "rus_morph.dic");
+  }
 
-  // "кошка" is more than one word of the dictionary: the view asks which one is meant.
-  view.GetWordEdit()->SetWord(MakeWord("ко'шка"));
-  ASSERT_TRUE(view.ExecuteQuery());
-  EXPECT_TRUE(view.GetOutput().needsLemmaChoice());
-  const std::shared_ptr<DictLib::Lemmas> found = view.GetOutput().getLemmas();
-  EXPECT_TRUE(found && found->count() > 1);
+  // Types the word, presses Enter and waits for the card to hold the expected word.
+  void Check(CXmlDictView* v, const char* word, const char* expected, const char* shot) {
+    Start(v);
+    Type(QString::fromUtf8(word));
+    ASSERT_TRUE(Settled([&] { return v->GetList()->GetCount() > 0; }));
+    Enter(v->GetWordEdit());
+    ASSERT_TRUE(Settled([&] { return v->IsCardShown(); }));
+    EXPECT_TRUE(CardShows(QString::fromUtf8(expected))) << CardText().toStdString();
+    Shot(shot);
+  }
+};
 
-  // A pattern: the found words with their counts; ">7" counts the long words.
-  view.GetWordEdit()->SetWord(MakeWord("*ость"));
-  view.OnInputTextChanged();
-  EXPECT_EQ(view.GetModeCombo()->currentIndex(), 3);
-  ASSERT_TRUE(view.ExecuteQuery());
-  view.UpdateFilterCounts();
-  CNumberComboBox* syllables = view.GetSyllableCombo();
-  EXPECT_GT(syllables->GetCount(0), 0);
-  EXPECT_GE(syllables->GetCount(8), 0);
-  Screenshot(host, "morph_view_pattern.png");
+TEST_F(OtherCardViewE2E, EpithetViewShowsItsCards) {
+  auto* v =
+      new Loaded<CEpithetView, SemanticsLib::EpithetDict>(frame.get(), {"rus_epithets_all.dic"});
+  Check(v, "море", "синее", "epithet_cards_more.png");
+  EXPECT_EQ(v->GetReferenceEntriesCheck()->text().simplified(), QStringLiteral("Обратные статьи"));
+}
+
+TEST_F(OtherCardViewE2E, ExplanatoryViewShowsItsCards) {
+  Check(new Loaded<CExplanatoryView, SemanticsLib::ExplanatoryDict>(frame.get(),
+                                                                    {"rus_BTS_explanatory.dic"}),
+        "дом", "Здание", "explanatory_cards_dom.png");
 }
 
 }  // namespace

@@ -58,4 +58,11 @@ TEST_F(MorphViewTest, BackOnAMessageCardWithAnEmptyHistoryStaysPut) {
   EXPECT_EQ(view.GetCardKind(), 1);
 }
 
+TEST_F(MorphViewTest, TheAboutPageNamesBothDictionaries) {
+  ASSERT_TRUE(view.ShowDictionaryAbout(CoreLib::StrEx()));
+  EXPECT_EQ(view.GetCardKind(), 5);
+  EXPECT_TRUE(view.IsDictionaryAboutShown());
+  EXPECT_EQ(view.GetWordEdit()->text(), QStringLiteral("О словарях"));
+}
+
 }  // namespace

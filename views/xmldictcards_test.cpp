@@ -157,6 +157,7 @@ TEST_F(CardPage, ALinkToAHomonymShowsThatHomonymWithItsSense) {
   const std::string html = page("лук", {}, link);
   EXPECT_EQ(at(html, "растение"), std::string::npos) << html;
   EXPECT_NE(at(html, "самострел"), std::string::npos) << html;
+  EXPECT_EQ(at(html, "оружие"), std::string::npos) << "only the linked sense: " << html;
   EXPECT_EQ(dicts[0]->getEntryMaker().getSenseNumber(), 2);
   // Numbers beyond a byte keep their low byte, as the stored links do.
   FollowLink(link, word("лук"), 257, 258, CoreLib::StrEx());

@@ -79,4 +79,14 @@ TEST(CardView, ANumberedLinkIsFollowedUntilTheNextTypedText) {
   EXPECT_TRUE(view.GetFollowedLink().target.isEmpty());
 }
 
+TEST(CardView, TheAboutPageStaysWhenItNamesItselfInTheInput) {
+  CSynonymView view(nullptr, nullptr);
+  view.InitialUpdate();
+  ASSERT_TRUE(view.ShowDictionaryAbout(CoreLib::StrEx()));
+  EXPECT_TRUE(view.IsCardShown());
+  EXPECT_EQ(view.GetCardKind(), 5);
+  EXPECT_TRUE(view.IsDictionaryAboutShown());
+  EXPECT_EQ(view.GetWordEdit()->text(), QStringLiteral("О словарях")) << "two synonym files";
+}
+
 }  // namespace
