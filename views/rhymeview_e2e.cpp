@@ -231,6 +231,14 @@ class RhymeViewE2E : public ::testing::Test {
     return words;
   }
 
+  // The dictionary's name over the card's first group of words.
+  QString DictionaryHeading() {
+    return ControlsTesting::Eval(*view->GetCard(),
+                                 "(function(){var a = document.querySelector('span.EntryDict a');"
+                                 "return a ? a.innerText : '';})()")
+        .toString();
+  }
+
   // The input's letters without the stress the screen draws over them.
   QString InputLetters() {
     QString text = view->GetWordEdit()->text();
@@ -387,12 +395,15 @@ TEST_F(RhymeViewE2E, PickedRhymesMakeAFavouriteThatIsListedAndDeleted) {
   EXPECT_FALSE(ShownWords().contains(first));
 
   // Ctrl+R shows the selected words and makes the query a favourite; again, the results.
+  const QString resultsHeading = DictionaryHeading();
+  EXPECT_FALSE(resultsHeading.isEmpty());
   ToggleSelected(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ShownWords().size() == 2; }, 15000));
   EXPECT_TRUE(ShownWords().contains(words[2]));
   EXPECT_TRUE(ShownWords().contains(first));
   EXPECT_TRUE(view->GetHistory()->HasFavorites());
   ASSERT_TRUE(ControlsTesting::WaitShown(*card));
+  EXPECT_EQ(DictionaryHeading(), resultsHeading) << "the selected words are headed as the results";
   Shot("rhyme_selected_words.png");
   ToggleSelected(false);
   ASSERT_GT(ShownWords().size(), 2);
