@@ -4,6 +4,7 @@
 // build folder's screenshots/. Skipped when the dictionaries were not built.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -154,6 +155,7 @@ class RhymeViewE2E : public ::testing::Test {
   }
   std::string HistoryPath() const { return (fs::path(temp.dir()) / "history_rhymes.dat").string(); }
   void TearDown() override {
+    GetAppSettings().IsPanelSimple = true;
     // The view goes first: it tells its host (the frame) as it hides.
     delete view;
     view = nullptr;
@@ -290,10 +292,16 @@ TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
   EXPECT_EQ(pos->GetCount(0), view->GetCardList()->GetCount()) << "\"все\" counts what is shown";
   Shot("rhyme_card_koshka.png");
 
-  // A part of speech runs the query again: nouns only.
-  pos->SelectByData(DictLib::PartOfSpeechClass::noun + 1);
-  view->OnFilterNotify(
-      {PanelId::partOfSpeechCombo, FilterNotify::selEndOk, DictLib::PartOfSpeechClass::noun + 1});
+  // A part of speech chosen in the combo's list runs the query again: nouns only.
+  int nounRow = -1;
+  for (int row = 0; row < pos->count(); ++row)
+    if (pos->itemData(row).toInt() == DictLib::PartOfSpeechClass::noun + 1) nounRow = row;
+  ASSERT_GE(nounRow, 0);
+  pos->showPopup();
+  QAbstractItemView* items = pos->view();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }));
+  const QRect nounRect = items->visualRect(items->model()->index(nounRow, 0));
+  QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, nounRect.center());
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         return !view->IsBusy() && view->GetOutput().getRhymeParameters().PartOfSpeech ==
@@ -305,6 +313,53 @@ TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
   for (int i = 0; i < card->GetCount(); ++i)
     EXPECT_EQ(card->GetOutputWord(i)->getPartOfSpeech(), DictLib::PartOfSpeechClass::noun)
         << Utf8(card->GetOutputWord(i)->getWord()).toStdString();
+
+  // The dictionary's name over the rhymes is a link to its description; Backspace returns.
+  CHtmlWordListCtrl* html = view->GetCard();
+  ASSERT_TRUE(ControlsTesting::WaitShown(*html));
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    QTest::mouseClick(
+        ControlsTesting::Inner(*html), Qt::LeftButton, {},
+        ControlsTesting::CenterOf(*html, "document.querySelector('span.EntryDict a')"));
+    opened = QTest::qWaitFor([&] { return view->IsDictionaryAboutShown(); }, 5000);
+  }
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(ControlsTesting::WaitShown(*html));
+  Shot("rhyme_dictionary_about.png");
+  Press(Qt::Key_Backspace);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !view->IsBusy() && view->GetCardKind() == 7 && view->GetCardList()->GetCount() > 0;
+      },
+      30000));
+  EXPECT_EQ(InputLetters(), QStringLiteral("кошка"));
+}
+
+TEST_F(RhymeViewE2E, TheFullPanelOffersTheQualityToo) {
+  GetAppSettings().IsPanelSimple = false;
+  CloseView();
+  MakeView();
+  ASSERT_FALSE(HasFatalFailure());
+  Query(QStringLiteral("кошка"));
+  auto* quality = Control<CNumberComboBox>(PanelId::qualityCombo);
+  ASSERT_NE(quality, nullptr);
+  EXPECT_TRUE(quality->isVisible());
+  EXPECT_TRUE(quality->isEnabled());
+  EXPECT_EQ(view->GetOutput().getRhymeParameters().Quality, quality->GetSelectedData())
+      << "the query ran with the quality the panel shows";
+  Shot("rhyme_full_panel.png");
+
+  // Num+ steps to the next quality and runs the query with it.
+  view->GetWordEdit()->setFocus();
+  Press(Qt::Key_Plus, Qt::KeypadModifier);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !view->IsBusy() && quality->GetSelectedData() == RhymeQualityLevel::perfect &&
+               view->GetOutput().getRhymeParameters().Quality == RhymeQualityLevel::perfect;
+      },
+      30000));
+  EXPECT_GT(view->GetCardList()->GetCount(), 0);
 }
 
 TEST_F(RhymeViewE2E, LayoutsTableSortingAndTheQualityKeys) {
