@@ -476,12 +476,15 @@ TEST_F(RhymeViewE2E, PickedRhymesMakeAFavouriteThatIsListedAndDeleted) {
   // Delete asks first; a refusal keeps the favourite, a yes removes it.
   frame->answer = false;
   Press(Qt::Key_Delete);
-  ASSERT_EQ(frame->questions.size(), 1);
+  ASSERT_EQ(frame->questions, QStringList{QStringLiteral("Удалить запись?")});
   EXPECT_TRUE(view->GetHistory()->HasFavorites());
   frame->answer = true;
   Press(Qt::Key_Delete);
   ASSERT_EQ(frame->questions.size(), 2);
   EXPECT_FALSE(view->GetHistory()->HasFavorites());
+  // With no favourites left the view goes back to its card, the query kept in the history.
+  EXPECT_TRUE(view->IsCardShown());
+  EXPECT_GE(view->GetHistory()->FindWord(CWordView::WordFromText("кошка")), 0);
 }
 
 TEST_F(RhymeViewE2E, BackForwardAndBackspaceWalkTheHistory) {
