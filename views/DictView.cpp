@@ -703,7 +703,10 @@ bool CDictView::GoForward() {
 
 bool CDictView::NavigateBack() {
   if (cardShown && cardKind >= dictionaryCard) {
-    if (IsCardEntryCurrent()) {
+    // Back from the current query's card goes to the list it came from; a view with no
+    // list behind its card (no search list) walks back to the query before instead of
+    // leaving an empty window.
+    if (IsCardEntryCurrent() && listMode != resultsMode) {
       LeaveCard();
       return true;
     }
@@ -1104,6 +1107,9 @@ void CDictView::OnCheckDictionary() {
   if (dictionaryAvailable) return;
   dictionaryAvailable = CheckDictionaryAvailable();
   if (host->SetViewAvailable(this, dictionaryAvailable)) RefreshPanelDictionaryList();
+  // The history has just been read: its commands (history, favourites, back) and their keys
+  // answer from the first key on, not only after some other input.
+  UpdateToolBarState();
 }
 
 bool CDictView::CreateCard() {

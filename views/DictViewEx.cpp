@@ -140,7 +140,7 @@ void CDictViewEx::SetupResultCommands() {
   // words.
   auto shownHasSelected = [this] {
     return history->GetCurrentEntry() && history->GetCurrentWord().equals(historyWord) &&
-           history->CurrentHasList() && !history->GetCurrentResultList()->isEmpty();
+           history->CurrentHasList() && !CurrentSelectedList()->isEmpty();
   };
   AddViewCommand(
       showSelected, [this] { ShowSelectedWords(); },
@@ -170,7 +170,7 @@ void CDictViewEx::SetupResultCommands() {
       removeFromSelected, [this] { MoveSelectedWords(); },
       [this](CCmdUI& ui) {
         ui.Enable(cardShown && showSelected && history->CurrentHasList() &&
-                  !history->GetCurrentResultList()->isEmpty());
+                  !CurrentSelectedList()->isEmpty());
       });
   AddViewCommand(
       moveSelected, [this] { MoveSelectedWords(); },
@@ -363,7 +363,7 @@ void CDictViewEx::OnBeforeQuery() {
   const int i = history->FindWord(historyWord);
   if (i >= 0 && history->HasStoredList(i)) {
     history->SetCurrent(i);
-    if (results) results->setNextList(history->GetCurrentResultList().get());
+    if (results) results->setNextList(CurrentSelectedList().get());
     const CoreLib::CPtr<HistoryEntry> entry = history->GetEntry(i);
     showSelected = entry->kind == HistoryEntryKind::Favorites;
     if (showSelected) historyWord = entry->word;
@@ -386,7 +386,7 @@ void CDictViewEx::RebindShownResults() {
 bool CDictViewEx::AttachSelectedList() {
   if (history->CurrentHasList()) {
     if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
-      results->setNextList(history->GetCurrentResultList().get());
+      results->setNextList(CurrentSelectedList().get());
     return true;
   }
   SetShowSelected(false);
@@ -418,7 +418,7 @@ void CDictViewEx::ShowSelectedWords() {
   showSelected = true;
   history->SetCurrentKind(GetHistoryEntryKind());
   if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
-    results->setNextList(history->GetCurrentResultList().get());
+    results->setNextList(CurrentSelectedList().get());
   RebindShownResults();
   UpdateResultsButtons();
   GetToolBar()->RecalcLayout();
@@ -435,7 +435,7 @@ HistoryEntryKind CDictViewEx::GetHistoryEntryKind() {
 DictLib::IResultWords* CDictViewEx::PeekResultWords() {
   if (!cardShown) throw std::invalid_argument("CDictViewEx::PeekResultWords: no card is shown");
   // The history keeps the entry's list; the pointer lives as long as the entry does.
-  if (showSelected) return history->GetCurrentResultList().get();
+  if (showSelected) return CurrentSelectedList().get();
   return CDictView::PeekResultWords();
 }
 
@@ -466,6 +466,15 @@ bool CDictViewEx::DeleteSelectedItems() {
   return true;
 }
 
+CoreLib::CPtr<DictLib::ResultWords> CDictViewEx::CurrentSelectedList() {
+  CoreLib::CPtr<DictLib::ResultWords> list = history->GetCurrentResultList();
+  // The history names the list by its dictionary's description, which may be a whole page
+  // of sources; the card heads the selected words as it heads the results.
+  if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
+    list->setDescriptionTexts(results->getDescription(), results->getComment());
+  return list;
+}
+
 void CDictViewEx::MoveSelectedWords() {
   if (!cardShown) throw std::invalid_argument("CDictViewEx::MoveSelectedWords: no card is shown");
   if (!history->GetCurrentEntry()) return;
@@ -480,7 +489,7 @@ void CDictViewEx::MoveSelectedWords() {
   shownCtrl->ClearSelection();
 
   CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords();
-  if (results) results->setNextList(history->GetCurrentResultList().get());
+  if (results) results->setNextList(CurrentSelectedList().get());
   auto* shown = dynamic_cast<DictLib::ResultWords*>(PeekResultWords());
   if (!shown) return;
   CoreLib::Array<int> indexes;

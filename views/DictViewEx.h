@@ -85,6 +85,9 @@ class CDictViewEx : public CDictView {
   bool SetShowSelected(bool show);
   bool AttachSelectedList();
   void RebindShownResults();
+  // The current query's selected words (the history's stored list of its entry), headed as
+  // the results are.
+  CoreLib::CPtr<DictLib::ResultWords> CurrentSelectedList();
   // Moves the selected rows of the shown list to the selected words, or back from them.
   void MoveSelectedWords();
   bool CopySelectionToClipboard();

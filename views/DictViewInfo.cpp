@@ -205,12 +205,15 @@ StrEx CDictView::MakeDictionaryTitle(const StrEx& title, const StrEx& comment) {
 }
 
 void CDictView::SetupInfoCommands() {
-  AddViewCommand(ViewCommand::help, [this] {
-    if (cardKind == aboutKind)
-      NavigateBack();
-    else
-      BuildAboutPage();
-  });
+  AddViewCommand(
+      ViewCommand::help,
+      [this] {
+        if (cardKind == aboutKind)
+          NavigateBack();
+        else
+          BuildAboutPage();
+      },
+      {}, QKeySequence(Qt::Key_F1));
   AddViewCommand(ViewCommand::about, [this] {
     if (cardKind == aboutKind) return;
     host->ShowFromTray();

@@ -637,6 +637,8 @@ bool CRhymeView::SaveState() {
 
 bool CRhymeView::CheckDictionaryAvailable() {
   if (!output.loadDictionaryOnDemand()) return false;
+  // The selected words of a query are lists of this dictionary's words.
+  history->SetDictionary(dicts.rhymes.get());
   history->Load();
   GetWordInput()->ReloadHistory();
   output.setMeter(this);

@@ -1,5 +1,7 @@
 #include "views/ViewMeter.h"
 
+#include <QMetaObject>
+#include <QWidget>
 #include <stdexcept>
 
 CViewMeter::~CViewMeter() { imp.reset(); }
@@ -45,7 +47,21 @@ void CViewMeter::onEnd() {
   DestroyMeterImp();
 }
 
-bool CViewMeter::onCancelRequest() { return !imp || imp->EndOnCancel(); }
+bool CViewMeter::onCancelRequest() {
+  if (!imp) return true;
+  if (!meterView) return imp->EndOnCancel();
+  // A click on the stop bar asks to stop from inside the bar's own mouse event: the bar is
+  // taken down once that event is over, never under it (the toolkit still reads the widget
+  // after its click handler returns). The display may be gone by then, with its run.
+  IMeterImp* display = imp.get();
+  QMetaObject::invokeMethod(
+      meterView,
+      [this, display] {
+        if (imp.get() == display) imp->EndOnCancel();
+      },
+      Qt::QueuedConnection);
+  return true;
+}
 
 bool CViewMeter::onRangeChanged() { return !imp || imp->UpdateRange(); }
 

@@ -4,6 +4,7 @@
 // build folder's screenshots/. Skipped when the dictionaries were not built.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -11,12 +12,18 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 
 #include "appdata/AppSettings.h"
 #include "controls/NumberComboBox.h"
+#include "controls/ProgressMeters.h"
 #include "controls/SpinButtonCtrl.h"
+#include "controls/testing/HtmlTesting.h"
 #include "corelib/Alphabet.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Encoding.h"
@@ -71,6 +78,33 @@ QString Utf8(const CoreLib::StrEx& s) {
   return QString::fromStdString(Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())}));
 }
 
+// The rhyme view with the words it ran, and a hand in its runs: a gesture made while a run
+// is in progress, from the run's own progress steps, which let the user's input in.
+class TestRhymeView : public CRhymeView {
+ public:
+  TestRhymeView(const Dictionaries& d, IViewHost* host, QWidget* parent)
+      : CRhymeView(d, host, parent) {
+    // Every step of a run reports, however fast the machine: the test's gestures come in
+    // between.
+    setMinInterval(0);
+  }
+  QStringList runs;
+  // Called at each progress step of a run until it answers true.
+  std::function<bool()> duringRun;
+
+  bool ExecuteQuery() override {
+    runs << Utf8(GetInputWord());
+    return CRhymeView::ExecuteQuery();
+  }
+
+ protected:
+  bool onPositionChanged() override {
+    const bool go = CRhymeView::onPositionChanged();
+    if (duringRun && duringRun()) duringRun = nullptr;
+    return go;
+  }
+};
+
 class RhymeViewE2E : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,8 +124,13 @@ class RhymeViewE2E : public ::testing::Test {
           dicts.morph->loadFromFile(Platform::utf8ToUtf16((kBin / "rus_morph.dic").string())));
       dicts.phonetic->loadFromFile(Platform::utf8ToUtf16((kBin / "rus_phonetic.dic").string()));
     }
+    MakeView();
+  }
+  // A view in a new frame, as the program makes it at start-up, over the test's history
+  // file.
+  void MakeView() {
     frame = std::make_unique<TestFrame>();
-    view = new CRhymeView(dicts, frame.get(), frame.get());
+    view = new TestRhymeView(dicts, frame.get(), frame.get());
     frame->Add(view);
     view->InitialUpdate();
     frame->show();
@@ -102,11 +141,24 @@ class RhymeViewE2E : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCard()->IsPageReady(); }, 30000));
     // The history is kept in a folder of the test's own, never beside the program.
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetHistory()->IsLoaded(); }, 10000));
-    view->GetHistory()->Load((fs::path(temp.dir()) / "history_rhymes.dat").string());
+    view->GetHistory()->Load(HistoryPath());
+    view->GetWordInput()->ReloadHistory();
+    view->UpdateToolBarState();
   }
+  // The program's end: the view saves its state, then goes with its frame.
+  void CloseView() {
+    ASSERT_TRUE(view->SaveState());
+    delete view;
+    view = nullptr;
+    frame.reset();
+    QApplication::processEvents();
+  }
+  std::string HistoryPath() const { return (fs::path(temp.dir()) / "history_rhymes.dat").string(); }
   void TearDown() override {
+    GetAppSettings().IsPanelSimple = true;
     // The view goes first: it tells its host (the frame) as it hides.
     delete view;
+    view = nullptr;
     frame.reset();
     QApplication::processEvents();
   }
@@ -122,6 +174,15 @@ class RhymeViewE2E : public ::testing::Test {
 
   // Types the word into the input and presses Enter; waits for the rhymes on the card.
   void Query(const QString& word) {
+    Ask(word);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !view->IsBusy() && view->GetCardList()->GetCount() > 0; }, 30000))
+        << word.toStdString();
+    QApplication::processEvents();
+  }
+
+  // Types the word into the input and presses Enter.
+  void Ask(const QString& word) {
     QWidget* edit = view->GetWordEdit();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -131,10 +192,6 @@ class RhymeViewE2E : public ::testing::Test {
       QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !view->IsBusy() && view->GetCardList()->GetCount() > 0; }, 30000))
-        << word.toStdString();
-    QApplication::processEvents();
   }
 
   QStringList ShownWords() {
@@ -142,6 +199,70 @@ class RhymeViewE2E : public ::testing::Test {
     IWordListCtrl* c = view->GetCardList();
     for (int i = 0; i < c->GetCount(); ++i) words << Utf8(c->GetOutputWord(i)->getWord());
     return words;
+  }
+
+  // Keys go where the user's keys go: to the widget that has the focus.
+  void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, Qt::Key(key), mods);
+    // What the event loop does between two keys of a user (the commands' states follow
+    // the input there).
+    QApplication::processEvents();
+  }
+
+  // A click on a word of the HTML card. The first click on a fresh page can be lost while
+  // the engine readies its input; a plain click on the same word again changes nothing else.
+  void ClickWord(int i) {
+    CHtmlWordListCtrl* card = view->GetCard();
+    ASSERT_TRUE(ControlsTesting::WaitShown(*card));
+    bool focused = false;
+    for (int attempt = 0; attempt < 3 && !focused; ++attempt) {
+      QTest::mouseClick(ControlsTesting::Inner(*card), Qt::LeftButton, {},
+                        ControlsTesting::WordCenter(*card, i));
+      focused = QTest::qWaitFor([&] { return card->GetFocusedIndex() == i; }, 5000);
+    }
+    ASSERT_TRUE(focused) << i;
+  }
+
+  QStringList SelectedWords() {
+    QStringList words;
+    if (!view->GetHistory()->CurrentHasList()) return words;
+    DictLib::ResultWords* list = view->GetHistory()->GetCurrentResultList().get();
+    for (int i = 0; i < list->getCount(); ++i) words << Utf8(list->createOutputWord(i)->getWord());
+    return words;
+  }
+
+  // The dictionary's name over the card's first group of words.
+  QString DictionaryHeading() {
+    return ControlsTesting::Eval(*view->GetCard(),
+                                 "(function(){var a = document.querySelector('span.EntryDict a');"
+                                 "return a ? a.innerText : '';})()")
+        .toString();
+  }
+
+  // The input's letters without the stress the screen draws over them.
+  QString InputLetters() {
+    QString text = view->GetWordEdit()->text();
+    text.remove(QChar(0x301)).remove(QChar(0x300));
+    return text;
+  }
+
+  bool Idle() {
+    return QTest::qWaitFor([&] { return !view->IsBusy(); }, 30000);
+  }
+
+  // Ctrl+R: the selected words or the results again, each shown by a query of its own.
+  void ToggleSelected(bool selected) {
+    const auto runs = view->runs.size();
+    Press(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return view->IsShowingSelected() == selected && view->runs.size() > runs &&
+                 !view->IsBusy();
+        },
+        30000))
+        << "showing the selected words: " << view->IsShowingSelected();
   }
 
   template <class T>
@@ -152,7 +273,7 @@ class RhymeViewE2E : public ::testing::Test {
   Platform::Testing::TempDir temp{"lyrvane_rhymeview_e2e_"};
   static inline CRhymeView::Dictionaries dicts;
   std::unique_ptr<TestFrame> frame;
-  CRhymeView* view = nullptr;
+  TestRhymeView* view = nullptr;
 };
 
 }  // namespace
@@ -171,10 +292,16 @@ TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
   EXPECT_EQ(pos->GetCount(0), view->GetCardList()->GetCount()) << "\"все\" counts what is shown";
   Shot("rhyme_card_koshka.png");
 
-  // A part of speech runs the query again: nouns only.
-  pos->SelectByData(DictLib::PartOfSpeechClass::noun + 1);
-  view->OnFilterNotify(
-      {PanelId::partOfSpeechCombo, FilterNotify::selEndOk, DictLib::PartOfSpeechClass::noun + 1});
+  // A part of speech chosen in the combo's list runs the query again: nouns only.
+  int nounRow = -1;
+  for (int row = 0; row < pos->count(); ++row)
+    if (pos->itemData(row).toInt() == DictLib::PartOfSpeechClass::noun + 1) nounRow = row;
+  ASSERT_GE(nounRow, 0);
+  pos->showPopup();
+  QAbstractItemView* items = pos->view();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }));
+  const QRect nounRect = items->visualRect(items->model()->index(nounRow, 0));
+  QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, nounRect.center());
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         return !view->IsBusy() && view->GetOutput().getRhymeParameters().PartOfSpeech ==
@@ -186,6 +313,53 @@ TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
   for (int i = 0; i < card->GetCount(); ++i)
     EXPECT_EQ(card->GetOutputWord(i)->getPartOfSpeech(), DictLib::PartOfSpeechClass::noun)
         << Utf8(card->GetOutputWord(i)->getWord()).toStdString();
+
+  // The dictionary's name over the rhymes is a link to its description; Backspace returns.
+  CHtmlWordListCtrl* html = view->GetCard();
+  ASSERT_TRUE(ControlsTesting::WaitShown(*html));
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    QTest::mouseClick(
+        ControlsTesting::Inner(*html), Qt::LeftButton, {},
+        ControlsTesting::CenterOf(*html, "document.querySelector('span.EntryDict a')"));
+    opened = QTest::qWaitFor([&] { return view->IsDictionaryAboutShown(); }, 5000);
+  }
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(ControlsTesting::WaitShown(*html));
+  Shot("rhyme_dictionary_about.png");
+  Press(Qt::Key_Backspace);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !view->IsBusy() && view->GetCardKind() == 7 && view->GetCardList()->GetCount() > 0;
+      },
+      30000));
+  EXPECT_EQ(InputLetters(), QStringLiteral("кошка"));
+}
+
+TEST_F(RhymeViewE2E, TheFullPanelOffersTheQualityToo) {
+  GetAppSettings().IsPanelSimple = false;
+  CloseView();
+  MakeView();
+  ASSERT_FALSE(HasFatalFailure());
+  Query(QStringLiteral("кошка"));
+  auto* quality = Control<CNumberComboBox>(PanelId::qualityCombo);
+  ASSERT_NE(quality, nullptr);
+  EXPECT_TRUE(quality->isVisible());
+  EXPECT_TRUE(quality->isEnabled());
+  EXPECT_EQ(view->GetOutput().getRhymeParameters().Quality, quality->GetSelectedData())
+      << "the query ran with the quality the panel shows";
+  Shot("rhyme_full_panel.png");
+
+  // Num+ steps to the next quality and runs the query with it.
+  view->GetWordEdit()->setFocus();
+  Press(Qt::Key_Plus, Qt::KeypadModifier);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !view->IsBusy() && quality->GetSelectedData() == RhymeQualityLevel::perfect &&
+               view->GetOutput().getRhymeParameters().Quality == RhymeQualityLevel::perfect;
+      },
+      30000));
+  EXPECT_GT(view->GetCardList()->GetCount(), 0);
 }
 
 TEST_F(RhymeViewE2E, LayoutsTableSortingAndTheQualityKeys) {
@@ -242,4 +416,255 @@ TEST_F(RhymeViewE2E, SelectedWordsCopiedInEachFormat) {
     QTest::keyClick(table->GetWnd(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected[format]) << format;
   }
+}
+
+TEST_F(RhymeViewE2E, PickedRhymesMakeAFavouriteThatIsListedAndDeleted) {
+  Query(QStringLiteral("кошка"));
+  ASSERT_EQ(view->GetResultViewMode(), ResultListRules::inLine);
+  CHtmlWordListCtrl* card = view->GetCard();
+  const QStringList words = ShownWords();
+  ASSERT_GE(words.size(), 4);
+
+  // A click selects a word and nothing else.
+  ClickWord(2);
+  std::vector<int> selection;
+  card->GetSelection(selection);
+  EXPECT_EQ(selection, std::vector<int>{2});
+  EXPECT_EQ(ShownWords(), words);
+
+  // A double click moves it to the selected words (the best rhymes are then made up
+  // anew, so the list may take another word in its place). It goes through the window,
+  // as the window system delivers it: the engine counts the clicks by their times.
+  QWidget* inner = ControlsTesting::Inner(*card);
+  QTest::mouseDClick(frame->windowHandle(), Qt::LeftButton, {},
+                     inner->mapTo(frame.get(), ControlsTesting::WordCenter(*card, 2)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return SelectedWords() == QStringList{words[2]}; }, 15000));
+  EXPECT_FALSE(ShownWords().contains(words[2]));
+
+  // Space moves the selected word too.
+  ClickWord(0);
+  const QString first = ShownWords()[0];
+  Press(Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return SelectedWords().size() == 2; }, 15000));
+  EXPECT_TRUE(SelectedWords().contains(first));
+  EXPECT_FALSE(ShownWords().contains(first));
+
+  // Ctrl+R shows the selected words and makes the query a favourite; again, the results.
+  const QString resultsHeading = DictionaryHeading();
+  EXPECT_FALSE(resultsHeading.isEmpty());
+  ToggleSelected(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownWords().size() == 2; }, 15000));
+  EXPECT_TRUE(ShownWords().contains(words[2]));
+  EXPECT_TRUE(ShownWords().contains(first));
+  EXPECT_TRUE(view->GetHistory()->HasFavorites());
+  ASSERT_TRUE(ControlsTesting::WaitShown(*card));
+  EXPECT_EQ(DictionaryHeading(), resultsHeading) << "the selected words are headed as the results";
+  Shot("rhyme_selected_words.png");
+  ToggleSelected(false);
+  ASSERT_GT(ShownWords().size(), 2);
+  EXPECT_FALSE(ShownWords().contains(first));
+
+  // Ctrl+J lists the favourites: the query that has selected words.
+  Press(Qt::Key_J, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetListMode() == CShellView::favoritesList; }));
+  CWordListCtrl* list = view->GetList();
+  EXPECT_TRUE(list->isVisible());
+  ASSERT_EQ(list->GetCount(), 1);
+  EXPECT_EQ(Utf8(list->GetOutputWord(0)->getWord()), QStringLiteral("кошка"));
+  Shot("rhyme_favourites.png");
+
+  // Delete asks first; a refusal keeps the favourite, a yes removes it.
+  frame->answer = false;
+  Press(Qt::Key_Delete);
+  ASSERT_EQ(frame->questions, QStringList{QStringLiteral("Удалить запись?")});
+  EXPECT_TRUE(view->GetHistory()->HasFavorites());
+  frame->answer = true;
+  Press(Qt::Key_Delete);
+  ASSERT_EQ(frame->questions.size(), 2);
+  EXPECT_FALSE(view->GetHistory()->HasFavorites());
+  // With no favourites left the view goes back to its card, the query kept in the history.
+  EXPECT_TRUE(view->IsCardShown());
+  EXPECT_GE(view->GetHistory()->FindWord(CWordView::WordFromText("кошка")), 0);
+}
+
+TEST_F(RhymeViewE2E, BackForwardAndBackspaceWalkTheHistory) {
+  Query(QStringLiteral("кошка"));
+  const QStringList koshka = ShownWords();
+  Query(QStringLiteral("мышка"));
+  const QStringList myshka = ShownWords();
+  ASSERT_NE(koshka, myshka);
+
+  // The focus is on the card after a query, as the user left it.
+  Press(Qt::Key_Left, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !view->IsBusy() && InputLetters() == QStringLiteral("кошка") &&
+               ShownWords() == koshka;
+      },
+      30000));
+  Press(Qt::Key_Right, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !view->IsBusy() && InputLetters() == QStringLiteral("мышка") &&
+               ShownWords() == myshka;
+      },
+      30000));
+  EXPECT_EQ(view->GetHistory()->GetCount(), 2) << "walking adds no entries";
+
+  // Backspace too: the rhyme card has no word list behind it to go back to.
+  Press(Qt::Key_Backspace);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !view->IsBusy() && InputLetters() == QStringLiteral("кошка") &&
+               ShownWords() == koshka;
+      },
+      30000));
+  Shot("rhyme_back_koshka.png");
+}
+
+TEST_F(RhymeViewE2E, TheStopBarCancelsARunAndEnterDuringARunRunsTheLatestRequestAfterIt) {
+  // Every rhyme, so that the run lasts and shows its bar.
+  auto* quality = Control<CNumberComboBox>(PanelId::qualityCombo);
+  ASSERT_NE(quality, nullptr);
+  quality->SelectByData(RhymeQualityLevel::any);
+  QWidget* edit = view->GetWordEdit();
+  const auto postKey = [](QWidget* w, int key) {
+    // Queued as the window system queues keys: the run's progress pump delivers them.
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+  };
+
+  // A word of its own for each case: a word asked again with the same filters is answered
+  // from the last search, with no run to stop.
+  const struct Case {
+    const char* what;
+    const char* word;
+    bool clickBar;
+    int enters;  // Enter pressed in the input during the run
+    int runs;
+  } cases[] = {
+      {"the bar stops the run", "кошка", true, 0, 1},
+      {"Enter restarts the run, once for two presses", "ложка", false, 2, 2},
+      {"Enter while the run is being stopped runs it again", "мышка", true, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool done = false;
+    int steps = 0;
+    view->duringRun = [&] {
+      ++steps;
+      if (!view->IsBusy()) return false;
+      auto* meter = dynamic_cast<CMenuBarMeterImp*>(view->PeekMeterImp());
+      if (c.clickBar) {
+        if (!meter || !meter->Bar()) return false;
+        meter->showDelay = 0;  // shown at the next step
+        if (!meter->Bar()->isVisible()) return false;
+        QTest::mouseClick(meter->Bar(), Qt::LeftButton);
+      }
+      for (int i = 0; i < c.enters; ++i) postKey(edit, Qt::Key_Return);
+      done = true;
+      return true;
+    };
+    view->runs.clear();
+    const QString word = QString::fromUtf8(c.word);
+    Ask(word);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !view->IsBusy() && view->runs.size() >= c.runs && !view->HasPendingQuery(); },
+        30000));
+    ASSERT_TRUE(done) << "the run ended before the gesture; steps " << steps;
+    EXPECT_EQ(view->runs, QStringList(c.runs, word));
+    QApplication::processEvents();  // a further run asked for would start here
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(view->PeekMeterImp(), nullptr) << "the bar is gone";
+    if (c.runs > 1) {
+      EXPECT_GT(view->GetCardList()->GetCount(), 0) << "the last run shows its rhymes";
+      EXPECT_GE(view->GetHistory()->FindWord(CWordView::WordFromText(word)), 0)
+          << "the run after the stop enters the history";
+    }
+  }
+  // The view answers the next query as ever.
+  Query(QStringLiteral("книга"));
+}
+
+TEST_F(RhymeViewE2E, HistoryAndFavouritesSurviveARestart) {
+  Query(QStringLiteral("кошка"));
+  ASSERT_TRUE(view->SetResultViewMode(ResultListRules::table));
+  CWordListCtrl* table = view->GetTable();
+  table->SetFocus();
+  table->SetSelection({1});
+  const QString picked = Utf8(table->GetOutputWord(1)->getWord());
+  Press(Qt::Key_Space);
+  ASSERT_EQ(SelectedWords(), QStringList{picked});
+  ToggleSelected(true);
+  Query(QStringLiteral("мышка"));
+
+  CloseView();
+  MakeView();
+  ASSERT_FALSE(HasFatalFailure());
+  History& history = *view->GetHistory();
+  ASSERT_EQ(history.GetCount(), 2);
+  EXPECT_TRUE(history.HasFavorites());
+  EXPECT_EQ(view->GetWordInput()->GetHistoryCount(), 2) << "the input's drop-down lists them";
+
+  // The favourite is listed and opens with its selected words.
+  view->GetWordEdit()->setFocus();
+  Press(Qt::Key_J, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetListMode() == CShellView::favoritesList; }));
+  ASSERT_EQ(view->GetList()->GetCount(), 1);
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !view->IsBusy() && view->IsCardShown() && view->IsShowingSelected(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownWords() == QStringList{picked}; }, 15000))
+      << ShownWords().join(' ').toStdString();
+  EXPECT_EQ(view->GetWordEdit()->text(), QStringLiteral("кошка"));
+}
+
+TEST_F(RhymeViewE2E, F1AndTheSettingsPageWhoseChoiceReachesTheIni) {
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 3; }, 10000));
+  view->GetWordEdit()->setFocus();
+  Press(Qt::Key_F1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 5; }));
+  ASSERT_TRUE(ControlsTesting::WaitShown(*view->GetCard()));
+  EXPECT_TRUE(
+      ControlsTesting::Eval(*view->GetCard(), "!!document.querySelector('table.keys_table')")
+          .toBool());
+  Shot("rhyme_about_page.png");
+  Press(Qt::Key_F1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() != 5; }));
+
+  // The settings button of the options bar opens the form.
+  LyrvaneAppSettings& s = GetAppSettings();
+  const bool before = s.IsCtrlCcEnabled;
+  QToolButton* settings = view->GetOptionsBar()->RightToolBar()->ButtonOf(ViewCommand::settings);
+  ASSERT_NE(settings, nullptr);
+  QTest::mouseClick(settings, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 6; }));
+  CHtmlWordListCtrl* card = view->GetCard();
+  ASSERT_TRUE(ControlsTesting::WaitShown(*card));
+  const QString box = QStringLiteral("document.getElementById('IDC_CTRL_C_C_CHECK')");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return ControlsTesting::Eval(*card, box + ".checked").toBool() == before; }));
+  Shot("rhyme_settings_page.png");
+
+  // A click on "Ctrl+C+C"; a click the page loses is made again.
+  bool changed = false;
+  for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
+    QTest::mouseClick(ControlsTesting::Inner(*card), Qt::LeftButton, {},
+                      ControlsTesting::CenterOf(*card, box));
+    changed = QTest::qWaitFor([&] { return s.IsCtrlCcEnabled != before; }, 5000);
+  }
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(ControlsTesting::Eval(*card, box + ".checked").toBool(), s.IsCtrlCcEnabled)
+      << "the setting is what the page shows";
+
+  // The program's end: the views' state, then the settings, go into the ini.
+  ASSERT_TRUE(view->SaveState());
+  s.save();
+  DictLib::getIniStore().save();
+  std::ifstream in(DictLib::IniTesting::tempIniFolder.path() / "Lyrvane.ini", std::ios::binary);
+  std::stringstream ini;
+  ini << in.rdbuf();
+  const std::string expected = std::string("IsCtrlCcEnabled=") + (before ? "-" : "+");
+  EXPECT_NE(ini.str().find(expected), std::string::npos) << ini.str();
+  s.IsCtrlCcEnabled = before;
 }
