@@ -189,6 +189,7 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
   const auto& lexemes = _az.lexemes();
   _evidence.assign(lexemes.size(), {});
   _lexemesOfSpelling.clear();
+  _lemmaOfSpelling.clear();
   std::vector<std::string> texts;
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const AzLexeme& lexeme = lexemes[l];
@@ -208,7 +209,11 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
         firstOfSpelling = firstOfSpelling && g > f;
         shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
       }
-      if (firstOfSpelling && _lexicon.find(text)) ++_lexemesOfSpelling[text];
+      if (firstOfSpelling && _lexicon.find(text)) {
+        ++_lexemesOfSpelling[text];
+        const auto [it, added] = _lemmaOfSpelling.try_emplace(text, texts[0]);
+        if (!added && it->second != texts[0]) it->second.clear();  // several lemmas
+      }
       bool fromYo = false;
       const std::size_t suffixStart = _az.formPrefix(lexeme, f).size() + lexeme.stem.size();
       for (int s : evidenceOf(text, known, fromYo)) {
@@ -1059,6 +1064,83 @@ void StressInference::run() {
       const std::string text = _az.formText(lexemes[l], f);
       if (text.compare(0, 2, vy) != 0 || text.find(kYo) != std::string::npos) continue;
       _stress[l][f] = 1;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+
+  // A verb's first person singular keeps its infinitive's side, stem or ending
+  // ("плати́ть": плачу́; "сто́ить": сто́ю). A record of a spelling that other lexemes share
+  // and that says otherwise is another verb's ("пла́чу" of "пла́кать", "стою́" of
+  // "стоя́ть"). Only the infinitive's own record decides, and only where it has a vowel
+  // in its ending ("мочь": могу́); a stem-stressed infinitive must end in "ть" ("па́сти" is
+  // the noun's record). Done last, so that nothing else follows the corrected form.
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    if (_stress[l].size() < 2 || _az.tags()[p.tag[0]].compare(0, 4, "INFN") != 0 ||
+        _source[l][0] != StressSource::lexicon)
+      continue;
+    const std::string infinitive = _az.formText(lexemes[l], 0);
+    const std::size_t infinitiveSuffix =
+        _az.formPrefix(lexemes[l], 0).size() + lexemes[l].stem.size();
+    if (vowelsIn(std::string_view(infinitive).substr(infinitiveSuffix)) == 0) continue;
+    const bool onStem = std::size_t(_stress[l][0]) < infinitiveSuffix;
+    if (onStem && (infinitive.size() < 2 ||
+                   infinitive.compare(infinitive.size() - 2, 2, "\xF2\xFC") != 0))  // "ть"
+      continue;
+    // The infinitive's record may be a homograph's ("спе́шить" beside "спеши́ть", the noun
+    // "по́честь"): the masculine past's record must be on the same side.
+    bool pastAgrees = false, pastDisagrees = false;
+    for (std::size_t f = 1; f < _stress[l].size(); ++f) {
+      const std::string& tag = _az.tags()[p.tag[f]];
+      if (tag.find("masc,sing,past") == std::string::npos || _source[l][f] != StressSource::lexicon)
+        continue;
+      const std::size_t suffix = _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
+      const bool pastOnStem = std::size_t(_stress[l][f]) < suffix;
+      (pastOnStem == onStem ? pastAgrees : pastDisagrees) = true;
+    }
+    if (!pastAgrees || pastDisagrees) continue;
+    // A stem-stressed infinitive has every present form on the stem: one of them on its
+    // ending, spelled so by no other verb, says the record is the homograph's
+    // ("спе́шить", "спеша́т"). A prefix "вы"
+    // stresses the perfective ("вы́носить") and not its imperfective twin ("выноси́ть"),
+    // which one record cannot tell apart.
+    if (onStem) {
+      bool presentOnEnding = false;
+      for (std::size_t f = 1; f < _stress[l].size(); ++f) {
+        const Kind& k = _kind[p.tag[f]];
+        if (k.pos != 'V' || k.person == 0 || k.imperative || _source[l][f] != StressSource::lexicon)
+          continue;
+        const auto spelled = _lemmaOfSpelling.find(_az.formText(lexemes[l], f));
+        if (spelled != _lemmaOfSpelling.end() && spelled->second.empty()) continue;  // "стои́т"
+        const std::size_t suffix = _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
+        presentOnEnding = presentOnEnding || (std::size_t(_stress[l][f]) >= suffix &&
+                                              !(k.person == 1 && k.number == 1));
+      }
+      if (presentOnEnding || infinitive.compare(0, 2, "\xE2\xFB") == 0) continue;  // "вы"
+    }
+    for (std::size_t f = 1; f < _stress[l].size(); ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      if (k.pos != 'V' || k.person != 1 || k.number != 1 || k.imperative ||
+          _source[l][f] != StressSource::lexicon)
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      const auto others = _lexemesOfSpelling.find(text);
+      if (others == _lexemesOfSpelling.end() || others->second < 2 ||
+          text.find(kYo) != std::string::npos)
+        continue;
+      const std::size_t suffix = _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
+      const bool formOnStem = std::size_t(_stress[l][f]) < suffix;
+      if (formOnStem == onStem) continue;
+      int index = -1;
+      if (onStem) {
+        index = indexOfVowel(text, vowelNumber(infinitive, _stress[l][0]));
+        if (index < 0 || std::size_t(index) >= suffix) continue;
+      } else {
+        const std::string_view ending = std::string_view(text).substr(suffix);
+        if (vowelsIn(ending) != 1) continue;
+        index = indexOfVowel(text, vowelsIn(text) - 1);
+      }
+      _stress[l][f] = index;
       _source[l][f] = StressSource::pattern;
     }
   }

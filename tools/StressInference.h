@@ -176,6 +176,8 @@ class StressInference {
   std::vector<Kind> _kind;                                  // per tag
   std::vector<std::vector<Evidence>> _evidence;             // per lexeme
   std::unordered_map<std::string, int> _lexemesOfSpelling;  // lexicon spellings
+  // The dictionary form of the lexemes that spell a lexicon spelling; empty for several.
+  std::unordered_map<std::string, std::string> _lemmaOfSpelling;
   std::unordered_map<std::string, bool> _familyUsed;        // judged families of endings
   std::vector<std::vector<int>> _alt;
   // Spellings whose lexicon stress fits some lexeme's own pattern (found in a first pass).

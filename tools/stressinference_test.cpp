@@ -287,6 +287,39 @@ TEST(StressInference, ARecordGoesToTheLexemeItFits) {
   EXPECT_EQ(marked(az, s, strelok, 1), "стрелки'"_w);
 }
 
+TEST(StressInference, AFirstPersonRecordOfAnotherVerbGivesWayToTheInfinitive) {
+  // "пла'чу" is "пла'кать"'s; "плати'ть" says плачу'. "стою'" is "стоя'ть"'s; "сто'ить"
+  // says сто'ю.
+  const TestParadigm tit{{{"тить"_w, "INFN,impf,tran"},
+                          {"чу"_w, "VERB,impf,tran sing,1per,pres,indc"},
+                          {"тишь"_w, "VERB,impf,tran sing,2per,pres,indc"},
+                          {"тил"_w, "VERB,impf,tran masc,sing,past,indc"}}};
+  const TestParadigm kat{{{"кать"_w, "INFN,impf,intr"},
+                          {"чу"_w, "VERB,impf,intr sing,1per,pres,indc"},
+                          {"чешь"_w, "VERB,impf,intr sing,2per,pres,indc"}}};
+  const TestParadigm it{{{"ить"_w, "INFN,impf,intr"},
+                         {"ю"_w, "VERB,impf,intr sing,1per,pres,indc"},
+                         {"ил"_w, "VERB,impf,intr masc,sing,past,indc"}}};
+  const TestParadigm yat{{{"ять"_w, "INFN,impf,intr"},
+                          {"ю"_w, "VERB,impf,intr sing,1per,pres,indc"},
+                          {"ял"_w, "VERB,impf,intr masc,sing,past,indc"}}};
+  AzTestFiles files = azFiles({tit, kat, it, yat},
+                              {{0, "пла"_w}, {1, "пла"_w}, {2, "сто"_w}, {3, "сто"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon =
+      lexiconOf({"плати'ть"_w, "пла'тишь"_w, "плати'л"_w, "пла'чу"_w, "пла'кать"_w, "пла'чешь"_w,
+                 "сто'ить"_w, "сто'ил"_w, "стоя'ть"_w, "стою'"_w, "стоя'л"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "пла"_w), 1), "плачу'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "пла"_w), 1), "пла'чу"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 2, "сто"_w), 1), "сто'ю"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 3, "сто"_w), 1), "стою'"_w);
+}
+
 TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   const TestParadigm adjective{{{"\xEE\xE9", "ADJF,Qual masc,sing,nomn"},      // ой
                                 {"\xEE\xE3\xEE", "ADJF,Qual masc,sing,gent"},  // ого
