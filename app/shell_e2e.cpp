@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -153,8 +154,17 @@ class Desktop : public ::testing::Test {
     return p->exitCode();
   }
 
-  // Puts text on the clipboard, owned by this process as by the program copied from.
+  // Puts text on the clipboard, owned by this process as by the program copied from, and
+  // gives that program's window the keyboard: the chords are typed there, not into ours.
   void copy(const QString& text) {
+    if (!_other) {
+      _other = std::make_unique<QLineEdit>();
+      _other->setWindowTitle(QStringLiteral("another program"));
+      _other->setGeometry(20, 20, 240, 40);
+      _other->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(_other.get()));
+    }
+    _x.focus(_other->winId());
     QGuiApplication::clipboard()->setText(text);
     ASSERT_TRUE(QTest::qWaitFor([&] { return _x.clipboardOwned(); }, 5000));
   }
@@ -249,6 +259,7 @@ class Desktop : public ::testing::Test {
   }
 
   XClient _x;
+  std::unique_ptr<QLineEdit> _other;
   QTemporaryDir _dir;
   bool _realData = false;
   std::string _root;
@@ -309,9 +320,9 @@ TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt)
   EXPECT_EQ(words.front().rfind("кошка ", 0), 0u) << words.front();
 }
 
-// Off until mended: with a settings file already there (a second run, or one written by
-// hand), the chord's query of the copied word blanks the rhyme card and the word never
-// reaches the history; without one (the test above) it works.
+// Off until mended: now and then (most often as the first chord of a fresh X session) the
+// chord clears the rhyme start card and no query runs: the input stays empty and the word
+// never reaches the history. The chord test above passes on the same path.
 TEST_F(Desktop, DISABLED_RhymesOfACopiedWordAndTheHistorySurvivingARestart) {
   if (!fs::exists(fs::path(LYRVANE_RELEASE_BIN_DIR) / "rus_rhymes.dic"))
     GTEST_SKIP() << "the dictionaries were not built";
@@ -419,8 +430,7 @@ TEST_F(Desktop, SigtermWhileAQueryRunsEndsTheProgramWithItsSessionSaved) {
   }
 }
 
-// Off until mended, as the restart test above: the settings file is there from the start.
-TEST_F(Desktop, DISABLED_WithTheChordSwitchedOffNothingHappens) {
+TEST_F(Desktop, WithTheChordSwitchedOffNothingHappens) {
   writeIni("[Application]\nCurrentAppVersion=3.7.0.0\nIsCtrlCcEnabled=-\n");
   QProcess* program = start();
   ASSERT_TRUE(waitViewable(program));
