@@ -358,6 +358,9 @@ void CMainFrame::ApplyAlwaysOnTop() {
     pin->setChecked(pinned);
     pin->setText(pinned ? QStringLiteral("Открепить поверх других окон")
                         : QStringLiteral("Прикрепить поверх других окон"));
+    // On the toolbar the pin is an image (its text the tooltip): the narrow window keeps
+    // its room for the dictionary's name.
+    pin->setIcon(pinImage(pinned));
   }
   if (QAction* item = _router->GetAction(FrameCommand::pinWindowMenu)) {
     item->setText(pinned ? QStringLiteral("Открепить поверх других окон\tCtrl+T")

@@ -175,8 +175,10 @@ class Desktop : public ::testing::Test {
     const QRect card = cardArea(before);
     return QTest::qWaitFor([&] { return _x.grab(window).copy(card) != before.copy(card); }, ms);
   }
+  // Below the word input, whose caret blinks (the input ends above a quarter of the
+  // window's height).
   static QRect belowInput(const QImage& image) {
-    return QRect(0, image.height() / 5, image.width(), image.height() - image.height() / 5);
+    return QRect(0, image.height() / 4, image.width(), image.height() - image.height() / 4);
   }
   // Waits until the window has stopped changing (a page composed, a query done) and
   // returns it as it then looks; a null image when it kept changing.
