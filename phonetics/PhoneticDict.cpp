@@ -46,6 +46,19 @@ std::size_t head3Of(const char* text) {
   return (v * 2654435761u) >> 16;
 }
 
+// First characters (as one number of up to 32 bits) and a length, hashed to 16 bits.
+std::size_t headLengthKey(std::uint64_t head, int length) {
+  const std::uint64_t v = head << 6 | (static_cast<std::uint64_t>(length) & 63);
+  return static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ull) >> 48);
+}
+
+// The first n characters of a text of at least n (n at most 4), as one number.
+std::uint64_t firstLetters(const char* text, int n) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < n; ++i) v = v << 8 | static_cast<unsigned char>(text[i]);
+  return v;
+}
+
 // The fragments of a source line's list: split at "," and ";" and trimmed; a ";" ends
 // the list, and so does a "," whose second character after it is "_" (a comment).
 CoreLib::Array<CoreLib::StrEx> splitFragments(const CoreLib::StrEx& list) {
@@ -220,9 +233,11 @@ bool PhoneticDict::findException(PronouncedWord& word) const {
   // a "+"); a text cut short by a NUL is looked up as it stands. Most words are none:
   // they are looked up where they lie.
   const std::string_view text(word.text, word.length);
-  const bool known = text.find('\0') == std::string_view::npos
-                         ? _entryWords.find(text) != _entryWords.end()
-                         : hasEntryStartingWith((std::string(text) + '+').c_str());
+  const bool known =
+      text.find('\0') == std::string_view::npos
+          ? _entryWordKeys.test(headLengthKey(firstLetters(word.text, 3), word.length)) &&
+                _entryWords.find(text) != _entryWords.end()
+          : hasEntryStartingWith((std::string(text) + '+').c_str());
   if (known) {
     const std::string key = std::string(text) + '+';
     int i = firstEntryWith(key.c_str());
@@ -235,6 +250,21 @@ bool PhoneticDict::findException(PronouncedWord& word) const {
     }
   }
   return getMorphDict() ? findByForms(word) : findByStem(word);
+}
+
+bool PhoneticDict::mayHaveException(const char* text, int length) const {
+  // findException's own refusals, in its order.
+  if (length <= 2) return false;
+  if (std::memchr(text, 0, static_cast<std::size_t>(length))) return true;
+  const bool mayMatch = getMorphDict()
+                            ? _shortFormHeads.test(headOf(text)) || _entryHeads3.test(head3Of(text))
+                            : _entryHeads.test(headOf(text));
+  if (!mayMatch) return false;
+  if (_entryWordKeys.test(headLengthKey(firstLetters(text, 3), length))) return true;
+  if (!getMorphDict()) return true;
+  for (int n = 2; n <= std::min(length, 4); ++n)
+    if (_formsKeys[n - 2].test(headLengthKey(firstLetters(text, n), length))) return true;
+  return false;
 }
 
 bool PhoneticDict::hasEntryStartingWith(const char* prefix) const {
@@ -267,9 +297,14 @@ void PhoneticDict::indexEntries() {
   std::sort(_formsEntries.begin(), _formsEntries.end(),
             [](const FormsEntry& a, const FormsEntry& b) { return a.word < b.word; });
   _entryWords.clear();
+  _entryWordKeys.reset();
+  for (auto& keys : _formsKeys) keys.reset();
   for (const std::string& entry : _entriesByBytes) {
     const std::size_t plus = entry.find('+');
-    if (plus != std::string::npos) _entryWords.insert(entry.substr(0, plus));
+    if (plus == std::string::npos) continue;
+    const std::string& word = *_entryWords.insert(entry.substr(0, plus)).first;
+    if (word.size() >= 3)
+      _entryWordKeys.set(headLengthKey(firstLetters(word.c_str(), 3), int(word.size())));
   }
   _formsHeads.clear();
   for (std::size_t i = 0; i < _formsEntries.size(); ++i) {
@@ -279,6 +314,12 @@ void PhoneticDict::indexEntries() {
     if (_formsHeads.empty() || _formsHeads.back().head != head)
       _formsHeads.push_back(HeadRange{head, std::uint32_t(i), std::uint32_t(i)});
     _formsHeads.back().end = std::uint32_t(i + 1);
+    // A form shares at least the letters up to the rule's last (see mayBeFormOfEntry).
+    const FormsEntry& e = _formsEntries[i];
+    if (e.length <= 2) continue;
+    const int shared = std::clamp(std::max<int>(e.start, e.end) + 1, 2, std::min(e.length, 4));
+    for (int l = e.length - 2; l <= e.length + 2; ++l)
+      _formsKeys[shared - 2].set(headLengthKey(firstLetters(w.c_str(), shared), l));
   }
 }
 
@@ -288,6 +329,13 @@ void PhoneticDict::indexEntries() {
 bool PhoneticDict::mayBeFormOfEntry(const PronouncedWord& word) const {
   if (word.length < 2) return false;
   const auto head = static_cast<std::uint16_t>(headOf(word.text));
+  // Most words share no first letters and length with an entry's word.
+  const int most = static_cast<int>(strnlen(word.text, word.length));
+  if (most <= 2) return false;
+  bool mayShare = false;
+  for (int n = 2; n <= std::min(most, 4) && !mayShare; ++n)
+    mayShare = _formsKeys[n - 2].test(headLengthKey(firstLetters(word.text, n), most));
+  if (!mayShare) return false;
   auto range = std::lower_bound(_formsHeads.begin(), _formsHeads.end(), head,
                                 [](const HeadRange& r, std::uint16_t h) { return r.head < h; });
   if (range == _formsHeads.end() || range->head != head) return false;

@@ -49,6 +49,9 @@ class PhoneticDict : public DictLib::DictEx {
   // True when the dictionary decides the pronunciation of the word, whose text may then
   // have been edited into its pronounced spelling.
   bool findException(PronouncedWord& word) const;
+  // False when findException surely finds nothing for a word of these letters, told by
+  // a few bit tests: a rhyme search asks it of thousands of candidate words.
+  bool mayHaveException(const char* text, int length) const;
 
   int entryCount() const { return _entries.getSize(); }
   const char* entryAt(int i) const { return _entries.itemAt(i); }
@@ -96,6 +99,13 @@ class PhoneticDict : public DictLib::DictEx {
     }
   };
   std::unordered_set<std::string, TextHash, std::equal_to<>> _entryWords;
+  // Hashed sets of first letters with a length, for the candidates of a rhyme search
+  // that are almost never exceptions: of the entry words (three letters and the word's
+  // length), and of the forms entries (the first two, three or four letters that a form
+  // shares with the entry's word, as the rule's letters ask, and every length within two
+  // of the word's). A false hit only costs the lookup.
+  std::bitset<65536> _entryWordKeys;
+  std::bitset<65536> _formsKeys[3];
   struct HeadRange {
     std::uint16_t head = 0;
     std::uint32_t begin = 0;

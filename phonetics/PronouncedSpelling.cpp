@@ -4,6 +4,7 @@
 // rewritten (-тся as -цца, -ого as -ово).
 #include <cstring>
 
+#include "phonetics/PhoneticDict.h"
 #include "phonetics/RusPhonetics.h"
 #include "platform/Cp1251Literal.h"
 
@@ -165,7 +166,8 @@ bool RusPhonetics::spellingTail(const DictLib::Form& word, RhymeKind kind, Prono
   const int accent = word.accent;
   if (length == 0 || length > kTailWordLimit || !isPosition(accent) || accent >= length)
     return false;
-  if (useDictionary && getPhoneticDict()) {
+  if (useDictionary && getPhoneticDict() &&
+      getPhoneticDict()->mayHaveException(word.c_str(), length)) {
     PronouncedWord w = pronouncedLetters(word);
     if (findException(w)) return false;
   }

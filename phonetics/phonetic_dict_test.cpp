@@ -62,15 +62,18 @@ class OrthoepicDict : public ::testing::Test {
     return dict;
   }
   // The word after the dictionary's lookup, or "-" when the dictionary does not know it.
+  // The quick refusal that a rhyme search asks first must never hide a word it knows.
   static std::string lookup(const PhoneticDict& dict, const char* word) {
     PronouncedWord w;
-    w.assign(word, static_cast<int>(std::strlen(word)));
+    const int length = static_cast<int>(std::strlen(word));
+    w.assign(word, length);
     w.stress = 1;
     std::string before = text(w);
     if (!dict.findException(w)) {
       EXPECT_EQ(text(w), before);
       return "-";
     }
+    EXPECT_TRUE(dict.mayHaveException(word, length)) << Platform::cp1251ToUtf8(word);
     EXPECT_EQ(w.stress, 1);
     return Platform::cp1251ToUtf8(text(w));
   }
@@ -159,6 +162,9 @@ TEST_F(OrthoepicDict, Lookups) {
   EXPECT_EQ(lookup(*dict, "скучать"_w), "-");  // "а" against "н": no stem
   // An edit that lies beyond the common stem leaves the word as written, but decides it.
   EXPECT_EQ(lookup(*dict, "кафа"_w), "кафа");
+  // Most words are refused by their first letters alone.
+  EXPECT_FALSE(dict->mayHaveException("рука"_w, 4));
+  EXPECT_FALSE(dict->mayHaveException("домовой"_w, 7));
 }
 
 TEST_F(OrthoepicDict, WithAMorphologicalDictionaryFormsShareTheEditsOfTheirStems) {
@@ -185,6 +191,8 @@ TEST_F(OrthoepicDict, WithAMorphologicalDictionaryFormsShareTheEditsOfTheirStems
   EXPECT_EQ(lookup(*dict, "тестов"_w), "тэстов");
   EXPECT_EQ(lookup(*dict, "кафа"_w), "-");   // it lies in the ending
   EXPECT_EQ(lookup(*dict, "тесть"_w), "-");  // "ь" is no ending here
+  // A form is within two letters of its entry's word.
+  EXPECT_FALSE(dict->mayHaveException("тестировщики"_w, 12));
   dict->setMorphDict(nullptr);
   EXPECT_EQ(lookup(*dict, "кафа"_w), "кафа");  // the rougher stem rule decides it
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corelib/Alphabet.h"
 #include "corelib/BufFile.h"
 #include "corelib/Letters.h"
 #include "dictlib/container/InpZipFile.h"
@@ -74,12 +75,19 @@ bool RhymeDict::_readPrefixes(DictLib::CInpZipFile& reader) {
   int count = _prefixes.getCount();
   if (std::uint32_t(count) > kMaxPrefixIndex + 1) return false;
   // Prefixes are found by bisection: they must be in the alphabet order.
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
   const char* a = count > 0 ? _prefixes.itemAt(0) : nullptr;
   int la = count > 0 ? _prefixes.lengthAt(0) : 0;
   for (int i = 1; i < count; ++i) {
     const char* b = _prefixes.itemAt(i);
     const int lb = _prefixes.lengthAt(i);
-    const int r = CoreLib::compareText(a, la, b, lb);
+    // Neighbours share most of their letters: the comparison starts where they differ.
+    int same = 0;
+    while (same < la && same < lb && a[same] == b[same]) ++same;
+    int r = 0;
+    if (same < la && same < lb && alphabet.isLower(a[same]) && alphabet.isLower(b[same]))
+      r = alphabet.caseIndex(a[same]) - alphabet.caseIndex(b[same]);
+    if (r == 0) r = CoreLib::compareText(a + same, la - same, b + same, lb - same);
     a = b;
     la = lb;
     if (r >= 0) {

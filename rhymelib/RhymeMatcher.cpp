@@ -285,6 +285,44 @@ void RhymeMatcher::forgetEndings() {
   _endings.clear();
   _tails.clear();
   _endingsMaximum = _settings->maximum;
+  beginRecord(_recordClausula, int(_recordMask + 1) / 2);
+}
+
+void RhymeMatcher::beginRecord(int clausulaLength, int candidates) {
+  _recordClausula = clausulaLength;
+  _recordTailsUsed = 0;
+  _recordMask = 63;
+  while (_recordMask + 1 < kRecordTailSlots && _recordMask + 1 < std::size_t(candidates) * 2)
+    _recordMask = _recordMask * 2 + 1;
+  if (++_recordGeneration == 0) {
+    _recordTails.assign(_recordTails.size(), RecordTail());
+    _recordGeneration = 1;
+  }
+}
+
+RhymeMatcher::RecordTail* RhymeMatcher::recordTail(const PhoneticsLib::PronouncedWord& tail,
+                                                   bool whole, const DictLib::DGramInfo& info) {
+  const int front = tail.length - _recordClausula;
+  if (_recordClausula <= 0 || front < 0 || front > 3 || tail.stress < 0 || tail.stress > 255)
+    return nullptr;
+  std::uint64_t key = 0;
+  for (int i = 0; i <= front; ++i) key = key << 8 | static_cast<unsigned char>(tail.text[i]);
+  key = key << 8 | std::uint64_t(front) << 1 | (whole ? 1 : 0);
+  key = key << 8 | std::uint64_t(tail.stress);
+  key = key << 8 | info.partOfSpeech;
+  if (_recordTails.empty()) _recordTails.resize(kRecordTailSlots);
+  const std::size_t mask = _recordMask;
+  std::uint64_t h = (key ^ info.grammemes) * 0x9E3779B97F4A7C15ull;
+  for (std::size_t slot = std::size_t(h >> 40) & mask;; slot = (slot + 1) & mask) {
+    RecordTail& t = _recordTails[slot];
+    if (t.generation != _recordGeneration) {
+      if (_recordTailsUsed >= int(mask / 2)) return nullptr;
+      t.key = key;
+      t.grammemes = info.grammemes;
+      return &t;
+    }
+    if (t.key == key && t.grammemes == info.grammemes) return &t;
+  }
 }
 
 bool RhymeMatcher::matchPhones(DictLib::Form& candidate) {
@@ -294,12 +332,37 @@ bool RhymeMatcher::matchPhones(DictLib::Form& candidate) {
     return _transcriber->transcribe(candidate, _candidatePhones, nullptr, true) &&
            _compare.compare(_phones, _candidatePhones);
   }
-  if (_settings->maximum != _endingsMaximum || _endings.isFull() || _tails.isFull())
+  if (_settings->maximum != _endingsMaximum) {
     forgetEndings();
+  } else if (_endings.isFull() || _tails.isFull()) {
+    _endings.clear();
+    _tails.clear();
+  }
 
   PhoneticsLib::PronouncedWord tail;
   bool whole = false;
   if (_transcriber->spellingTail(candidate, kind, tail, whole, true)) {
+    if (RecordTail* memo = recordTail(tail, whole, candidate.gramInfo)) {
+      if (memo->generation == _recordGeneration) {
+        if (memo->settled) {
+          _settings->badness = memo->badness;
+          return memo->rhymes;
+        }
+      } else {
+        PhoneticsLib::PronouncedWord spelling;
+        const bool settled = _transcriber->spellFromTail(tail, whole, candidate.gramInfo, spelling);
+        const bool rhymes = settled && matchSpelling(spelling);
+        memo->generation = _recordGeneration;
+        ++_recordTailsUsed;
+        memo->settled = settled;
+        memo->rhymes = rhymes;
+        memo->badness = _settings->badness;
+        if (settled) return rhymes;
+      }
+      PhoneticsLib::PronouncedWord spelling;
+      if (!_transcriber->spellForPhones(candidate, kind, spelling, true)) return false;
+      return matchSpelling(spelling);
+    }
     EndingResult& known = _tails.find(tail, whole, candidate.gramInfo);
     if (_tails.isFound(known) && known.settled) {
       _settings->badness = known.badness;

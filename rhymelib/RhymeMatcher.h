@@ -53,6 +53,11 @@ class RhymeMatcher {
   // badness).
   std::uint8_t preStressPenalty(const Word& word, const Word& candidate);
 
+  // The candidates that follow are the words of one rhyme record, each ending in its
+  // clausula of that many letters: their outcomes differ only by the few letters in front
+  // of it and their grammar, and are remembered so for the record (of about that many
+  // candidates). 0: no record.
+  void beginRecord(int clausulaLength, int candidates = 0);
   // Off, every candidate is transcribed whole and compared anew: the plain reading of
   // the rules that the remembered endings must agree with.
   void setRememberEndings(bool on) { _rememberEndings = on; }
@@ -116,6 +121,29 @@ class RhymeMatcher {
     std::uint32_t _generation = 1;
     int _used = 0;
   };
+
+  // The outcome of a tail within the current record, keyed by the letters in front of the
+  // clausula, its first letter (a proper noun's is a capital), the stress, whether the tail
+  // is the whole word, and the grammar.
+  struct RecordTail {
+    std::uint64_t key = 0;
+    std::uint64_t grammemes = 0;
+    std::uint32_t generation = 0;
+    bool settled = false;
+    bool rhymes = false;
+    std::uint8_t badness = 0;
+  };
+  // The slot of the tail in the record's table, found or empty; null outside a record or
+  // when the table is full.
+  RecordTail* recordTail(const PhoneticsLib::PronouncedWord& tail, bool whole,
+                         const DictLib::DGramInfo& info);
+  static constexpr std::size_t kRecordTailSlots = 4096;  // a power of two
+  std::vector<RecordTail> _recordTails;
+  // The slots a record uses: a small record stays within a few cache lines.
+  std::size_t _recordMask = kRecordTailSlots - 1;
+  std::uint32_t _recordGeneration = 1;
+  int _recordClausula = 0;
+  int _recordTailsUsed = 0;
 
   std::uint8_t _mode;
   DictLib::Form _query;

@@ -360,7 +360,9 @@ bool RhymedWords::search() {
     ++_recordsVisited;
     if ((_matcher->mode() > 2 || quickTest(_iterator.current())) && _iterator.loadCandidates()) {
       const int candidates = _iterator.candidateCount();
+      if (!_referenceSearch) _matcher->beginRecord(_iterator.current().length(), candidates);
       for (int i = 0; i < candidates; ++i) evaluateCandidate(i);
+      _matcher->beginRecord(0);
     }
     _iterator.next();
   }

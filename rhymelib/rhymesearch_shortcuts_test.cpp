@@ -7,8 +7,13 @@
 // built; CI requires them (LYRVANE_REQUIRE_REAL_DATA=1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "bench/common_words.h"
@@ -57,29 +62,48 @@ class Query {
   RhymeLib::RhymeHtmlOutput _output;
 };
 
-TEST(RhymeSearchShortcuts, CommonWordsKeepTheirRhymes) {
-  CoreLib::setLanguage(CoreLib::LangRussian);
-  const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
-  const fs::path folder = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
-  for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) {
-    if (fs::exists(folder / name)) continue;
-    if (std::getenv("LYRVANE_REQUIRE_REAL_DATA"))
-      FAIL() << "no " << (folder / name) << " (scripts/run.sh builds it)";
-    GTEST_SKIP() << "no " << (folder / name) << " built";
-  }
-  auto path = [&](const char* name) { return Platform::utf8ToUtf16((folder / name).string()); };
-  CoreLib::CPtr<RhymeLib::RhymeDict> rhymes(new RhymeLib::RhymeDict);
-  CoreLib::CPtr<DictLib::MorphDict> morph(new DictLib::MorphDict);
-  CoreLib::CPtr<PhoneticsLib::PhoneticDict> phonetic(new PhoneticsLib::PhoneticDict);
-  ASSERT_TRUE(rhymes->loadFromFile(path("rus_rhymes.dic")));
-  ASSERT_TRUE(morph->loadFromFile(path("rus_morph.dic")));
-  // The orthoepic exceptions change candidates' endings: the shortcuts must honour them.
-  if (fs::exists(folder / "rus_phonetic.dic")) {
-    ASSERT_TRUE(phonetic->loadFromFile(path("rus_phonetic.dic")));
+// The real dictionaries, opened once for the tests of this file; null where they are not
+// built.
+struct RealDictionaries {
+  fs::path folder;
+  CoreLib::CPtr<RhymeLib::RhymeDict> rhymes{new RhymeLib::RhymeDict};
+  CoreLib::CPtr<DictLib::MorphDict> morph{new DictLib::MorphDict};
+  CoreLib::CPtr<PhoneticsLib::PhoneticDict> phonetic{new PhoneticsLib::PhoneticDict};
+  std::string missing;  // why they could not be opened
+};
+
+const RealDictionaries& realDictionaries() {
+  static const RealDictionaries* dicts = [] {
+    CoreLib::setLanguage(CoreLib::LangRussian);
+    auto* d = new RealDictionaries;
+    const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
+    d->folder = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
+    auto path = [&](const char* name) { return Platform::utf8ToUtf16((d->folder / name).string()); };
+    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"})
+      if (!fs::exists(d->folder / name)) d->missing = "no " + (d->folder / name).string() + " built";
+    if (d->missing.empty() && (!d->rhymes->loadFromFile(path("rus_rhymes.dic")) ||
+                               !d->morph->loadFromFile(path("rus_morph.dic"))))
+      d->missing = "the dictionaries of " + d->folder.string() + " do not open";
+    // The orthoepic exceptions change candidates' endings: the shortcuts must honour them.
+    if (d->missing.empty() && fs::exists(d->folder / "rus_phonetic.dic") &&
+        !d->phonetic->loadFromFile(path("rus_phonetic.dic")))
+      d->missing = "rus_phonetic.dic does not open";
+    return d;
+  }();
+  return *dicts;
+}
+
+#define REQUIRE_REAL_DICTIONARIES(d)                                                   \
+  if (!(d).missing.empty()) {                                                          \
+    if (std::getenv("LYRVANE_REQUIRE_REAL_DATA")) FAIL() << (d).missing;               \
+    GTEST_SKIP() << (d).missing << " (scripts/run.sh builds them)";                    \
   }
 
-  Query fast(rhymes.get(), morph.get(), phonetic.get(), false);
-  Query reference(rhymes.get(), morph.get(), phonetic.get(), true);
+TEST(RhymeSearchShortcuts, CommonWordsKeepTheirRhymes) {
+  const RealDictionaries& d = realDictionaries();
+  REQUIRE_REAL_DICTIONARIES(d);
+  Query fast(d.rhymes.get(), d.morph.get(), d.phonetic.get(), false);
+  Query reference(d.rhymes.get(), d.morph.get(), d.phonetic.get(), true);
   int found = 0;
   for (const char* word : LyrvaneBench::kCommonWords) {
     const std::string expected = reference.rhymes(word);
@@ -88,6 +112,76 @@ TEST(RhymeSearchShortcuts, CommonWordsKeepTheirRhymes) {
   }
   // Nearly every common word has rhymes: the comparison is not between empty lists.
   EXPECT_GT(found, 150);
+}
+
+// 64-bit FNV-1a, to keep a whole list in one line of the recorded answers.
+std::uint64_t fnv1a(const std::string& text, std::uint64_t h = 14695981039346656037ull) {
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+// What the recorded answers were made over: the three files' sizes and contents.
+std::string dictionariesFingerprint(const fs::path& folder) {
+  std::string print;
+  for (const char* name : {"rus_rhymes.dic", "rus_morph.dic", "rus_phonetic.dic"}) {
+    std::ifstream in(folder / name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %zu %016llx\n", name, bytes.size(),
+                  static_cast<unsigned long long>(fnv1a(bytes)));
+    print += line;
+  }
+  return print;
+}
+
+// The benchmark's answers, recorded in testdata/common_word_rhymes.txt: each common word's
+// status, rhyme count and the hash of its whole shown list (words, stresses, classes,
+// badness, frequency classes, order). A faster search must give exactly these, on its
+// first query of a word and on a repeated one (which meets what the first one kept).
+// LYRVANE_RECORD_RHYMES=FILE writes the answers of this build instead of comparing.
+TEST(RhymeSearchShortcuts, CommonWordsGiveTheRecordedAnswers) {
+  const RealDictionaries& d = realDictionaries();
+  REQUIRE_REAL_DICTIONARIES(d);
+  const std::string print = dictionariesFingerprint(d.folder);
+
+  Query query(d.rhymes.get(), d.morph.get(), d.phonetic.get(), false);
+  std::string answers;
+  for (int round = 0; round < 2; ++round)
+    for (const char* word : LyrvaneBench::kCommonWords) {
+      const std::string list = query.rhymes(word);
+      char entry[160];
+      std::snprintf(entry, sizeof entry, "%s %zu %016llx\n", Platform::cp1251ToUtf8(word).c_str(),
+                    static_cast<std::size_t>(std::count(list.begin(), list.end(), '\n')),
+                    static_cast<unsigned long long>(fnv1a(list)));
+      answers += entry;
+    }
+
+  if (const char* target = std::getenv("LYRVANE_RECORD_RHYMES")) {
+    std::ofstream out(target);
+    out << print << answers.substr(0, answers.size() / 2);
+    ASSERT_TRUE(out.flush()) << target;
+    GTEST_SKIP() << "answers written to " << target;
+  }
+  const fs::path recorded = fs::path(LYRVANE_TESTDATA_DIR) / "common_word_rhymes.txt";
+  std::ifstream in(recorded);
+  ASSERT_TRUE(in) << recorded;
+  std::string header, line;
+  for (int i = 0; i < 3 && std::getline(in, line); ++i) header += line + "\n";
+  if (header != print)
+    GTEST_SKIP() << "the answers were recorded over other dictionaries:\n"
+                 << header << "these are\n" << print;
+  std::stringstream expected;
+  expected << in.rdbuf();
+  std::istringstream got(answers);
+  for (int round = 0; round < 2; ++round) {
+    std::istringstream want(expected.str());
+    std::string a, b;
+    for (std::size_t n = 0; n < std::size(LyrvaneBench::kCommonWords); ++n) {
+      std::getline(got, a);
+      std::getline(want, b);
+      EXPECT_EQ(a, b) << (round ? "repeated query" : "first query");
+    }
+  }
 }
 
 }  // namespace

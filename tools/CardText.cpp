@@ -55,10 +55,21 @@ std::string decodeReference(std::string_view name) {
         return {};
     c = std::strtoul(digits.c_str() + (hex ? 1 : 0), nullptr, hex ? 16 : 10);
   } else {
-    const std::string text(name);
-    const htmlEntityDesc* entity = htmlEntityLookup(reinterpret_cast<const xmlChar*>(text.c_str()));
-    if (!entity) return {};
-    c = entity->value;
+    // The references every card uses are known here: a rhyme list never needs libxml2.
+    static constexpr struct {
+      std::string_view name;
+      unsigned long value;
+    } kCommon[] = {{"amp", 38},    {"lt", 60},       {"gt", 62},        {"quot", 34},
+                   {"nbsp", 0xA0}, {"ensp", 0x2002}, {"minus", 0x2212}, {"mdash", 0x2014}};
+    for (const auto& common : kCommon)
+      if (name == common.name) c = common.value;
+    if (c == 0) {
+      const std::string text(name);
+      const htmlEntityDesc* entity =
+          htmlEntityLookup(reinterpret_cast<const xmlChar*>(text.c_str()));
+      if (!entity) return {};
+      c = entity->value;
+    }
   }
   if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
   if (c == 0xA0 || (c >= 0x2002 && c <= 0x200A) || c == 0x202F) return " ";

@@ -756,6 +756,10 @@ TEST(CardText, PagesBecomeLinesOfText) {
        "a\xC2\xBB\xE2\x80\xA6 "
        "\xE2\x80\x99\xE2\x80\x99  b\n"},
       {"&#xZ1; &#; &#0; &#x110000;", "&#xZ1; &#; &#0; &#x110000;\n"},
+      // The references of every card, known without libxml2's table.
+      {"&minus;1&mdash;2&nbsp;3&ensp;4", "\xE2\x88\x92"
+                                         "1\xE2\x80\x94"
+                                         "2 3 4\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(LyrvaneCli::cardToText(c.html), c.text) << c.html;
   EXPECT_EQ(LyrvaneCli::stressedWord("\xEA\xEE\xF2", 1), "ко\xCC\x81т");

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
 #include "corelib/QuickSort.h"
 #include "dictlib/results/ResultWordSource.h"
@@ -38,13 +39,20 @@ DGramInfo gramOf(const ResultWord& w) { return detail::wordSource(w).gramInfo; }
 
 // The texts, then the stress, as ConstWordT::compare orders them. Equal leading bytes
 // never decide compareText, so only the texts from their first difference are measured.
-int compareWords(const ResultWord& a, const ResultWord& b) {
+int compareWords(const ResultWord& a, const ResultWord& b,
+                 const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet()) {
   const char* ta = a.c_str();
   const char* tb = b.c_str();
   int i = 0;
   while (ta[i] == tb[i] && ta[i] != '\0') ++i;
   int r = 0;
   if (ta[i] != tb[i]) {
+    // Two different small letters decide at once, as compareText would; a list is sorted
+    // with thousands of these comparisons.
+    if (alphabet.isLower(ta[i]) && alphabet.isLower(tb[i])) {
+      r = alphabet.caseIndex(ta[i]) - alphabet.caseIndex(tb[i]);  // compareLetterOrder's
+      if (r != 0) return sign(r);
+    }
     r = CoreLib::compareText(ta + i, static_cast<int>(std::strlen(ta + i)), tb + i,
                              static_cast<int>(std::strlen(tb + i)));
   }
@@ -574,6 +582,20 @@ namespace {
 
 void sortWords(_ResultWordsT& list) {
   ResultWordComparer comparer(list.params.sortOrder, list.params.ascending);
+  // By class, the order of the variants' filter after every search: the comparison
+  // written out, with the same results.
+  if (list.params.sortOrder.key == WordField::partOfSpeech && !list.params.sortOrder.fromEnd) {
+    const int direction = list.params.ascending ? 1 : -1;
+    const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+    CoreLib::quickSort([&list](int i) -> ResultWord*& { return list.slot(i); }, 0, list.getCount(),
+                       [direction, &alphabet](const ResultWord* a, const ResultWord* b) {
+                         int r = sign(int(a->partOfSpeech) - int(b->partOfSpeech));
+                         if (r == 0) r = compareWords(*a, *b, alphabet);
+                         if (r == 0) r = sign(gramOf(*a).compare(gramOf(*b)));
+                         return direction * r;
+                       });
+    return;
+  }
   CoreLib::quickSort(
       [&list](int i) -> ResultWord*& { return list.slot(i); }, 0, list.getCount(),
       [&comparer](const ResultWord* a, const ResultWord* b) { return comparer.compare(*a, *b); });

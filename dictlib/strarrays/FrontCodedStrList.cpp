@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "dictlib/container/InpZipFile.h"
@@ -12,30 +13,43 @@
 namespace DictLib {
 
 void FrontCodedStrList::init(CoreLib::PrivateHeap& heap) {
-  _index = std::make_unique<CoreLib::FastArray<const char*>>(heap);
-  _arena = std::make_unique<CoreLib::MemoryArena>(kArenaChunk, heap);
+  _text = std::make_unique<CoreLib::HeapBuffer>(heap);
+  _used = 0;
+  _offsets.clear();
   _meter = nullptr;
 }
 
-const char* FrontCodedStrList::add(std::string_view text) {
-  if (!_index) init(CoreLib::PrivateHeap::processHeap());
-  char* copy = static_cast<char*>(_arena->alloc(static_cast<int>(text.size() + 1)));
-  std::memcpy(copy, text.data(), text.size());
-  copy[text.size()] = '\0';
-  _arena->addToTotal(static_cast<int>(text.size() + 1));
-  _index->add(copy);
-  _lengths.push_back(static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), kLongString)));
+void FrontCodedStrList::add(std::string_view text) {
+  std::memcpy(addUninitialized(text.size()), text.data(), text.size());
+}
+
+char* FrontCodedStrList::addUninitialized(std::size_t length) {
+  if (!_text) init(CoreLib::PrivateHeap::processHeap());
+  const std::uint64_t end = std::uint64_t(_used) + length + 1;
+  if (end > 0x7FFFFFFF) throw std::bad_alloc();
+  if (end > _text->size())
+    _text->resize(
+        static_cast<std::uint32_t>(std::max<std::uint64_t>(end, 2 * std::uint64_t(_text->size()))),
+        true);
+  char* copy = reinterpret_cast<char*>(_text->data()) + _used;
+  copy[length] = '\0';
+  _offsets.push_back(_used);
+  _used = static_cast<std::uint32_t>(end);
   return copy;
 }
 
-void FrontCodedStrList::reserve(std::uint32_t count) {
-  _lengths.reserve(std::min<std::uint32_t>(count, 1u << 20));
+void FrontCodedStrList::reserve(std::uint32_t count, std::uint32_t bytes) {
+  _offsets.reserve(std::min<std::uint32_t>(count, 1u << 20));
+  if (!_text) init(CoreLib::PrivateHeap::processHeap());
+  // A damaged count or total must not claim the memory of the machine.
+  bytes = std::min<std::uint32_t>(bytes, 1u << 26);
+  if (bytes > _text->size()) _text->resize(bytes, true);
 }
 
 void FrontCodedStrList::freeAll() {
-  if (_index) _index->removeAll();
-  if (_arena) _arena->freeAll();
-  _lengths.clear();
+  if (_text) _text->resize(0, false);
+  _used = 0;
+  _offsets.clear();
 }
 
 bool writeFrontCodedStrings(const FrontCodedStrList& list, COutZipFile& file, std::uint16_t key,
@@ -78,7 +92,9 @@ bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint
   CoreLib::HeapBuffer buffer;
   std::uint32_t total = 0, count = 0;
   unsigned threshold = 0;
-  std::string previous, decoded;
+  // Each string is decoded straight into the list from the stored form and the string
+  // before it, the list's last.
+  std::size_t previousLength = 0;
   auto complete = [&] {
     return static_cast<std::uint32_t>(list.getBytesUsed()) >= total ||
            static_cast<std::uint32_t>(list.getCount()) >= count;
@@ -102,7 +118,7 @@ bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint
       count = get32(4);
       threshold = static_cast<std::uint8_t>(p[8]);
       if (total == 0 || count == 0 || threshold <= 1) break;
-      list.reserve(count);
+      list.reserve(count, total);
       p += 9;
     }
     bool failed = false;
@@ -117,8 +133,10 @@ bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint
       // shared with the previous string's start (and end) around the middle.
       const std::string_view stored(p, std::size_t(nul - p));
       p = nul + 1;
+      std::size_t length;
       if (stored.empty() || static_cast<unsigned char>(stored[0]) >= threshold) {
-        previous.assign(stored);
+        length = stored.size();
+        std::memcpy(list.addUninitialized(length), stored.data(), length);
       } else {
         std::size_t pos = 0;
         unsigned head = 0, tail = 0;
@@ -140,14 +158,18 @@ bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint
           failed = true;
           break;
         }
-        const std::size_t n = std::min<std::size_t>(head, previous.size());
-        const std::size_t s = std::min<std::size_t>(tail, previous.size());
-        decoded.assign(previous, 0, n);
-        decoded.append(stored.substr(pos));
-        decoded.append(previous, previous.size() - s, s);
-        previous.swap(decoded);
+        const std::size_t n = std::min<std::size_t>(head, previousLength);
+        const std::size_t s = std::min<std::size_t>(tail, previousLength);
+        const std::size_t middle = stored.size() - pos;
+        length = n + middle + s;
+        char* decoded = list.addUninitialized(length);
+        // The list may have moved its text to make room.
+        const char* previous = list.getCount() > 1 ? list.itemAt(list.getCount() - 2) : "";
+        std::memcpy(decoded, previous, n);
+        std::memcpy(decoded + n, stored.data() + pos, middle);
+        std::memcpy(decoded + n + middle, previous + previousLength - s, s);
       }
-      list.add(previous);
+      previousLength = length;
     }
     if (failed) break;
   }

@@ -1,4 +1,4 @@
-// An unsorted list of strings copied into a memory arena, stored as one front-coded
+// An unsorted list of strings copied into one block of text, stored as one front-coded
 // component read from start to end (the rhyme dictionary's prefixes, the ending cache of
 // the grammatical dictionary).
 //
@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "corelib/FastArray.h"
-#include "corelib/MemoryArena.h"
 #include "corelib/PrivateHeap.h"
 
 namespace DictLib {
@@ -25,39 +23,45 @@ class COperationMeter;
 
 class FrontCodedStrList {
  public:
-  static constexpr int kArenaChunk = 4096;
-
   FrontCodedStrList() = default;
   explicit FrontCodedStrList(CoreLib::PrivateHeap& heap) { init(heap); }
   FrontCodedStrList(const FrontCodedStrList&) = delete;
   FrontCodedStrList& operator=(const FrontCodedStrList&) = delete;
 
-  // Pages of pointers and an arena of 4096-byte chunks on the heap; no meter.
+  // The strings' text goes on the heap, in one block that grows as they are added; no
+  // meter. Empties the list.
   void init(CoreLib::PrivateHeap& heap);
-  // Copies the text and its NUL into the arena; returns the copy.
-  const char* add(std::string_view text);
-  // Room for the lengths of that many strings (a list read whole knows its count).
-  void reserve(std::uint32_t count);
+  // Copies the text and its NUL to the end of the list.
+  void add(std::string_view text);
+  // Room for a string of that length and its NUL at the end of the list, to be written
+  // by the caller before the next add (a reader decodes straight into it). The pointer
+  // stays valid until the next add.
+  char* addUninitialized(std::size_t length);
+  // Room for that many strings of that many bytes in all, NULs included (a list read
+  // whole knows both).
+  void reserve(std::uint32_t count, std::uint32_t bytes = 0);
   void freeAll();
 
-  int getCount() const { return _index ? _index->getSize() : 0; }
-  const char* itemAt(int i) const { return _index->getAt(i); }
+  int getCount() const { return static_cast<int>(_offsets.size()); }
+  // Valid until the next add.
+  const char* itemAt(int i) const {
+    return reinterpret_cast<const char*>(_text->data()) + _offsets[static_cast<std::size_t>(i)];
+  }
   // The length of string i without walking it (a search builds words from thousands).
   int lengthAt(int i) const {
-    const std::uint16_t n = _lengths[static_cast<std::size_t>(i)];
-    return n < kLongString ? n : static_cast<int>(std::char_traits<char>::length(itemAt(i)));
+    const std::size_t k = static_cast<std::size_t>(i);
+    const std::uint32_t next = k + 1 < _offsets.size() ? _offsets[k + 1] : _used;
+    return static_cast<int>(next - _offsets[k] - 1);
   }
   // Bytes of the strings copied in, NULs included.
-  int getBytesUsed() const { return _arena ? _arena->totalBytes() : 0; }
+  int getBytesUsed() const { return static_cast<int>(_used); }
   COperationMeter* getMeter() const { return _meter; }
   void setMeter(COperationMeter* meter) { _meter = meter; }
 
  private:
-  static constexpr std::uint16_t kLongString = 0xFFFF;
-
-  std::unique_ptr<CoreLib::FastArray<const char*>> _index;
-  std::vector<std::uint16_t> _lengths;
-  std::unique_ptr<CoreLib::MemoryArena> _arena;
+  std::unique_ptr<CoreLib::HeapBuffer> _text;
+  std::uint32_t _used = 0;
+  std::vector<std::uint32_t> _offsets;
   COperationMeter* _meter = nullptr;
 };
 
