@@ -102,6 +102,9 @@ bool CLyrvaneApp::InitInstance(const QStringList& arguments) {
     frame->OnClipboardHotkey(notification);
   });
   _hook->Install();
+  connect(frame, &CMainFrame::hookSwitchesChanged, this, [this] {
+    if (_hook) _hook->PublishHookSwitches();
+  });
 
   // Without a notification area a hidden start would leave no way back to the window.
   if (commandLine.startHidden && _frame->GetTray().IsEnabled())
@@ -186,12 +189,15 @@ bool CLyrvaneApp::ActivateRussianKeyboardLayout() {
 void CLyrvaneApp::InstallSignalHandlers() {
   if (signalPipe[0] >= 0 || pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-  connect(notifier, &QSocketNotifier::activated, this, [] {
+  connect(notifier, &QSocketNotifier::activated, this, [this] {
     char buffer[16];
     while (read(signalPipe[0], buffer, sizeof buffer) > 0) {
     }
     // A normal quit: the session is saved on the way out.
-    QCoreApplication::quit();
+    if (_frame)
+      _frame->RequestQuit();
+    else
+      QCoreApplication::quit();
   });
   struct sigaction action {};
   action.sa_handler = onTerminate;

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -16,7 +18,9 @@
 #include <cstdio>
 
 #include "app/AppIcon.h"
-#include "app/PlaceholderView.h"
+#include "app/DictionaryViews.h"
+#include "app/FrameViewHost.h"
+#include "controls/SuperTooltip.h"
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
 #include "controls/ExceptionBoundary.h"
@@ -32,13 +36,6 @@ QString fromCp(const StrEx& s) {
 }
 
 StrEx toCp(const QString& s) { return StrEx(Platform::utf8ToCp1251(s.toStdString()).c_str()); }
-
-CShellView* placeholderFactory(DictLib::DictType type, QWidget* parent) {
-  QString name;
-  for (const DictViewInfo& row : CViewManager::DefaultRows())
-    if (row.dictType == type) name = row.fullName;
-  return new CPlaceholderView(type, name, parent);
-}
 
 // The stay-on-top item's images, ours: a pin lying ready to be pushed in (the window is
 // not pinned) and a pin pushed in (it is).
@@ -72,11 +69,16 @@ CMainFrame::CMainFrame(Options options)
       _noDictionaries(new QLabel(this)),
       _tray(new CSystemTray(this)),
       _trayMenu(new QMenu(this)),
-      _updateCheck(new CUpdateCheck(this)) {
+      _updateCheck(new CUpdateCheck(this)),
+      _dictionaries(std::make_unique<SharedDictionaries>()),
+      _tooltip(new CXSuperTooltip(this)) {
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(QStringLiteral("Lyrvane"));
   setWindowIcon(AppIcon());
-  if (!_options.viewFactory) _options.viewFactory = placeholderFactory;
+  if (!_options.viewFactory)
+    _options.viewFactory = [this](DictLib::DictType type, QWidget* parent) {
+      return CreateDictionaryView(type, parent, *_dictionaries, _viewHost.get());
+    };
   _views = std::make_unique<CViewManager>(_stack, _options.viewFactory, _options.fileCheck);
   _views->LoadViewList(GetAppSettings().DictionaryStatuses);
 
@@ -87,10 +89,20 @@ CMainFrame::CMainFrame(Options options)
   _noDictionaries->setText(QStringLiteral(
       "Файлы словарей не найдены.\nПоложите rus_rhymes.dic и другие словари в папку программы."));
   _stack->addWidget(_noDictionaries);
-  setCentralWidget(_stack);
+  // The active view's filter panel stands at the left of the views.
+  auto* central = new QWidget(this);
+  auto* row = new QHBoxLayout(central);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(_stack, 1);
+  setCentralWidget(central);
+  _viewHost = std::make_unique<CFrameViewHost>(this, row);
 
   SetupCommands();
   BuildTrayMenu();
+  _menuImages.LoadOwnImages();
+  _tooltip->LoadAccelerators(*_router);
+  qApp->installEventFilter(this);
 
   auto* toolbar = new QToolBar(this);
   toolbar->setObjectName(QStringLiteral("toolbar"));
@@ -127,10 +139,13 @@ CMainFrame::CMainFrame(Options options)
 }
 
 CMainFrame::~CMainFrame() {
+  qApp->removeEventFilter(this);
   try {
     GetAppSettings().DictionaryStatuses = _views->SaveViewList();
   } catch (const std::exception&) {
   }
+  // The views tell their host as they go: they go while it is still there.
+  delete takeCentralWidget();
 }
 
 void CMainFrame::SetupCommands() {
@@ -343,6 +358,9 @@ void CMainFrame::ApplyAlwaysOnTop() {
     pin->setChecked(pinned);
     pin->setText(pinned ? QStringLiteral("Открепить поверх других окон")
                         : QStringLiteral("Прикрепить поверх других окон"));
+    // On the toolbar the pin is an image (its text the tooltip): the narrow window keeps
+    // its room for the dictionary's name.
+    pin->setIcon(pinImage(pinned));
   }
   if (QAction* item = _router->GetAction(FrameCommand::pinWindowMenu)) {
     item->setText(pinned ? QStringLiteral("Открепить поверх других окон\tCtrl+T")
@@ -512,7 +530,24 @@ void CMainFrame::SaveSession() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   StorePlacement();
   event->accept();
-  QApplication::quit();
+  RequestQuit();
+}
+
+void CMainFrame::RequestQuit() {
+  bool running = false;
+  for (int i = 0; i < _views->GetCount(); ++i) {
+    CShellView* view = _views->GetInfo(i).view;
+    if (view && view->IsBusy()) {
+      view->CancelOperation();
+      running = true;
+    }
+  }
+  if (!running) {
+    QCoreApplication::quit();
+    return;
+  }
+  // Asked again from the main loop, after the run has returned there.
+  QTimer::singleShot(20, this, [this] { RequestQuit(); });
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -531,4 +566,18 @@ void CMainFrame::changeEvent(QEvent* event) {
   } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && _startupDone) {
     ScheduleUpdateCheck();
   }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // Esc while the tooltip shows closes the tooltip only, not the input or a page.
+  if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && _tooltip->isVisible()) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this) {
+      if (event->type() == QEvent::KeyPress) _tooltip->hide();
+      event->accept();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }

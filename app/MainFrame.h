@@ -14,8 +14,12 @@
 #include "app/UpdateCheck.h"
 #include "app/ViewManager.h"
 #include "controls/CommandRouter.h"
+#include "controls/Toolbars.h"
 
 class QStackedWidget;
+struct SharedDictionaries;
+class CFrameViewHost;
+class CXSuperTooltip;
 class QLabel;
 class QToolButton;
 
@@ -45,7 +49,8 @@ class CMainFrame : public QMainWindow {
  public:
   struct Options {
     bool startHidden = false;
-    // Makes the dictionary views; placeholder views when empty.
+    // Makes the dictionary views; the program's own views over the shared dictionaries
+    // (in the program folder) when empty.
     CViewManager::ViewFactory viewFactory;
     // Tells whether a dictionary file exists; the program folder when empty.
     CViewManager::FileCheck fileCheck;
@@ -59,6 +64,13 @@ class CMainFrame : public QMainWindow {
   CViewManager& GetViewManager() { return *_views; }
   CSystemTray& GetTray() { return *_tray; }
   CCommandRouter& GetRouter() { return *_router; }
+  // The rich tooltip of the toolbars, panels and messages, shared by the views.
+  CXSuperTooltip& GetSuperTooltip() { return *_tooltip; }
+  MenuCommandImages& GetMenuImages() { return _menuImages; }
+  // The active view takes the links of the tooltip.
+  void SetTooltipLinkHandler(std::function<void(const QString&)> handler) {
+    _tooltipLinks = std::move(handler);
+  }
   // std::invalid_argument when no dictionary is current.
   const DictViewInfo& GetCurrentDictViewInfo() const { return _views->GetCurrentInfo(); }
   void QueryInActiveView(const QString& text);
@@ -91,6 +103,11 @@ class CMainFrame : public QMainWindow {
   // What the last check learnt, for the about page (the message HTML-escaped).
   QString UpdateNewsHtml() const;
 
+  // Ends the program. A query that runs is asked to stop first (through its meter), and
+  // the program ends once the run has unwound: a quit taken inside the run's event pump
+  // would be held there, or cut the run off with its history entry half made.
+  void RequestQuit();
+
   // Stores the window's placement, the dictionary list, every view's history and the
   // settings. Safe to call any number of times; never throws.
   void SaveSession();
@@ -99,10 +116,13 @@ class CMainFrame : public QMainWindow {
   // The deferred start-up created the views.
   void startupDone();
   void updateHandled(bool automatic, bool newer);
+  // The user switched a key chord on or off: the chord watch must learn it.
+  void hookSwitchesChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnStartup();
@@ -130,4 +150,10 @@ class CMainFrame : public QMainWindow {
   bool _inTray = false;
   bool _minimisedToTray = false;
   bool _startupDone = false;
+  // The views hold counted references: a dictionary lives as long as its last view.
+  std::unique_ptr<SharedDictionaries> _dictionaries;
+  std::unique_ptr<CFrameViewHost> _viewHost;
+  CXSuperTooltip* _tooltip;
+  MenuCommandImages _menuImages;
+  std::function<void(const QString&)> _tooltipLinks;
 };

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QPropertyAnimation>
@@ -10,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -22,6 +25,7 @@
 #include "appdata/AppSettings.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/TempDirTesting.h"
+#include "views/testing/ViewTesting.h"
 
 namespace {
 
@@ -259,6 +263,113 @@ TEST(MainFrame, PinTwiceReturnsToTheNormalBand) {
   item->trigger();
   EXPECT_FALSE(frame.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(item->icon().pixmap(16).toImage(), unpinnedImage);
+}
+
+// A view with a word input, as the frame's keys find it.
+class InputView : public CShellView {
+ public:
+  InputView(DictLib::DictType type, QWidget* parent) : CShellView(parent), type(type) {
+    input = new QLineEdit(this);
+    setFocusProxy(input);
+  }
+  DictLib::DictType GetDictType() const override { return type; }
+  QString GetQueryWord() const override { return input->text(); }
+  void QueryWord(const QString& word) override { input->setText(word); }
+  void ClipboardQuery(const QString& text, bool force) override {
+    clipboardQueries << text + (force ? "!" : "");
+  }
+  DictLib::DictType type;
+  QLineEdit* input;
+  QStringList clipboardQueries;
+};
+
+TEST(MainFrame, DictionaryKeysSwitchViewsFromTheWordInput) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return true; };
+  options.viewFactory = [](DictLib::DictType type, QWidget* parent) {
+    return new InputView(type, parent);
+  };
+  GetAppSettings().DictionaryStatuses = CoreLib::StrEx("R,m=+,ex=+,S=+,R=+,e=+");
+  CMainFrame frame(options);
+  QSignalSpy started(&frame, &CMainFrame::startupDone);
+  ASSERT_TRUE(started.wait(5000));
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  CViewManager& views = frame.GetViewManager();
+  auto current = [&] { return views.GetCurrentInfo().shortName; };
+  auto input = [&] { return static_cast<InputView*>(views.GetActiveView())->input; };
+  ASSERT_EQ(current(), QStringLiteral("Рифмы"));
+  input()->setText(QStringLiteral("кошка"));
+  input()->setFocus();
+
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* to;
+    const char* word;  // the query word the view then holds
+  };
+  const Case cases[] = {
+      {Qt::Key_Tab, Qt::ControlModifier, "Эпитеты", ""},   // next, the query stays
+      {Qt::Key_Backtab, Qt::ShiftModifier, "Рифмы", "кошка"},  // previous, carried back
+      {Qt::Key_Tab, Qt::NoModifier, "Эпитеты", "кошка"},   // next, carried
+      {Qt::Key_Tab, Qt::NoModifier, "Слова", "кошка"},     // wraps to the first
+  };
+  for (const Case& c : cases) {
+    QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+    EXPECT_EQ(current(), QString::fromUtf8(c.to)) << c.to;
+    EXPECT_EQ(input()->text(), QString::fromUtf8(c.word)) << c.to;
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("%1 — Lyrvane").arg(QString::fromUtf8(c.to)));
+  }
+
+  // The clipboard chord queries the copied text in the view shown, forced.
+  QGuiApplication::clipboard()->setText(QStringLiteral("ложка"));
+  frame.OnClipboardHotkey(QStringLiteral(LYRVANE_HOOK_CTRL_CC));
+  EXPECT_EQ(static_cast<InputView*>(views.GetActiveView())->clipboardQueries,
+            QStringList{QStringLiteral("ложка!")});
+
+  // Ctrl+T pins the window and takes it back.
+  GetAppSettings().IsPinnedWindow = false;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+  EXPECT_TRUE(GetAppSettings().IsPinnedWindow);
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+  EXPECT_FALSE(GetAppSettings().IsPinnedWindow);
+  GetAppSettings().DictionaryStatuses = CoreLib::StrEx();
+}
+
+TEST(MainFrame, AQuitDuringAQueryStopsTheRunAndTheProgramEndsAfterIt) {
+  ViewTesting::FakeHost host;
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return true; };
+  options.viewFactory = [&host](DictLib::DictType, QWidget* parent) {
+    auto* view = new ViewTesting::TestView(&host);
+    view->setParent(parent);
+    return view;
+  };
+  GetAppSettings().DictionaryStatuses = CoreLib::StrEx();
+  CMainFrame frame(options);
+  QSignalSpy started(&frame, &CMainFrame::startupDone);
+  ASSERT_TRUE(started.wait(5000));
+  auto* view = static_cast<ViewTesting::TestView*>(frame.GetViewManager().GetActiveView());
+  std::vector<std::string> steps;
+  // The run reports progress, and the user ends the program from the events it pumps.
+  view->duringRun = [&] {
+    view->setRange(100, 10);
+    frame.close();
+    steps.push_back(view->isStopRequested() ? "asked to stop" : "not asked to stop");
+  };
+  QTimer::singleShot(0, &frame, [&] {
+    view->GetWordInput()->Edit()->SetWord(ViewTesting::W("кошка"));
+    view->RunQuery(true);
+    steps.push_back("run unwound");
+  });
+  // Had the quit been lost, this ends the wait.
+  QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_EQ(steps, (std::vector<std::string>{"asked to stop", "run unwound"}));
+  EXPECT_FALSE(view->isRunning());
 }
 
 QWidget* captionFlight() {

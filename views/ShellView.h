@@ -1,5 +1,5 @@
-// What the main frame and the view manager need of a dictionary view. The dictionary
-// views implement it; until they exist, CPlaceholderView stands in.
+// What the main frame and the view manager need of a dictionary view; the dictionary
+// views implement it.
 #pragma once
 
 #include <QString>
@@ -42,6 +42,8 @@ class CShellView : public QWidget {
 
   // Stops a running query at once.
   virtual void CancelOperation() {}
+  // A query runs (it pumps events while it works).
+  virtual bool IsBusy() const { return false; }
   // Called once after creation, before the view is first shown.
   virtual void InitialUpdate() {}
   // Writes what the view keeps between runs (its history); false when that failed.

@@ -69,7 +69,7 @@ class CWordView : public CShellView, public CViewMeter {
   virtual void QueryCurrentWord(bool addToHistory, bool post) = 0;
   virtual void PostQueryRequest(bool addToHistory);
   virtual bool RunQuery(bool addToHistory) = 0;
-  virtual bool IsBusy() const = 0;
+  bool IsBusy() const override = 0;
   virtual void RefreshResultList() = 0;
   virtual void UpdateFilterCounts() = 0;
   virtual void ChangeFontSize(bool larger);

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #define D static_cast<Display*>(_d)
 
@@ -87,6 +88,70 @@ void XClient::ctrlChord(bool insertKey, int times) {
   }
   XTestFakeKeyEvent(D, mod, False, 0);
   XSync(D, False);
+}
+
+void XClient::key(unsigned long keysym, bool ctrl, bool shift) {
+  const KeyCode control = XKeysymToKeycode(D, XK_Control_L);
+  const KeyCode shiftKey = XKeysymToKeycode(D, XK_Shift_L);
+  const KeyCode code = XKeysymToKeycode(D, keysym);
+  if (ctrl) XTestFakeKeyEvent(D, control, True, 0);
+  if (shift) XTestFakeKeyEvent(D, shiftKey, True, 0);
+  XTestFakeKeyEvent(D, code, True, 0);
+  XTestFakeKeyEvent(D, code, False, 0);
+  if (shift) XTestFakeKeyEvent(D, shiftKey, False, 0);
+  if (ctrl) XTestFakeKeyEvent(D, control, False, 0);
+  XSync(D, False);
+}
+
+void XClient::type(const QString& text) {
+  // A keycode the keyboard leaves free takes each letter in turn.
+  int low = 0, high = 0, perCode = 0;
+  XDisplayKeycodes(D, &low, &high);
+  KeySym* map = XGetKeyboardMapping(D, KeyCode(low), high - low + 1, &perCode);
+  int spare = 0;
+  for (int code = high; code >= low && !spare; --code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+    if (empty) spare = code;
+  }
+  XFree(map);
+  if (!spare) return;
+  for (const QChar c : text) {
+    KeySym sym = c.unicode() < 0x100 ? KeySym(c.unicode()) : KeySym(0x01000000 | c.unicode());
+    KeySym both[2] = {sym, sym};
+    XChangeKeyboardMapping(D, spare, 2, both, 1);
+    XSync(D, False);
+    // The program reads the new mapping before the key that uses it.
+    usleep(50000);
+    XTestFakeKeyEvent(D, KeyCode(spare), True, 0);
+    XTestFakeKeyEvent(D, KeyCode(spare), False, 0);
+    XSync(D, False);
+    usleep(50000);
+  }
+  KeySym none[2] = {NoSymbol, NoSymbol};
+  XChangeKeyboardMapping(D, spare, 2, none, 1);
+  XSync(D, False);
+}
+
+void XClient::focus(unsigned long window) {
+  XRaiseWindow(D, window);
+  XSetInputFocus(D, window, RevertToParent, CurrentTime);
+  XSync(D, False);
+}
+
+QString XClient::windowName(unsigned long window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  QString name;
+  if (XGetWindowProperty(D, window, XInternAtom(D, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(D, "UTF8_STRING", False), &type, &format, &items, &after,
+                         &data) == Success &&
+      data && format == 8)
+    name = QString::fromUtf8(reinterpret_cast<const char*>(data), int(items));
+  if (data) XFree(data);
+  return name;
 }
 
 bool XClient::trayRunning() {

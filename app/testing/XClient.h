@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <vector>
 
 struct XWindowInfo {
@@ -29,6 +30,14 @@ class XClient {
   QImage grab(unsigned long window);
   // Holds Control, presses the key `times` times, releases Control.
   void ctrlChord(bool insertKey, int times);
+  // A key by its X keysym, with Control and Shift held as asked.
+  void key(unsigned long keysym, bool ctrl = false, bool shift = false);
+  // Types text letter by letter, as from a keyboard that has each letter (Cyrillic too).
+  void type(const QString& text);
+  // Gives the window the keyboard, as a window manager does with the window clicked.
+  void focus(unsigned long window);
+  // The window's title (_NET_WM_NAME).
+  QString windowName(unsigned long window);
   // Whether a notification area runs (its selection has an owner).
   bool trayRunning();
   // Whether some client owns the CLIPBOARD selection.
