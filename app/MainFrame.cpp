@@ -190,8 +190,9 @@ void CMainFrame::SetupCommands() {
       [this] { close(); });
   add(FrameCommand::about, QStringLiteral("О программе Lyrvane"), QKeySequence(),
       [this] { ShowAbout(); });
-  add(FrameCommand::help, QStringLiteral("Справка"), QKeySequence(Qt::Key_F1),
-      [this] { ShowAbout(); });
+  // F1 belongs to the view shown, which opens its about page with the keys table; a second
+  // F1 on the frame would make the key ambiguous and then neither would answer.
+  add(FrameCommand::help, QStringLiteral("Справка"), QKeySequence(), [this] { ShowAbout(); });
   add(FrameCommand::toggleTray, QStringLiteral("Раскрыть"), QKeySequence(), [this] {
     if (isVisible() && !isMinimized()) {
       HideToTray();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -271,6 +272,12 @@ class InputView : public CShellView {
   InputView(DictLib::DictType type, QWidget* parent) : CShellView(parent), type(type) {
     input = new QLineEdit(this);
     setFocusProxy(input);
+    // The views take F1 for their about page, from any of their widgets.
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QAction::triggered, this, [this] { ++helpKeys; });
+    addAction(help);
   }
   DictLib::DictType GetDictType() const override { return type; }
   QString GetQueryWord() const override { return input->text(); }
@@ -281,6 +288,7 @@ class InputView : public CShellView {
   DictLib::DictType type;
   QLineEdit* input;
   QStringList clipboardQueries;
+  int helpKeys = 0;
 };
 
 TEST(MainFrame, DictionaryKeysSwitchViewsFromTheWordInput) {
@@ -321,6 +329,10 @@ TEST(MainFrame, DictionaryKeysSwitchViewsFromTheWordInput) {
     EXPECT_EQ(input()->text(), QString::fromUtf8(c.word)) << c.to;
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("%1 — Lyrvane").arg(QString::fromUtf8(c.to)));
   }
+
+  // F1 reaches the view shown (the frame takes no F1 of its own).
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  EXPECT_EQ(static_cast<InputView*>(views.GetActiveView())->helpKeys, 1);
 
   // The clipboard chord queries the copied text in the view shown, forced.
   QGuiApplication::clipboard()->setText(QStringLiteral("ложка"));
