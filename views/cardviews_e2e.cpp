@@ -141,10 +141,8 @@ class ViewE2E : public ::testing::Test {
     QApplication::processEvents();
     if (view->IsCardShown()) ControlsTesting::WaitShown(*view->GetCard());
     QTest::qWait(200);
-    QDir().mkpath(LYRVANE_SCREENSHOT_DIR);
-    const QPixmap p = frame->screen()->grabWindow(frame->winId());
-    ASSERT_FALSE(p.isNull());
-    p.save(QStringLiteral(LYRVANE_SCREENSHOT_DIR "/%1").arg(QLatin1String(name)));
+    ASSERT_TRUE(
+        ControlsTesting::SaveWindowShot(frame.get(), QStringLiteral(LYRVANE_SCREENSHOT_DIR), name));
   }
 
   // Types the text into the input as keys (Cyrillic letters go as the text of a key).

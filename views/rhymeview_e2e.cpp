@@ -166,10 +166,8 @@ class RhymeViewE2E : public ::testing::Test {
   void Shot(const char* name) {
     QApplication::processEvents();
     QTest::qWait(300);
-    QDir().mkpath(LYRVANE_SCREENSHOT_DIR);
-    const QPixmap p = frame->screen()->grabWindow(frame->winId());
-    ASSERT_FALSE(p.isNull());
-    p.save(QStringLiteral(LYRVANE_SCREENSHOT_DIR "/%1").arg(QLatin1String(name)));
+    ASSERT_TRUE(
+        ControlsTesting::SaveWindowShot(frame.get(), QStringLiteral(LYRVANE_SCREENSHOT_DIR), name));
   }
 
   // Types the word into the input and presses Enter; waits for the rhymes on the card.

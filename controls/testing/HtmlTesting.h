@@ -2,8 +2,11 @@
 // find where a word element lies. Include from tests only.
 #pragma once
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPixmap>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
 #include <QVBoxLayout>
@@ -89,5 +92,13 @@ inline QPoint WordCenter(SimpleBrowser& b, int i) {
 
 // The widget of the view that takes the mouse and the keys.
 inline QWidget* Inner(SimpleBrowser& b) { return b.View()->focusProxy(); }
+
+// Saves the window as the screen shows it into the folder, for a person to look at; false
+// when nothing could be grabbed or written.
+inline bool SaveWindowShot(QWidget* window, const QString& folder, const char* name) {
+  QDir().mkpath(folder);
+  const QPixmap p = window->screen()->grabWindow(window->winId());
+  return !p.isNull() && p.save(folder + QLatin1Char('/') + QLatin1String(name));
+}
 
 }  // namespace ControlsTesting
