@@ -27,6 +27,7 @@
 #include "views/MorphView.h"
 #include "views/ViewCommands.h"
 #include "views/XmlDictView.h"
+#include "views/testing/ViewTesting.h"
 
 namespace fs = std::filesystem;
 
@@ -70,34 +71,19 @@ CoreLib::CPtr<DictLib::MorphDict> SharedMorph() {
 
 // The main frame's part: one window with the panel at the left of the view; an error the
 // view reports fails the test.
-class TestFrame : public QWidget, public IViewHost {
+class TestFrame : public ViewTesting::PanelFrame {
  public:
-  TestFrame() : _layout(new QHBoxLayout(this)) {
-    _layout->setContentsMargins(0, 0, 0, 0);
-    _layout->setSpacing(0);
-    resize(1000, 680);
-  }
-  QWidget* GetMainWindow() override { return this; }
-  bool IsActiveView(const CShellView*) const override { return true; }
-  void ShowControlBar(QWidget* bar, bool show) override {
-    if (!bar) return;
-    if (_layout->indexOf(bar) < 0) _layout->insertWidget(0, bar);
-    bar->setVisible(show);
-  }
+  TestFrame() : PanelFrame(680) {}
   void ReportError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
   bool SetViewAvailable(const CShellView*, bool available) override {
     checked = true;
     this->available = available;
     return false;
   }
-  void Add(QWidget* view) { _layout->addWidget(view, 1); }
 
   // The view has checked its dictionaries (and loaded its history file).
   bool checked = false;
   bool available = false;
-
- private:
-  QHBoxLayout* _layout;
 };
 
 // The syllables of a word: its vowels.

@@ -30,6 +30,7 @@
 #include "platform/TempDirTesting.h"
 #include "views/ResultListRules.h"
 #include "views/RhymeView.h"
+#include "views/testing/ViewTesting.h"
 
 namespace fs = std::filesystem;
 using PhoneticsLib::RhymeQualityLevel;
@@ -40,20 +41,9 @@ const fs::path kBin = LYRVANE_RELEASE_BIN_DIR;
 
 // The main frame's part: one window with the panel at the left of the view, the
 // clipboard, and questions answered as the test says.
-class TestFrame : public QWidget, public IViewHost {
+class TestFrame : public ViewTesting::PanelFrame {
  public:
-  TestFrame() : _layout(new QHBoxLayout(this)) {
-    _layout->setContentsMargins(0, 0, 0, 0);
-    _layout->setSpacing(0);
-    resize(1000, 720);
-  }
-  QWidget* GetMainWindow() override { return this; }
-  bool IsActiveView(const CShellView*) const override { return true; }
-  void ShowControlBar(QWidget* bar, bool show) override {
-    if (!bar) return;
-    if (_layout->indexOf(bar) < 0) _layout->insertWidget(0, bar);
-    bar->setVisible(show);
-  }
+  TestFrame() : PanelFrame(720) {}
   QString GetClipboardText() override { return QGuiApplication::clipboard()->text(); }
   bool SetClipboardText(const QString& text) override {
     QGuiApplication::clipboard()->setText(text);
@@ -61,8 +51,6 @@ class TestFrame : public QWidget, public IViewHost {
   }
   bool AskYesNo(const QString& text) override { return Ask(text); }
   bool AskOkCancel(const QString& text) override { return Ask(text); }
-  void Add(QWidget* view) { _layout->addWidget(view, 1); }
-
   bool answer = true;
   QStringList questions;
 
@@ -71,7 +59,6 @@ class TestFrame : public QWidget, public IViewHost {
     questions << text;
     return answer;
   }
-  QHBoxLayout* _layout;
 };
 
 QString Utf8(const CoreLib::StrEx& s) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <functional>
@@ -36,6 +37,28 @@ inline void Type(QWidget* w, const QString& text) {
     QApplication::sendEvent(w, &release);
   }
 }
+
+// The main frame's part for the end-to-end tests: one window with the filter panel at the
+// left of the view, as the program lays them out.
+class PanelFrame : public QWidget, public IViewHost {
+ public:
+  explicit PanelFrame(int height) : _layout(new QHBoxLayout(this)) {
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+    resize(1000, height);
+  }
+  QWidget* GetMainWindow() override { return this; }
+  bool IsActiveView(const CShellView*) const override { return true; }
+  void ShowControlBar(QWidget* bar, bool show) override {
+    if (!bar) return;
+    if (_layout->indexOf(bar) < 0) _layout->insertWidget(0, bar);
+    bar->setVisible(show);
+  }
+  void Add(QWidget* view) { _layout->addWidget(view, 1); }
+
+ private:
+  QHBoxLayout* _layout;
+};
 
 class FakeHost : public IViewHost {
  public:
