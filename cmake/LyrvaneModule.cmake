@@ -63,7 +63,9 @@ function(lyrvane_module name)
              $<TARGET_FILE:${name}_e2e>)
     # The web view composes its page in software there: the GL path under Xvfb leaks from
     # driver code the leak checker cannot trace.
+    # They are the longest tests and run their cases one after another: started first, they
+    # run beside the many short ones instead of after them.
     set_tests_properties(${name}_e2e PROPERTIES ENVIRONMENT
-                         "${env};QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=software")
+                         "${env};QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=software" COST 10000)
   endif()
 endfunction()
