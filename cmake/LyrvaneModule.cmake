@@ -17,8 +17,6 @@ function(lyrvane_module name)
     target_link_libraries(${name} PUBLIC ${M_DEPS})
     if(M_GUI)
       set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    elseif(LYRVANE_LTO_ACTIVE)
-      target_compile_options(${name} PRIVATE -flto=1 -ffat-lto-objects)
     endif()
   else()
     add_library(${name} INTERFACE)
@@ -67,14 +65,5 @@ function(lyrvane_module name)
     # driver code the leak checker cannot trace.
     set_tests_properties(${name}_e2e PROPERTIES ENVIRONMENT
                          "${env};QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=software")
-  endif()
-endfunction()
-
-# lyrvane_link_optimised(TARGET): the program is linked with the whole-program optimisation
-# over the engine's libraries in a release build (see LYRVANE_LTO).
-function(lyrvane_link_optimised target)
-  if(LYRVANE_LTO_ACTIVE)
-    target_compile_options(${target} PRIVATE -flto=1 -ffat-lto-objects)
-    target_link_options(${target} PRIVATE -flto=1 -flto-partition=one)
   endif()
 endfunction()
