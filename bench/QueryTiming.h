@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -43,22 +44,40 @@ inline std::u16string dictionaryPath(const char16_t* name) {
 // Runs `query` on one word per iteration, the words in turn, and reports the time of one
 // query: its median, 95th percentile and worst, and the worst of the first round over the
 // words, when nothing is cached yet. `tally` is called after each query, outside the
-// time, to count what it gave.
+// time, to count what it gave. With LYRVANE_BENCH_SLOWEST=N in the environment, the N
+// words of the highest median time are printed to the standard error, to find the tail.
 template <typename Query, typename Tally>
 void timeQueries(benchmark::State& state, Query&& query, Tally&& tally) {
   const std::size_t n = std::size(kWords);
   std::vector<double> times, firstRound;
+  std::vector<std::vector<double>> byWord(n);
   std::size_t next = 0;
   for (auto _ : state) {
-    const char* word = kWords[next++ % n];
+    const std::size_t k = next++ % n;
+    const char* word = kWords[k];
     const auto start = Clock::now();
     query(word);
     const double ms = milliseconds(start, Clock::now());
     times.push_back(ms);
+    byWord[k].push_back(ms);
     if (next <= n) firstRound.push_back(ms);
     tally();
   }
   if (times.empty()) return;
+  if (const char* slowest = std::getenv("LYRVANE_BENCH_SLOWEST")) {
+    std::vector<std::pair<double, std::size_t>> medians;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (byWord[k].empty()) continue;
+      std::sort(byWord[k].begin(), byWord[k].end());
+      medians.emplace_back(byWord[k][byWord[k].size() / 2], k);
+    }
+    std::sort(medians.rbegin(), medians.rend());
+    const std::size_t shown =
+        std::min<std::size_t>(medians.size(), std::strtoul(slowest, nullptr, 10));
+    for (std::size_t i = 0; i < shown; ++i)
+      std::fprintf(stderr, "%8.3f ms  %s\n", medians[i].first,
+                   Platform::cp1251ToUtf8(kWords[medians[i].second]).c_str());
+  }
   std::sort(times.begin(), times.end());
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["p95_ms"] = times[times.size() * 95 / 100];

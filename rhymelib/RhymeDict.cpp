@@ -70,30 +70,32 @@ bool RhymeDict::_readIntervalIndex(DictLib::CInpZipFile& reader) {
   return _intervals.assignBlocks(component.startBlk, component.blkCount);
 }
 
-bool RhymeDict::_readPrefixes(DictLib::CInpZipFile& reader) {
-  if (!DictLib::readFrontCodedStrings(_prefixes, reader, prefixComponent)) return false;
-  int count = _prefixes.getCount();
-  if (std::uint32_t(count) > kMaxPrefixIndex + 1) return false;
-  // Prefixes are found by bisection: they must be in the alphabet order.
+namespace {
+
+// Prefixes are found by bisection: each must follow the one before it in the alphabet
+// order. Neighbours share most of their letters, and the front coding tells how many of
+// them at least: the comparison starts there.
+bool prefixFollows(std::string_view a, std::string_view b, std::size_t same) {
+  const std::size_t la = a.size(), lb = b.size();
+  while (same < la && same < lb && a[same] == b[same]) ++same;
+  if (same == la || same == lb) return la < lb;  // one begins the other
   const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
-  const char* a = count > 0 ? _prefixes.itemAt(0) : nullptr;
-  int la = count > 0 ? _prefixes.lengthAt(0) : 0;
-  for (int i = 1; i < count; ++i) {
-    const char* b = _prefixes.itemAt(i);
-    const int lb = _prefixes.lengthAt(i);
-    // Neighbours share most of their letters: the comparison starts where they differ.
-    int same = 0;
-    while (same < la && same < lb && a[same] == b[same]) ++same;
-    int r = 0;
-    if (same < la && same < lb && alphabet.isLower(a[same]) && alphabet.isLower(b[same]))
-      r = alphabet.caseIndex(a[same]) - alphabet.caseIndex(b[same]);
-    if (r == 0) r = CoreLib::compareText(a + same, la - same, b + same, lb - same);
-    a = b;
-    la = lb;
-    if (r >= 0) {
-      _prefixes.freeAll();
-      return false;
-    }
+  int r = 0;
+  if (alphabet.isLower(a[same]) && alphabet.isLower(b[same]))
+    r = alphabet.caseIndex(a[same]) - alphabet.caseIndex(b[same]);
+  if (r == 0)
+    r = CoreLib::compareText(a.data() + same, int(la - same), b.data() + same, int(lb - same));
+  return r < 0;
+}
+
+}  // namespace
+
+bool RhymeDict::_readPrefixes(DictLib::CInpZipFile& reader) {
+  if (!DictLib::readFrontCodedStrings(_prefixes, reader, prefixComponent, prefixFollows))
+    return false;
+  if (std::uint32_t(_prefixes.getCount()) > kMaxPrefixIndex + 1) {
+    _prefixes.freeAll();
+    return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "dictlib/results/ResultWords.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -580,6 +581,19 @@ void ResultWords::removeFoundWord(int i) {
 
 namespace {
 
+// The class in the highest byte, then the alphabet places (plus one) of the word's first
+// seven letters while they are small letters; the rest of the bytes 0.
+std::uint64_t sortKey(const ResultWord& w, const CoreLib::Alphabet& alphabet) {
+  std::uint64_t key = std::uint64_t(std::uint8_t(w.partOfSpeech)) << 56;
+  const char* text = w.c_str();
+  for (int i = 0; i < 7 && alphabet.isLower(text[i]); ++i) {
+    const int place = alphabet.caseIndex(text[i]) + 1;
+    if (place > 0xFF) break;
+    key |= std::uint64_t(place) << (48 - 8 * i);
+  }
+  return key;
+}
+
 void sortWords(_ResultWordsT& list) {
   ResultWordComparer comparer(list.params.sortOrder, list.params.ascending);
   // By class, the order of the variants' filter after every search: the comparison
@@ -587,13 +601,38 @@ void sortWords(_ResultWordsT& list) {
   if (list.params.sortOrder.key == WordField::partOfSpeech && !list.params.sortOrder.fromEnd) {
     const int direction = list.params.ascending ? 1 : -1;
     const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
-    CoreLib::quickSort([&list](int i) -> ResultWord*& { return list.slot(i); }, 0, list.getCount(),
-                       [direction, &alphabet](const ResultWord* a, const ResultWord* b) {
-                         int r = sign(int(a->partOfSpeech) - int(b->partOfSpeech));
-                         if (r == 0) r = compareWords(*a, *b, alphabet);
-                         if (r == 0) r = sign(gramOf(*a).compare(gramOf(*b)));
-                         return direction * r;
+    auto compare = [&alphabet](const ResultWord* a, const ResultWord* b) {
+      int r = sign(int(a->partOfSpeech) - int(b->partOfSpeech));
+      if (r == 0) r = compareWords(*a, *b, alphabet);
+      if (r == 0) r = sign(gramOf(*a).compare(gramOf(*b)));
+      return r;
+    };
+    // A list of rhymes is sorted so after every search. Most pairs are told apart by the
+    // class and the first few small letters, packed into one number per word: where two
+    // numbers differ in a place both fill, that place decides as the comparison would.
+    // Every other pair is compared in full, so the order is the comparison's own.
+    struct Keyed {
+      std::uint64_t key;
+      ResultWord* word;
+    };
+    const int n = list.getCount();
+    std::vector<Keyed> keyed(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      ResultWord* w = list.slot(i);
+      keyed[std::size_t(i)] = Keyed{sortKey(*w, alphabet), w};
+    }
+    CoreLib::quickSort([&keyed](int i) -> Keyed& { return keyed[std::size_t(i)]; }, 0, n,
+                       [direction, &compare](const Keyed& a, const Keyed& b) {
+                         if (a.key != b.key) {
+                           const int shift = 56 - (std::countl_zero(a.key ^ b.key) & ~7);
+                           const unsigned ka = unsigned(a.key >> shift) & 0xFF;
+                           const unsigned kb = unsigned(b.key >> shift) & 0xFF;
+                           if (shift == 56 || (ka != 0 && kb != 0))
+                             return ka < kb ? -direction : direction;
+                         }
+                         return direction * compare(a.word, b.word);
                        });
+    for (int i = 0; i < n; ++i) list.slot(i) = keyed[std::size_t(i)].word;
     return;
   }
   CoreLib::quickSort(

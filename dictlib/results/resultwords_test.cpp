@@ -260,6 +260,30 @@ TEST_F(ResultWordsTest, SortsByEveryField) {
                std::invalid_argument);
 }
 
+// The sort by class decides most pairs by their first small letters alone: its order must
+// stay the full comparison's where the words share more than those letters, or differ in a
+// capital, a hyphen, a length or the class.
+TEST_F(ResultWordsTest, SortByClassKeepsTheFullComparisonsOrder) {
+  FixedList list;
+  for (const char* text : {"малиновкаб"_w, "малиновкаа"_w, "малиновка"_w, "Мария"_w, "мария"_w,
+                           "марияа"_w, "ёж"_w, "еж"_w, "ежа"_w, "жук"_w, "как-то"_w, "какао"_w,
+                           "как"_w, "ко"_w, "кот"_w, "Кот"_w, "КОТ"_w, "ко-ко"_w})
+    for (int pos : {int(PartOfSpeechClass::noun), int(PartOfSpeechClass::verb)})
+      list.add({text, 1, pos});
+  list.add({"кот"_w, 0, PartOfSpeechClass::noun});  // the stress decides
+  list.setImmediate(true);
+  list.restartSearch();
+  for (const bool ascending : {true, false}) {
+    list.setSortOrder(SortOrder(WordField::partOfSpeech, 0), ascending);
+    ASSERT_EQ(list.getCount(), 37);
+    const ResultWordComparer full(SortOrder(WordField::partOfSpeech, 0), ascending);
+    for (int i = 1; i < list.getCount(); ++i)
+      EXPECT_LT(full.compare(list.getShownWord(i - 1), list.getShownWord(i)), 0)
+          << ascending << " " << Platform::cp1251ToUtf8(list.getShownWord(i - 1).c_str()) << " / "
+          << Platform::cp1251ToUtf8(list.getShownWord(i).c_str());
+  }
+}
+
 TEST_F(ResultWordsTest, RequestsWaitForThePendingActionUnlessImmediate) {
   FixedList list;
   fillByBadness(list, {3, 2, 1});

@@ -82,98 +82,105 @@ bool writeFrontCodedStrings(const FrontCodedStrList& list, COutZipFile& file, st
   return true;
 }
 
-bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint16_t key) {
+bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint16_t key,
+                           FrontCodedOrderCheck inOrder) {
   list.freeAll();
   const int component = file.isOpen() ? file.findComponent(key) : -1;
   if (component < 0) return false;
+  if (!list._text) list.init(CoreLib::PrivateHeap::processHeap());
   const CZipFile::ComponentEntry& entry = file.getComponent(component);
   // Read block by block, each walked in place: a string never continues into the next
-  // block, and every block ends with a string's NUL.
+  // block, and every block ends with a string's NUL. Each string is decoded straight into
+  // the list's text from its stored form and the string before it, the list's last; the
+  // text was sized to the stated total, so that only a damaged file makes it grow.
   CoreLib::HeapBuffer buffer;
   std::uint32_t total = 0, count = 0;
   unsigned threshold = 0;
-  // Each string is decoded straight into the list from the stored form and the string
-  // before it, the list's last.
-  std::size_t previousLength = 0;
-  auto complete = [&] {
-    return static_cast<std::uint32_t>(list.getBytesUsed()) >= total ||
-           static_cast<std::uint32_t>(list.getCount()) >= count;
+  std::uint32_t previous = 0, previousLength = 0;
+  auto room = [&list](std::uint64_t bytes) {
+    const std::uint64_t end = std::uint64_t(list._used) + bytes;
+    if (end > 0x7FFFFFFF) throw std::bad_alloc();
+    if (end > list._text->size())
+      list._text->resize(static_cast<std::uint32_t>(
+                             std::max<std::uint64_t>(end, 2 * std::uint64_t(list._text->size()))),
+                         true);
+    return reinterpret_cast<char*>(list._text->data());
   };
+  auto complete = [&] { return list._used >= total || list._offsets.size() >= count; };
+  bool failed = false;
   for (std::uint32_t b = 0; b < entry.blkCount && !(b > 0 && complete()); ++b) {
     const int block = static_cast<int>(entry.startBlk + b);
     const std::uint32_t size = file.getBlock(block).size;
     if (size == 0) continue;
     if (file.readBlock(block, buffer) != size) break;
-    const char* p = reinterpret_cast<const char*>(buffer.data());
-    const char* end = p + size;
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
+    const unsigned char* end = p + size;
     if (b == 0) {
       // The header: int32 total, int32 count and the threshold byte.
       if (size < 9) break;
       auto get32 = [&](int at) {
-        const auto* q = reinterpret_cast<const std::uint8_t*>(p + at);
-        return std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 | std::uint32_t(q[2]) << 16 |
-               std::uint32_t(q[3]) << 24;
+        return std::uint32_t(p[at]) | std::uint32_t(p[at + 1]) << 8 |
+               std::uint32_t(p[at + 2]) << 16 | std::uint32_t(p[at + 3]) << 24;
       };
       total = get32(0);
       count = get32(4);
-      threshold = static_cast<std::uint8_t>(p[8]);
+      threshold = p[8];
       if (total == 0 || count == 0 || threshold <= 1) break;
       list.reserve(count, total);
       p += 9;
     }
-    bool failed = false;
     // What follows the stated strings is not read.
     while (p < end && !complete()) {
-      const char* nul = static_cast<const char*>(std::memchr(p, 0, std::size_t(end - p)));
+      // The stored form (see FrontCoder): a whole string, or counts of the characters
+      // shared with the previous string's start (and end) around the middle.
+      const auto* nul = static_cast<const unsigned char*>(std::memchr(p, 0, std::size_t(end - p)));
       if (!nul) {
         failed = true;
         break;
       }
-      // The stored form (see FrontCoder): a whole string, or counts of the characters
-      // shared with the previous string's start (and end) around the middle.
-      const std::string_view stored(p, std::size_t(nul - p));
-      p = nul + 1;
-      std::size_t length;
-      if (stored.empty() || static_cast<unsigned char>(stored[0]) >= threshold) {
-        length = stored.size();
-        std::memcpy(list.addUninitialized(length), stored.data(), length);
-      } else {
-        std::size_t pos = 0;
-        unsigned head = 0, tail = 0;
+      unsigned head = 0, tail = 0;
+      if (p < nul && *p < threshold) {
         auto readCount = [&](unsigned& n) {
-          const auto c = static_cast<unsigned char>(stored[pos]);
-          if (c != 1) {
-            n = c;
-            pos += 1;
+          if (*p != 1) {
+            n = *p++;
             return true;
           }
-          if (pos + 1 >= stored.size()) return false;
-          n = static_cast<unsigned char>(stored[pos + 1]);
-          pos += 2;
+          if (p + 1 >= nul) return false;
+          n = p[1];
+          p += 2;
           return true;
         };
-        if (!readCount(head) ||
-            (pos < stored.size() && static_cast<unsigned char>(stored[pos]) < threshold &&
-             !readCount(tail))) {
+        if (!readCount(head) || (p < nul && *p < threshold && !readCount(tail))) {
           failed = true;
           break;
         }
-        const std::size_t n = std::min<std::size_t>(head, previousLength);
-        const std::size_t s = std::min<std::size_t>(tail, previousLength);
-        const std::size_t middle = stored.size() - pos;
-        length = n + middle + s;
-        char* decoded = list.addUninitialized(length);
-        // The list may have moved its text to make room.
-        const char* previous = list.getCount() > 1 ? list.itemAt(list.getCount() - 2) : "";
-        std::memcpy(decoded, previous, n);
-        std::memcpy(decoded + n, stored.data() + pos, middle);
-        std::memcpy(decoded + n + middle, previous + previousLength - s, s);
       }
+      const std::size_t middle = std::size_t(nul - p);
+      const std::uint32_t n = std::min<std::uint32_t>(head, previousLength);
+      const std::uint32_t s = std::min<std::uint32_t>(tail, previousLength);
+      const std::uint32_t length = n + static_cast<std::uint32_t>(middle) + s;
+      char* text = room(std::uint64_t(length) + 1);
+      char* decoded = text + list._used;
+      const char* before = text + previous;
+      std::memcpy(decoded, before, n);
+      std::memcpy(decoded + n, p, middle);
+      std::memcpy(decoded + n + middle, before + previousLength - s, s);
+      decoded[length] = '\0';
+      p = nul + 1;
+      if (inOrder && !list._offsets.empty() &&
+          !inOrder(std::string_view(before, previousLength), std::string_view(decoded, length),
+                   n)) {
+        failed = true;
+        break;
+      }
+      list._offsets.push_back(list._used);
+      previous = list._used;
       previousLength = length;
+      list._used += length + 1;
     }
     if (failed) break;
   }
-  if (total == 0 || static_cast<std::uint32_t>(list.getCount()) != count ||
+  if (failed || total == 0 || static_cast<std::uint32_t>(list.getCount()) != count ||
       static_cast<std::uint32_t>(list.getBytesUsed()) != total) {
     list.freeAll();
     return false;

@@ -21,6 +21,17 @@ class CInpZipFile;
 class COutZipFile;
 class COperationMeter;
 
+class FrontCodedStrList;
+
+// Asked of every string a list reads after its first: whether it may follow the one before
+// it, of which its first `shared` characters are known to be a copy (the front coding
+// says so), so that a check of their order starts there. False refuses the list.
+using FrontCodedOrderCheck = bool (*)(std::string_view previous, std::string_view current,
+                                      std::size_t shared);
+
+bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint16_t key,
+                           FrontCodedOrderCheck inOrder);
+
 class FrontCodedStrList {
  public:
   FrontCodedStrList() = default;
@@ -59,6 +70,10 @@ class FrontCodedStrList {
   void setMeter(COperationMeter* meter) { _meter = meter; }
 
  private:
+  // Decodes a whole block of stored strings straight into the text.
+  friend bool readFrontCodedStrings(FrontCodedStrList&, CInpZipFile&, std::uint16_t,
+                                    FrontCodedOrderCheck);
+
   std::unique_ptr<CoreLib::HeapBuffer> _text;
   std::uint32_t _used = 0;
   std::vector<std::uint32_t> _offsets;
@@ -70,7 +85,10 @@ class FrontCodedStrList {
 bool writeFrontCodedStrings(const FrontCodedStrList& list, COutZipFile& file, std::uint16_t key,
                             std::uint32_t blockSize);
 // Reads a component written so into the (emptied) list; false, with the list empty, when
-// the strings do not add up to the stored count and total.
-bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint16_t key);
+// the strings do not add up to the stored count and total, or `inOrder` (when given)
+// refuses one.
+inline bool readFrontCodedStrings(FrontCodedStrList& list, CInpZipFile& file, std::uint16_t key) {
+  return readFrontCodedStrings(list, file, key, nullptr);
+}
 
 }  // namespace DictLib

@@ -478,6 +478,85 @@ TEST_F(StringArrays, FrontCodedListRoundTrip) {
   out2.abort();
 }
 
+// The order check sees each string after the first with the one before it and a count of
+// leading characters that truly are a copy of it; its refusal empties the list.
+TEST_F(StringArrays, FrontCodedListOrderCheck) {
+  FrontCodedStrList list(CoreLib::PrivateHeap::processHeap());
+  const std::vector<std::string> words = makeWords(3000, 5);
+  for (const auto& w : words) list.add(w);
+  COutZipFile out;
+  ASSERT_TRUE(out.open(path(), kSignature));
+  ASSERT_TRUE(writeFrontCodedStrings(list, out, 2, 4096));
+  out.close();
+  ASSERT_TRUE(in.open(path(), kSignature));
+
+  static std::vector<std::string> seen;
+  static bool copiesHold;
+  seen.clear();
+  copiesHold = true;
+  FrontCodedStrList back;
+  auto record = [](std::string_view before, std::string_view current, std::size_t shared) {
+    if (seen.empty()) seen.emplace_back(before);
+    seen.emplace_back(current);
+    copiesHold = copiesHold && shared <= before.size() && shared <= current.size() &&
+                 before.substr(0, shared) == current.substr(0, shared);
+    return compare(std::string(before), std::string(current)) < 0;
+  };
+  ASSERT_TRUE(readFrontCodedStrings(back, in, 2, record));
+  EXPECT_EQ(seen, words);
+  EXPECT_TRUE(copiesHold);
+
+  // Refused at the 1000th string: nothing is kept.
+  static int calls;
+  calls = 0;
+  EXPECT_FALSE(readFrontCodedStrings(
+      back, in, 2, [](std::string_view, std::string_view, std::size_t) { return ++calls < 999; }));
+  EXPECT_EQ(calls, 999);
+  EXPECT_EQ(back.getCount(), 0);
+}
+
+// A stored list whose strings break the coding is refused whole, never read past.
+TEST_F(StringArrays, DamagedFrontCodedListIsRefused) {
+  struct Case {
+    const char* what;
+    std::string strings;  // the stored strings after the header, NULs included
+    std::uint32_t total, count;
+  } cases[] = {
+      // Read past its NUL, the cut count would take the next string for this one.
+      {"a two-byte count cut by the NUL", std::string("abc\0\1\0abd\0", 10), 8, 2},
+      {"a count after a two-byte count cut by the NUL", std::string("abc\0\2\1\0", 7), 8, 2},
+      {"no NUL at the end", std::string("abc\0\2xy", 7), 9, 2},
+      {"fewer bytes than the total", std::string("abc\0\2x\0", 7), 99, 2},
+      {"fewer strings than the count", std::string("abc\0\2x\0", 7), 8, 3},
+  };
+  // The same list sound: "abc" and "abx" (two letters of the first and an "x").
+  const std::string sound("abc\0\2x\0", 7);
+  for (const Case& c : cases) {
+    for (const bool damaged : {true, false}) {
+      COutZipFile out;
+      ASSERT_TRUE(out.open(path(), kSignature));
+      ASSERT_TRUE(out.beginComponent(2));
+      out.writeInt32(damaged ? c.total : 8);
+      out.writeInt32(damaged ? c.count : 2);
+      out.writeByte(10);
+      const std::string& strings = damaged ? c.strings : sound;
+      out.write(strings.data(), static_cast<std::uint32_t>(strings.size()));
+      out.endComponent();
+      out.close();
+      ASSERT_TRUE(in.open(path(), kSignature));
+      FrontCodedStrList back;
+      EXPECT_EQ(readFrontCodedStrings(back, in, 2), !damaged) << c.what;
+      if (damaged) {
+        EXPECT_EQ(back.getCount(), 0) << c.what;
+      } else {
+        ASSERT_EQ(back.getCount(), 2);
+        EXPECT_STREQ(back.itemAt(1), "abx");
+      }
+      in.close();
+    }
+  }
+}
+
 TEST(NibbleArray, LowNibbleFirst) {
   const std::uint32_t words[] = {0x76543210u, 0x0000000Fu};
   NibbleArray nibbles{words, 9};
