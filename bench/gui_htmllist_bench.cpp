@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -41,6 +43,23 @@ CoreLib::CPtr<ControlsTesting::TestWordList> MakeList(int seed) {
   return list;
 }
 
+// Waits in a running event loop, as the program does: QTest::qWaitFor sleeps between its
+// rounds of events, and every hop of the page's report through this thread would wait out
+// that sleep.
+bool WaitShown(SimpleBrowser& browser, int seq) {
+  int shown = 0;
+  QEventLoop loop;
+  const QMetaObject::Connection c =
+      QObject::connect(&browser, &SimpleBrowser::pageShown, &loop, [&](int n) {
+        shown = n;
+        if (n >= seq) loop.quit();
+      });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QObject::disconnect(c);
+  return shown >= seq;
+}
+
 void BM_HtmlListRebuild(benchmark::State& state) {
   CoreLib::CPtr<ControlsTesting::TestWordList> lists[] = {MakeList(0), MakeList(7)};
   CHtmlWordListCtrl ctrl;
@@ -51,8 +70,6 @@ void BM_HtmlListRebuild(benchmark::State& state) {
     return;
   }
   ctrl.SetViewMode(state.range(0));
-  int shown = 0;
-  QObject::connect(&ctrl, &SimpleBrowser::pageShown, [&](int seq) { shown = seq; });
   std::vector<double> times;
   int n = 0;
   for (auto _ : state) {
@@ -61,7 +78,7 @@ void BM_HtmlListRebuild(benchmark::State& state) {
     ctrl.SetWords(lists[n++ % 2].get(), true);
     const int seq = ctrl.RequestShownReport();
     ctrl.FlushScripts();
-    if (!QTest::qWaitFor([&] { return shown >= seq; }, 30000)) {
+    if (!WaitShown(ctrl, seq)) {
       state.SkipWithError("the page did not report");
       return;
     }
