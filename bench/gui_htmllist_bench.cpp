@@ -11,7 +11,10 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,26 @@ bool WaitShown(SimpleBrowser& browser, int seq) {
   return shown >= seq;
 }
 
+// Waits until the page has every word of the list, asking it every few milliseconds.
+bool WaitComplete(SimpleBrowser& browser) {
+  QEventLoop loop;
+  bool done = false;
+  std::function<void()> ask = [&] {
+    browser.View()->page()->runJavaScript(QStringLiteral("L.pending | 0"), [&](const QVariant& v) {
+      if (v.toInt() == 0) {
+        done = true;
+        loop.quit();
+      } else {
+        QTimer::singleShot(2, &loop, ask);
+      }
+    });
+  };
+  ask();
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return done;
+}
+
 void BM_HtmlListRebuild(benchmark::State& state) {
   CoreLib::CPtr<ControlsTesting::TestWordList> lists[] = {MakeList(0), MakeList(7)};
   CHtmlWordListCtrl ctrl;
@@ -70,7 +93,7 @@ void BM_HtmlListRebuild(benchmark::State& state) {
     return;
   }
   ctrl.SetViewMode(state.range(0));
-  std::vector<double> times;
+  std::vector<double> times, complete;
   int n = 0;
   for (auto _ : state) {
     QElapsedTimer t;
@@ -85,11 +108,19 @@ void BM_HtmlListRebuild(benchmark::State& state) {
     const double ms = double(t.nsecsElapsed()) / 1e6;
     times.push_back(ms);
     state.SetIterationTime(ms / 1000);
+    // The words off the screen follow while the page is idle; the next list waits for them.
+    if (!WaitComplete(ctrl)) {
+      state.SkipWithError("the page did not complete the list");
+      return;
+    }
+    complete.push_back(double(t.nsecsElapsed()) / 1e6);
   }
   std::sort(times.begin(), times.end());
   state.counters["words"] = ctrl.WordElementCount();
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["p95_ms"] = times[times.size() * 95 / 100];
+  std::sort(complete.begin(), complete.end());
+  state.counters["complete_ms"] = complete[complete.size() / 2];
 }
 // 0: the words in a line; 1: in columns.
 BENCHMARK(BM_HtmlListRebuild)
