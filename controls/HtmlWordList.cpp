@@ -23,7 +23,7 @@ namespace {
 
 // Small enough that the words on the screen cost little more than themselves, large
 // enough that a long list is not thousands of elements more.
-constexpr int kListChunkWords = 64;
+constexpr int kListChunkWords = 32;
 
 bool startsWith(const QString& text, const char* prefix) {
   return text.startsWith(QLatin1String(prefix), Qt::CaseSensitive);
