@@ -138,8 +138,8 @@ const char kShellScript[] = R"JS(
   // the page is idle. A word's index is its chunk's first index and its place in the
   // chunk, so it is right while chunks before it are still empty; what C++ changes on a
   // word not yet there is kept with its chunk and done when the chunk is filled.
-  var chunks = [], queues = [], fillRun = 0;
-  function dropChunks() { chunks = []; queues = []; ++fillRun; L.pending = 0; }
+  var chunks = [], fillRun = 0;
+  function dropChunks() { chunks = []; ++fillRun; L.pending = 0; }
   function chunkAt(i) {
     var lo = 0, hi = chunks.length - 1;
     while (lo <= hi) {
@@ -186,8 +186,9 @@ const char kShellScript[] = R"JS(
   // chunk will be is estimated from its column's top, read once for all (reading after
   // each fill would lay the page out each time): rows and lines are taken a little
   // short, so a chunk near the bottom edge is rather filled than left empty.
-  function fillVisible(run) {
-    if (run !== fillRun) return;
+  function fillVisible(queues, run) {
+    if (queues.started || run !== fillRun) return;
+    queues.started = true;
     var fontPx = parseFloat(getComputedStyle(document.body).fontSize) || 16;
     var bottom = window.innerHeight + 40;
     var perLine = Math.max(window.innerWidth - 16, 100) / (fontPx * 0.45);
@@ -206,16 +207,17 @@ const char kShellScript[] = R"JS(
         fill(c);
       }
     }
-    idle(run);
+    idle(queues, run);
   }
-  function idle(run) {
+  // The rest in document order, a few milliseconds at a time.
+  function idle(queues, run) {
     var go = function (deadline) {
       if (run !== fillRun) return;
       var end = performance.now() + Math.min(Math.max(deadline.timeRemaining(), 4), 8);
       for (var q = 0; q < queues.length; ++q) {
         var queue = queues[q];
         while (queue.length) {
-          if (performance.now() > end) { idle(run); return; }
+          if (performance.now() > end) { idle(queues, run); return; }
           fill(queue.shift());
         }
       }
@@ -230,7 +232,7 @@ const char kShellScript[] = R"JS(
     var fontPx = parseFloat(getComputedStyle(body).fontSize) || 16;
     body.insertAdjacentHTML('beforeend', html);
     var all = body.getElementsByClassName('k'), n = parts.length / 4, base = all.length - n;
-    var last = null;
+    var queues = [], last = null;
     for (var i = 0; i < n; ++i) {
       var el = all[base + i], column = el.parentElement;
       var list = up(column, is('div', 'wordlist')) || column;
@@ -252,8 +254,10 @@ const char kShellScript[] = R"JS(
     L.pending += n;
     collect();
     sizeListBlocks(fontPx);
-    var run = fillRun;
-    requestAnimationFrame(function () { fillVisible(run); });
+    // A page that draws no frames (its view hidden) fills them all the same.
+    var run = fillRun, first = function () { fillVisible(queues, run); };
+    requestAnimationFrame(first);
+    setTimeout(first, 300);
   };
 
   L.policy = function (listRules, hasList) { L.listRules = listRules; L.hasList = hasList; };
