@@ -132,7 +132,6 @@ const char kShellScript[] = R"JS(
     });
   }
 
-
   // A long list reaches the page in chunks of words, each with its place already in the
   // document: the chunks on the screen are filled before the first frame, the rest while
   // the page is idle. A word's index is its chunk's first index and its place in the
@@ -236,8 +235,8 @@ const char kShellScript[] = R"JS(
     for (var i = 0; i < n; ++i) {
       var el = all[base + i], column = el.parentElement;
       var list = up(column, is('div', 'wordlist')) || column;
-      var c = { isChunk: true, el: el, start: parts[4 * i], n: parts[4 * i + 1], letters: parts[4 * i + 2],
-                html: parts[4 * i + 3], ops: null, list: list };
+      var c = { isChunk: true, el: el, start: parts[4 * i], n: parts[4 * i + 1],
+                letters: parts[4 * i + 2], html: parts[4 * i + 3], ops: null, list: list };
       el._chunk = c;
       chunks.push(c);
       list._pending = (list._pending || 0) + 1;

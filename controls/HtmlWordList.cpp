@@ -4,8 +4,8 @@
 #include <QStyle>
 #include <QWebEngineView>
 #include <algorithm>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "controls/DrawUtils.h"
 #include "controls/HtmlWordListCtrl.h"

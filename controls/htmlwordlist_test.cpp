@@ -297,7 +297,6 @@ TEST(HtmlWordList, WordsThatArriveLaterAnswerAndKeepTheirChanges) {
       << probe;
   EXPECT_EQ(Eval(*ctrl, "L.words.length").toInt(), n);
   EXPECT_TRUE(WordClass(*ctrl, n - 1).contains("sel"));
-  EXPECT_TRUE(Eval(*ctrl, QStringLiteral("L.words[%1].innerHTML").arg(n - 1))
-                  .toString()
-                  .contains("<u>"));
+  EXPECT_TRUE(
+      Eval(*ctrl, QStringLiteral("L.words[%1].innerHTML").arg(n - 1)).toString().contains("<u>"));
 }
