@@ -1,7 +1,8 @@
 // The HTML word list rebuilding a list of 5,000 rhymes in groups and columns, timed from
-// the call to the page's report that the new list is laid out (the goal: median under
-// 100 ms). Run it under xvfb-run with QT_QPA_PLATFORM=xcb for a real window system; the
-// offscreen platform is the default.
+// the call to the page's report that the new list is shown (the goal: median under
+// 100 ms); complete_ms is the median time until the words off the screen, which follow,
+// are all in the page. Run it under xvfb-run with QT_QPA_PLATFORM=xcb for a real window
+// system; the offscreen platform is the default.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
