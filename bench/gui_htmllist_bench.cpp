@@ -1,15 +1,21 @@
 // The HTML word list rebuilding a list of 5,000 rhymes in groups and columns, timed from
-// the call to the page's report that the new list is laid out (the goal: median under
-// 100 ms). Run it under xvfb-run with QT_QPA_PLATFORM=xcb for a real window system; the
-// offscreen platform is the default.
+// the call to the page's report that the new list is shown (the goal: median under
+// 100 ms); complete_ms is the median time until the words off the screen, which follow,
+// are all in the page. Run it under xvfb-run with QT_QPA_PLATFORM=xcb for a real window
+// system; the offscreen platform is the default.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +47,43 @@ CoreLib::CPtr<ControlsTesting::TestWordList> MakeList(int seed) {
   return list;
 }
 
+// Waits in a running event loop, as the program does: QTest::qWaitFor sleeps between its
+// rounds of events, and every hop of the page's report through this thread would wait out
+// that sleep.
+bool WaitShown(SimpleBrowser& browser, int seq) {
+  int shown = 0;
+  QEventLoop loop;
+  const QMetaObject::Connection c =
+      QObject::connect(&browser, &SimpleBrowser::pageShown, &loop, [&](int n) {
+        shown = n;
+        if (n >= seq) loop.quit();
+      });
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QObject::disconnect(c);
+  return shown >= seq;
+}
+
+// Waits until the page has every word of the list, asking it every few milliseconds.
+bool WaitComplete(SimpleBrowser& browser) {
+  QEventLoop loop;
+  bool done = false;
+  std::function<void()> ask = [&] {
+    browser.View()->page()->runJavaScript(QStringLiteral("L.pending | 0"), [&](const QVariant& v) {
+      if (v.toInt() == 0) {
+        done = true;
+        loop.quit();
+      } else {
+        QTimer::singleShot(2, &loop, ask);
+      }
+    });
+  };
+  ask();
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return done;
+}
+
 void BM_HtmlListRebuild(benchmark::State& state) {
   CoreLib::CPtr<ControlsTesting::TestWordList> lists[] = {MakeList(0), MakeList(7)};
   CHtmlWordListCtrl ctrl;
@@ -51,9 +94,7 @@ void BM_HtmlListRebuild(benchmark::State& state) {
     return;
   }
   ctrl.SetViewMode(state.range(0));
-  int shown = 0;
-  QObject::connect(&ctrl, &SimpleBrowser::pageShown, [&](int seq) { shown = seq; });
-  std::vector<double> times;
+  std::vector<double> times, complete;
   int n = 0;
   for (auto _ : state) {
     QElapsedTimer t;
@@ -61,18 +102,26 @@ void BM_HtmlListRebuild(benchmark::State& state) {
     ctrl.SetWords(lists[n++ % 2].get(), true);
     const int seq = ctrl.RequestShownReport();
     ctrl.FlushScripts();
-    if (!QTest::qWaitFor([&] { return shown >= seq; }, 30000)) {
+    if (!WaitShown(ctrl, seq)) {
       state.SkipWithError("the page did not report");
       return;
     }
     const double ms = double(t.nsecsElapsed()) / 1e6;
     times.push_back(ms);
     state.SetIterationTime(ms / 1000);
+    // The words off the screen follow while the page is idle; the next list waits for them.
+    if (!WaitComplete(ctrl)) {
+      state.SkipWithError("the page did not complete the list");
+      return;
+    }
+    complete.push_back(double(t.nsecsElapsed()) / 1e6);
   }
   std::sort(times.begin(), times.end());
   state.counters["words"] = ctrl.WordElementCount();
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["p95_ms"] = times[times.size() * 95 / 100];
+  std::sort(complete.begin(), complete.end());
+  state.counters["complete_ms"] = complete[complete.size() / 2];
 }
 // 0: the words in a line; 1: in columns.
 BENCHMARK(BM_HtmlListRebuild)

@@ -11,7 +11,7 @@ const char kShellScript[] = R"JS(
 (function () {
   var host = null, early = [];
   var lastButton = 8;  // the button of the last mouse-down; 8 before any
-  var L = window.L = { listRules: false, hasList: false, words: [], groups: [] };
+  var L = window.L = { listRules: false, hasList: false, words: [], groups: [], pending: 0 };
 
   function send(m) { if (host) host.event(m); else early.push(m); }
   function up(el, pred) {
@@ -81,7 +81,7 @@ const char kShellScript[] = R"JS(
     var at = (e.type === 'mouseover' || e.type === 'mouseout') ? t
              : (document.elementFromPoint(m.x, m.y) || t);
     var b = up(at, is('b'));
-    if (b) { m.word = Array.prototype.indexOf.call(L.words, b); m.wordRect = rectOf(b); }
+    if (b) { m.word = wordIndex(b); m.wordRect = rectOf(b); }
     var g = up(at, is('div', 'group'));
     if (g) { m.group = L.groups.indexOf(g); m.groupRect = rectOf(g); }
     var f = up(t, isFormElement);
@@ -132,6 +132,133 @@ const char kShellScript[] = R"JS(
     });
   }
 
+  // A long list reaches the page in chunks of words, each with its place already in the
+  // document: the chunks on the screen are filled before the first frame, the rest while
+  // the page is idle. A word's index is its chunk's first index and its place in the
+  // chunk, so it is right while chunks before it are still empty; what C++ changes on a
+  // word not yet there is kept with its chunk and done when the chunk is filled.
+  var chunks = [], fillRun = 0;
+  function dropChunks() { chunks = []; ++fillRun; L.pending = 0; }
+  function chunkAt(i) {
+    var lo = 0, hi = chunks.length - 1;
+    while (lo <= hi) {
+      var mid = (lo + hi) >> 1, c = chunks[mid];
+      if (i < c.start) hi = mid - 1;
+      else if (i >= c.start + c.n) lo = mid + 1;
+      else return c;
+    }
+    return null;
+  }
+  function wordIndex(b) {
+    var k = up(b, function (el) { return !!el._chunk; });
+    if (k) return k._chunk.start + Array.prototype.indexOf.call(k.getElementsByTagName('b'), b);
+    return Array.prototype.indexOf.call(L.words, b);
+  }
+  // The element of word i, or its chunk while that is not filled yet.
+  function wordElement(i) {
+    var c = chunks.length ? chunkAt(i) : null;
+    if (!c) return L.words[i];
+    return c.html === null ? c.el.getElementsByTagName('b')[i - c.start] : c;
+  }
+  function fill(c) {
+    if (c.html === null) return;
+    c.el.innerHTML = c.html;
+    c.html = null;
+    if (c.ops) {
+      var words = c.el.getElementsByTagName('b');
+      for (var k in c.ops) {
+        var op = c.ops[k], el = words[k];
+        if (!el) continue;
+        if (op.inner !== undefined) el.innerHTML = op.inner;
+        if (op.cls !== undefined) el.className = op.cls;
+      }
+      c.ops = null;
+    }
+    if (--c.list._pending === 0) c.list.style.minHeight = '';
+    --L.pending;
+  }
+  function later(c, i, what, value) {
+    var op = (c.ops = c.ops || {})[i - c.start] || (c.ops[i - c.start] = {});
+    op[what] = value;
+  }
+  // Before the first frame: the chunks that may lie on the screen, or above it. Where a
+  // chunk will be is estimated from its column's top, read once for all (reading after
+  // each fill would lay the page out each time): rows and lines are taken a little
+  // short, so a chunk near the bottom edge is rather filled than left empty.
+  function fillVisible(queues, run) {
+    if (queues.started || run !== fillRun) return;
+    queues.started = true;
+    var fontPx = parseFloat(getComputedStyle(document.body).fontSize) || 16;
+    var bottom = window.innerHeight + 40;
+    var perLine = Math.max(window.innerWidth - 16, 100) / (fontPx * 0.45);
+    var tops = [], q;
+    for (q = 0; q < queues.length; ++q) {
+      var queue = queues[q];
+      tops.push(queue.length && queue.list.style.display !== 'none'
+                ? queue.column.getBoundingClientRect().top : Infinity);
+    }
+    for (q = 0; q < queues.length; ++q) {
+      var queue = queues[q], y = tops[q], inLine = queue.column === queue.list &&
+          /\binLine\b/.test(queue.list.className);
+      while (queue.length && y <= bottom) {
+        var c = queue.shift();
+        y += inLine ? Math.floor(c.letters / perLine) * fontPx * 1.5 : c.n * fontPx;
+        fill(c);
+      }
+    }
+    idle(queues, run);
+  }
+  // The rest in document order, a few milliseconds at a time.
+  function idle(queues, run) {
+    var go = function (deadline) {
+      if (run !== fillRun) return;
+      var end = performance.now() + Math.min(Math.max(deadline.timeRemaining(), 4), 8);
+      for (var q = 0; q < queues.length; ++q) {
+        var queue = queues[q];
+        while (queue.length) {
+          if (performance.now() > end) { idle(queues, run); return; }
+          fill(queue.shift());
+        }
+      }
+    };
+    if (window.requestIdleCallback) requestIdleCallback(go, { timeout: 60 });
+    else setTimeout(function () { go({ timeRemaining: function () { return 0; } }); }, 0);
+  }
+  // A list: its HTML with the chunks empty, and four items a chunk: the index of its first
+  // word, its word count, its length in letters and its content.
+  L.list = function (html, parts) {
+    var body = document.body;
+    var fontPx = parseFloat(getComputedStyle(body).fontSize) || 16;
+    body.insertAdjacentHTML('beforeend', html);
+    var all = body.getElementsByClassName('k'), n = parts.length / 4, base = all.length - n;
+    var queues = [], last = null;
+    for (var i = 0; i < n; ++i) {
+      var el = all[base + i], column = el.parentElement;
+      var list = up(column, is('div', 'wordlist')) || column;
+      var c = { isChunk: true, el: el, start: parts[4 * i], n: parts[4 * i + 1],
+                letters: parts[4 * i + 2], html: parts[4 * i + 3], ops: null, list: list };
+      el._chunk = c;
+      chunks.push(c);
+      list._pending = (list._pending || 0) + 1;
+      list._letters = (list._letters || 0) + c.letters;
+      column._words = (column._words || 0) + c.n;
+      if (!last || last.column !== column) {
+        last = [];
+        last.column = column;
+        last.list = list;
+        queues.push(last);
+      }
+      last.push(c);
+    }
+    L.pending += n;
+    collect();
+    sizeListBlocks(fontPx);
+    // A page that draws no frames (its view hidden) fills them all the same.
+    var run = fillRun, first = function () { fillVisible(queues, run); };
+    requestAnimationFrame(first);
+    setTimeout(first, 300);
+  };
+
   L.policy = function (listRules, hasList) { L.listRules = listRules; L.hasList = hasList; };
   // A whole document: its head's styles and links, its body's attributes and content.
   L.write = function (html) {
@@ -147,6 +274,7 @@ const char kShellScript[] = R"JS(
     while (body.attributes.length) body.removeAttribute(body.attributes[0].name);
     Array.prototype.forEach.call(doc.body.attributes,
                                  function (a) { body.setAttribute(a.name, a.value); });
+    dropChunks();
     body.innerHTML = doc.body.innerHTML;
     runScripts(body);
     collect();
@@ -155,6 +283,7 @@ const char kShellScript[] = R"JS(
   L.resetBody = function (cls) {
     var body = document.body;
     body.className = cls;
+    dropChunks();
     body.innerHTML = '';
     body.scrollIntoView(true);
     collect();
@@ -172,15 +301,17 @@ const char kShellScript[] = R"JS(
       var height;
       if (/\binLine\b/.test(wl.className)) {
         var perLine = Math.max(window.innerWidth - 40, 100) / (fontPx * 0.6);
-        height = Math.ceil((wl.textContent.length + 1) / perLine) * fontPx * 1.6;
+        height = Math.ceil((wl.textContent.length + (wl._letters || 0) + 1) / perLine) * fontPx * 1.6;
       } else {
         var columns = wl.getElementsByClassName('column'), rows = 0;
         for (var k = 0; k < columns.length; ++k)
-          rows = Math.max(rows, columns[k].getElementsByTagName('b').length);
-        if (!columns.length) rows = wl.getElementsByTagName('b').length;
+          rows = Math.max(rows, columns[k].getElementsByTagName('b').length + (columns[k]._words || 0));
+        if (!columns.length) rows = wl.getElementsByTagName('b').length + (wl._words || 0);
         height = rows * fontPx * 1.17;
       }
       wl.style.containIntrinsicSize = 'auto ' + Math.ceil(height) + 'px';
+      // Words still to come keep their room, so the scroll bar does not creep.
+      if (wl._pending) wl.style.minHeight = Math.ceil(height) + 'px';
     }
   }
   L.append = function (html) {
@@ -192,7 +323,7 @@ const char kShellScript[] = R"JS(
     if (/<(input|select|textarea)\b/i.test(html)) reportForms();
   };
   L.bodyClass = function (cls) { document.body.className = cls; };
-  L.setInner = function (html) { document.body.innerHTML = html; collect(); };
+  L.setInner = function (html) { dropChunks(); document.body.innerHTML = html; collect(); };
   L.addSheet = function (url) {
     var l = document.createElement('link');
     l.rel = 'stylesheet'; l.href = url;
@@ -215,18 +346,17 @@ const char kShellScript[] = R"JS(
   };
   L.bg = function (color) { document.bgColor = color; };
   // Class or inner HTML of words (kind 0) and group headers (kind 1): triples.
-  L.classes = function (list) {
+  function change(list, what) {
     for (var i = 0; i + 2 < list.length; i += 3) {
-      var el = (list[i] ? L.groups : L.words)[list[i + 1]];
-      if (el) el.className = list[i + 2];
+      var el = list[i] ? L.groups[list[i + 1]] : wordElement(list[i + 1]);
+      if (!el) continue;
+      if (el.isChunk) later(el, list[i + 1], what, list[i + 2]);
+      else if (what === 'cls') el.className = list[i + 2];
+      else el.innerHTML = list[i + 2];
     }
-  };
-  L.inner = function (list) {
-    for (var i = 0; i + 2 < list.length; i += 3) {
-      var el = (list[i] ? L.groups : L.words)[list[i + 1]];
-      if (el) el.innerHTML = list[i + 2];
-    }
-  };
+  }
+  L.classes = function (list) { change(list, 'cls'); };
+  L.inner = function (list) { change(list, 'inner'); };
   L.display = function (group, value) {
     var h = L.groups[group];
     if (h && h.nextElementSibling) h.nextElementSibling.style.display = value;

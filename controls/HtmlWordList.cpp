@@ -5,6 +5,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "controls/DrawUtils.h"
 #include "controls/HtmlWordListCtrl.h"
@@ -19,6 +20,10 @@
 using DictLib::WordField;
 
 namespace {
+
+// Small enough that the words on the screen cost little more than themselves, large
+// enough that a long list is not thousands of elements more.
+constexpr int kListChunkWords = 32;
 
 bool startsWith(const QString& text, const char* prefix) {
   return text.startsWith(QLatin1String(prefix), Qt::CaseSensitive);
@@ -458,7 +463,13 @@ void CHtmlWordListCtrl::RebuildList() {
       if (_columnCount > 1)
         AddCssRule("div.wordlist.columns div.column",
                    CoreLib::formatString("width:%.3f%%", 100.0 / _columnCount), _columnRuleIndex);
+      // The page writes each word into its own small text, moved then onto the end of the
+      // list's: a word written straight into a text of many thousand words costs a copy
+      // of all of it.
       CoreLib::HtmlPage page(_pageSettings);
+      std::string html;
+      html.reserve(std::size_t(_words->getCount()) * 40 + 1024);
+      _chunks.clear();
       _words->getCaption(page);
       const int count = _words->getCount();
       if (IsGroupingOn() && _words->getCategories(_groups) && _groups.getCount() > 0) {
@@ -470,13 +481,15 @@ void CHtmlWordListCtrl::RebuildList() {
           const int n = _groups[k].itemCount;
           if (n <= 0) throw std::invalid_argument("RebuildList: an empty group");
           page.getHtml() += headers.writeGroup(k);
-          WriteWordList(page, start, std::min(start + n, count));
+          WriteWordList(page, html, start, std::min(start + n, count));
           start += n;
         }
       } else {
-        WriteWordList(page, 0, count);
+        WriteWordList(page, html, 0, count);
       }
-      if (!page.getHtml().isEmpty()) AppendHtml(page.getHtml());
+      MoveHtml(page, html);
+      if (!html.empty()) AppendListHtml(CoreLib::StrEx(html.data(), int(html.size())), _chunks);
+      _chunks.clear();
       if (_built) RunScript(QStringLiteral("L.restoreScroll()"));
     }
     MarkFocus(!HasFocus());
@@ -484,7 +497,8 @@ void CHtmlWordListCtrl::RebuildList() {
   } while (_rebuildPending);
 }
 
-void CHtmlWordListCtrl::WriteWordList(CoreLib::HtmlPage& page, int first, int end) {
+void CHtmlWordListCtrl::WriteWordList(CoreLib::HtmlPage& page, std::string& html, int first,
+                                      int end) {
   const int cols = std::max(_columnCount, 1);
   const int rows = std::max((end - first - 1) / cols + 1, 10);
   CoreLib::StrEx classes;
@@ -492,24 +506,50 @@ void CHtmlWordListCtrl::WriteWordList(CoreLib::HtmlPage& page, int first, int en
   if (!_pageSettings.inlineLists) CoreLib::addHtmlClasses(classes, "columns");
   if (_words->getSortOrder().fromEnd) CoreLib::addHtmlClasses(classes, "inverse");
   page.beginList(classes.c_str());
-  if (cols > 1) page.getHtml() += "<div class='column'>\n";
+  MoveHtml(page, html);
+  if (cols > 1) html += "<div class='column'>\n";
+  // Chunks of words: a block in a column, inline in a line of words, so that the words
+  // lie and flow as they would without them.
+  const std::string open = _pageSettings.inlineLists ? "<span class='k'>" : "<div class='k'>";
+  const std::string close = _pageSettings.inlineLists ? "</span>" : "</div>";
+  const auto endChunk = [&] {
+    _chunks.back().end = int(html.size());
+    html += close;
+  };
   int column = 0;
+  int inChunk = 0;
   for (int i = first; i < end; ++i) {
     if ((i - first) / rows != column) {
-      page.getHtml() += "</div>\n<div class='column'>\n";
+      endChunk();
+      inChunk = 0;
+      html += "</div>\n<div class='column'>\n";
       column = (i - first) / rows;
     }
-    const int mark = page.getHtml().length();
+    if (inChunk == kListChunkWords) {
+      endChunk();
+      inChunk = 0;
+    }
+    if (inChunk++ == 0) {
+      html += open;
+      _chunks.push_back({int(html.size()), int(html.size())});
+    }
     _words->writeItem(i, page, effectiveColoringType);
     if (HomonymMarker(page, i, i + 1, first, end) || HomonymMarker(page, i, i - 1, first, end)) {
-      page.getHtml().insert(mark, "<span class='w'>");
+      page.getHtml().insert(0, "<span class='w'>");
       page.getHtml() += "</span>";
     }
+    MoveHtml(page, html);
   }
-  if (cols > 1) page.getHtml() += "</div>\n<br>\n";
+  if (inChunk > 0) endChunk();
+  if (cols > 1) html += "</div>\n<br>\n";
   page.endList();
-  AppendHtml(page.getHtml());
-  page.getHtml().empty();
+  MoveHtml(page, html);
+}
+
+void CHtmlWordListCtrl::MoveHtml(CoreLib::HtmlPage& page, std::string& html) {
+  CoreLib::StrEx& text = page.getHtml();
+  html.append(text.c_str(), std::size_t(text.length()));
+  text.empty();
 }
 
 bool CHtmlWordListCtrl::HomonymMarker(CoreLib::HtmlPage& page, int i, int j, int first, int end) {

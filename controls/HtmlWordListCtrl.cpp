@@ -34,6 +34,26 @@ int countGroupElements(const CoreLib::StrEx& html) {
   return n;
 }
 
+// The characters a reader sees: tags left out, an entity one character.
+int htmlTextLength(const CoreLib::StrEx& html) {
+  int n = 0;
+  bool inTag = false, inEntity = false;
+  for (const char* p = html.c_str(); *p; ++p) {
+    const char c = *p;
+    if (inTag) {
+      inTag = c != '>';
+    } else if (c == '<') {
+      inTag = true;
+    } else if (inEntity) {
+      inEntity = c != ';';
+    } else {
+      inEntity = c == '&';
+      ++n;
+    }
+  }
+  return n;
+}
+
 }  // namespace
 
 CHtmlWordListCtrl::CHtmlWordListCtrl(QWidget* parent)
@@ -120,6 +140,39 @@ bool CHtmlWordListCtrl::AppendHtml(const CoreLib::StrEx& html) {
   _wordElementCount += countWordElements(html);
   _groupElementCount += countGroupElements(html);
   if (!html.isEmpty()) _pageEmpty = false;
+  return true;
+}
+
+bool CHtmlWordListCtrl::AppendListHtml(const CoreLib::StrEx& html,
+                                       const std::vector<ListChunk>& chunks) {
+  if (chunks.empty()) return AppendHtml(html);
+  if (!IsCreated()) return false;
+  // The page is sent the HTML with its chunks empty, then each chunk with the document
+  // index of its first word (the "b" elements before it), its word count and letters.
+  QString skeleton;
+  QStringList parts;
+  parts.reserve(int(chunks.size()) * 4);
+  int pos = 0;
+  int index = _wordElementCount;
+  for (const ListChunk& c : chunks) {
+    if (c.begin < pos || c.end < c.begin || c.end > html.length())
+      throw std::invalid_argument("AppendListHtml: chunks out of order");
+    const CoreLib::StrEx before = html.mid(pos, c.begin - pos);
+    const CoreLib::StrEx content = html.mid(c.begin, c.end - c.begin);
+    skeleton += fromStr(before);
+    index += countWordElements(before);
+    const int words = countWordElements(content);
+    parts << QString::number(index) << QString::number(words)
+          << QString::number(htmlTextLength(content)) << JsString(fromStr(content));
+    index += words;
+    pos = c.end;
+  }
+  skeleton += fromStr(html.mid(pos, html.length() - pos));
+  RunScript("L.list(" + JsString(skeleton) + ",[" + parts.join(',') + "])");
+  _bodyHtml += html;
+  _wordElementCount = index + countWordElements(html.mid(pos, html.length() - pos));
+  _groupElementCount += countGroupElements(html);
+  _pageEmpty = false;
   return true;
 }
 

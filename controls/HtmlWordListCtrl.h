@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QMap>
+#include <string>
 #include <vector>
 
 #include "controls/IWordListCtrl.h"
@@ -79,7 +80,9 @@ class CHtmlWordListCtrl : public SimpleBrowser, public IWordListCtrl {
   // --- Word list ---
   // Writes the list into the page. A call while this control is rebuilding runs after it.
   void RebuildList();
-  void WriteWordList(CoreLib::HtmlPage& page, int first, int end);
+  // Writes words [first, end) as a list onto `html`, the page serving as scratch; the
+  // chunks of the list are recorded for AppendListHtml.
+  void WriteWordList(CoreLib::HtmlPage& page, std::string& html, int first, int end);
   // 0: the words in a line; 1: in columns. 2 (the list view's mode) is an invalid argument.
   bool SetViewMode(int mode);
   int ColumnCount() const { return _columnCount; }
@@ -97,6 +100,13 @@ class CHtmlWordListCtrl : public SimpleBrowser, public IWordListCtrl {
   bool ResetBody(const CoreLib::StrEx& bodyClass);
   bool ClearBody() { return ResetBody(CoreLib::StrEx()); }
   bool AppendHtml(const CoreLib::StrEx& html);
+  // Where a chunk of a list's words lies in the HTML being written: the page fills the
+  // chunks on the screen first and the others after it has shown them.
+  struct ListChunk {
+    int begin = 0, end = 0;  // the chunk element's content
+  };
+  // Appends HTML whose lists are cut in chunks; the page's body ends up as with AppendHtml.
+  bool AppendListHtml(const CoreLib::StrEx& html, const std::vector<ListChunk>& chunks);
   bool SetPageHtml(const CoreLib::StrEx& html);
   bool LoadPageResource(unsigned id);
   bool AddStyleSheet(const std::u16string& file);
@@ -184,6 +194,7 @@ class CHtmlWordListCtrl : public SimpleBrowser, public IWordListCtrl {
   void SetHotGroup(int k);
   void FlushClassOps();
   void UpdatePolicy();
+  static void MoveHtml(CoreLib::HtmlPage& page, std::string& html);
   bool HomonymMarker(CoreLib::HtmlPage& page, int i, int j, int first, int end);
   int PageAccentMode() const;
   QRect ToScreen(const QRect& client) const;
@@ -217,6 +228,7 @@ class CHtmlWordListCtrl : public SimpleBrowser, public IWordListCtrl {
   bool _documentWritten = false;
   bool _rebuilding = false;
   bool _rebuildPending = false;
+  std::vector<ListChunk> _chunks;  // of the list HTML being written
   QStringList _classOps;
   QMap<int, QString> _wordClasses;
   QMap<int, QString> _groupClasses;

@@ -259,3 +259,44 @@ TEST(HtmlWordList, ALongListIsAsLongAsItsWordsAndItsLastWordAnswers) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == n - 1; })) << mode;
   }
 }
+
+// The words off the screen reach the page after it has shown the others: a word shown
+// while those before it are still missing answers with its own index, and what was
+// changed on a missing word (selection, stress) is on it when it arrives.
+TEST(HtmlWordList, WordsThatArriveLaterAnswerAndKeepTheirChanges) {
+  ViewStandIn view;
+  auto* ctrl = new CHtmlWordListCtrl(&view);
+  view.layout()->addWidget(ctrl);
+  view.resize(600, 400);
+  view.show();
+  ASSERT_TRUE(WaitForPage(*ctrl));
+  const int n = 3000;
+  CoreLib::CPtr<TestWordList> list(new TestWordList(Syllabic(n)));
+  list->Sort(DictLib::WordField::badness);
+  ctrl->SetViewMode(1);
+  ASSERT_TRUE(WaitShown(*ctrl));
+  ASSERT_GE(ctrl->ComputeColumnCount(), 2);
+
+  // All in one batch of scripts with the list, so before any of its words is there.
+  ctrl->SetWords(list.get(), true);
+  ctrl->SetSelected(n - 1, true);
+  ctrl->SetAccentMode(DictLib::AccentOutputMode::capital);
+  // Right after the words on the screen are filled in, before the others: the pointer
+  // comes onto the top word of the second column.
+  Eval(*ctrl,
+       "requestAnimationFrame(function(){"
+       "var w=document.querySelectorAll('div.column')[1].getElementsByTagName('b')[0];"
+       "window.probe=w;window.probePending=L.pending;var r=w.getBoundingClientRect();"
+       "w.dispatchEvent(new MouseEvent('mouseover',{bubbles:true,"
+       "clientX:r.left+2,clientY:r.top+2}));})");
+  ASSERT_TRUE(WaitShown(*ctrl));
+  EXPECT_GT(Eval(*ctrl, "window.probePending").toInt(), 0) << "every word was there at once";
+  const int probe = Eval(*ctrl, "Array.prototype.indexOf.call(L.words, window.probe)").toInt();
+  ASSERT_GT(probe, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ctrl->ElementClass(probe).contains("hot"); }, 5000))
+      << probe;
+  EXPECT_EQ(Eval(*ctrl, "L.words.length").toInt(), n);
+  EXPECT_TRUE(WordClass(*ctrl, n - 1).contains("sel"));
+  EXPECT_TRUE(
+      Eval(*ctrl, QStringLiteral("L.words[%1].innerHTML").arg(n - 1)).toString().contains("<u>"));
+}

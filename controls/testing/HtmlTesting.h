@@ -51,7 +51,8 @@ inline QVariant Eval(SimpleBrowser& b, const QString& js) {
   return result;
 }
 
-// Waits until the page has laid out everything queued so far.
+// Waits until the page has laid out everything queued so far, and has every word of its
+// lists (those off the screen follow the report).
 inline bool WaitShown(SimpleBrowser& b) {
   int seen = -1;
   auto c = QObject::connect(&b, &SimpleBrowser::pageShown, [&](int s) { seen = s; });
@@ -59,7 +60,7 @@ inline bool WaitShown(SimpleBrowser& b) {
   b.FlushScripts();
   const bool ok = QTest::qWaitFor([&] { return seen >= seq; }, 10000);
   QObject::disconnect(c);
-  return ok;
+  return ok && QTest::qWaitFor([&] { return Eval(b, "L.pending").toInt() == 0; }, 10000);
 }
 
 // The centre of an element found by a selector expression, in the view's coordinates, once
