@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -350,6 +351,23 @@ TEST(MainFrame, DictionaryKeysSwitchViewsFromTheWordInput) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
   EXPECT_FALSE(GetAppSettings().IsPinnedWindow);
   GetAppSettings().DictionaryStatuses = CoreLib::StrEx();
+}
+
+TEST(MainFrame, TheDictionaryButtonIsLaidOutWithTheDictionarysNameFromTheStart) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return true; };
+  options.viewFactory = [](DictLib::DictType type, QWidget* parent) {
+    return new InputView(type, parent);
+  };
+  CMainFrame frame(options);
+  auto* button = frame.findChild<QToolButton*>(QStringLiteral("dictionaryButton"));
+  ASSERT_NE(button, nullptr);
+  // Named before the window first shows, when the views are not made yet.
+  EXPECT_EQ(button->text(), frame.GetCurrentDictViewInfo().fullName);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  EXPECT_GE(button->width(), button->sizeHint().width());
+  EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
 }
 
 // The chord is seen as the keys are pressed; the program copied from may take the
