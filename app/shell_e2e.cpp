@@ -253,15 +253,12 @@ class Desktop : public ::testing::Test {
       changed = waitChanged(window, start, 8000);
     }
     QImage card;
-    const bool ok = changed && QTest::qWaitFor(
-                                   [&] {
-                                     card = waitSettled(window, 15000);
-                                     return !card.isNull() &&
-                                            card.copy(cardArea(card)) !=
-                                                start.copy(cardArea(start)) &&
-                                            ink(card, cardArea(card)) > 200;
-                                   },
-                                   30000);
+    auto queried = [&] {
+      card = waitSettled(window, 15000);
+      return !card.isNull() && card.copy(cardArea(card)) != start.copy(cardArea(start)) &&
+             ink(card, cardArea(card)) > 200;
+    };
+    const bool ok = changed && QTest::qWaitFor(queried, 30000);
     if (!ok) saveShot(_x.grab(window), "shell_chord_no_query.png");
     return ok ? card : QImage();
   }
