@@ -53,6 +53,8 @@ void CFrameViewHost::ShowControlBar(QWidget* bar, bool show) {
   bar->setVisible(show);
 }
 
+bool CFrameViewHost::IsClipboardChordPending() const { return _frame->IsClipboardChordPending(); }
+
 QString CFrameViewHost::GetClipboardText() { return CMainFrame::GetClipboardText(); }
 
 bool CFrameViewHost::SetClipboardText(const QString& text) {

@@ -27,6 +27,7 @@ class CFrameViewHost : public IViewHost {
   CCommandRouter* GetFrameRouter() override;
   void ShowControlBar(QWidget* bar, bool show) override;
   QString GetClipboardText() override;
+  bool IsClipboardChordPending() const override;
   bool SetClipboardText(const QString& text) override;
   void AppendDictionaryMenuItems(QMenu* menu) override;
   bool ActivateDictionaryByCommand(int command) override;

@@ -134,6 +134,20 @@ CMainFrame::CMainFrame(Options options)
   connect(_tray, &CSystemTray::balloonClicked, this,
           [this] { _router->Execute(FrameCommand::update); });
   ApplyAlwaysOnTop();
+  // The dictionary's name is on its button before the window first shows: set later, it
+  // would be drawn into the button's size for no text until the toolbar is laid out
+  // again, and that waits behind the views' start.
+  UpdateTrayTip();
+
+  _chordClipboardTimer.setSingleShot(true);
+  connect(&_chordClipboardTimer, &QTimer::timeout, this,
+          [this] { ExceptionBoundary::Run([this] { ReadChordClipboard(); }); });
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    connect(clipboard, &QClipboard::dataChanged, this, [this] {
+      // The copying program has taken the clipboard: its text is read once this change
+      // has been handled.
+      if (_chordClipboardPending) _chordClipboardTimer.start(0);
+    });
 
   ExceptionBoundary::PostGuarded(this, [this] { OnStartup(); });
 }
@@ -412,7 +426,30 @@ void CMainFrame::OnAreYouMe() { ShowFromTray(); }
 
 void CMainFrame::OnClipboardHotkey(const QString&) {
   ShowFromTray();
-  if (CShellView* view = _views->ActiveViewOrNull()) view->ClipboardQuery(GetClipboardText(), true);
+  // The watch sees the keys as the X server takes them, often before the program copied
+  // from has handled its Ctrl+C and taken the clipboard; and what this process knows of
+  // the clipboard's owner is brought up to date only by events still queued behind the
+  // chord. Read at once, the clipboard may hold nothing yet, or the text copied before.
+  // So the text is read from the event loop: when the clipboard changes hands, else after
+  // a short settle time, and again until some text is there or the wait is over.
+  _chordClipboardPending = true;
+  _sinceChord.start();
+  _chordClipboardTimer.start(kClipboardSettleMs);
+}
+
+void CMainFrame::ReadChordClipboard() {
+  if (!_chordClipboardPending) return;
+  const QString text = GetClipboardText();
+  if (text.simplified().isEmpty()) {
+    if (_sinceChord.elapsed() >= kClipboardWaitMs)
+      _chordClipboardPending = false;  // nothing was copied: the view stays as it is
+    else
+      _chordClipboardTimer.start(100);
+    return;
+  }
+  _chordClipboardPending = false;
+  _chordClipboardTimer.stop();
+  if (CShellView* view = _views->ActiveViewOrNull()) view->ClipboardQuery(text, true);
 }
 
 QString CMainFrame::GetClipboardText() {

@@ -4,6 +4,7 @@
 // top of other windows, and saves what the user would lose when the session ends.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -93,8 +94,14 @@ class CMainFrame : public QMainWindow {
 
   // Answers a later start of the program: shows itself, restored from the tray.
   void OnAreYouMe();
-  // Ctrl+C twice or Ctrl+Insert twice in another program.
+  // Ctrl+C twice or Ctrl+Insert twice in another program: the window comes up and the
+  // view shown queries the copied text once the clipboard holds it (see below).
   void OnClipboardHotkey(const QString& notification);
+  // How long after the chord the copying program may still take the clipboard, and how
+  // long the chord waits for any text at all before it gives up (nothing is queried then).
+  static constexpr int kClipboardSettleMs = 150;
+  static constexpr int kClipboardWaitMs = 2000;
+  bool IsClipboardChordPending() const { return _chordClipboardPending; }
 
   // The update check: set the timer when a check is due; start one now.
   bool ScheduleUpdateCheck();
@@ -136,6 +143,7 @@ class CMainFrame : public QMainWindow {
   void ShowDictionaryMenu();
   void SwitchDictionary(bool carry, bool forward);
   void OpenUrl(const QUrl& url);
+  void ReadChordClipboard();
 
   Options _options;
   CCommandRouter* _router;
@@ -147,6 +155,10 @@ class CMainFrame : public QMainWindow {
   QToolButton* _dictionaryButton = nullptr;
   CUpdateCheck* _updateCheck;
   QTimer _updateTimer;
+  // The clipboard read of the last chord, while it waits for the copied text.
+  QTimer _chordClipboardTimer;
+  QElapsedTimer _sinceChord;
+  bool _chordClipboardPending = false;
   bool _inTray = false;
   bool _minimisedToTray = false;
   bool _startupDone = false;

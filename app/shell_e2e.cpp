@@ -242,6 +242,27 @@ class Desktop : public ::testing::Test {
     return {program, window};
   }
 
+  // Ctrl+C twice, typed again while the card still shows the start card (a chord typed
+  // before the keyboard watch runs goes unseen, and a user types it again); then waits for
+  // the query's card: text that is not the start card's, standing still. The history has
+  // the query by then: the card is written once the run is over. Null when it never came.
+  QImage chordUntilQueried(unsigned long window, const QImage& start) {
+    bool changed = false;
+    for (int tries = 0; tries < 5 && !changed; ++tries) {
+      _x.ctrlChord(false, 2);
+      changed = waitChanged(window, start, 8000);
+    }
+    QImage card;
+    auto queried = [&] {
+      card = waitSettled(window, 15000);
+      return !card.isNull() && card.copy(cardArea(card)) != start.copy(cardArea(start)) &&
+             ink(card, cardArea(card)) > 200;
+    };
+    const bool ok = changed && QTest::qWaitFor(queried, 30000);
+    if (!ok) saveShot(_x.grab(window), "shell_chord_no_query.png");
+    return ok ? card : QImage();
+  }
+
   void writeIni(const std::string& text) { std::ofstream(_bin / "Lyrvane.ini") << text; }
 
   // The words of the rhyme dictionary's history file, newest first, each with the number of
@@ -294,59 +315,39 @@ TEST_F(Desktop, StartsToItsWindowAndASecondStartOnlyHandsOver) {
   EXPECT_NE(ini.find("WindowPlacement="), std::string::npos);
 }
 
-// Off until mended, as the restart test below: under load the chord's query now and then
-// blanks the start card and never runs.
-TEST_F(Desktop, DISABLED_CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt) {
+TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt) {
+  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
   QProcess* program = start();
   ASSERT_TRUE(waitViewable(program));
   const unsigned long window = _x.mainWindowOf(program->processId()).id;
   // The start card composes after the window shows: the query's card must differ from it.
-  const QImage before = waitSettled(window);
+  const QImage before = waitDictionaryCard(window, QStringLiteral("Рифмы"));
   ASSERT_FALSE(before.isNull());
   // The test owns the clipboard, as the program the user copied from would.
   copy(QStringLiteral("кошка"));
-  // The window shows before the program's watch of the keyboard is surely running: a chord
-  // typed that early may go unseen, so the user types it again. The history is written
-  // only at the end; the window shows the query first.
-  bool shown = false;
-  for (int tries = 0; tries < 5 && !shown; ++tries) {
-    _x.ctrlChord(false, 2);
-    shown = waitChanged(window, before, 8000);
-  }
-  ASSERT_TRUE(shown);
-  // The history takes the query once it has run: the card then stands still.
-  ASSERT_FALSE(waitSettled(window).isNull());
-  saveShot(grabPainted(_x, window), "shell_clipboard_query.png");
+  const QImage rhymes = chordUntilQueried(window, before);
+  ASSERT_FALSE(rhymes.isNull());
+  saveShot(rhymes, "shell_clipboard_query.png");
 
+  // The history is written only at the end.
   EXPECT_EQ(terminate(program), 0);
   const auto words = historyWords();
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(words.front().rfind("кошка ", 0), 0u) << words.front();
 }
 
-// Off until mended: now and then (most often as the first chord of a fresh X session) the
-// chord clears the rhyme start card and no query runs: the input stays empty and the word
-// never reaches the history.
-TEST_F(Desktop, DISABLED_RhymesOfACopiedWordAndTheHistorySurvivingARestart) {
-  if (!fs::exists(fs::path(LYRVANE_RELEASE_BIN_DIR) / "rus_rhymes.dic"))
-    GTEST_SKIP() << "the dictionaries were not built";
+TEST_F(Desktop, RhymesOfACopiedWordAndTheHistorySurvivingARestart) {
+  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
   const char* shots[] = {"rhyme_app_koshka.png", "rhyme_app_lozhka.png"};
   int i = 0;
   for (const char* word : {"кошка", "ложка"}) {
     QProcess* program = start();
     ASSERT_TRUE(waitViewable(program));
     const unsigned long window = _x.mainWindowOf(program->processId()).id;
-    const QImage before = waitSettled(window);
-    ASSERT_FALSE(before.isNull());
+    const QImage before = waitDictionaryCard(window, QStringLiteral("Рифмы"));
+    ASSERT_FALSE(before.isNull()) << word;
     copy(QString::fromUtf8(word));
-    // A chord typed before the keyboard watch runs goes unseen: the user types it again.
-    bool shown = false;
-    for (int tries = 0; tries < 5 && !shown; ++tries) {
-      _x.ctrlChord(false, 2);
-      shown = waitChanged(window, before, 8000);
-    }
-    ASSERT_TRUE(shown) << word;
-    const QImage rhymes = waitSettled(window);
+    const QImage rhymes = chordUntilQueried(window, before);
     ASSERT_FALSE(rhymes.isNull()) << word;
     saveShot(rhymes, shots[i++]);
     EXPECT_EQ(terminate(program), 0);

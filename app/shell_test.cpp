@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -337,8 +338,9 @@ TEST(MainFrame, DictionaryKeysSwitchViewsFromTheWordInput) {
   // The clipboard chord queries the copied text in the view shown, forced.
   QGuiApplication::clipboard()->setText(QStringLiteral("ложка"));
   frame.OnClipboardHotkey(QStringLiteral(LYRVANE_HOOK_CTRL_CC));
-  EXPECT_EQ(static_cast<InputView*>(views.GetActiveView())->clipboardQueries,
-            QStringList{QStringLiteral("ложка!")});
+  auto* shown = static_cast<InputView*>(views.GetActiveView());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->clipboardQueries.isEmpty(); }, 5000));
+  EXPECT_EQ(shown->clipboardQueries, QStringList{QStringLiteral("ложка!")});
 
   // Ctrl+T pins the window and takes it back.
   GetAppSettings().IsPinnedWindow = false;
@@ -349,6 +351,76 @@ TEST(MainFrame, DictionaryKeysSwitchViewsFromTheWordInput) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
   EXPECT_FALSE(GetAppSettings().IsPinnedWindow);
   GetAppSettings().DictionaryStatuses = CoreLib::StrEx();
+}
+
+TEST(MainFrame, TheDictionaryButtonIsLaidOutWithTheDictionarysNameFromTheStart) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return true; };
+  options.viewFactory = [](DictLib::DictType type, QWidget* parent) {
+    return new InputView(type, parent);
+  };
+  CMainFrame frame(options);
+  auto* button = frame.findChild<QToolButton*>(QStringLiteral("dictionaryButton"));
+  ASSERT_NE(button, nullptr);
+  // Named before the window first shows, when the views are not made yet.
+  EXPECT_EQ(button->text(), frame.GetCurrentDictViewInfo().fullName);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  EXPECT_GE(button->width(), button->sizeHint().width());
+  EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
+}
+
+// The chord is seen as the keys are pressed; the program copied from may take the
+// clipboard only after it, and the text it holds then may still be the one copied before.
+TEST(MainFrame, TheChordQueriesTheTextTheClipboardTakesAfterIt) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return true; };
+  options.viewFactory = [](DictLib::DictType type, QWidget* parent) {
+    return new InputView(type, parent);
+  };
+  CMainFrame frame(options);
+  QSignalSpy started(&frame, &CMainFrame::startupDone);
+  ASSERT_TRUE(started.wait(5000));
+  auto* view = static_cast<InputView*>(frame.GetViewManager().GetActiveView());
+  ASSERT_NE(view, nullptr);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+
+  struct Case {
+    const char* name;
+    const char* before;  // on the clipboard at the chord ("" for nothing)
+    int afterMs;         // when the copying program takes it (-1: never)
+    const char* copied;
+    const char* queried;  // "" for no query
+  };
+  const Case cases[] = {
+      {"copied before the chord", "кошка", -1, "", "кошка!"},
+      {"copied just after the chord", "ложка", 40, "окошко", "окошко!"},
+      {"copied well after the chord, nothing before", "", 600, "кошка", "кошка!"},
+      {"nothing copied at all", "", -1, "", ""},
+  };
+  for (const Case& c : cases) {
+    view->clipboardQueries.clear();
+    if (*c.before)
+      clipboard->setText(QString::fromUtf8(c.before));
+    else
+      clipboard->clear();
+    frame.OnClipboardHotkey(QStringLiteral(LYRVANE_HOOK_CTRL_CC));
+    if (c.afterMs >= 0)
+      QTimer::singleShot(c.afterMs, [&] { clipboard->setText(QString::fromUtf8(c.copied)); });
+    if (*c.queried) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !view->clipboardQueries.isEmpty(); }, 5000))
+          << c.name;
+    } else {
+      // Nothing ever came: the view is left as it was, and a text copied after the wait
+      // is not taken for the chord's.
+      QTest::qWait(CMainFrame::kClipboardWaitMs + 300);
+      clipboard->setText(QStringLiteral("поздно"));
+      QTest::qWait(50);
+    }
+    const QStringList expected =
+        *c.queried ? QStringList{QString::fromUtf8(c.queried)} : QStringList();
+    EXPECT_EQ(view->clipboardQueries, expected) << c.name;
+  }
 }
 
 TEST(MainFrame, AQuitDuringAQueryStopsTheRunAndTheProgramEndsAfterIt) {

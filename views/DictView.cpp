@@ -1153,7 +1153,8 @@ void CDictView::OnActivateView(bool activate) {
 
 void CDictView::OnActivateFrame(bool active) {
   if (!active || !isVisible()) return;
-  if (GetAppSettings().IsClipboardEnabled) QueryClipboardWord(false);
+  if (GetAppSettings().IsClipboardEnabled && !host->IsClipboardChordPending())
+    QueryClipboardWord(false);
   FocusCard();
 }
 

@@ -45,6 +45,9 @@ class IViewHost {
   virtual void ShowControlBar(QWidget* bar, bool show);
 
   virtual QString GetClipboardText() { return {}; }
+  // A clipboard chord waits for the copied text and will query it itself: the view's own
+  // read of the clipboard on activation would run it once more, or run the text before.
+  virtual bool IsClipboardChordPending() const { return false; }
   virtual bool SetClipboardText(const QString&) { return false; }
 
   // The dictionary items of the context menu, each action's data its command id.
