@@ -3,8 +3,8 @@
 // folder of its own with private user folders, driven by keys and clicks as a user drives
 // it, and every step is checked on what its window shows. Each step's picture goes into
 // the build folder's screenshots/ as walk_NN_*.png.
-#include <gtest/gtest.h>
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,9 +12,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +22,7 @@
 
 #include "app/testing/XClient.h"
 #include "appdata/History.h"
+#include "corelib/Alphabet.h"
 #include "platform/Encoding.h"
 
 namespace fs = std::filesystem;
@@ -36,9 +37,7 @@ std::string readFile(const fs::path& path) {
 }
 
 // The part of the window below the word input, whose caret blinks.
-QRect belowInput(const QImage& image) {
-  return QRect(0, 104, image.width(), image.height() - 104);
-}
+QRect belowInput(const QImage& image) { return QRect(0, 104, image.width(), image.height() - 104); }
 
 // Dark pixels (text) in a part of an image.
 int ink(const QImage& image, const QRect& area) {
@@ -84,9 +83,8 @@ class Walk : public ::testing::Test {
           ext == ".xsl")
         fs::create_symlink(e.path(), _bin / e.path().filename());
     }
-    std::ofstream(_bin / "Lyrvane.ini")
-        << "[View]\nWindowPlacement=0;1;0,0;0,0;40,30," << 40 + kWidth << ',' << 30 + kHeight
-        << "\n";
+    std::ofstream(_bin / "Lyrvane.ini") << "[View]\nWindowPlacement=0;1;0,0;0,0;40,30,"
+                                        << 40 + kWidth << ',' << 30 + kHeight << "\n";
     fs::create_directories(fs::path(_root) / "run");
     fs::permissions(fs::path(_root) / "run", fs::perms::owner_all);
     _env = QProcessEnvironment::systemEnvironment();
@@ -117,8 +115,8 @@ class Walk : public ::testing::Test {
     _program->setWorkingDirectory(QString::fromStdString(_root));
     _program->start(QString::fromStdString((_bin / "lyrvane-desktop").string()), {});
     ASSERT_TRUE(_program->waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return _x.mainWindowOf(_program->processId()).viewable; }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return _x.mainWindowOf(_program->processId()).viewable; }, 30000));
     _window = _x.mainWindowOf(_program->processId()).id;
     _x.focus(_window);
   }
@@ -126,8 +124,7 @@ class Walk : public ::testing::Test {
   // Ctrl+Q, and the program ends normally.
   void Quit() {
     _x.key(XK_q, true);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return _program->state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _program->state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(_program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(_program->exitCode(), 0);
   }
@@ -203,6 +200,18 @@ class Walk : public ::testing::Test {
     return 0;
   }
 
+  // The middle of the first check box that is ticked (drawn in the engine's blue) at the
+  // left of the view; a null point when there is none.
+  static QPoint FirstCheckedBox(const QImage& image) {
+    const QRect view = View(image);
+    for (int y = view.top(); y <= view.bottom(); ++y)
+      for (int x = view.left(); x < view.left() + 80; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.blue() > 200 && c.red() < 60 && c.green() < 160) return QPoint(x + 6, y + 6);
+      }
+    return {};
+  }
+
   // Types a word into the input (all of it replaced) and presses Enter.
   void Ask(const QString& word) {
     _x.key(XK_a, true);
@@ -218,17 +227,24 @@ class Walk : public ::testing::Test {
     image.save(QStringLiteral(LYRVANE_SCREENSHOT_DIR "/%1").arg(QLatin1String(name)));
   }
 
-  // The words of a dictionary's history file, newest first, with "*" after a favourite.
+  // The words of a dictionary's history file, newest first, each with its stress as it is
+  // typed and "*" after a favourite.
   std::vector<std::string> HistoryWords(DictLib::DictType type) {
+    // Stress is read by the Russian alphabet, from a copy: a history saves itself when it
+    // goes, and would write over the program's file.
+    CoreLib::setLanguage(CoreLib::LangRussian);
     History h;
     h.SetOptions(type, 0, 0, false, false, nullptr);
     std::vector<std::string> words;
     const fs::path file = _bin / fs::path(h.GetDefaultFileName()).filename();
-    if (!fs::exists(file) || !h.Load(file.string())) return words;
+    const fs::path copy = fs::path(_root) / "inspected.dat";
+    fs::remove(copy);
+    if (!fs::exists(file) || !fs::copy_file(file, copy) || !h.Load(copy.string())) return words;
     for (int i = 0; i < h.GetCount(); ++i) {
       const auto entry = h.GetEntry(i);
-      words.push_back(Platform::cp1251ToUtf8({entry->word.c_str(), size_t(entry->word.length())}) +
-                      (entry->IsFavorite() ? "*" : ""));
+      std::string word(entry->word.c_str(), size_t(entry->word.length()));
+      if (entry->word.accent >= 0) word.insert(size_t(entry->word.accent) + 1, "'");
+      words.push_back(Platform::cp1251ToUtf8(word) + (entry->IsFavorite() ? "*" : ""));
     }
     return words;
   }
@@ -304,10 +320,53 @@ TEST_F(Walk, EveryDictionaryInTurnAndTheSessionFoundAgainAfterARestart) {
   ASSERT_FALSE(favourites.isNull()) << "no favourites";
   Shot(favourites, "walk_10_favourites.png");
 
+  // The gear at the bottom opens the settings; a click on the first check box there
+  // ("Запускать при входе в систему") turns it off.
   _x.click(_window, kWidth - 57, kHeight - 19);
   const QImage settings = Changed(favourites);
   ASSERT_FALSE(settings.isNull()) << "no settings page";
   Shot(settings, "walk_11_settings.png");
+  const QPoint box = FirstCheckedBox(settings);
+  ASSERT_FALSE(box.isNull()) << "no check box on the settings page";
+  _x.click(_window, box.x(), box.y());
+  const QImage changed = Changed(settings, QRect(box - QPoint(10, 10), QSize(20, 20)));
+  ASSERT_FALSE(changed.isNull()) << "the check box did not change";
+  Shot(changed, "walk_12_setting_changed.png");
+  EXPECT_NE(FirstCheckedBox(changed), box);
+
+  Quit();
+  ASSERT_FALSE(HasFatalFailure());
+  // The query with its picked rhyme is kept as a favourite; the setting is written and
+  // taken: with it off the program leaves no entry among the desktop's autostart ones.
+  EXPECT_EQ(HistoryWords(DictLib::DictType::rhymes), std::vector<std::string>{"ко'шка*"});
+  const std::string ini = readFile(_bin / "Lyrvane.ini");
+  EXPECT_NE(ini.find("IsStartup=-"), std::string::npos) << ini;
+  EXPECT_FALSE(fs::exists(fs::path(_root) / "config/autostart/Lyrvane 3.desktop"));
+
+  // The next day: the history, the favourites and the setting are as they were left.
+  Start();
+  const QImage again = Titled("Рифмы");
+  ASSERT_FALSE(again.isNull()) << "no start after the restart";
+  Shot(again, "walk_13_restarted.png");
+  const struct {
+    unsigned long keysym;
+    const QImage& before;
+    const char* shot;
+  } kept[] = {{XK_h, history, "walk_14_history_kept.png"},
+              {XK_j, favourites, "walk_15_favourites_kept.png"}};
+  QImage shown = again;
+  for (const auto& list : kept) {
+    _x.key(list.keysym, true);
+    shown = Changed(shown);
+    ASSERT_FALSE(shown.isNull()) << list.shot;
+    Shot(shown, list.shot);
+    EXPECT_EQ(differing(shown, list.before, belowInput(shown)), 0) << list.shot;
+  }
+  _x.click(_window, kWidth - 57, kHeight - 19);
+  const QImage settingsKept = Changed(shown);
+  ASSERT_FALSE(settingsKept.isNull()) << "no settings page after the restart";
+  Shot(settingsKept, "walk_16_setting_kept.png");
+  EXPECT_EQ(FirstCheckedBox(settingsKept), FirstCheckedBox(changed));
   Quit();
 }
 
