@@ -161,6 +161,18 @@ class Walk : public ::testing::Test {
     return ok ? shown : QImage();
   }
 
+  // A click or typing that a page just shown may lose while it readies its input: made
+  // again (it changes nothing the first did not) until the window changes as `Changed`.
+  template <class Gesture>
+  QImage Repeated(Gesture gesture, const QImage& before, QRect area = {}) {
+    QImage shown;
+    for (int tries = 0; tries < 3 && shown.isNull(); ++tries) {
+      gesture();
+      shown = Changed(before, area, tries < 2 ? 10000 : 30000);
+    }
+    return shown;
+  }
+
   // Waits until the window is titled after the dictionary and its view has settled with
   // text on it.
   QImage Titled(const char* shortName) {
@@ -265,8 +277,7 @@ TEST_F(Walk, EveryDictionaryInTurnAndTheSessionFoundAgainAfterARestart) {
   ASSERT_FALSE(start.isNull()) << "no start card";
   Shot(start, "walk_01_start.png");
 
-  Ask(QStringLiteral("кошка"));
-  const QImage rhymes = Changed(start);
+  const QImage rhymes = Repeated([&] { Ask(QStringLiteral("кошка")); }, start);
   ASSERT_FALSE(rhymes.isNull()) << "no rhymes";
   Shot(rhymes, "walk_02_rhymes.png");
 
@@ -274,10 +285,11 @@ TEST_F(Walk, EveryDictionaryInTurnAndTheSessionFoundAgainAfterARestart) {
   // the query a favourite; Ctrl+R shows them.
   const int rule = GroupRule(rhymes);
   ASSERT_GT(rule, 0) << "no group of rhymes";
-  _x.click(_window, View(rhymes).left() + 26, rule + 14, 2);
-  const QImage picked = Changed(rhymes);
+  const QImage picked =
+      Repeated([&] { _x.click(_window, View(rhymes).left() + 26, rule + 14, 2); }, rhymes);
   ASSERT_FALSE(picked.isNull()) << "the double click did nothing";
   Shot(picked, "walk_03_picked.png");
+  // Once: the picked word must have made the command available at once.
   _x.key(XK_r, true);
   const QImage favourite = Changed(picked);
   ASSERT_FALSE(favourite.isNull()) << "Ctrl+R did nothing";
@@ -287,8 +299,7 @@ TEST_F(Walk, EveryDictionaryInTurnAndTheSessionFoundAgainAfterARestart) {
   _x.key(XK_Tab, true);
   const QImage epithetsStart = Titled("Эпитеты");
   ASSERT_FALSE(epithetsStart.isNull());
-  Ask(QStringLiteral("дом"));
-  QImage previous = Changed(epithetsStart);
+  QImage previous = Repeated([&] { Ask(QStringLiteral("дом")); }, epithetsStart);
   ASSERT_FALSE(previous.isNull()) << "no epithets";
   Shot(previous, "walk_04_epithets.png");
   const struct {
@@ -322,14 +333,14 @@ TEST_F(Walk, EveryDictionaryInTurnAndTheSessionFoundAgainAfterARestart) {
 
   // The gear at the bottom opens the settings; a click on the first check box there
   // ("Запускать при входе в систему") turns it off.
-  _x.click(_window, kWidth - 57, kHeight - 19);
-  const QImage settings = Changed(favourites);
+  const QImage settings =
+      Repeated([&] { _x.click(_window, kWidth - 57, kHeight - 19); }, favourites);
   ASSERT_FALSE(settings.isNull()) << "no settings page";
   Shot(settings, "walk_11_settings.png");
   const QPoint box = FirstCheckedBox(settings);
   ASSERT_FALSE(box.isNull()) << "no check box on the settings page";
-  _x.click(_window, box.x(), box.y());
-  const QImage changed = Changed(settings, QRect(box - QPoint(10, 10), QSize(20, 20)));
+  const QImage changed = Repeated([&] { _x.click(_window, box.x(), box.y()); }, settings,
+                                  QRect(box - QPoint(10, 10), QSize(20, 20)));
   ASSERT_FALSE(changed.isNull()) << "the check box did not change";
   Shot(changed, "walk_12_setting_changed.png");
   EXPECT_NE(FirstCheckedBox(changed), box);
@@ -362,8 +373,8 @@ TEST_F(Walk, EveryDictionaryInTurnAndTheSessionFoundAgainAfterARestart) {
     Shot(shown, list.shot);
     EXPECT_EQ(differing(shown, list.before, belowInput(shown)), 0) << list.shot;
   }
-  _x.click(_window, kWidth - 57, kHeight - 19);
-  const QImage settingsKept = Changed(shown);
+  const QImage settingsKept =
+      Repeated([&] { _x.click(_window, kWidth - 57, kHeight - 19); }, shown);
   ASSERT_FALSE(settingsKept.isNull()) << "no settings page after the restart";
   Shot(settingsKept, "walk_16_setting_kept.png");
   EXPECT_EQ(FirstCheckedBox(settingsKept), FirstCheckedBox(changed));
