@@ -15,7 +15,9 @@
 #include "controls/Toolbars.h"
 #include "controls/WordListColumns.h"
 #include "controls/WordText.h"
+#include "corelib/BufFile.h"
 #include "corelib/HtmlText.h"
+#include "corelib/Shell.h"
 #include "corelib/Letters.h"
 #include "corelib/ResourceString.h"
 #include "dictlib/dictionary/Phrase.h"
@@ -104,8 +106,18 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   card = new CHtmlWordListCtrl(this);
   card->setObjectName(QStringLiteral("2222"));
   // The program's style sheet, which the query output's own pages link too: the message
-  // cards and the information pages are written with its classes.
-  card->AddStyleSheet(DictLib::QueryHtmlOutput::kStyleSheetFile);
+  // cards and the information pages are written with its classes. Its text goes into the
+  // page's head rather than a link, so the page is drawn once with it, not drawn again when
+  // a linked file arrives after the window has shown. Without the file the page keeps its
+  // own styles.
+  try {
+    CoreLib::StrEx css;
+    if (CoreLib::readTextFile(
+            CoreLib::getModuleRelativePath(DictLib::QueryHtmlOutput::kStyleSheetFile), css) &&
+        !css.isEmpty())
+      card->AddStyleText(css);
+  } catch (const std::exception&) {
+  }
   card->hide();
   list = new CWordListCtrl(this);
   list->setObjectName(QStringLiteral("321"));
