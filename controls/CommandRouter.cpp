@@ -95,18 +95,21 @@ bool CCommandRouter::Execute(int id) {
   return true;
 }
 
+void CCommandRouter::UpdateAfterInput() {
+  // One update after the input has been handled, however many widgets saw it.
+  if (_updatePending) return;
+  _updatePending = true;
+  ExceptionBoundary::PostGuarded(this, [this] {
+    _updatePending = false;
+    UpdateCommands();
+  });
+}
+
 bool CCommandRouter::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:
-      // One update after the input has been handled, however many widgets saw it.
-      if (!_updatePending) {
-        _updatePending = true;
-        ExceptionBoundary::PostGuarded(this, [this] {
-          _updatePending = false;
-          UpdateCommands();
-        });
-      }
+      UpdateAfterInput();
       break;
     default:
       break;

@@ -52,6 +52,10 @@ class CCommandRouter : public QObject {
   void AttachMenu(QMenu* menu);
   // Updates every command after user input to the application.
   void WatchInput(bool on);
+  // Input that reaches the program by another way than the event loop's key and mouse
+  // events (a page's report of a click, which comes after the release): every command is
+  // updated once after it has been handled.
+  void UpdateAfterInput();
 
   // Runs the update handlers of the given commands (all when empty).
   void UpdateCommands(const QList<int>& ids = {});

@@ -3,6 +3,7 @@
 #include "controls/HtmlWordListCtrl.h"
 
 #include <QDesktopServices>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QUrl>
@@ -332,7 +333,10 @@ void CHtmlWordListCtrl::ApplyFontRule() {
   const QFont& font = FontUtils::Instance().GetCardFont(fontSize, 0);
   CoreLib::FontDescription d;
   d.height = font.pixelSize() > 0 ? font.pixelSize() : int(font.pointSizeF() * 96 / 72 + 0.5);
-  d.faceName = font.family().toStdU16String();
+  // The family the font resolved to: the desktop's default is often a name of the font
+  // configuration ("Sans Serif") that the web engine does not know, and the whole card
+  // would fall back to the engine's serif.
+  d.faceName = QFontInfo(font).family().toStdU16String();
   d.weight = font.weight() >= QFont::Bold ? 700 : 400;
   d.italic = font.italic();
   d.underline = font.underline();

@@ -15,11 +15,14 @@
 #include "controls/Toolbars.h"
 #include "controls/WordListColumns.h"
 #include "controls/WordText.h"
+#include "corelib/BufFile.h"
 #include "corelib/HtmlText.h"
+#include "corelib/Shell.h"
 #include "corelib/Letters.h"
 #include "corelib/ResourceString.h"
 #include "dictlib/dictionary/Phrase.h"
 #include "dictlib/grammar/Form.h"
+#include "dictlib/query/QueryHtmlOutput.h"
 #include "dictlib/query/WordLink.h"
 #include "platform/Encoding.h"
 #include "platform/StringTable.h"
@@ -102,6 +105,19 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   favorites = CoreLib::CPtr<Favorites>(new Favorites(history.get()));
   card = new CHtmlWordListCtrl(this);
   card->setObjectName(QStringLiteral("2222"));
+  // The program's style sheet, which the query output's own pages link too: the message
+  // cards and the information pages are written with its classes. Its text goes into the
+  // page's head rather than a link, so the page is drawn once with it, not drawn again when
+  // a linked file arrives after the window has shown. Without the file the page keeps its
+  // own styles.
+  try {
+    CoreLib::StrEx css;
+    if (CoreLib::readTextFile(
+            CoreLib::getModuleRelativePath(DictLib::QueryHtmlOutput::kStyleSheetFile), css) &&
+        !css.isEmpty())
+      card->AddStyleText(css);
+  } catch (const std::exception&) {
+  }
   card->hide();
   list = new CWordListCtrl(this);
   list->setObjectName(QStringLiteral("321"));
@@ -127,6 +143,10 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
                  [this](int) { QuerySelectedItem(); });
   ConnectGuarded(card, &CHtmlWordListCtrl::wordLinkClicked, this,
                  [this](int row, int flag) { OnWordClicked(row, flag); });
+  // A click or a key in the page reaches the view as the page's report, after the event
+  // loop's own update of the commands: a double click that picked a word would leave
+  // Ctrl+R disabled until the next key.
+  connect(card, &SimpleBrowser::documentEvent, this, [this] { GetRouter().UpdateAfterInput(); });
   ConnectGuarded(card, &CHtmlWordListCtrl::checkboxClicked, this,
                  [this](const QString& id, int checked) { ApplySettingsForm(id, checked); });
   ConnectGuarded(card, &CHtmlWordListCtrl::buttonClicked, this,

@@ -103,6 +103,18 @@ void XClient::key(unsigned long keysym, bool ctrl, bool shift) {
   XSync(D, False);
 }
 
+void XClient::click(unsigned long window, int x, int y, int times) {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(D, window, DefaultRootWindow(D), x, y, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(D, -1, rootX, rootY, 0);
+  for (int i = 0; i < times; ++i) {
+    XTestFakeButtonEvent(D, 1, True, 0);
+    XTestFakeButtonEvent(D, 1, False, 0);
+  }
+  XSync(D, False);
+}
+
 void XClient::type(const QString& text) {
   // A keycode the keyboard leaves free takes each letter in turn.
   int low = 0, high = 0, perCode = 0;

@@ -32,6 +32,8 @@ class XClient {
   void ctrlChord(bool insertKey, int times);
   // A key by its X keysym, with Control and Shift held as asked.
   void key(unsigned long keysym, bool ctrl = false, bool shift = false);
+  // A left click (two for a double click) at a point of the window, the pointer left there.
+  void click(unsigned long window, int x, int y, int times = 1);
   // Types text letter by letter, as from a keyboard that has each letter (Cyrillic too).
   void type(const QString& text);
   // Gives the window the keyboard, as a window manager does with the window clicked.
