@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "app/MainFrame.h"
+#include "app/testing/HistoryFile.h"
 #include "app/testing/XClient.h"
 #include "appdata/AppSettings.h"
 #include "appdata/History.h"
@@ -268,16 +269,9 @@ class Desktop : public ::testing::Test {
   // The words of the rhyme dictionary's history file, newest first, each with the number of
   // times it was queried ("кошка 1").
   std::vector<std::string> historyWords(DictLib::DictType type = DictLib::DictType::rhymes) {
-    History h;
-    h.SetOptions(type, 0, 0, false, false, nullptr);
     std::vector<std::string> words;
-    const fs::path file = _bin / fs::path(h.GetDefaultFileName()).filename();
-    if (!fs::exists(file) || !h.Load(file.string())) return words;
-    for (int i = 0; i < h.GetCount(); ++i) {
-      const auto w = h.GetEntry(i)->word;
-      words.push_back(Platform::cp1251ToUtf8({w.c_str(), size_t(w.length())}) + " " +
-                      std::to_string(h.GetEntry(i)->useCount));
-    }
+    for (const auto& e : AppTesting::ReadHistoryFile(_bin, _root, type))
+      words.push_back(e.word + " " + std::to_string(e.useCount));
     return words;
   }
 

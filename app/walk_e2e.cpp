@@ -20,10 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/HistoryFile.h"
 #include "app/testing/XClient.h"
-#include "appdata/History.h"
-#include "corelib/Alphabet.h"
-#include "platform/Encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -242,22 +240,9 @@ class Walk : public ::testing::Test {
   // The words of a dictionary's history file, newest first, each with its stress as it is
   // typed and "*" after a favourite.
   std::vector<std::string> HistoryWords(DictLib::DictType type) {
-    // Stress is read by the Russian alphabet, from a copy: a history saves itself when it
-    // goes, and would write over the program's file.
-    CoreLib::setLanguage(CoreLib::LangRussian);
-    History h;
-    h.SetOptions(type, 0, 0, false, false, nullptr);
     std::vector<std::string> words;
-    const fs::path file = _bin / fs::path(h.GetDefaultFileName()).filename();
-    const fs::path copy = fs::path(_root) / "inspected.dat";
-    fs::remove(copy);
-    if (!fs::exists(file) || !fs::copy_file(file, copy) || !h.Load(copy.string())) return words;
-    for (int i = 0; i < h.GetCount(); ++i) {
-      const auto entry = h.GetEntry(i);
-      std::string word(entry->word.c_str(), size_t(entry->word.length()));
-      if (entry->word.accent >= 0) word.insert(size_t(entry->word.accent) + 1, "'");
-      words.push_back(Platform::cp1251ToUtf8(word) + (entry->IsFavorite() ? "*" : ""));
-    }
+    for (const auto& e : AppTesting::ReadHistoryFile(_bin, _root, type))
+      words.push_back(e.stressed + (e.favourite ? "*" : ""));
     return words;
   }
 
