@@ -7,6 +7,8 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #define D static_cast<Display*>(_d)
 
 namespace {
@@ -16,7 +18,13 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 XClient::XClient() : _d(XOpenDisplay(nullptr)) { XSetErrorHandler(ignoreErrors); }
 XClient::~XClient() {
-  if (_d) XCloseDisplay(D);
+  if (!_d) return;
+  for (const auto& [sym, code] : _letterCodes) {
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(D, code, 2, none, 1);
+  }
+  XSync(D, False);
+  XCloseDisplay(D);
 }
 
 namespace {
@@ -116,33 +124,41 @@ void XClient::click(unsigned long window, int x, int y, int times) {
 }
 
 void XClient::type(const QString& text) {
-  // A keycode the keyboard leaves free takes each letter in turn.
-  int low = 0, high = 0, perCode = 0;
-  XDisplayKeycodes(D, &low, &high);
-  KeySym* map = XGetKeyboardMapping(D, KeyCode(low), high - low + 1, &perCode);
-  int spare = 0;
-  for (int code = high; code >= low && !spare; --code) {
-    bool empty = true;
-    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
-    if (empty) spare = code;
-  }
-  XFree(map);
-  if (!spare) return;
+  // Each letter gets a keycode of its own among those the keyboard leaves free, all mapped
+  // before the first key, so no key waits on a map that changes under it.
+  std::vector<KeySym> missing;
   for (const QChar c : text) {
-    KeySym sym = c.unicode() < 0x100 ? KeySym(c.unicode()) : KeySym(0x01000000 | c.unicode());
-    KeySym both[2] = {sym, sym};
-    XChangeKeyboardMapping(D, spare, 2, both, 1);
+    const KeySym sym = c.unicode() < 0x100 ? KeySym(c.unicode()) : KeySym(0x01000000 | c.unicode());
+    if (!_letterCodes.count(sym) && std::find(missing.begin(), missing.end(), sym) == missing.end())
+      missing.push_back(sym);
+  }
+  if (!missing.empty()) {
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(D, &low, &high);
+    KeySym* map = XGetKeyboardMapping(D, KeyCode(low), high - low + 1, &perCode);
+    for (int code = high; code >= low && !missing.empty(); --code) {
+      bool empty = true;
+      for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+      if (!empty) continue;
+      KeySym both[2] = {missing.back(), missing.back()};
+      XChangeKeyboardMapping(D, code, 2, both, 1);
+      _letterCodes[missing.back()] = static_cast<unsigned char>(code);
+      missing.pop_back();
+    }
+    XFree(map);
     XSync(D, False);
-    // The program reads the new mapping before the key that uses it.
-    usleep(50000);
-    XTestFakeKeyEvent(D, KeyCode(spare), True, 0);
-    XTestFakeKeyEvent(D, KeyCode(spare), False, 0);
+    // The program reads the new map before the keys that use it.
+    usleep(200000);
+  }
+  for (const QChar c : text) {
+    const KeySym sym = c.unicode() < 0x100 ? KeySym(c.unicode()) : KeySym(0x01000000 | c.unicode());
+    const auto code = _letterCodes.find(sym);
+    if (code == _letterCodes.end()) continue;  // more letters than free keycodes
+    XTestFakeKeyEvent(D, code->second, True, 0);
+    XTestFakeKeyEvent(D, code->second, False, 0);
     XSync(D, False);
     usleep(50000);
   }
-  KeySym none[2] = {NoSymbol, NoSymbol};
-  XChangeKeyboardMapping(D, spare, 2, none, 1);
-  XSync(D, False);
 }
 
 void XClient::focus(unsigned long window) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <map>
 #include <vector>
 
 struct XWindowInfo {
@@ -47,4 +48,8 @@ class XClient {
 
  private:
   void* _d;
+  // Letters given a keycode the keyboard left free, kept until the client goes: the
+  // program reads a changed keyboard map when it gets to it, so a keycode that changed its
+  // letter again in between would type the later letter.
+  std::map<unsigned long, unsigned char> _letterCodes;
 };
