@@ -27,6 +27,7 @@
 
 #include "app/MainFrame.h"
 #include "app/testing/HistoryFile.h"
+#include "app/testing/Pictures.h"
 #include "app/testing/XClient.h"
 #include "appdata/AppSettings.h"
 #include "appdata/History.h"
@@ -206,14 +207,7 @@ class Desktop : public ::testing::Test {
     return QRect(image.width() * 30 / 100, image.height() * 25 / 100, image.width() * 68 / 100,
                  image.height() * 60 / 100);
   }
-  // Dark pixels (text) in a part of an image.
-  static int ink(const QImage& image, const QRect& area) {
-    int dark = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-      for (int x = area.left(); x <= area.right(); ++x)
-        if (qGray(image.pixel(x, y)) < 140) ++dark;
-    return dark;
-  }
+  static int ink(const QImage& image, const QRect& area) { return AppTesting::Ink(image, area); }
   // Waits until the window is titled after the dictionary, and its view (right of the
   // panel, below the input) shows text and has settled: the start card, or the card
   // dictionaries' start list with its "О словаре". Returns the window as it then looks

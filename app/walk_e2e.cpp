@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/testing/HistoryFile.h"
+#include "app/testing/Pictures.h"
 #include "app/testing/XClient.h"
 
 namespace fs = std::filesystem;
@@ -37,14 +38,7 @@ std::string readFile(const fs::path& path) {
 // The part of the window below the word input, whose caret blinks.
 QRect belowInput(const QImage& image) { return QRect(0, 104, image.width(), image.height() - 104); }
 
-// Dark pixels (text) in a part of an image.
-int ink(const QImage& image, const QRect& area) {
-  int dark = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      if (qGray(image.pixel(x, y)) < 140) ++dark;
-  return dark;
-}
+using AppTesting::Ink;
 
 // The pixels where two pictures of the same size differ, in a part of them.
 int differing(const QImage& a, const QImage& b, const QRect& area) {
@@ -153,7 +147,7 @@ class Walk : public ::testing::Test {
           shown = Settled(ms);
           return !shown.isNull() &&
                  differing(shown, before, area.isNull() ? belowInput(shown) : area) > 0 &&
-                 ink(shown, View(shown)) > 150;
+                 Ink(shown, View(shown)) > 150;
         },
         ms);
     return ok ? shown : QImage();
@@ -184,7 +178,7 @@ class Walk : public ::testing::Test {
     const bool ok = QTest::qWaitFor(
         [&] {
           shown = Settled(15000);
-          return !shown.isNull() && ink(shown, View(shown)) > 150;
+          return !shown.isNull() && Ink(shown, View(shown)) > 150;
         },
         30000);
     if (!ok) _x.grab(_window).save(QStringLiteral(LYRVANE_SCREENSHOT_DIR "/walk_failed.png"));
