@@ -241,10 +241,10 @@ class Desktop : public ::testing::Test {
   // before the keyboard watch runs goes unseen, and a user types it again); then waits for
   // the query's card: text that is not the start card's, standing still. The history has
   // the query by then: the card is written once the run is over. Null when it never came.
-  QImage chordUntilQueried(unsigned long window, const QImage& start) {
+  QImage chordUntilQueried(unsigned long window, const QImage& start, bool insertKey = false) {
     bool changed = false;
     for (int tries = 0; tries < 5 && !changed; ++tries) {
-      _x.ctrlChord(false, 2);
+      _x.ctrlChord(insertKey, 2);
       changed = waitChanged(window, start, 8000);
     }
     QImage card;
@@ -428,20 +428,14 @@ TEST_F(Desktop, WithTheChordSwitchedOffNothingHappens) {
   QProcess* program = start();
   ASSERT_TRUE(waitViewable(program));
   const unsigned long window = _x.mainWindowOf(program->processId()).id;
-  const QImage before = waitSettled(window);
-  ASSERT_FALSE(before.isNull());
+  const QImage before = waitDictionaryCard(window, QStringLiteral("Рифмы"));
+  ASSERT_FALSE(before.isNull()) << "no start card";
   copy(QStringLiteral("кошка"));
   _x.ctrlChord(false, 2);
   // Ctrl+Insert twice is still on: its query shows that the watch runs and has seen both
   // (typed again when the watch was not yet running).
   copy(QStringLiteral("окошко"));
-  bool shown = false;
-  for (int tries = 0; tries < 5 && !shown; ++tries) {
-    _x.ctrlChord(true, 2);
-    shown = waitChanged(window, before, 8000);
-  }
-  ASSERT_TRUE(shown);
-  ASSERT_FALSE(waitSettled(window).isNull());
+  ASSERT_FALSE(chordUntilQueried(window, before, true).isNull());
   EXPECT_EQ(terminate(program), 0);
   // Had the switched-off chord run, "кошка" would be there too.
   const auto words = historyWords();
