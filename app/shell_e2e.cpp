@@ -28,6 +28,7 @@
 #include "app/MainFrame.h"
 #include "app/testing/HistoryFile.h"
 #include "app/testing/Pictures.h"
+#include "app/testing/ProgramFolder.h"
 #include "app/testing/XClient.h"
 #include "appdata/AppSettings.h"
 #include "appdata/History.h"
@@ -85,37 +86,14 @@ class Desktop : public ::testing::Test {
     ASSERT_TRUE(_dir.isValid());
     _root = _dir.path().toStdString();
     _bin = fs::path(_root) / "bin";
-    fs::create_directories(_bin);
-    // A program folder of its own: the program writes its settings and histories there.
-    for (const char* name : {"lyrvane-desktop", "LyrvaneHook.so"})
-      fs::copy_file(fs::path(LYRVANE_BIN_DIR) / name, _bin / name);
     // The dictionaries, word lists, pages and images of the program folder the build made,
     // when it made them (the views answer queries then); else empty dictionary files,
     // which only make the views available.
     _realData = fs::exists(fs::path(LYRVANE_RELEASE_BIN_DIR) / "rus_rhymes.dic");
-    if (_realData) {
-      for (const auto& e : fs::directory_iterator(LYRVANE_RELEASE_BIN_DIR)) {
-        const std::string ext = e.path().extension().string();
-        if (ext == ".dic" || ext == ".htm" || ext == ".css" || ext == ".png" || ext == ".txt" ||
-            ext == ".xsl")
-          fs::create_symlink(e.path(), _bin / e.path().filename());
-      }
-    } else {
+    _env = AppTesting::MakeProgramFolder(_root, LYRVANE_BIN_DIR,
+                                         _realData ? fs::path(LYRVANE_RELEASE_BIN_DIR) : fs::path());
+    if (!_realData)
       for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) std::ofstream(_bin / name);
-    }
-    fs::create_directories(fs::path(_root) / "run");
-    fs::permissions(fs::path(_root) / "run", fs::perms::owner_all);
-    _env = QProcessEnvironment::systemEnvironment();
-    _env.insert("XDG_RUNTIME_DIR", QString::fromStdString(_root + "/run"));
-    _env.insert("XDG_CONFIG_HOME", QString::fromStdString(_root + "/config"));
-    _env.insert("XDG_DATA_HOME", QString::fromStdString(_root + "/data"));
-    _env.insert("QT_QPA_PLATFORM", "xcb");
-    // The rhyme view's card is a web view: the engine's own code deletes some objects
-    // through a base of another size, which the sanitizer of a test build would stop on.
-    const QString asan = _env.value("ASAN_OPTIONS");
-    _env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") +
-                                    QStringLiteral("new_delete_type_mismatch=0"));
-    _env.remove("WAYLAND_DISPLAY");
     // A word copied in an earlier test would be queried when the window is activated.
     QGuiApplication::clipboard()->clear();
   }

@@ -22,6 +22,7 @@
 
 #include "app/testing/HistoryFile.h"
 #include "app/testing/Pictures.h"
+#include "app/testing/ProgramFolder.h"
 #include "app/testing/XClient.h"
 
 namespace fs = std::filesystem;
@@ -64,32 +65,9 @@ class Walk : public ::testing::Test {
     ASSERT_TRUE(_dir.isValid());
     _root = _dir.path().toStdString();
     _bin = fs::path(_root) / "bin";
-    fs::create_directories(_bin);
-    // A program folder of its own, as a user unpacks it: the program writes its settings
-    // and histories there.
-    for (const char* name : {"lyrvane-desktop", "LyrvaneHook.so"})
-      fs::copy_file(fs::path(LYRVANE_BIN_DIR) / name, _bin / name);
-    for (const auto& e : fs::directory_iterator(data)) {
-      const std::string ext = e.path().extension().string();
-      if (ext == ".dic" || ext == ".htm" || ext == ".css" || ext == ".png" || ext == ".txt" ||
-          ext == ".xsl")
-        fs::create_symlink(e.path(), _bin / e.path().filename());
-    }
+    _env = AppTesting::MakeProgramFolder(_root, LYRVANE_BIN_DIR, data);
     std::ofstream(_bin / "Lyrvane.ini") << "[View]\nWindowPlacement=0;1;0,0;0,0;40,30,"
                                         << 40 + kWidth << ',' << 30 + kHeight << "\n";
-    fs::create_directories(fs::path(_root) / "run");
-    fs::permissions(fs::path(_root) / "run", fs::perms::owner_all);
-    _env = QProcessEnvironment::systemEnvironment();
-    _env.insert("XDG_RUNTIME_DIR", QString::fromStdString(_root + "/run"));
-    _env.insert("XDG_CONFIG_HOME", QString::fromStdString(_root + "/config"));
-    _env.insert("XDG_DATA_HOME", QString::fromStdString(_root + "/data"));
-    _env.insert("QT_QPA_PLATFORM", "xcb");
-    // The engine's own code deletes some objects through a base of another size, which
-    // the sanitizer of a test build would stop on.
-    const QString asan = _env.value("ASAN_OPTIONS");
-    _env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") +
-                                    QStringLiteral("new_delete_type_mismatch=0"));
-    _env.remove("WAYLAND_DISPLAY");
   }
   void TearDown() override {
     if (_program && _program->state() != QProcess::NotRunning) {

@@ -223,19 +223,30 @@ TEST(HtmlWordList, HomonymsAreMarkedByWhatTellsThemApart) {
             -1.0);
 }
 
+// A list control in a view of 600 x 400 and a list of syllabic words sorted by badness,
+// long enough to run far below the screen.
+struct LongList {
+  static constexpr int kWords = 3000;
+  LongList() {
+    view.layout()->addWidget(ctrl);
+    view.resize(600, 400);
+    view.show();
+    list->Sort(DictLib::WordField::badness);
+  }
+  ViewStandIn view;
+  CHtmlWordListCtrl* ctrl = new CHtmlWordListCtrl(&view);
+  CoreLib::CPtr<TestWordList> list{new TestWordList(Syllabic(kWords))};
+};
+
 // A long list is laid out only near the screen, its blocks standing in at the height their
 // words will take: the page is about as long before as after it is all laid out, and the
 // last word, scrolled to, is there to be clicked.
 TEST(HtmlWordList, ALongListIsAsLongAsItsWordsAndItsLastWordAnswers) {
-  ViewStandIn view;
-  auto* ctrl = new CHtmlWordListCtrl(&view);
-  view.layout()->addWidget(ctrl);
-  view.resize(600, 400);
-  view.show();
+  LongList fixture;
+  CHtmlWordListCtrl* ctrl = fixture.ctrl;
   ASSERT_TRUE(WaitForPage(*ctrl));
-  const int n = 3000;
-  CoreLib::CPtr<TestWordList> list(new TestWordList(Syllabic(n)));
-  list->Sort(DictLib::WordField::badness);
+  const int n = LongList::kWords;
+  CoreLib::CPtr<TestWordList>& list = fixture.list;
   for (int mode : {1, 0}) {
     ctrl->SetViewMode(mode);
     ctrl->SetWords(nullptr, false);
@@ -264,15 +275,11 @@ TEST(HtmlWordList, ALongListIsAsLongAsItsWordsAndItsLastWordAnswers) {
 // while those before it are still missing answers with its own index, and what was
 // changed on a missing word (selection, stress) is on it when it arrives.
 TEST(HtmlWordList, WordsThatArriveLaterAnswerAndKeepTheirChanges) {
-  ViewStandIn view;
-  auto* ctrl = new CHtmlWordListCtrl(&view);
-  view.layout()->addWidget(ctrl);
-  view.resize(600, 400);
-  view.show();
+  LongList fixture;
+  CHtmlWordListCtrl* ctrl = fixture.ctrl;
   ASSERT_TRUE(WaitForPage(*ctrl));
-  const int n = 3000;
-  CoreLib::CPtr<TestWordList> list(new TestWordList(Syllabic(n)));
-  list->Sort(DictLib::WordField::badness);
+  const int n = LongList::kWords;
+  CoreLib::CPtr<TestWordList>& list = fixture.list;
   ctrl->SetViewMode(1);
   ASSERT_TRUE(WaitShown(*ctrl));
   ASSERT_GE(ctrl->ComputeColumnCount(), 2);

@@ -91,6 +91,16 @@ class StringArrays : public ::testing::Test {
     out.close();
     ASSERT_TRUE(in.open(path(), kSignature));
   }
+  // Writes the words as a front-coded list, component 2 of a container, and opens it.
+  void writeFrontCoded(const std::vector<std::string>& words) {
+    FrontCodedStrList list(CoreLib::PrivateHeap::processHeap());
+    for (const auto& w : words) list.add(w);
+    COutZipFile out;
+    ASSERT_TRUE(out.open(path(), kSignature));
+    ASSERT_TRUE(writeFrontCodedStrings(list, out, 2, 4096));
+    out.close();
+    ASSERT_TRUE(in.open(path(), kSignature));
+  }
   std::u16string path() const { return dir.path16("words.dic"); }
 
   ziptest::TempDir dir;
@@ -454,14 +464,8 @@ TEST_F(StringArrays, SaveAsTextHasNoFinalLineEnd) {
 }
 
 TEST_F(StringArrays, FrontCodedListRoundTrip) {
-  FrontCodedStrList list(CoreLib::PrivateHeap::processHeap());
   const std::vector<std::string> words = makeWords(3000, 3);
-  for (const auto& w : words) list.add(w);
-  COutZipFile out;
-  ASSERT_TRUE(out.open(path(), kSignature));
-  ASSERT_TRUE(writeFrontCodedStrings(list, out, 2, 4096));
-  out.close();
-  ASSERT_TRUE(in.open(path(), kSignature));
+  ASSERT_NO_FATAL_FAILURE(writeFrontCoded(words));
   EXPECT_GT(in.getComponent(in.findComponent(2)).blkCount, 2);
   FrontCodedStrList back;
   ASSERT_TRUE(readFrontCodedStrings(back, in, 2));
@@ -481,14 +485,8 @@ TEST_F(StringArrays, FrontCodedListRoundTrip) {
 // The order check sees each string after the first with the one before it and a count of
 // leading characters that truly are a copy of it; its refusal empties the list.
 TEST_F(StringArrays, FrontCodedListOrderCheck) {
-  FrontCodedStrList list(CoreLib::PrivateHeap::processHeap());
   const std::vector<std::string> words = makeWords(3000, 5);
-  for (const auto& w : words) list.add(w);
-  COutZipFile out;
-  ASSERT_TRUE(out.open(path(), kSignature));
-  ASSERT_TRUE(writeFrontCodedStrings(list, out, 2, 4096));
-  out.close();
-  ASSERT_TRUE(in.open(path(), kSignature));
+  ASSERT_NO_FATAL_FAILURE(writeFrontCoded(words));
 
   static std::vector<std::string> seen;
   static bool copiesHold;
