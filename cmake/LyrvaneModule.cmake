@@ -4,9 +4,10 @@
 #
 # A GUI module (Qt 6) gets AUTOMOC; its tests run with a QApplication on the offscreen
 # platform (the shared test main of controls/testing), and its *_e2e.cpp files make one
-# more program that runs under xvfb-run and saves screenshots into the build folder.
+# more program that runs under an X server of its own (Xvfb) and saves screenshots into the
+# build folder; E2E_SHARDS N splits its cases into N tests that run side by side.
 function(lyrvane_module name)
-  cmake_parse_arguments(M "GUI" "" "DEPS;TEST_DEPS;E2E_DEPS" ${ARGN})
+  cmake_parse_arguments(M "GUI" "E2E_SHARDS" "DEPS;TEST_DEPS;E2E_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "_(test|e2e)\\.cpp$")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -58,14 +59,25 @@ function(lyrvane_module name)
       LYRVANE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     set_target_properties(${name}_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
                                                  AUTOMOC ON)
-    # A real X server (Xvfb) for the few tests that look at a whole window.
-    add_test(NAME ${name}_e2e COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
-             $<TARGET_FILE:${name}_e2e>)
+    # A real X server (Xvfb) for the tests that look at a whole window. The cases of one
+    # program are split into shards, each under an X server of its own, so the longest tests
+    # run side by side; a shard counts as two processors (it runs the program under test and
+    # its web engine). Started first (COST), they run beside the many short tests.
     # The web view composes its page in software there: the GL path under Xvfb leaks from
     # driver code the leak checker cannot trace.
-    # They are the longest tests and run their cases one after another: started first, they
-    # run beside the many short ones instead of after them.
-    set_tests_properties(${name}_e2e PROPERTIES ENVIRONMENT
-                         "${env};QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=software" COST 10000)
+    if(NOT M_E2E_SHARDS)
+      set(M_E2E_SHARDS 1)
+    endif()
+    math(EXPR last "${M_E2E_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      set(test_name ${name}_e2e)
+      if(M_E2E_SHARDS GREATER 1)
+        set(test_name ${name}_e2e_${shard})
+      endif()
+      add_test(NAME ${test_name}
+               COMMAND ${PROJECT_SOURCE_DIR}/cmake/run_under_xvfb.sh $<TARGET_FILE:${name}_e2e>)
+      set_tests_properties(${test_name} PROPERTIES COST 10000 PROCESSORS 2 ENVIRONMENT
+        "${env};QT_QPA_PLATFORM=xcb;QT_QUICK_BACKEND=software;GTEST_TOTAL_SHARDS=${M_E2E_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
   endif()
 endfunction()

@@ -2,7 +2,9 @@
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them;
 # then, with LYRVANE_TEST_RELEASE=1 (CI sets it), builds and runs them once more optimised,
 # as the program itself is built, where other warnings and faults can show. The windows'
-# controls are built too (Qt 6); their tests run offscreen, and a few under xvfb-run.
+# controls are built too (Qt 6); their tests run offscreen, and a few under Xvfb.
+# LYRVANE_RELEASE_DIR names the optimised build's folder (build-release by default; CI
+# passes the program's own build, configured the same way, so it is compiled only once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${LYRVANE_JOBS:-$(nproc)}"
@@ -12,9 +14,10 @@ cmake --build build-test -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 if [ "${LYRVANE_TEST_RELEASE:-0}" = 1 ]; then
-  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DLYRVANE_TESTS=ON -DLYRVANE_BENCH=ON -DLYRVANE_GUI=ON \
+  release="${LYRVANE_RELEASE_DIR:-build-release}"
+  cmake -S . -B "$release" -DCMAKE_BUILD_TYPE=Release -DLYRVANE_TESTS=ON -DLYRVANE_BENCH=ON -DLYRVANE_GUI=ON \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-  cmake --build build-release -j"$jobs"
-  ctest --test-dir build-release --output-on-failure -j"$jobs" "$@"
+  cmake --build "$release" -j"$jobs"
+  ctest --test-dir "$release" --output-on-failure -j"$jobs" "$@"
 fi
 ctest --test-dir build-test --output-on-failure -j"$jobs" "$@"
