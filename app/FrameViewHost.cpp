@@ -57,6 +57,8 @@ bool CFrameViewHost::IsClipboardChordPending() const { return _frame->IsClipboar
 
 QString CFrameViewHost::GetClipboardText() { return CMainFrame::GetClipboardText(); }
 
+bool CFrameViewHost::HasUpdateSite() const { return CMainFrame::HasUpdateSite(); }
+
 bool CFrameViewHost::SetClipboardText(const QString& text) {
   return CMainFrame::SetClipboardText(text);
 }

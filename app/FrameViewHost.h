@@ -28,6 +28,7 @@ class CFrameViewHost : public IViewHost {
   void ShowControlBar(QWidget* bar, bool show) override;
   QString GetClipboardText() override;
   bool IsClipboardChordPending() const override;
+  bool HasUpdateSite() const override;
   bool SetClipboardText(const QString& text) override;
   void AppendDictionaryMenuItems(QMenu* menu) override;
   bool ActivateDictionaryByCommand(int command) override;

@@ -226,7 +226,7 @@ void CMainFrame::SetupCommands() {
     if (s.IsNewerAppVersionAvailable()) {
       ui.SetText(QStringLiteral("Обновить программу..."));
       ui.Enable(true);
-    } else if (UpdateRules::SiteUrl(fromCp(s.UpdateSiteURL)).isEmpty()) {
+    } else if (!HasUpdateSite()) {
       // No update site is set: there is nothing to check.
       ui.SetText(QStringLiteral("Нет обновлений"));
       ui.Enable(false);
@@ -464,9 +464,13 @@ bool CMainFrame::SetClipboardText(const QString& text) {
   return true;
 }
 
+bool CMainFrame::HasUpdateSite() {
+  return !UpdateRules::SiteUrl(fromCp(GetAppSettings().UpdateSiteURL)).isEmpty();
+}
+
 bool CMainFrame::ScheduleUpdateCheck() {
   LyrvaneAppSettings& s = GetAppSettings();
-  if (!s.IsCheckUpdateEnabled || UpdateRules::SiteUrl(fromCp(s.UpdateSiteURL)).isEmpty() ||
+  if (!s.IsCheckUpdateEnabled || !HasUpdateSite() ||
       !s.IsCheckUpdateDue())
     return false;
   _updateTimer.start(

@@ -90,6 +90,8 @@ class CMainFrame : public QMainWindow {
   void HideToTray();
 
   static QString GetClipboardText();
+  // An acceptable update site is set, so there is something to check.
+  static bool HasUpdateSite();
   static bool SetClipboardText(const QString& text);
 
   // Answers a later start of the program: shows itself, restored from the tray.

@@ -40,7 +40,8 @@ int FillPlaceholder(StrEx& page, const char* placeholder, const char* text) {
   return page.replace(placeholder, CoreLib::htmlEscape(text, false).c_str());
 }
 
-void FillAboutPage(StrEx& page, const LyrvaneAppSettings& settings, const StrEx& running) {
+void FillAboutPage(StrEx& page, const LyrvaneAppSettings& settings, const StrEx& running,
+                   bool hasUpdateSite) {
   StrEx shortVersion = running;
   const int dot = shortVersion.reverseFind('.');
   if (dot >= 0) shortVersion = shortVersion.left(dot);
@@ -54,7 +55,8 @@ void FillAboutPage(StrEx& page, const LyrvaneAppSettings& settings, const StrEx&
     FillPlaceholder(page, "%LAST_APP_VERSION%", newer.c_str());
     lastClass = "show";
   } else if (settings.IsLastCheckOlderThan(DictLib::TimeSpan(0, 0, 5, 0))) {
-    checkClass = "show";
+    // Without an update site a check button would do nothing.
+    if (hasUpdateSite) checkClass = "show";
   } else if (running == settings.LastAppVersion) {
     currentClass = "green";
   }
@@ -102,7 +104,7 @@ Word emptyWord() {
 void CDictView::BuildAboutPage() {
   SetCardKind(aboutKind);
   StrEx page = InfoPages::LoadPage(InfoPages::aboutPage);
-  InfoPages::FillAboutPage(page, GetAppSettings(), GetAppVersionString());
+  InfoPages::FillAboutPage(page, GetAppSettings(), GetAppVersionString(), host->HasUpdateSite());
   card->SetPageHtml(page);
   toolBar->SetTitle(UiString(helpTitle));
   SetInputWord(pageWord(aboutTitle));

@@ -23,11 +23,11 @@ CoreLib::StrEx LoadPage(unsigned id);
 int FillPlaceholder(CoreLib::StrEx& page, const char* placeholder, const char* text);
 
 // The about page's version block: the version without its build number, the newest
-// version known when it is newer, the update check offered when the last check lies 5
-// minutes or more back, else the running version marked current when it is the newest.
-// `running` is the program's four-part version.
+// version known when it is newer, the update check offered when an update site is set and
+// the last check lies 5 minutes or more back, else the running version marked current when
+// it is the newest. `running` is the program's four-part version.
 void FillAboutPage(CoreLib::StrEx& page, const LyrvaneAppSettings& settings,
-                   const CoreLib::StrEx& running);
+                   const CoreLib::StrEx& running, bool hasUpdateSite);
 
 // A check box of the settings form and the setting it shows. The pin check box is not
 // among them: the main window keeps the window on top itself.

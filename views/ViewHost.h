@@ -50,6 +50,9 @@ class IViewHost {
   virtual bool IsClipboardChordPending() const { return false; }
   virtual bool SetClipboardText(const QString&) { return false; }
 
+  // An update site is set, so the program can look for a newer version.
+  virtual bool HasUpdateSite() const { return false; }
+
   // The dictionary items of the context menu, each action's data its command id.
   virtual void AppendDictionaryMenuItems(QMenu*) {}
   // Switches to the dictionary of a command from AppendDictionaryMenuItems; false when the

@@ -49,19 +49,22 @@ TEST(InfoPages, AboutPageVersionBlockFollowsTheLastCheck) {
   struct Case {
     const char* lastVersion;
     DictLib::TimeStamp lastCheck;
+    bool hasUpdateSite;
     const char* expected;  // version|last version|its row|check button|"no updates" note
   };
   const Case cases[] = {
       // A newer version is known: its row, and neither the check nor the note.
-      {"3.8.0.0", now, "3.7.0|3.8|show|hide|hide"},
+      {"3.8.0.0", now, true, "3.7.0|3.8|show|hide|hide"},
       // Checked just now and current: the note in green.
-      {"3.7.0.0", now, "3.7.0|%LAST_APP_VERSION%|hide|hide|green"},
+      {"3.7.0.0", now, true, "3.7.0|%LAST_APP_VERSION%|hide|hide|green"},
       // Checked long enough ago: the check is offered again.
-      {"3.7.0.0", tenMinutesAgo, "3.7.0|%LAST_APP_VERSION%|hide|show|hide"},
+      {"3.7.0.0", tenMinutesAgo, true, "3.7.0|%LAST_APP_VERSION%|hide|show|hide"},
       // Never checked (no plausible date).
-      {"", DictLib::TimeStamp(), "3.7.0|%LAST_APP_VERSION%|hide|show|hide"},
+      {"", DictLib::TimeStamp(), true, "3.7.0|%LAST_APP_VERSION%|hide|show|hide"},
       // Checked just now, the site announcing an older version: no note.
-      {"3.6.1.0", now, "3.7.0|%LAST_APP_VERSION%|hide|hide|hide"},
+      {"3.6.1.0", now, true, "3.7.0|%LAST_APP_VERSION%|hide|hide|hide"},
+      // No update site: a check button would do nothing, so none is offered.
+      {"3.7.0.0", tenMinutesAgo, false, "3.7.0|%LAST_APP_VERSION%|hide|hide|hide"},
   };
   for (const Case& c : cases) {
     LyrvaneAppSettings settings;
@@ -70,7 +73,7 @@ TEST(InfoPages, AboutPageVersionBlockFollowsTheLastCheck) {
     StrEx page(
         "%APP_VERSION%|%LAST_APP_VERSION%|%LAST_APP_VERSION_CLASS%|%CHECK_APP_UPDATE_CLASS%|"
         "%IS_APP_VERSION_CURRENT%");
-    InfoPages::FillAboutPage(page, settings, StrEx("3.7.0.0"));
+    InfoPages::FillAboutPage(page, settings, StrEx("3.7.0.0"), c.hasUpdateSite);
     EXPECT_STREQ(page.c_str(), c.expected) << c.lastVersion;
   }
 }
