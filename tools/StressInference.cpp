@@ -350,7 +350,13 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
       return o.number == 2 && (o.kase == 'd' || o.kase == 'i' || o.kase == 'l');
     };
     if (k.kase != 'n' && k.kase != 'a') return copyFrom(plural);
-    switch (k.gender) {
+    // A masculine noun declined as a feminine one ("ба́тя", "мужчи́на", "Пе́тя") forms its
+    // plural as they do: "ба́ти", not "бати́".
+    const std::string& head = texts[0];
+    const bool declinedAsFeminine = k.gender == 'm' && !head.empty() &&
+                                    _kind[p.tag[0]].number == 1 &&
+                                    (head.back() == kLowerA || head.back() == kLowerYa);
+    switch (declinedAsFeminine ? 'f' : k.gender) {
       case 'm':  // "глаза́", "города́": a masculine plural spelled as the genitive singular
         return lastVowel;
       case 'n':  // "слова́", "о́кна": as the other plural cases
