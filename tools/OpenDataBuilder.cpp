@@ -33,6 +33,14 @@ bool isMarginal(std::string_view tag) {
   return false;
 }
 
+// "NOUN,inan,masc sing,nomn": the grammemes of the form follow the space.
+bool isNominativeSingular(std::string_view tag) {
+  const std::size_t space = tag.find(' ');
+  if (space == std::string_view::npos) return false;
+  const std::string_view form = tag.substr(space + 1);
+  return form.find("sing") != std::string_view::npos && form.find("nomn") != std::string_view::npos;
+}
+
 bool isAbbreviation(std::string_view tag) { return tag.find("Abbr") != std::string_view::npos; }
 
 // The forms of one lexeme that go out as one lemma, with what is known of them.
@@ -154,6 +162,18 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
         part.spellings.push_back(text);
         part.lemma.forms.push_back({text, infoOfTag[std::size_t(tag)], s});
         part.azForm.push_back(f);
+      }
+      // An abbreviation's dictionary form is its nominative singular: "в" of "век", not
+      // the "вв" az lists first.
+      LexemePart& abbreviation = parts[1];
+      const auto head =
+          std::find_if(abbreviation.azForm.begin(), abbreviation.azForm.end(),
+                       [&](std::size_t f) { return isNominativeSingular(tags[paradigm.tag[f]]); });
+      if (head != abbreviation.azForm.end() && abbreviation.poForms.empty()) {
+        const auto k = head - abbreviation.azForm.begin();
+        auto& forms = abbreviation.lemma.forms;
+        std::rotate(forms.begin(), forms.begin() + k, forms.begin() + k + 1);
+        std::rotate(abbreviation.azForm.begin(), head, head + 1);
       }
       bool anyForm = false;
       for (LexemePart& part : parts) {

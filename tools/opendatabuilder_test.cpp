@@ -137,15 +137,15 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
 TEST(OpenDataBuilder, SplitsJoinedAbbreviationsFromTheirWord) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   AzTestFiles f;
-  f.suffixes = azJsonArray({"", "ом"_w, "ома"_w});
-  f.tags =
-      azJsonArray({"NOUN,inan,masc sing,nomn", "NOUN,inan,masc plur,nomn",
-                   "NOUN,inan,masc,Fixd,Abbr sing,nomn", "NOUN,inan,masc,Fixd,Abbr plur,nomn"});
-  // Stem "д": дом, дома, д, д.
-  f.paradigms = azParadigmArray({{{1, 2, 0, 0}, {0, 1, 2, 3}, {0, 0, 0, 0}}});
+  f.suffixes = azJsonArray({"", "ом"_w, "ома"_w, "д"_w});
+  f.tags = azJsonArray({"NOUN,inan,masc sing,nomn", "NOUN,inan,masc plur,nomn",
+                        "NOUN,inan,masc plur,nomn,Abbr", "NOUN,inan,masc,Fixd,Abbr sing,nomn"});
+  // Stem "д": дом, дома, дд, д; the abbreviation's plural comes first, as az has "вв"
+  // before "в" in "век".
+  f.paradigms = azParadigmArray({{{1, 2, 3, 0}, {0, 1, 2, 3}, {0, 0, 0, 0}}});
   f.meta = azMeta();
   f.dawg = buildTestDawg(
-      {azKey("дом"_w, 0, 0), azKey("дома"_w, 0, 1), azKey("д"_w, 0, 2), azKey("д"_w, 0, 3)});
+      {azKey("дом"_w, 0, 0), azKey("дома"_w, 0, 1), azKey("дд"_w, 0, 2), azKey("д"_w, 0, 3)});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(f.load(az, error)) << error;
@@ -155,9 +155,14 @@ TEST(OpenDataBuilder, SplitsJoinedAbbreviationsFromTheirWord) {
   FrequencyProxy frequency;
   OpenDataBuilder builder(az, lexicon, frequency);
   builder.collectWordList(true);
+  builder.collectCellList(true);
   DictLib::MorphSourceBuilder morph(0);
   RhymeLib::RhymeDictBuilder rhymes;
   ASSERT_TRUE(builder.run(&morph, &rhymes));
+  // The abbreviation's lemma starts with its nominative singular.
+  const std::string& cells = builder.cellList();
+  ASSERT_NE(cells.find("\t3\tд\t"), std::string::npos) << cells;
+  EXPECT_LT(cells.find("\t3\tд\t"), cells.find("\t2\tдд\t")) << cells;
   const OpenDataCounts& c = builder.counts();
   EXPECT_EQ(c.lexemes, 1u);
   EXPECT_EQ(c.abbreviationsSplit, 1u);

@@ -334,7 +334,8 @@ TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   const TestParadigm adjective{{{"\xEE\xE9", "ADJF,Qual masc,sing,nomn"},      // ой
                                 {"\xEE\xE3\xEE", "ADJF,Qual masc,sing,gent"},  // ого
                                 {"\xE0\xFF", "ADJF,Qual femn,sing,nomn"},      // ая
-                                {"\xEE\xE9", "ADJF,Qual femn,sing,gent"}}};
+                                {"\xEE\xE9", "ADJF,Qual femn,sing,gent"},
+                                {"\xE0", "ADJS,Qual femn,sing"}}};
   const TestParadigm feminine{
       {{"\xE0", "NOUN,inan,femn sing,nomn"}, {"\xEE\xE9", "NOUN,inan,femn sing,ablt"}}};  // ой
   const TestParadigm masculine{{{"\xEE\xEA", "NOUN,inan,masc sing,nomn"},                 // ок
@@ -346,8 +347,8 @@ TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
-  // The lexicon puts "доро́гой" (the noun's) on the adjective too, and stresses "за́мок"
-  // against every other form of its lexeme.
+  // The lexicon puts "доро́гой" and "доро́га" (the noun's) on the adjective too, and
+  // stresses "за́мок" against every other form of its lexeme.
   StressLexicon lexicon = lexiconOf(
       {"доро'гой"_w, "доро'га"_w, "дорого'го"_w, "за'мок"_w, "замка'"_w, "замку'"_w, "замка'м"_w});
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
@@ -358,6 +359,9 @@ TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   EXPECT_EQ(marked(az, s, dorogoy, 0), "дорого'й"_w);
   EXPECT_EQ(marked(az, s, dorogoy, 3), "дорого'й"_w);
   EXPECT_EQ(marked(az, s, doroga, 1), "доро'гой"_w);
+  // Its short feminine is stressed on the ending, though spelled as the noun "доро'га".
+  EXPECT_EQ(marked(az, s, dorogoy, 4), "дорога'"_w);
+  EXPECT_EQ(marked(az, s, doroga, 0), "доро'га"_w);
   // "мгла" has no evidence at all: each form's one vowel.
   for (std::size_t f = 0; f < 6; ++f) EXPECT_EQ(s[mgla][f], 3) << f;
   EXPECT_EQ(inference.counts().bySource[std::size_t(StressSource::vowel)], 6u);
