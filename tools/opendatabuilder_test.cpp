@@ -132,8 +132,8 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
 }
 
 // az joins abbreviations to the word they stand for ("д" in every cell of "дом"): they
-// become a lemma of their own, so the word's paradigm holds only the word, and stay out of
-// the rhymes.
+// become a lemma of their own, so the word's paradigm holds only the word and their rank
+// does not make the word frequent; they stay out of the rhymes.
 TEST(OpenDataBuilder, SplitsJoinedAbbreviationsFromTheirWord) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   AzTestFiles f;
@@ -152,7 +152,9 @@ TEST(OpenDataBuilder, SplitsJoinedAbbreviationsFromTheirWord) {
   StressLexicon lexicon;
   lexicon.add("дом"_w, 1);
   lexicon.add("дома"_w, 3);
+  // "д" is among the commonest words (rank 1): its rank must not make "дом" frequent.
   FrequencyProxy frequency;
+  frequency.loadRanks("\xD0\xB4\n");  // "д"
   OpenDataBuilder builder(az, lexicon, frequency);
   builder.collectWordList(true);
   builder.collectCellList(true);
