@@ -57,15 +57,15 @@ std::string utf8(const std::string& cp1251) { return Platform::cp1251ToUtf8(cp12
 // An adjective whose dictionary form ends in "-ческой" is a lemma made of another
 // adjective's oblique form: no Russian adjective in "-ческий" stresses its ending, yet
 // the "-ой" declension would.
-bool isObliqueLemma(std::string_view tag, const std::string& headword) {
-  const std::string ending = "ческой"_w;
-  return tag.compare(0, 4, "ADJF") == 0 && headword.size() > ending.size() &&
-         headword.compare(headword.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 bool endsWith(const std::string& word, std::string_view ending) {
   return word.size() >= ending.size() &&
          word.compare(word.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool isObliqueLemma(std::string_view tag, const std::string& headword) {
+  const std::string_view ending = "ческой"_w;
+  return tag.compare(0, 4, "ADJF") == 0 && headword.size() > ending.size() &&
+         endsWith(headword, ending);
 }
 
 // Adjectives whose short forms az lists but Russian does not have ("рабо́ч" rhyming with

@@ -5,6 +5,8 @@
 //   are dropped, and so are the "наи" superlatives; a "по" comparative is kept only
 //   beside its base comparative (the dictionary stores the pair and derives the "по"
 //   form itself), with its base's stress two letters on;
+// - the abbreviations az lists among a word's forms ("д" of "дом") become a lemma of
+//   their own;
 // - every stress lies on a vowel, never before the form's last "ё"; a form with one "ё"
 //   is stressed on it, unless the stress lexicon stresses that spelling after it (the
 //   "ё" of a compound's first part, "трёхэта́жный").
