@@ -320,6 +320,8 @@ void CMainFrame::OnStartup() {
   }
   UpdateTrayTip();
   ScheduleUpdateCheck();
+  // A chord that came before the views were made is answered now.
+  if (_chordClipboardPending && !_chordClipboardTimer.isActive()) _chordClipboardTimer.start(0);
   emit startupDone();
 }
 
@@ -431,17 +433,20 @@ void CMainFrame::OnClipboardHotkey(const QString&) {
   // the clipboard's owner is brought up to date only by events still queued behind the
   // chord. Read at once, the clipboard may hold nothing yet, or the text copied before.
   // So the text is read from the event loop: when the clipboard changes hands, else after
-  // a short settle time, and again until some text is there or the wait is over.
+  // a short settle time, and again until some text is there or the wait is over. The wait
+  // counts from the first read: this thread may have been busy long after the chord.
   _chordClipboardPending = true;
-  _sinceChord.start();
+  _clipboardWait.invalidate();
   _chordClipboardTimer.start(kClipboardSettleMs);
 }
 
 void CMainFrame::ReadChordClipboard() {
-  if (!_chordClipboardPending) return;
+  // Before the views are made there is no view to query in: the start takes the chord up.
+  if (!_chordClipboardPending || !_startupDone) return;
+  if (!_clipboardWait.isValid()) _clipboardWait.start();
   const QString text = GetClipboardText();
   if (text.simplified().isEmpty()) {
-    if (_sinceChord.elapsed() >= kClipboardWaitMs)
+    if (_clipboardWait.elapsed() >= kClipboardWaitMs)
       _chordClipboardPending = false;  // nothing was copied: the view stays as it is
     else
       _chordClipboardTimer.start(100);

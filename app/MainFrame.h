@@ -101,6 +101,7 @@ class CMainFrame : public QMainWindow {
   void OnClipboardHotkey(const QString& notification);
   // How long after the chord the copying program may still take the clipboard, and how
   // long the chord waits for any text at all before it gives up (nothing is queried then).
+  // A chord that comes while the views are being made is answered once they are.
   static constexpr int kClipboardSettleMs = 150;
   static constexpr int kClipboardWaitMs = 2000;
   bool IsClipboardChordPending() const { return _chordClipboardPending; }
@@ -159,7 +160,7 @@ class CMainFrame : public QMainWindow {
   QTimer _updateTimer;
   // The clipboard read of the last chord, while it waits for the copied text.
   QTimer _chordClipboardTimer;
-  QElapsedTimer _sinceChord;
+  QElapsedTimer _clipboardWait;
   bool _chordClipboardPending = false;
   bool _inTray = false;
   bool _minimisedToTray = false;

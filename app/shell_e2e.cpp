@@ -281,9 +281,7 @@ TEST_F(Desktop, StartsToItsWindowAndASecondStartOnlyHandsOver) {
   EXPECT_NE(ini.find("WindowPlacement="), std::string::npos);
 }
 
-// Off until the chord is answered every time: now and then, as the first chord of a desktop
-// session under load, it goes unanswered.
-TEST_F(Desktop, DISABLED_CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt) {
+TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt) {
   if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
   QProcess* program = start();
   ASSERT_TRUE(waitViewable(program));
@@ -304,9 +302,7 @@ TEST_F(Desktop, DISABLED_CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigter
   EXPECT_EQ(words.front().rfind("кошка ", 0), 0u) << words.front();
 }
 
-// Off until the chord is answered every time: now and then, as the first chord of a desktop
-// session under load, it goes unanswered.
-TEST_F(Desktop, DISABLED_RhymesOfACopiedWordAndTheHistorySurvivingARestart) {
+TEST_F(Desktop, RhymesOfACopiedWordAndTheHistorySurvivingARestart) {
   if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
   const char* shots[] = {"rhyme_app_koshka.png", "rhyme_app_lozhka.png"};
   int i = 0;
@@ -324,6 +320,23 @@ TEST_F(Desktop, DISABLED_RhymesOfACopiedWordAndTheHistorySurvivingARestart) {
   }
   // The second run read what the first one wrote, and wrote both back.
   EXPECT_EQ(historyWords(), (std::vector<std::string>{"ложка 1", "кошка 1"}));
+}
+
+// The user copies a word and types the chord as soon as the window shows, while the
+// program is still making its views and their pages: the rhymes come once they can.
+TEST_F(Desktop, AChordTypedAsTheWindowShowsIsAnsweredOnceTheViewsAreMade) {
+  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+  QProcess* program = start();
+  ASSERT_TRUE(waitViewable(program));
+  const unsigned long window = _x.mainWindowOf(program->processId()).id;
+  copy(QStringLiteral("кошка"));
+  // The keyboard is watched before the window shows: one chord is enough.
+  _x.ctrlChord(false, 2);
+  const QImage rhymes = waitDictionaryCard(window, QStringLiteral("Рифмы"));
+  ASSERT_FALSE(rhymes.isNull());
+  saveShot(rhymes, "shell_chord_at_start.png");
+  EXPECT_EQ(terminate(program), 0);
+  EXPECT_EQ(historyWords(), std::vector<std::string>{"кошка 1"});
 }
 
 TEST_F(Desktop, StartsOnTheRhymeStartCardAndATypedWordGivesItsRhymes) {

@@ -15,9 +15,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "app/HookDll.h"
 #include "app/LyrvaneApp.h"
@@ -413,7 +415,7 @@ TEST(MainFrame, TheChordQueriesTheTextTheClipboardTakesAfterIt) {
     } else {
       // Nothing ever came: the view is left as it was, and a text copied after the wait
       // is not taken for the chord's.
-      QTest::qWait(CMainFrame::kClipboardWaitMs + 300);
+      QTest::qWait(CMainFrame::kClipboardSettleMs + CMainFrame::kClipboardWaitMs + 300);
       clipboard->setText(QStringLiteral("поздно"));
       QTest::qWait(50);
     }
@@ -421,6 +423,34 @@ TEST(MainFrame, TheChordQueriesTheTextTheClipboardTakesAfterIt) {
         *c.queried ? QStringList{QString::fromUtf8(c.queried)} : QStringList();
     EXPECT_EQ(view->clipboardQueries, expected) << c.name;
   }
+}
+
+// The chord can come while the program starts, before its views are made, and making them
+// can keep this thread busy for longer than the chord waits for the copied text.
+TEST(MainFrame, AChordDuringASlowStartIsAnsweredOnceTheViewsAreMade) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return true; };
+  bool slow = true;
+  options.viewFactory = [&slow](DictLib::DictType type, QWidget* parent) {
+    if (std::exchange(slow, false))
+      std::this_thread::sleep_for(std::chrono::milliseconds(CMainFrame::kClipboardWaitMs + 200));
+    return new InputView(type, parent);
+  };
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  CMainFrame frame(options);
+  QSignalSpy started(&frame, &CMainFrame::startupDone);
+  frame.OnClipboardHotkey(QStringLiteral(LYRVANE_HOOK_CTRL_CC));
+  EXPECT_EQ(frame.GetViewManager().ActiveViewOrNull(), nullptr);
+  // The copying program takes the clipboard a moment after the start is over.
+  QObject::connect(&frame, &CMainFrame::startupDone, &frame, [clipboard] {
+    QTimer::singleShot(300, clipboard,
+                       [clipboard] { clipboard->setText(QStringLiteral("кошка")); });
+  });
+  ASSERT_TRUE(started.wait(10000));
+  auto* view = static_cast<InputView*>(frame.GetViewManager().GetActiveView());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->clipboardQueries.isEmpty(); }, 5000));
+  EXPECT_EQ(view->clipboardQueries, QStringList{QStringLiteral("кошка!")});
 }
 
 TEST(MainFrame, AQuitDuringAQueryStopsTheRunAndTheProgramEndsAfterIt) {

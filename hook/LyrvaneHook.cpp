@@ -2,6 +2,12 @@
 // connection receives the recorded key presses, the control connection sets the
 // recording up and tears it down. The thread waits on the data connection and on a wake
 // pipe, so UninstallHook can stop it at any moment and join it.
+//
+// The server tells its clients of every change of the keyboard's mapping: a tool that
+// remaps spare keys, a new layout, and the first key of another input device (in a fresh
+// X session, the first key any program types). The control connection listens to them and
+// finds the chord keys anew; the data connection asks nothing about the keyboard, so it is
+// told nothing, and whatever event still reaches it is taken off its queue at once.
 #include "hook/LyrvaneHook.h"
 
 #include <X11/XKBlib.h>
@@ -9,6 +15,7 @@
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 #include <X11/keysym.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -34,6 +41,8 @@ struct Watch {
   XRecordContext context = 0;
   int wake[2] = {-1, -1};
   KeyCode keyC = 0, keyInsert = 0, keyKpInsert = 0;
+  // The server has started the recording.
+  bool recording = false;
   ChordDetector detector;
   std::thread thread;
 };
@@ -48,6 +57,7 @@ bool waylandSession() {
 
 void onRecorded(XPointer closure, XRecordInterceptData* record) {
   Watch& w = *reinterpret_cast<Watch*>(closure);
+  if (record->category == XRecordStartOfData) w.recording = true;
   if (record->category == XRecordFromServer && record->data_len * 4 >= sizeof(xEvent)) {
     const xEvent& event = *reinterpret_cast<const xEvent*>(record->data);
     if ((event.u.u.type & 0x7f) == KeyPress) {
@@ -73,14 +83,60 @@ void onRecorded(XPointer closure, XRecordInterceptData* record) {
   XRecordFreeData(record);
 }
 
+// The chord keys as the keyboard maps them now ("c" and Insert may move to other keys),
+// asked on the control connection, which also hears of every change: the data connection
+// carries the recording alone.
+void lookUpKeys(Watch& w) {
+  // The look-ups read from the connection too: a change they brought is taken in as well.
+  do {
+    while (XEventsQueued(w.control, QueuedAfterReading) > 0) {
+      XEvent event;
+      XNextEvent(w.control, &event);
+      if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
+    }
+    w.keyC = XKeysymToKeycode(w.control, XK_c);
+    w.keyInsert = XKeysymToKeycode(w.control, XK_Insert);
+    w.keyKpInsert = XKeysymToKeycode(w.control, XK_KP_Insert);
+  } while (XEventsQueued(w.control, QueuedAlready) > 0);
+}
+
+// Hands every recorded press the data connection has to onRecorded. Events on that
+// connection mean nothing here; one left in its queue would stop XRecordProcessReplies from
+// reading (it reads only while that queue is empty).
+void readRecorded(Watch& w) {
+  do {
+    while (XEventsQueued(w.data, QueuedAlready) > 0) {
+      XEvent event;
+      XNextEvent(w.data, &event);
+    }
+    XRecordProcessReplies(w.data);
+  } while (XEventsQueued(w.data, QueuedAlready) > 0);
+}
+
+// Waits until the server has started the recording, so that no key pressed after the
+// install returns is missed; a server too busy to start it within two seconds starts it
+// later.
+void waitRecording(Watch& w) {
+  pollfd fd = {ConnectionNumber(w.data), POLLIN, 0};
+  for (int waits = 0; waits < 20; ++waits) {
+    readRecorded(w);
+    if (w.recording || (poll(&fd, 1, 100) < 0 && errno != EINTR)) return;
+  }
+}
+
 void runWatch(Watch* w) {
-  pollfd fds[2] = {{ConnectionNumber(w->data), POLLIN, 0}, {w->wake[0], POLLIN, 0}};
+  pollfd fds[3] = {{ConnectionNumber(w->data), POLLIN, 0},
+                   {w->wake[0], POLLIN, 0},
+                   {ConnectionNumber(w->control), POLLIN, 0}};
   for (;;) {
-    XRecordProcessReplies(w->data);
-    fds[0].revents = fds[1].revents = 0;
-    if (poll(fds, 2, -1) < 0) continue;
+    // Everything read is handled before the thread sleeps: what Xlib holds already would
+    // not wake the poll below.
+    readRecorded(*w);
+    if (fds[2].revents) lookUpKeys(*w);
+    for (pollfd& fd : fds) fd.revents = 0;
+    if (poll(fds, 3, -1) < 0) continue;
     if (fds[1].revents) break;
-    if (fds[0].revents & (POLLERR | POLLHUP)) break;
+    if ((fds[0].revents | fds[2].revents) & (POLLERR | POLLHUP)) break;
   }
 }
 
@@ -115,9 +171,7 @@ extern "C" int InstallHook(LyrvaneHookTarget* target) {
     closeWatch(w);
     return 0;
   }
-  w->keyC = XKeysymToKeycode(w->data, XK_c);
-  w->keyInsert = XKeysymToKeycode(w->data, XK_Insert);
-  w->keyKpInsert = XKeysymToKeycode(w->data, XK_KP_Insert);
+  lookUpKeys(*w);
 
   XRecordClientSpec clients = XRecordAllClients;
   XRecordRange* range = XRecordAllocRange();
@@ -135,6 +189,7 @@ extern "C" int InstallHook(LyrvaneHookTarget* target) {
     closeWatch(w);
     return 0;
   }
+  waitRecording(*w);
   w->thread = std::thread(runWatch, w);
   running = w;
   return 1;

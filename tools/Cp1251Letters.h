@@ -10,6 +10,8 @@ namespace DataTools {
 constexpr char kYo = '\xB8';         // ё
 constexpr char kCapitalYo = '\xA8';  // Ё
 constexpr char kYe = '\xE5';         // е
+constexpr char kLowerA = '\xE0';     // а
+constexpr char kLowerYa = '\xFF';    // я
 
 inline bool isLowerRussian(char c) {
   unsigned char u = static_cast<unsigned char>(c);

@@ -33,15 +33,60 @@ bool isMarginal(std::string_view tag) {
   return false;
 }
 
+// "NOUN,inan,masc sing,nomn": the grammemes of the form follow the space.
+bool isNominativeSingular(std::string_view tag) {
+  const std::size_t space = tag.find(' ');
+  if (space == std::string_view::npos) return false;
+  const std::string_view form = tag.substr(space + 1);
+  return form.find("sing") != std::string_view::npos && form.find("nomn") != std::string_view::npos;
+}
+
+bool isAbbreviation(std::string_view tag) { return tag.find("Abbr") != std::string_view::npos; }
+
+// The forms of one lexeme that go out as one lemma, with what is known of them.
+struct LexemePart {
+  DictLib::MorphSourceLemma lemma;
+  std::vector<std::size_t> poForms;  // indexes of the "по" comparatives in lemma.forms
+  std::vector<std::size_t> azForm;   // az's form number of each lemma form
+  bool formKnown = false;            // some form is in the stress lexicon
+  std::vector<std::string> spellings;
+};
+
 std::string utf8(const std::string& cp1251) { return Platform::cp1251ToUtf8(cp1251); }
 
 // An adjective whose dictionary form ends in "-ческой" is a lemma made of another
 // adjective's oblique form: no Russian adjective in "-ческий" stresses its ending, yet
 // the "-ой" declension would.
+bool endsWith(const std::string& word, std::string_view ending) {
+  return word.size() >= ending.size() &&
+         word.compare(word.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 bool isObliqueLemma(std::string_view tag, const std::string& headword) {
-  const std::string ending = "ческой"_w;
+  const std::string_view ending = "ческой"_w;
   return tag.compare(0, 4, "ADJF") == 0 && headword.size() > ending.size() &&
-         headword.compare(headword.size() - ending.size(), ending.size(), ending) == 0;
+         endsWith(headword, ending);
+}
+
+// Adjectives whose short forms az lists but Russian does not have ("рабо́ч" rhyming with
+// "ночь", "стоя́ч" and "ходя́ч" with "мяч", "входя́щ" and "говоря́щ" with "хрящ"):
+// - an adjective made of a present active participle ("-ущий", "-ющий", "-ащий",
+//   "-ящий") that OpenCorpora does not mark qualitative is a relative one, and relative
+//   adjectives have no short forms ("соответствующий", "говорящий"); the qualitative
+//   ones keep theirs ("блестя́щ", "рабо́тящ");
+// - the relative adjectives in "-чий" made of verbs ("рабо́чий", "стоя́чий", "ходя́чий"):
+//   OpenCorpora marks some of them qualitative and nothing tells them from "горя́ч",
+//   "зряч" or "охо́ч", so they are named, with the compounds ending in them
+//   ("нерабо́чий", "прямостоя́чий"). A short form the stress lexicon knows stays.
+bool hasNoShortForms(std::string_view tag, const std::string& headword) {
+  if (tag.compare(0, 4, "ADJF") != 0) return false;
+  if (tag.find("Qual") == std::string_view::npos)
+    for (const char* ending : {"ущий"_w, "ющий"_w, "ащий"_w, "ящий"_w})
+      if (endsWith(headword, ending)) return true;
+  for (const char* word :
+       {"рабочий"_w, "стоячий"_w, "сидячий"_w, "лежачий"_w, "ходячий"_w, "бродячий"_w, "висячий"_w})
+    if (endsWith(headword, word)) return true;
+  return false;
 }
 
 }  // namespace
@@ -79,11 +124,11 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       const AzParadigm& paradigm = _az.paradigms()[lexeme.paradigm];
       const std::vector<int>& stress = inference.stresses()[l];
       ++_counts.lexemes;
-      DictLib::MorphSourceLemma lemma;
-      std::vector<std::size_t> poForms;
-      std::vector<std::size_t> azForm;  // az's form number of each lemma form
-      bool formKnown = false;
-      std::vector<std::string> spellings;
+      // az joins an abbreviation to the lexeme it stands for ("д" in every cell of "дом",
+      // "г-на" among the forms of "господин"): those forms become a lemma of their own,
+      // so that the paradigm of the word holds only the word.
+      const bool abbreviationLexeme = isAbbreviation(tags[paradigm.tag[0]]);
+      LexemePart parts[2];
       for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
         ++_counts.forms;
         const std::string text = _az.formText(lexeme, f);
@@ -109,151 +154,179 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
         const std::size_t yo = text.rfind(kYo);
         if (s < 0 && yo != std::string::npos && std::count(text.begin(), text.end(), kYo) == 1)
           s = int(yo);  // "ё" is stressed, whatever else is undecided
-        if (prefix == po) {
-          poForms.push_back(lemma.forms.size());
-        }
-        formKnown = formKnown || _lexicon.find(text);
-        spellings.push_back(text);
-        lemma.forms.push_back({text, infoOfTag[std::size_t(tag)], s});
-        azForm.push_back(f);
+        LexemePart& part =
+            parts[!abbreviationLexeme && isAbbreviation(tags[std::size_t(tag)]) ? 1 : 0];
+        if (part.lemma.forms.empty() && &part == &parts[1]) ++_counts.abbreviationsSplit;
+        if (prefix == po) part.poForms.push_back(part.lemma.forms.size());
+        part.formKnown = part.formKnown || _lexicon.find(text);
+        part.spellings.push_back(text);
+        part.lemma.forms.push_back({text, infoOfTag[std::size_t(tag)], s});
+        part.azForm.push_back(f);
       }
-      // A "по" comparative stays only beside its base, stressed as the base is.
-      for (std::size_t k = poForms.size(); k-- > 0;) {
-        DictLib::MorphSourceForm& x = lemma.forms[poForms[k]];
-        const auto base = std::find_if(lemma.forms.begin(), lemma.forms.end(), [&](const auto& b) {
-          return b.text.size() + 2 == x.text.size() &&
-                 x.text.compare(2, std::string::npos, b.text) == 0 && b.info == x.info;
-        });
-        if (base == lemma.forms.end()) {
-          ++_counts.poWithoutBase;
-          lemma.forms.erase(lemma.forms.begin() + std::ptrdiff_t(poForms[k]));
-          azForm.erase(azForm.begin() + std::ptrdiff_t(poForms[k]));
-          continue;
-        }
-        x.stress = base->stress >= 0 ? base->stress + 2 : -1;
-        ++_counts.comparativePo;
+      // An abbreviation's dictionary form is its nominative singular: "в" of "век", not
+      // the "вв" az lists first.
+      LexemePart& abbreviation = parts[1];
+      const auto head =
+          std::find_if(abbreviation.azForm.begin(), abbreviation.azForm.end(),
+                       [&](std::size_t f) { return isNominativeSingular(tags[paradigm.tag[f]]); });
+      if (head != abbreviation.azForm.end() && abbreviation.poForms.empty()) {
+        const auto k = head - abbreviation.azForm.begin();
+        auto& forms = abbreviation.lemma.forms;
+        std::rotate(forms.begin(), forms.begin() + k, forms.begin() + k + 1);
+        std::rotate(abbreviation.azForm.begin(), head, head + 1);
       }
-      if (lemma.forms.empty()) {
-        ++_counts.lexemesWithoutForms;
-        continue;
-      }
-      // The checks of what goes out.
-      for (const DictLib::MorphSourceForm& form : lemma.forms) {
-        const std::size_t yo = form.text.rfind(kYo);
-        const auto yoCount = std::count(form.text.begin(), form.text.end(), kYo);
-        std::string wrong;
-        if (form.stress >= 0 && (std::size_t(form.stress) >= form.text.size() ||
-                                 !isLowerVowel(form.text[std::size_t(form.stress)])))
-          wrong = "the stress is not on a vowel";
-        else if (form.stress >= 0 && yo != std::string::npos && std::size_t(form.stress) < yo)
-          wrong = "the stress comes before \"\xD1\x91\"";
-        else if (yoCount == 1 && std::size_t(form.stress) != yo) {
-          const std::vector<int>* known = _lexicon.find(form.text);
-          const bool compound = form.stress > int(yo) && known &&
-                                std::count(known->begin(), known->end(), form.stress) > 0;
-          if (!compound) wrong = "a form with one \"\xD1\x91\" is not stressed on it";
-        }
-        if (!wrong.empty()) {
-          ++violations;
-          _violation(utf8(form.text) + " (stress " + std::to_string(form.stress) + "): " + wrong);
-        }
-      }
-      const std::string& headword = lemma.forms.front().text;
-      lemma.frequencyClass = FrequencyProxy::classOf(_frequency.bestRank(spellings),
-                                                     _lexicon.find(headword) != nullptr, formKnown,
-                                                     isMarginal(tags[paradigm.tag[0]]));
-      // A lexeme that neither source knows, stressed only where a form has one vowel
-      // ("зга", "смска"), is the rarest kind: nothing vouches for the word itself.
-      if (lemma.frequencyClass == 7) {
-        const auto& sources = inference.sources()[l];
-        bool vowelOnly = false;
-        for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
-          if (lemma.forms[k].stress < 0) continue;
-          const std::size_t f = azForm[k];
-          vowelOnly = f < sources.size() && sources[f] == StressSource::vowel;
-          if (!vowelOnly) break;
-        }
-        if (vowelOnly) {
-          lemma.frequencyClass = 8;
-          ++_counts.unknownOneVowelLexemes;
-        }
-      }
-      const bool wrongLemma = isObliqueLemma(tags[paradigm.tag[0]], headword);
-      // A homograph the lexeme's forms cannot tell apart ("за́мок", "замо́к") is kept as a
-      // second lemma with the other readings.
-      std::vector<DictLib::MorphSourceLemma> readings{lemma};
-      {
-        const std::vector<int>& alt = inference.alternatives()[l];
-        DictLib::MorphSourceLemma other = lemma;
-        bool differs = false;
-        for (std::size_t k = 0; k < other.forms.size(); ++k) {
-          const std::size_t f = azForm[k];
-          if (f < alt.size() && alt[f] >= 0 && alt[f] != other.forms[k].stress) {
-            other.forms[k].stress = alt[f];
-            differs = true;
-          }
-        }
-        if (differs) {
-          readings.push_back(std::move(other));
-          ++_counts.alternativeLemmas;
-        }
-      }
-      for (std::size_t reading = 0; reading < readings.size(); ++reading) {
-        const DictLib::MorphSourceLemma& lemma = readings[reading];
-        if (morph) {
-          const auto refusal = morph->addLemma(lemma);
-          if (refusal != DictLib::MorphSourceBuilder::Accepted) {
-            ++_counts.lexemesRefused[std::size_t(refusal)];
+      bool anyForm = false;
+      for (LexemePart& part : parts) {
+        if (part.lemma.forms.empty()) continue;
+        DictLib::MorphSourceLemma& lemma = part.lemma;
+        std::vector<std::size_t>& poForms = part.poForms;
+        std::vector<std::size_t>& azForm = part.azForm;
+        // A "по" comparative stays only beside its base, stressed as the base is.
+        for (std::size_t k = poForms.size(); k-- > 0;) {
+          DictLib::MorphSourceForm& x = lemma.forms[poForms[k]];
+          const auto base =
+              std::find_if(lemma.forms.begin(), lemma.forms.end(), [&](const auto& b) {
+                return b.text.size() + 2 == x.text.size() &&
+                       x.text.compare(2, std::string::npos, b.text) == 0 && b.info == x.info;
+              });
+          if (base == lemma.forms.end()) {
+            ++_counts.poWithoutBase;
+            lemma.forms.erase(lemma.forms.begin() + std::ptrdiff_t(poForms[k]));
+            azForm.erase(azForm.begin() + std::ptrdiff_t(poForms[k]));
             continue;
           }
+          x.stress = base->stress >= 0 ? base->stress + 2 : -1;
+          ++_counts.comparativePo;
         }
-        if (reading == 0) {
-          ++_counts.lexemesKept;
-          ++_counts.lemmasByFrequency[std::size_t(lemma.frequencyClass)];
-        }
-        for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
-          const DictLib::MorphSourceForm& form = lemma.forms[k];
-          if (reading > 0 && form.stress == readings[0].forms[k].stress) continue;
-          ++_counts.formsKept;
-          if (_collectCells) {
-            const std::size_t f = azForm[k];
+        if (lemma.forms.empty()) continue;
+        anyForm = true;
+        // The checks of what goes out.
+        for (const DictLib::MorphSourceForm& form : lemma.forms) {
+          const std::size_t yo = form.text.rfind(kYo);
+          const auto yoCount = std::count(form.text.begin(), form.text.end(), kYo);
+          std::string wrong;
+          if (form.stress >= 0 && (std::size_t(form.stress) >= form.text.size() ||
+                                   !isLowerVowel(form.text[std::size_t(form.stress)])))
+            wrong = "the stress is not on a vowel";
+          else if (form.stress >= 0 && yo != std::string::npos && std::size_t(form.stress) < yo)
+            wrong = "the stress comes before \"\xD1\x91\"";
+          else if (yoCount == 1 && std::size_t(form.stress) != yo) {
             const std::vector<int>* known = _lexicon.find(form.text);
-            std::string values;
-            if (known)
-              for (int v : *known) values += (values.empty() ? "" : ",") + std::to_string(v);
-            const auto& sources = inference.sources()[l];
-            const int from = reading > 0          ? int(kStressSources)
-                             : f < sources.size() ? int(sources[f])
-                                                  : 0;
-            _cellList += std::to_string(l) + "\t" + std::to_string(f) + "\t" + utf8(form.text) +
-                         "\t" + tags[paradigm.tag[f]] + "\t" + values + "\t" +
-                         std::to_string(form.stress) + "\t" + std::to_string(from) + "\t" +
-                         std::to_string(lemma.frequencyClass) + "\n";
+            const bool compound = form.stress > int(yo) && known &&
+                                  std::count(known->begin(), known->end(), form.stress) > 0;
+            if (!compound) wrong = "a form with one \"\xD1\x91\" is not stressed on it";
           }
-          if (form.stress < 0) continue;
-          ++_counts.stressedForms;
-          const int wordClass = AzTagMap::partOfSpeechClass(form.info);
-          if (tags[paradigm.tag[azForm[k]]].find("Abbr") != std::string::npos) {
-            ++_counts.rhymeAbbreviations;
-            continue;
+          if (!wrong.empty()) {
+            ++violations;
+            _violation(utf8(form.text) + " (stress " + std::to_string(form.stress) + "): " + wrong);
           }
-          if (wrongLemma) {
-            ++_counts.rhymeWrongLemmas;
-            continue;
+        }
+        const std::string& headword = lemma.forms.front().text;
+        const std::string& headTag = tags[paradigm.tag[azForm.front()]];
+        lemma.frequencyClass = FrequencyProxy::classOf(_frequency.bestRank(part.spellings),
+                                                       _lexicon.find(headword) != nullptr,
+                                                       part.formKnown, isMarginal(headTag));
+        // A lexeme that neither source knows, stressed only where a form has one vowel
+        // ("зга", "смска"), is the rarest kind: nothing vouches for the word itself.
+        if (lemma.frequencyClass == 7) {
+          const auto& sources = inference.sources()[l];
+          bool vowelOnly = false;
+          for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
+            if (lemma.forms[k].stress < 0) continue;
+            const std::size_t f = azForm[k];
+            vowelOnly = f < sources.size() && sources[f] == StressSource::vowel;
+            if (!vowelOnly) break;
           }
-          if (rhymes) {
-            rhymes->addWord(form.text, form.stress, wordClass, lemma.frequencyClass);
-            ++_counts.rhymeWords;
+          if (vowelOnly) {
+            lemma.frequencyClass = 8;
+            ++_counts.unknownOneVowelLexemes;
           }
-          if (_collect) {
-            int vowel = 0;
-            for (int i = 0; i <= form.stress; ++i) vowel += isLowerVowel(form.text[std::size_t(i)]);
-            _wordList += utf8(form.text) + "\t" + std::to_string(vowel) + "\t" +
-                         std::to_string(form.stress) + "\t" + std::to_string(wordClass) + "\t" +
-                         std::to_string(lemma.frequencyClass) + "\n";
+        }
+        const bool wrongLemma = isObliqueLemma(headTag, headword);
+        const bool noShortForms = hasNoShortForms(headTag, headword);
+        // A homograph the lexeme's forms cannot tell apart ("за́мок", "замо́к") is kept as a
+        // second lemma with the other readings.
+        std::vector<DictLib::MorphSourceLemma> readings{lemma};
+        {
+          const std::vector<int>& alt = inference.alternatives()[l];
+          DictLib::MorphSourceLemma other = lemma;
+          bool differs = false;
+          for (std::size_t k = 0; k < other.forms.size(); ++k) {
+            const std::size_t f = azForm[k];
+            if (f < alt.size() && alt[f] >= 0 && alt[f] != other.forms[k].stress) {
+              other.forms[k].stress = alt[f];
+              differs = true;
+            }
+          }
+          if (differs) {
+            readings.push_back(std::move(other));
+            ++_counts.alternativeLemmas;
+          }
+        }
+        for (std::size_t reading = 0; reading < readings.size(); ++reading) {
+          const DictLib::MorphSourceLemma& lemma = readings[reading];
+          if (morph) {
+            const auto refusal = morph->addLemma(lemma);
+            if (refusal != DictLib::MorphSourceBuilder::Accepted) {
+              ++_counts.lexemesRefused[std::size_t(refusal)];
+              continue;
+            }
+          }
+          if (reading == 0) {
+            ++_counts.lexemesKept;
+            ++_counts.lemmasByFrequency[std::size_t(lemma.frequencyClass)];
+          }
+          for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
+            const DictLib::MorphSourceForm& form = lemma.forms[k];
+            if (reading > 0 && form.stress == readings[0].forms[k].stress) continue;
+            ++_counts.formsKept;
+            if (_collectCells) {
+              const std::size_t f = azForm[k];
+              const std::vector<int>* known = _lexicon.find(form.text);
+              std::string values;
+              if (known)
+                for (int v : *known) values += (values.empty() ? "" : ",") + std::to_string(v);
+              const auto& sources = inference.sources()[l];
+              const int from = reading > 0          ? int(kStressSources)
+                               : f < sources.size() ? int(sources[f])
+                                                    : 0;
+              _cellList += std::to_string(l) + "\t" + std::to_string(f) + "\t" + utf8(form.text) +
+                           "\t" + tags[paradigm.tag[f]] + "\t" + values + "\t" +
+                           std::to_string(form.stress) + "\t" + std::to_string(from) + "\t" +
+                           std::to_string(lemma.frequencyClass) + "\n";
+            }
+            if (form.stress < 0) continue;
+            ++_counts.stressedForms;
+            const int wordClass = AzTagMap::partOfSpeechClass(form.info);
+            if (isAbbreviation(tags[paradigm.tag[azForm[k]]])) {
+              ++_counts.rhymeAbbreviations;
+              continue;
+            }
+            if (noShortForms && tags[paradigm.tag[azForm[k]]].compare(0, 4, "ADJS") == 0 &&
+                !_lexicon.find(form.text)) {
+              ++_counts.rhymeShortForms;
+              continue;
+            }
+            if (wrongLemma) {
+              ++_counts.rhymeWrongLemmas;
+              continue;
+            }
+            if (rhymes) {
+              rhymes->addWord(form.text, form.stress, wordClass, lemma.frequencyClass);
+              ++_counts.rhymeWords;
+            }
+            if (_collect) {
+              int vowel = 0;
+              for (int i = 0; i <= form.stress; ++i)
+                vowel += isLowerVowel(form.text[std::size_t(i)]);
+              _wordList += utf8(form.text) + "\t" + std::to_string(vowel) + "\t" +
+                           std::to_string(form.stress) + "\t" + std::to_string(wordClass) + "\t" +
+                           std::to_string(lemma.frequencyClass) + "\n";
+            }
           }
         }
       }
+      if (!anyForm) ++_counts.lexemesWithoutForms;
     }
   }
   if (violations > _counts.violations.size())

@@ -5,6 +5,8 @@
 //   are dropped, and so are the "наи" superlatives; a "по" comparative is kept only
 //   beside its base comparative (the dictionary stores the pair and derives the "по"
 //   form itself), with its base's stress two letters on;
+// - the abbreviations az lists among a word's forms ("д" of "дом") become a lemma of
+//   their own;
 // - every stress lies on a vowel, never before the form's last "ё"; a form with one "ё"
 //   is stressed on it, unless the stress lexicon stresses that spelling after it (the
 //   "ё" of a compound's first part, "трёхэта́жный").
@@ -35,15 +37,17 @@ struct OpenDataCounts {
   std::array<std::size_t, 8> lexemesRefused{};  // by MorphSourceBuilder::Refusal
   std::size_t forms = 0, formsKept = 0;
   std::size_t tooLong = 0, notCyrillic = 0, unmappedTag = 0, superlativeNai = 0;
-  std::size_t comparativePo = 0;      // kept as pairs
-  std::size_t alternativeLemmas = 0;  // second lemmas of homographs
-  std::size_t poWithoutBase = 0;      // a "по" form with no base comparative
-  std::size_t stressedForms = 0;      // kept forms with a stress
-  std::size_t rhymeWords = 0;         // offered to the rhyme builder
+  std::size_t comparativePo = 0;       // kept as pairs
+  std::size_t alternativeLemmas = 0;   // second lemmas of homographs
+  std::size_t abbreviationsSplit = 0;  // abbreviations az joined to a word, made lemmas
+  std::size_t poWithoutBase = 0;       // a "по" form with no base comparative
+  std::size_t stressedForms = 0;       // kept forms with a stress
+  std::size_t rhymeWords = 0;          // offered to the rhyme builder
   // Kept in the grammatical dictionary but out of the rhymes: abbreviations, whose
-  // spelling is not their sound ("сша", "к-рой"), and adjectives lemmatised on an oblique
-  // form ("криминалистической" as a masculine).
-  std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0;
+  // spelling is not their sound ("сша", "к-рой"), adjectives lemmatised on an oblique
+  // form ("криминалистической" as a masculine), and the short forms az gives adjectives
+  // that have none ("рабоч", "говорящ").
+  std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0, rhymeShortForms = 0;
   std::size_t unknownOneVowelLexemes = 0;  // put in the rarest frequency class
   std::array<std::size_t, 9> lemmasByFrequency{};
   std::vector<std::string> violations;  // what the checks refused (UTF-8 lines)

@@ -350,7 +350,13 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
       return o.number == 2 && (o.kase == 'd' || o.kase == 'i' || o.kase == 'l');
     };
     if (k.kase != 'n' && k.kase != 'a') return copyFrom(plural);
-    switch (k.gender) {
+    // A masculine noun declined as a feminine one ("ба́тя", "мужчи́на", "Пе́тя") forms its
+    // plural as they do: "ба́ти", not "бати́".
+    const std::string& head = texts[0];
+    const bool declinedAsFeminine = k.gender == 'm' && !head.empty() &&
+                                    _kind[p.tag[0]].number == 1 &&
+                                    (head.back() == kLowerA || head.back() == kLowerYa);
+    switch (declinedAsFeminine ? 'f' : k.gender) {
       case 'm':  // "глаза́", "города́": a masculine plural spelled as the genitive singular
         return lastVowel;
       case 'n':  // "слова́", "о́кна": as the other plural cases
@@ -579,14 +585,26 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       continue;
     const int index = int(texts[i].size()) - 2;
     if (texts[i].find(kYo) != std::string::npos) break;  // "ё" decides
-    for (std::size_t g = 0; g < n; ++g) {
-      if (texts[g] != texts[i]) continue;
+    auto set = [&](std::size_t g, int at) {
       bool known = false;
       for (const Evidence& e : evidence)
-        known = known || (e.form == g && indexOf(texts[g], e.d, suffixStarts[g]) == index);
-      stress[g] = index;
+        known = known || (e.form == g && indexOf(texts[g], e.d, suffixStarts[g]) == at);
+      stress[g] = at;
       source[g] = known ? StressSource::lexicon : StressSource::pattern;
-    }
+    };
+    for (std::size_t g = 0; g < n; ++g)
+      if (texts[g] == texts[i]) set(g, index);
+    // Such an adjective's short feminine is stressed on its ending whatever the rest of
+    // its short forms do ("дорога́", "молода́", "холоста́"): a record of the spelling is
+    // another word's ("доро́га").
+    if (adjective)
+      for (std::size_t g = 0; g < n; ++g) {
+        const std::string& t = _az.tags()[p.tag[g]];
+        if (t.compare(0, 4, "ADJS") == 0 && t.find("femn") != std::string::npos &&
+            !texts[g].empty() && isLowerVowel(texts[g].back()) &&
+            texts[g].find(kYo) == std::string::npos)
+          set(g, int(texts[g].size()) - 1);
+      }
     break;
   }
 

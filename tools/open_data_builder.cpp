@@ -107,8 +107,10 @@ int main(int argc, char** argv) {
   const auto& c = builder.counts();
   const auto& s = builder.stressCounts();
   std::printf("stress and lemmas: %.1f s\n", seconds(start));
-  std::printf("lexemes %zu: kept %zu, without forms %zu, refused", c.lexemes, c.lexemesKept,
-              c.lexemesWithoutForms);
+  std::printf(
+      "lexemes %zu: kept %zu (with %zu abbreviations split from their words), without "
+      "forms %zu, refused",
+      c.lexemes, c.lexemesKept, c.abbreviationsSplit, c.lexemesWithoutForms);
   for (std::size_t r = 1; r < DictLib::MorphSourceBuilder::RefusalCount; ++r)
     std::printf(" %zu", c.lexemesRefused[r]);
   std::printf(
@@ -141,8 +143,9 @@ int main(int argc, char** argv) {
                   s.modelEnabled[k] ? "used" : "not used");
   std::printf(
       "stressed forms kept out of the rhymes: abbreviations %zu, adjectives lemmatised on "
-      "an oblique form %zu; unknown lexemes stressed on one vowel only, rarest class: %zu\n",
-      c.rhymeAbbreviations, c.rhymeWrongLemmas, c.unknownOneVowelLexemes);
+      "an oblique form %zu, short forms of adjectives that have none %zu; unknown lexemes "
+      "stressed on one vowel only, rarest class: %zu\n",
+      c.rhymeAbbreviations, c.rhymeWrongLemmas, c.rhymeShortForms, c.unknownOneVowelLexemes);
   std::printf("lemmas by frequency class:");
   for (std::size_t k = 0; k < c.lemmasByFrequency.size(); ++k)
     std::printf(" %zu", c.lemmasByFrequency[k]);

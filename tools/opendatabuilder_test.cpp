@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "corelib/Alphabet.h"
 #include "morphology/MorphSourceBuilder.h"
 #include "platform/Cp1251Literal.h"
+#include "platform/Encoding.h"
 #include "rhymelib/RhymeDictBuilder.h"
 #include "tools/AzDictionary.h"
 #include "tools/AzTestFiles.h"
@@ -127,6 +129,116 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   EXPECT_EQ(c.rhymeWrongLemmas, 1u);
   EXPECT_EQ(c.unknownOneVowelLexemes, 1u);
   EXPECT_EQ(c.lexemesKept, 5u);  // the grammatical dictionary keeps them all
+}
+
+// az joins abbreviations to the word they stand for ("д" in every cell of "дом"): they
+// become a lemma of their own, so the word's paradigm holds only the word and their rank
+// does not make the word frequent; they stay out of the rhymes.
+TEST(OpenDataBuilder, SplitsJoinedAbbreviationsFromTheirWord) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"", "ом"_w, "ома"_w, "д"_w});
+  f.tags = azJsonArray({"NOUN,inan,masc sing,nomn", "NOUN,inan,masc plur,nomn",
+                        "NOUN,inan,masc plur,nomn,Abbr", "NOUN,inan,masc,Fixd,Abbr sing,nomn"});
+  // Stem "д": дом, дома, дд, д; the abbreviation's plural comes first, as az has "вв"
+  // before "в" in "век".
+  f.paradigms = azParadigmArray({{{1, 2, 3, 0}, {0, 1, 2, 3}, {0, 0, 0, 0}}});
+  f.meta = azMeta();
+  f.dawg = buildTestDawg(
+      {azKey("дом"_w, 0, 0), azKey("дома"_w, 0, 1), azKey("дд"_w, 0, 2), azKey("д"_w, 0, 3)});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  StressLexicon lexicon;
+  lexicon.add("дом"_w, 1);
+  lexicon.add("дома"_w, 3);
+  // "д" is among the commonest words (rank 1): its rank must not make "дом" frequent.
+  FrequencyProxy frequency;
+  frequency.loadRanks("\xD0\xB4\n");  // "д"
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectWordList(true);
+  builder.collectCellList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(&morph, &rhymes));
+  // The abbreviation's lemma starts with its nominative singular.
+  const std::string& cells = builder.cellList();
+  ASSERT_NE(cells.find("\t3\tд\t"), std::string::npos) << cells;
+  EXPECT_LT(cells.find("\t3\tд\t"), cells.find("\t2\tдд\t")) << cells;
+  const OpenDataCounts& c = builder.counts();
+  EXPECT_EQ(c.lexemes, 1u);
+  EXPECT_EQ(c.abbreviationsSplit, 1u);
+  EXPECT_EQ(c.lexemesKept, 2u);
+  EXPECT_EQ(c.formsKept, 4u);
+  morph.finish();
+  EXPECT_EQ(morph.statistics().lemmas, 2);
+  EXPECT_EQ(morph.statistics().forms, 4);
+  // A lemma line starts with its stem: "дом" once the abbreviation is not among its forms.
+  const auto& lines = morph.lemmaLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.compare(0, 3, "дом"_w) == 0; }));
+  EXPECT_EQ(builder.wordList(), "дом\t1\t1\t0\t5\nдома\t2\t3\t0\t5\n");
+}
+
+// Short forms az gives adjectives that have none stay out of the rhymes: those of relative
+// adjectives made of participles and of the named "-чий" adjectives, unless the stress
+// lexicon knows the spelling; qualitative adjectives keep theirs.
+TEST(OpenDataBuilder, KeepsShortFormsOfRelativeAdjectivesOutOfTheRhymes) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"", "ий"_w});
+  f.tags = azJsonArray(
+      {"ADJF masc,sing,nomn", "ADJS masc,sing", "ADJF,Qual masc,sing,nomn", "ADJS,Qual masc,sing"});
+  f.paradigms = azParadigmArray({
+      {{1, 0}, {0, 1}, {0, 0}},  // relative
+      {{1, 0}, {2, 3}, {0, 0}},  // qualitative
+  });
+  f.meta = azMeta();
+  struct Case {
+    std::string headword;
+    int paradigm;
+    bool known;  // the lexicon has the short form
+    bool rhymes;
+  };
+  // The unknown short forms are stressed by the one-vowel rule ("пьющ") or by the pattern
+  // of the four known qualitative adjectives.
+  const std::vector<Case> cases = {
+      {"пьющий"_w, 0, false, false},  // a relative participial adjective
+      {"присущий"_w, 0, true, true},  // the same, but the lexicon knows "присущ"
+      {"горячий"_w, 1, true, true},     {"могучий"_w, 1, true, true}, {"певучий"_w, 1, true, true},
+      {"колючий"_w, 1, true, true},     {"зрячий"_w, 1, false, true},  // qualitative in "-чий"
+      {"стоячий"_w, 1, false, false},    // named, though marked qualitative
+      {"нестоячий"_w, 1, false, false},  // a compound of a named one
+  };
+  std::vector<std::string> keys;
+  StressLexicon lexicon;
+  for (const Case& k : cases) {
+    const std::string stem = k.headword.substr(0, k.headword.size() - 2);
+    keys.push_back(azKey(k.headword, k.paradigm, 0));
+    keys.push_back(azKey(stem, k.paradigm, 1));
+    const int stress = int(stem.find_last_of("аеиоуыэюя"_w));
+    lexicon.add(k.headword, stress);
+    if (k.known) lexicon.add(stem, stress);
+  }
+  f.dawg = buildTestDawg(keys);
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  FrequencyProxy frequency;
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectWordList(true);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(nullptr, &rhymes));
+  const std::string list = "\n" + builder.wordList();
+  for (const Case& k : cases) {
+    const std::string stem = k.headword.substr(0, k.headword.size() - 2);
+    EXPECT_NE(list.find("\n" + Platform::cp1251ToUtf8(k.headword) + "\t"), std::string::npos)
+        << list;
+    EXPECT_EQ(list.find("\n" + Platform::cp1251ToUtf8(stem) + "\t") != std::string::npos, k.rhymes)
+        << Platform::cp1251ToUtf8(stem) << "\n"
+        << list;
+  }
+  EXPECT_EQ(builder.counts().rhymeShortForms, 3u);
 }
 
 }  // namespace

@@ -230,6 +230,13 @@ const TestParadigm kFeminine{{{"\xE0", "NOUN,inan,femn sing,nomn"},
                               {"\xF3", "NOUN,inan,femn sing,accs"},
                               {"\xE8", "NOUN,inan,femn plur,nomn"},
                               {"\xE0\xEC", "NOUN,inan,femn plur,datv"}}};
+// A masculine noun declined as a feminine one ("мужчина", "батя").
+const TestParadigm kMasculineInA{{{"\xE0", "NOUN,anim,masc sing,nomn"},
+                                  {"\xFB", "NOUN,anim,masc sing,gent"},  // ы
+                                  {"\xE5", "NOUN,anim,masc sing,datv"},
+                                  {"\xF3", "NOUN,anim,masc sing,accs"},
+                                  {"\xFB", "NOUN,anim,masc plur,nomn"},
+                                  {"\xE0\xEC", "NOUN,anim,masc plur,datv"}}};
 const TestParadigm kNeuter{{{"\xEE", "NOUN,inan,neut sing,nomn"},  // о
                             {"\xE0", "NOUN,inan,neut sing,gent"},
                             {"\xF3", "NOUN,inan,neut sing,datv"},
@@ -237,17 +244,19 @@ const TestParadigm kNeuter{{{"\xEE", "NOUN,inan,neut sing,nomn"},  // о
                             {"\xE0\xEC", "NOUN,inan,neut plur,datv"}}};
 
 TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
-  // The lexicon has one stress for "глаза", "руки", "слова", "окна" (the genitive
-  // singular's); the nominative plural takes its own from the lexeme's other forms.
-  AzTestFiles files = azFiles({kMasculineA, kFeminine, kNeuter},
-                              {{0, "глаз"_w}, {1, "рук"_w}, {2, "слов"_w}, {2, "окн"_w}});
+  // The lexicon has one stress for "глаза", "руки", "слова", "окна", "мужчины" (the
+  // genitive singular's); the nominative plural takes its own from the lexeme's other forms.
+  AzTestFiles files =
+      azFiles({kMasculineA, kFeminine, kNeuter, kMasculineInA},
+              {{0, "глаз"_w}, {1, "рук"_w}, {2, "слов"_w}, {2, "окн"_w}, {3, "мужчин"_w}});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
   StressLexicon lexicon =
-      lexiconOf({"гла'з"_w, "гла'за"_w, "гла'зу"_w, "глаза'м"_w, "рука'"_w, "руки'"_w, "руке'"_w,
-                 "ру'ку"_w, "рука'м"_w, "сло'во"_w, "сло'ва"_w, "сло'ву"_w, "слова'м"_w, "окно'"_w,
-                 "окна'"_w, "окну'"_w, "о'кнам"_w});
+      lexiconOf({"гла'з"_w,    "гла'за"_w,   "гла'зу"_w,   "глаза'м"_w,  "рука'"_w,  "руки'"_w,
+                 "руке'"_w,    "ру'ку"_w,    "рука'м"_w,   "сло'во"_w,   "сло'ва"_w, "сло'ву"_w,
+                 "слова'м"_w,  "окно'"_w,    "окна'"_w,    "окну'"_w,    "о'кнам"_w, "мужчи'на"_w,
+                 "мужчи'ны"_w, "мужчи'не"_w, "мужчи'ну"_w, "мужчи'нам"_w});
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
   inference.run();
   const auto& s = inference.stresses();
@@ -257,10 +266,11 @@ TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
     std::size_t form;
     const char* expected;
   } cases[] = {
-      {0, "глаз"_w, 1, "гла'за"_w}, {0, "глаз"_w, 3, "глаза'"_w},  // masculine: on the ending
-      {1, "рук"_w, 1, "руки'"_w},   {1, "рук"_w, 4, "ру'ки"_w},    // feminine: as the accusative
-      {2, "слов"_w, 1, "сло'ва"_w}, {2, "слов"_w, 3, "слова'"_w},  // neuter: as the plural
-      {2, "окн"_w, 1, "окна'"_w},   {2, "окн"_w, 3, "о'кна"_w},
+      {0, "глаз"_w, 1, "гла'за"_w},     {0, "глаз"_w, 3, "глаза'"_w},  // masculine: on the ending
+      {1, "рук"_w, 1, "руки'"_w},       {1, "рук"_w, 4, "ру'ки"_w},  // feminine: as the accusative
+      {2, "слов"_w, 1, "сло'ва"_w},     {2, "слов"_w, 3, "слова'"_w},  // neuter: as the plural
+      {2, "окн"_w, 1, "окна'"_w},       {2, "окн"_w, 3, "о'кна"_w},
+      {3, "мужчин"_w, 4, "мужчи'ны"_w},  // masculine declined as a feminine: as the accusative
   };
   for (const Case& c : cases)
     EXPECT_EQ(marked(az, s, lexemeOf(az, c.paradigm, c.stem), c.form), c.expected) << c.expected;
@@ -303,8 +313,8 @@ TEST(StressInference, AFirstPersonRecordOfAnotherVerbGivesWayToTheInfinitive) {
   const TestParadigm yat{{{"ять"_w, "INFN,impf,intr"},
                           {"ю"_w, "VERB,impf,intr sing,1per,pres,indc"},
                           {"ял"_w, "VERB,impf,intr masc,sing,past,indc"}}};
-  AzTestFiles files = azFiles({tit, kat, it, yat},
-                              {{0, "пла"_w}, {1, "пла"_w}, {2, "сто"_w}, {3, "сто"_w}});
+  AzTestFiles files =
+      azFiles({tit, kat, it, yat}, {{0, "пла"_w}, {1, "пла"_w}, {2, "сто"_w}, {3, "сто"_w}});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
@@ -324,7 +334,8 @@ TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   const TestParadigm adjective{{{"\xEE\xE9", "ADJF,Qual masc,sing,nomn"},      // ой
                                 {"\xEE\xE3\xEE", "ADJF,Qual masc,sing,gent"},  // ого
                                 {"\xE0\xFF", "ADJF,Qual femn,sing,nomn"},      // ая
-                                {"\xEE\xE9", "ADJF,Qual femn,sing,gent"}}};
+                                {"\xEE\xE9", "ADJF,Qual femn,sing,gent"},
+                                {"\xE0", "ADJS,Qual femn,sing"}}};
   const TestParadigm feminine{
       {{"\xE0", "NOUN,inan,femn sing,nomn"}, {"\xEE\xE9", "NOUN,inan,femn sing,ablt"}}};  // ой
   const TestParadigm masculine{{{"\xEE\xEA", "NOUN,inan,masc sing,nomn"},                 // ок
@@ -336,8 +347,8 @@ TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
-  // The lexicon puts "доро́гой" (the noun's) on the adjective too, and stresses "за́мок"
-  // against every other form of its lexeme.
+  // The lexicon puts "доро́гой" and "доро́га" (the noun's) on the adjective too, and
+  // stresses "за́мок" against every other form of its lexeme.
   StressLexicon lexicon = lexiconOf(
       {"доро'гой"_w, "доро'га"_w, "дорого'го"_w, "за'мок"_w, "замка'"_w, "замку'"_w, "замка'м"_w});
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
@@ -348,6 +359,9 @@ TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   EXPECT_EQ(marked(az, s, dorogoy, 0), "дорого'й"_w);
   EXPECT_EQ(marked(az, s, dorogoy, 3), "дорого'й"_w);
   EXPECT_EQ(marked(az, s, doroga, 1), "доро'гой"_w);
+  // Its short feminine is stressed on the ending, though spelled as the noun "доро'га".
+  EXPECT_EQ(marked(az, s, dorogoy, 4), "дорога'"_w);
+  EXPECT_EQ(marked(az, s, doroga, 0), "доро'га"_w);
   // "мгла" has no evidence at all: each form's one vowel.
   for (std::size_t f = 0; f < 6; ++f) EXPECT_EQ(s[mgla][f], 3) << f;
   EXPECT_EQ(inference.counts().bySource[std::size_t(StressSource::vowel)], 6u);

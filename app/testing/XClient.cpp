@@ -19,6 +19,10 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 XClient::XClient() : _d(XOpenDisplay(nullptr)) { XSetErrorHandler(ignoreErrors); }
 XClient::~XClient() {
   if (!_d) return;
+  for (auto moved = _movedKeys.rbegin(); moved != _movedKeys.rend(); ++moved) {
+    std::vector<KeySym> syms(moved->second.begin(), moved->second.end());
+    XChangeKeyboardMapping(D, moved->first, int(syms.size()), syms.data(), 1);
+  }
   for (const auto& [sym, code] : _letterCodes) {
     KeySym none[2] = {NoSymbol, NoSymbol};
     XChangeKeyboardMapping(D, code, 2, none, 1);
@@ -83,8 +87,8 @@ QImage XClient::grab(unsigned long window) {
 }
 
 void XClient::ctrlChord(bool insertKey, int times) {
-  const KeyCode mod = XKeysymToKeycode(D, XK_Control_L);
-  const KeyCode code = XKeysymToKeycode(D, insertKey ? XK_Insert : XK_c);
+  const KeyCode mod = keycodeOf(XK_Control_L);
+  const KeyCode code = keycodeOf(insertKey ? XK_Insert : XK_c);
   // All in one request buffer with no server-side delay: the server takes the presses
   // back to back, as a user's quick double press (a busy test machine cannot stretch the
   // gap between them), and records them at once (a delayed event's record data may wait
@@ -99,9 +103,9 @@ void XClient::ctrlChord(bool insertKey, int times) {
 }
 
 void XClient::key(unsigned long keysym, bool ctrl, bool shift) {
-  const KeyCode control = XKeysymToKeycode(D, XK_Control_L);
-  const KeyCode shiftKey = XKeysymToKeycode(D, XK_Shift_L);
-  const KeyCode code = XKeysymToKeycode(D, keysym);
+  const KeyCode control = keycodeOf(XK_Control_L);
+  const KeyCode shiftKey = keycodeOf(XK_Shift_L);
+  const KeyCode code = keycodeOf(keysym);
   if (ctrl) XTestFakeKeyEvent(D, control, True, 0);
   if (shift) XTestFakeKeyEvent(D, shiftKey, True, 0);
   XTestFakeKeyEvent(D, code, True, 0);
@@ -138,7 +142,8 @@ void XClient::type(const QString& text) {
     KeySym* map = XGetKeyboardMapping(D, KeyCode(low), high - low + 1, &perCode);
     for (int code = high; code >= low && !missing.empty(); --code) {
       bool empty = true;
-      for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+      for (int i = 0; i < perCode; ++i)
+        empty = empty && map[(code - low) * perCode + i] == NoSymbol;
       if (!empty) continue;
       KeySym both[2] = {missing.back(), missing.back()};
       XChangeKeyboardMapping(D, code, 2, both, 1);
@@ -159,6 +164,52 @@ void XClient::type(const QString& text) {
     XSync(D, False);
     usleep(50000);
   }
+}
+
+unsigned char XClient::keycodeOf(unsigned long keysym) {
+  int low = 0, high = 0, perCode = 0;
+  XDisplayKeycodes(D, &low, &high);
+  KeySym* map = XGetKeyboardMapping(D, KeyCode(low), high - low + 1, &perCode);
+  unsigned char found = 0;
+  for (int code = low; code <= high && !found; ++code)
+    for (int i = 0; i < perCode && !found; ++i)
+      if (map[(code - low) * perCode + i] == keysym) found = static_cast<unsigned char>(code);
+  XFree(map);
+  return found;
+}
+
+unsigned char XClient::freeKeycode() {
+  int low = 0, high = 0, perCode = 0;
+  XDisplayKeycodes(D, &low, &high);
+  KeySym* map = XGetKeyboardMapping(D, KeyCode(low), high - low + 1, &perCode);
+  unsigned char found = 0;
+  for (int code = high; code >= low && !found; --code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+    if (empty) found = static_cast<unsigned char>(code);
+  }
+  XFree(map);
+  return found;
+}
+
+void XClient::moveKey(unsigned long keysym) {
+  const unsigned char to = freeKeycode();
+  int low = 0, high = 0, perCode = 0;
+  XDisplayKeycodes(D, &low, &high);
+  KeySym* map = XGetKeyboardMapping(D, KeyCode(low), high - low + 1, &perCode);
+  _movedKeys.push_back({to, std::vector<unsigned long>(size_t(perCode), NoSymbol)});
+  for (int code = low; code <= high; ++code) {
+    KeySym* row = map + (code - low) * perCode;
+    if (std::find(row, row + perCode, KeySym(keysym)) == row + perCode) continue;
+    _movedKeys.push_back(
+        {static_cast<unsigned char>(code), std::vector<unsigned long>(row, row + perCode)});
+    std::vector<KeySym> none(size_t(perCode), NoSymbol);
+    XChangeKeyboardMapping(D, code, perCode, none.data(), 1);
+  }
+  XFree(map);
+  KeySym both[2] = {keysym, keysym};
+  if (to) XChangeKeyboardMapping(D, to, 2, both, 1);
+  XSync(D, False);
 }
 
 void XClient::focus(unsigned long window) {

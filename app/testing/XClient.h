@@ -37,6 +37,9 @@ class XClient {
   void click(unsigned long window, int x, int y, int times = 1);
   // Types text letter by letter, as from a keyboard that has each letter (Cyrillic too).
   void type(const QString& text);
+  // Moves a symbol to a keycode the keyboard leaves free, as another layout moves a
+  // letter; its old key types nothing then. Undone when the client goes.
+  void moveKey(unsigned long keysym);
   // Gives the window the keyboard, as a window manager does with the window clicked.
   void focus(unsigned long window);
   // The window's title (_NET_WM_NAME).
@@ -52,4 +55,11 @@ class XClient {
   // program reads a changed keyboard map when it gets to it, so a keycode that changed its
   // letter again in between would type the later letter.
   std::map<unsigned long, unsigned char> _letterCodes;
+  // The keys moveKey changed, with their symbols before.
+  std::vector<std::pair<unsigned char, std::vector<unsigned long>>> _movedKeys;
+  // The keycode of a symbol as the server maps it now: Xlib's own copy of the map is
+  // brought up to date only by events this client never reads.
+  unsigned char keycodeOf(unsigned long keysym);
+  // A keycode with no symbol, from the highest down; 0 when none is left.
+  unsigned char freeKeycode();
 };
