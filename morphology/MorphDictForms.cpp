@@ -67,12 +67,15 @@ bool MorphDict::hasEnding(const char* text) const {
 const char* MorphDict::_modelString(BlockwiseStrArray& models, int n, int& length) const {
   length = 0;
   if (n < 0) return nullptr;
+  const char* model = nullptr;
   if (models.isAttached()) {
+    // Another query may be unpacking more of the array: its index is read under the lock.
     std::lock_guard<std::mutex> lock(_modelsLock);
-    if (n >= models.getSize() && !models.unpackThrough(n)) return nullptr;
+    if (n < models.getSize() || models.unpackThrough(n)) model = models.itemAt(n);
+  } else if (n < models.getSize()) {
+    model = models.itemAt(n);
   }
-  if (n >= models.getSize()) return nullptr;
-  const char* model = models.itemAt(n);
+  if (!model) return nullptr;
   length = static_cast<int>(std::strlen(model));
   return model;
 }
