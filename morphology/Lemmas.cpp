@@ -378,7 +378,6 @@ void Lemmas::_add(const Form& form, const LemmaRecord& record, std::uint32_t id,
 bool Lemmas::_analyze(const Form& word, LemmaSearchFlags flags) {
   MorphDict& dict = *_dict;
   const MorphSearchIndex* index = dict.searchIndexWhenWorthIt();
-  if (!index) dict.fillEndingCache();
   const fsa& endings = dict.getEndings();
   ZipStrArray& stems = dict.stems();
   const CoreLib::StrT<31> lower = lowered(word);

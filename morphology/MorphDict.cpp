@@ -124,23 +124,32 @@ void MorphDict::clearStatistics() {
 void MorphDict::_clearParts() {
   _stems.clear();
   _endings.clear();
-  _grammarModels.clear();
-  _flexionModels.clear();
-  _accentModels.clear();
+  {
+    std::lock_guard<std::mutex> lock(_modelsLock);
+    _grammarModels.clear();
+    _flexionModels.clear();
+    _accentModels.clear();
+  }
   {
     std::lock_guard<std::mutex> lock(_lemmaNumbersLock);
     _lemmaNumbers.clear();
     _lemmaNumbersPending.store(false, std::memory_order_release);
     _lemmaNumbersDamaged = false;
   }
-  _frequencyWords.clear();
-  _frequencyCount = 0;
+  {
+    std::lock_guard<std::mutex> lock(_frequenciesLock);
+    _frequencyWords.clear();
+    _frequencyCount = 0;
+    _frequenciesPending.store(false, std::memory_order_release);
+    _frequenciesDamaged = false;
+  }
   _imperfectiveVerbs.clear();
   _perfectiveVerbs.clear();
   {
     std::lock_guard<std::mutex> lock(_cacheLock);
     _endingCache.freeAll();
     _endingsCached.store(false, std::memory_order_release);
+    _endingsSpelled.clear();
     _searchIndex.reset();
     _analysesWithoutIndex.store(0, std::memory_order_relaxed);
   }
@@ -165,6 +174,15 @@ bool MorphDict::readComponentSizes(CInpZipFile& reader) {
 
 bool MorphDict::isDamaged() const {
   if (DictEx::isDamaged() || _stems.hasDamagedBlock()) return true;
+  {
+    std::lock_guard<std::mutex> lock(_modelsLock);
+    for (const BlockwiseStrArray* models : {&_flexionModels, &_grammarModels, &_accentModels})
+      if (models->hasDamagedBlock()) return true;
+  }
+  {
+    std::lock_guard<std::mutex> lock(_frequenciesLock);
+    if (_frequenciesDamaged) return true;
+  }
   std::lock_guard<std::mutex> lock(_lemmaNumbersLock);
   return _lemmaNumbersDamaged;
 }
@@ -191,10 +209,12 @@ bool MorphDict::read(CInpZipFile& reader) {
     if (!_stems.unpackAll()) return false;
     _stems.setMeter(nullptr);
   }
-  if (!_endings.loadComponent(reader, kEndings, &getHeap()) ||
-      !_flexionModels.read(reader, kFlexionModels) ||
-      !_grammarModels.read(reader, kGrammarModels) || !_accentModels.read(reader, kAccentModels))
-    return false;
+  if (!_endings.loadComponent(reader, kEndings, &getHeap())) return false;
+  for (auto [models, key] : {std::pair{&_flexionModels, kFlexionModels},
+                             {&_grammarModels, kGrammarModels},
+                             {&_accentModels, kAccentModels}}) {
+    if (!(isFullyLoaded() ? models->read(reader, key) : models->attach(reader, key))) return false;
+  }
 
   _releaseGramTab();
   _gramTab = DGramTab::create(_language);
@@ -204,8 +224,17 @@ bool MorphDict::read(CInpZipFile& reader) {
   if (reader.findComponent(kReversedEndings) >= 0 &&
       !_reversedEndings.loadComponent(reader, kReversedEndings, &getHeap()))
     return false;
-  if (reader.findComponent(kFrequencies) >= 0) {
-    if (!_frequencyTable.hasCounters() || !_readFrequencies(reader)) return false;
+  const int frequencies = reader.findComponent(kFrequencies);
+  if (frequencies >= 0) {
+    if (!_frequencyTable.hasCounters()) return false;
+    if (isFullyLoaded()) {
+      if (!_readFrequencies(reader)) return false;
+    } else {
+      // Only a filter by frequency reads them: a one-shot query seldom has one.
+      const std::uint32_t size = reader.getComponentSize(frequencies);
+      if (size < 4 || size % 4 != 0) return false;
+      _frequenciesPending.store(true, std::memory_order_release);
+    }
     _entryZones |= kFeatureFrequencies;
   }
   const int numbers = reader.findComponent(kLemmaNumbers);
@@ -231,8 +260,8 @@ bool MorphDict::read(CInpZipFile& reader) {
   return true;
 }
 
-bool MorphDict::_readFrequencies(CInpZipFile& reader) {
-  CoreLib::HeapBuffer buffer(getHeap());
+bool MorphDict::_readFrequencies(CInpZipFile& reader) const {
+  CoreLib::HeapBuffer buffer(*_heap);
   const int index = reader.findComponent(kFrequencies);
   if (!reader.readComponent(index, buffer) || buffer.size() < 4 || buffer.size() % 4 != 0)
     return false;
@@ -274,6 +303,7 @@ bool MorphDict::write(COutZipFile& writer) {
   writer.setBlockSize(0x8000);
 
   if (_stems.isAttached() && !_stems.unpackAll()) return false;
+  if (!_modelsInMemory()) return false;
   if (!_stems.write(writer, kStems, ZipStrArray::kDictionaryBlockSize, false)) return false;
   // The automata are copied from the files beside the dictionary.
   const std::u16string base =
@@ -286,6 +316,7 @@ bool MorphDict::write(COutZipFile& writer) {
     return false;
   if (!writer.writeFileAsComponent(kReversedEndings, withSuffix(base, "_flexes_rev.fsa")))
     return false;
+  if (!_frequenciesInMemory()) return false;  // left in a damaged file
   if (_frequencyCount > 0 && !_writeFrequencies(writer)) return false;
   const LemmaNumberArray& numbers = _entryNumbers();
   if (hasLemmaNumbers() && numbers.isEmpty()) return false;  // left in a damaged file
@@ -397,13 +428,15 @@ bool MorphDict::importText(CoreLib::CInpBufFile& file) {
   const std::u16string base = basePathOf(file.getFilePath());
   if (_meter) _meter->end();
   for (StrArray* array :
-       {static_cast<StrArray*>(&_stems), &_flexionModels, &_grammarModels, &_accentModels})
+       {static_cast<StrArray*>(&_stems), static_cast<StrArray*>(&_flexionModels),
+        static_cast<StrArray*>(&_grammarModels), static_cast<StrArray*>(&_accentModels)})
     array->setMeter(_meter);
   struct DetachMeters {
     MorphDict& d;
     ~DetachMeters() {
-      for (StrArray* array : {static_cast<StrArray*>(&d._stems), &d._flexionModels,
-                              &d._grammarModels, &d._accentModels})
+      for (StrArray* array :
+           {static_cast<StrArray*>(&d._stems), static_cast<StrArray*>(&d._flexionModels),
+            static_cast<StrArray*>(&d._grammarModels), static_cast<StrArray*>(&d._accentModels)})
         array->setMeter(nullptr);
     }
   } detach{*this};
@@ -493,6 +526,7 @@ bool MorphDict::exportText(CoreLib::COutBufFile& file) {
   std::vector<std::string> stems;
   for (int i = 0; i < _stems.getCount(); ++i) stems.emplace_back(_stems.itemAt(i));
   writeLines(withSuffix(base, "_bases.txt"), stems);
+  if (!_modelsInMemory()) return false;
   writeLines(withSuffix(base, "_flx_mdl.bin"), linesOf(_flexionModels));
   writeLines(withSuffix(base, "_grm_mdl.bin"), linesOf(_grammarModels));
   writeLines(withSuffix(base, "_acc_mdl.bin"), linesOf(_accentModels));
@@ -600,6 +634,30 @@ void MorphDict::writeStatisticsXml(CoreLib::HtmlPage& page, bool details) {
 }
 
 void MorphDict::appendStatisticsText(CoreLib::StrEx& text) { text += _stems.dump(); }
+
+bool MorphDict::_modelsInMemory() const {
+  std::lock_guard<std::mutex> lock(_modelsLock);
+  for (BlockwiseStrArray* models : {&_flexionModels, &_grammarModels, &_accentModels})
+    if (models->isAttached() && !models->unpackAll()) return false;
+  return true;
+}
+
+bool MorphDict::_frequenciesInMemory() const {
+  if (_frequenciesPending.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(_frequenciesLock);
+    if (_frequenciesPending.load(std::memory_order_relaxed)) {
+      CInpZipFile* reader = getReader();
+      if (!reader || !reader->isOpen() || !_readFrequencies(*reader)) {
+        _frequencyWords.clear();
+        _frequencyCount = 0;
+        _frequenciesDamaged = true;
+      }
+      _frequenciesPending.store(false, std::memory_order_release);
+    }
+  }
+  // Written before the release above, never after while the dictionary stays loaded.
+  return !_frequenciesDamaged;
+}
 
 const LemmaNumberArray& MorphDict::_entryNumbers() const {
   if (_lemmaNumbersPending.load(std::memory_order_acquire)) {

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dictlib/dictionary/Dict.h"
@@ -29,6 +30,7 @@
 #include "dictlib/grammar/Form.h"
 #include "dictlib/grammar/FormAndLemma.h"
 #include "dictlib/grammar/LemmaRecord.h"
+#include "dictlib/strarrays/BlockwiseStrArray.h"
 #include "dictlib/strarrays/FrontCodedStrList.h"
 #include "dictlib/strarrays/StrArray.h"
 #include "dictlib/strarrays/ZipStrArray.h"
@@ -124,11 +126,12 @@ class MorphDict : public DictEx {
   int findLemmaIndex(const LemmaRecord& record);
   // The frequency class of lemma i; 0 without frequencies or beyond them.
   int lemmaFrequency(int i) const;
-  // Ending n, from the ending cache (filled on first use: the endings never change while
-  // the dictionary stays loaded, so the text stays valid until then); null when there
-  // is no such ending.
+  // Ending n; null when there is no such ending. The text stays valid while the
+  // dictionary stays loaded: it comes from the cache of all endings once that is filled,
+  // before that from the endings spelled out one by one as they were asked for.
   const char* endingText(int n);
-  // Fills the cache once, under the lock of the dictionary's lazily built caches.
+  // Fills the cache of all endings once, under the lock of the dictionary's lazily built
+  // caches (what needs every ending, the search index, walks the automaton once).
   void fillEndingCache();
   // True for an empty text or an ending of the dictionary.
   bool hasEnding(const char* text) const;
@@ -187,28 +190,42 @@ class MorphDict : public DictEx {
   bool _checkStemsSorted(std::u16string_view path);
   bool _loadGramTab(std::u16string_view path, bool text);
   bool _loadAutomaton(dict_fsa& automaton, std::u16string_view path);
-  bool _readFrequencies(CInpZipFile& reader);
+  bool _readFrequencies(CInpZipFile& reader) const;
+  // Unpacks what is left of the models in the file; false when a block is damaged.
+  bool _modelsInMemory() const;
+  // Reads the frequencies from the file first when they were left there; false when they
+  // were there but did not read.
+  bool _frequenciesInMemory() const;
   bool _writeFrequencies(COutZipFile& writer) const;
   bool _loadFrequencyText(std::u16string_view path);
   bool _loadFrequencyData(std::u16string_view path);
-  const char* _modelString(const StrArray& models, int n, int& length) const;
+  // Model n of one of the model arrays, unpacked first when it was left in the file.
+  const char* _modelString(BlockwiseStrArray& models, int n, int& length) const;
   void _finishBuild();
   // The entry numbers, read from the file first when they were left there.
   const LemmaNumberArray& _entryNumbers() const;
 
   ZipStrArray _stems;
   dict_fsa _endings;
-  StrArray _grammarModels;
-  StrArray _flexionModels;
-  StrArray _accentModels;
+  // A dictionary read on demand leaves the models in its file and unpacks their blocks as
+  // far as the models asked for (a query asks for few, mostly common ones), under the lock.
+  mutable BlockwiseStrArray _grammarModels;
+  mutable BlockwiseStrArray _flexionModels;
+  mutable BlockwiseStrArray _accentModels;
+  mutable std::mutex _modelsLock;
   // Only the entry list needs the entry numbers: a dictionary read on demand leaves them
   // in its file until an entry is asked for (a one-shot query never asks).
   mutable LemmaNumberArray _lemmaNumbers;
   mutable std::atomic<bool> _lemmaNumbersPending{false};
   mutable bool _lemmaNumbersDamaged = false;
   mutable std::mutex _lemmaNumbersLock;
-  std::vector<std::uint32_t> _frequencyWords;
-  std::int32_t _frequencyCount = 0;
+  // Only a filter by frequency needs the frequencies: a dictionary read on demand leaves
+  // them in its file until one is asked for.
+  mutable std::vector<std::uint32_t> _frequencyWords;
+  mutable std::int32_t _frequencyCount = 0;
+  mutable std::atomic<bool> _frequenciesPending{false};
+  mutable bool _frequenciesDamaged = false;
+  mutable std::mutex _frequenciesLock;
   AspectVerbArray _imperfectiveVerbs;
   AspectVerbArray _perfectiveVerbs;
   FrontCodedStrList _endingCache;
@@ -222,6 +239,9 @@ class MorphDict : public DictEx {
   // search index. Per-query state never lives here.
   std::mutex _cacheLock;
   std::atomic<bool> _endingsCached{false};
+  // Endings spelled out before the cache was filled, by number; a node never moves, so
+  // the text handed out stays where it is.
+  std::unordered_map<int, std::string> _endingsSpelled;
   std::unique_ptr<DGramTab> _gramTab;
   std::unique_ptr<MorphSearchIndex> _searchIndex;
   std::atomic<int> _analysesWithoutIndex{0};

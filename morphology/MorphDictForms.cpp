@@ -26,12 +26,30 @@ int MorphDict::findLemmaIndex(const LemmaRecord& record) {
 }
 
 int MorphDict::lemmaFrequency(int i) const {
-  if (!hasFrequencies() || i < 0 || i >= _frequencyCount) return 0;
+  if (!hasFrequencies() || i < 0 || !_frequenciesInMemory() || i >= _frequencyCount) return 0;
   return static_cast<int>((_frequencyWords[static_cast<std::size_t>(i) / 8] >> (4 * (i % 8))) & 15);
 }
 
 const char* MorphDict::endingText(int n) {
-  if (!_endingsCached.load(std::memory_order_acquire)) fillEndingCache();
+  if (!_endingsCached.load(std::memory_order_acquire)) {
+    if (n < 0 || !_endings.isLoaded() || n >= _endings.wordCount()) return nullptr;
+    // A query builds a few forms: walking every ending of the automaton for them costs far
+    // more than spelling out the few it asks for, one by one. A search that asks for many
+    // fills the cache after all.
+    constexpr std::size_t kSpelledBeforeCache = 500;
+    {
+      std::lock_guard<std::mutex> lock(_cacheLock);
+      if (!_endingsCached.load(std::memory_order_relaxed) &&
+          _endingsSpelled.size() < kSpelledBeforeCache) {
+        auto [it, added] = _endingsSpelled.try_emplace(n);
+        CoreLib::StrEx text;
+        if (added && _endings.numberToWord(n, text))
+          it->second.assign(text.c_str(), static_cast<std::size_t>(text.length()));
+        return it->second.empty() ? nullptr : it->second.c_str();
+      }
+    }
+    fillEndingCache();
+  }
   return n >= 0 && n < _endingCache.getCount() ? _endingCache.itemAt(n) : nullptr;
 }
 
@@ -46,10 +64,18 @@ bool MorphDict::hasEnding(const char* text) const {
   return !text || !*text || _endings.wordToNumber(text) >= 0;
 }
 
-const char* MorphDict::_modelString(const StrArray& models, int n, int& length) const {
+const char* MorphDict::_modelString(BlockwiseStrArray& models, int n, int& length) const {
   length = 0;
-  if (n < 0 || n >= models.getSize()) return nullptr;
-  const char* model = models.itemAt(n);
+  if (n < 0) return nullptr;
+  const char* model = nullptr;
+  if (models.isAttached()) {
+    // Another query may be unpacking more of the array: its index is read under the lock.
+    std::lock_guard<std::mutex> lock(_modelsLock);
+    if (n < models.getSize() || models.unpackThrough(n)) model = models.itemAt(n);
+  } else if (n < models.getSize()) {
+    model = models.itemAt(n);
+  }
+  if (!model) return nullptr;
   length = static_cast<int>(std::strlen(model));
   return model;
 }

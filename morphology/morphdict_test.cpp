@@ -128,38 +128,69 @@ TEST_F(MorphDictTest, BuildsByBothRoadsSavesAndLoadsBack) {
                    fromText.getEntry(e).getMarkedText().c_str())
           << e;
     EXPECT_FALSE(loaded.isDamaged());
-    EXPECT_EQ(paradigms(loaded).size(), 12u);
-    for (const auto& [head, forms] : paradigms(fromText)) {
-      const auto other = paradigms(loaded).at(head);
-      ASSERT_EQ(other.size(), forms.size()) << head;
-      for (std::size_t i = 0; i < forms.size(); ++i) {
-        EXPECT_TRUE(other[i].equals(forms[i]));
-        EXPECT_EQ(other[i].gramInfo, forms[i].gramInfo);
+    auto expectSameContent = [&](MorphDict& dict) {
+      EXPECT_EQ(paradigms(dict).size(), 12u);
+      for (const auto& [head, forms] : paradigms(fromText)) {
+        const auto other = paradigms(dict).at(head);
+        ASSERT_EQ(other.size(), forms.size()) << head;
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+          EXPECT_TRUE(other[i].equals(forms[i]));
+          EXPECT_EQ(other[i].gramInfo, forms[i].gramInfo);
+        }
       }
-    }
+      for (int i = 0; i < int(fromText.getEntryCount()); ++i)
+        EXPECT_EQ(dict.lemmaFrequency(i), fromText.lemmaFrequency(i)) << i;
+    };
+    expectSameContent(loaded);
+    // Saved again (beside its automata's sources), a lazily read dictionary loses none of
+    // what it had left in its file.
+    MorphDict again;
+    loaded.setLoadFully(fully);
+    ASSERT_TRUE(loaded.loadFromFile(dir.path16("t.dic")));
+    ASSERT_TRUE(loaded.saveToFile(dir.path16("again.dic")));
+    ASSERT_TRUE(again.loadFromFile(dir.path16("again.dic")));
+    expectSameContent(again);
   }
-  // Entry numbers left in the file that then do not unpack name no entry: the damage
-  // shows when they are asked for, and the dictionary says it is damaged.
-  {
+  // Parts left in the file that then do not unpack: the damage shows when they are asked
+  // for, and the dictionary says it is damaged; loaded fully, the file is refused at once.
+  const struct {
+    std::uint16_t component;
+    void (*ask)(MorphDict&);
+  } parts[] = {
+      {MorphDict::kLemmaNumbers,
+       [](MorphDict& d) {
+         EXPECT_TRUE(d.getEntry(0).getText().isEmpty());
+         EXPECT_EQ(d.entryToLemma(0), -1);
+       }},
+      {MorphDict::kFrequencies, [](MorphDict& d) { EXPECT_EQ(d.lemmaFrequency(1), 0); }},
+      {MorphDict::kAccentModels, [](MorphDict& d) { (void)paradigms(d); }},
+      {MorphDict::kFlexionModels, [](MorphDict& d) { EXPECT_TRUE(paradigms(d).empty()); }},
+  };
+  for (const auto& part : parts) {
     auto bytes = morphtest::readBytes(dir.path("t.dic"));
     CInpZipFile in;
     ASSERT_TRUE(in.open(dir.path16("t.dic"), ContainerSignature(DictType::morphologic)));
-    const int numbers = in.findComponent(MorphDict::kLemmaNumbers);
-    ASSERT_GE(numbers, 0);
-    const CZipFile::BlockEntry& block = in.getBlock(int(in.getComponent(numbers).startBlk));
-    for (std::uint32_t k = 2; k < block.zipSize; ++k) bytes[block.offset + k] ^= 0x5A;
+    const int component = in.findComponent(part.component);
+    ASSERT_GE(component, 0);
+    const CZipFile::BlockEntry& block = in.getBlock(int(in.getComponent(component).startBlk));
+    if (block.zipSize < block.size) {
+      for (std::uint32_t k = 2; k < block.zipSize; ++k) bytes[block.offset + k] ^= 0x5A;
+    } else {
+      // Stored as it is (the frequencies): a leading count beyond what follows it.
+      ASSERT_EQ(part.component, MorphDict::kFrequencies);
+      for (std::uint32_t k = 0; k < 4; ++k) bytes[block.offset + k] = k < 3 ? 0xFF : 0x7F;
+    }
     in.close();
     morphtest::writeBytes(dir.path("rus_morph.dic"), bytes);
     MorphDict lazy;
     lazy.setLoadFully(false);
-    ASSERT_TRUE(lazy.loadFromFile(dir.path16("rus_morph.dic")));
+    ASSERT_TRUE(lazy.loadFromFile(dir.path16("rus_morph.dic"))) << part.component;
     EXPECT_FALSE(lazy.isDamaged());
-    EXPECT_TRUE(lazy.getEntry(0).getText().isEmpty());
-    EXPECT_EQ(lazy.entryToLemma(0), -1);
-    EXPECT_TRUE(lazy.isDamaged());
-    // Loaded fully, the same file is refused at once.
+    part.ask(lazy);
+    EXPECT_TRUE(lazy.isDamaged()) << part.component;
+    EXPECT_FALSE(lazy.saveToFile(dir.path16("again.dic"))) << part.component;
     MorphDict full;
-    EXPECT_FALSE(full.loadFromFile(dir.path16("rus_morph.dic")));
+    EXPECT_FALSE(full.loadFromFile(dir.path16("rus_morph.dic"))) << part.component;
   }
   // The current grammatical table is the last loaded one's, and never outlives it.
   {
@@ -324,11 +355,20 @@ TEST_F(MorphDictTest, FormOperations) {
   EXPECT_TRUE(dict.hasEnding(""));
   EXPECT_TRUE(dict.hasEnding("ами"_w));
   EXPECT_FALSE(dict.hasEnding("ъъ"_w));
-  const char* first = dict.endingText(0);
-  ASSERT_NE(first, nullptr);
-  const std::string fromAutomaton = first;
+  // Endings spelled out one by one before the cache is filled are the automaton's, in its
+  // order, and stay where they were once it is.
+  std::vector<std::string> walked;
+  for (fsaIterator it(dict.getEndings()); !it.atEnd(); it.next()) walked.emplace_back(it.word());
+  ASSERT_EQ(walked.size(), std::size_t(stats.endings));
+  std::vector<const char*> spelled;
+  for (int n = int(walked.size()) - 1; n >= 0; --n) spelled.push_back(dict.endingText(n));
+  std::reverse(spelled.begin(), spelled.end());
   dict.fillEndingCache();
-  EXPECT_EQ(std::string(dict.endingText(0)), fromAutomaton);
+  for (std::size_t n = 0; n < walked.size(); ++n) {
+    ASSERT_NE(spelled[n], nullptr) << n;
+    EXPECT_EQ(spelled[n], walked[n]) << n;
+    EXPECT_EQ(dict.endingText(int(n)), walked[n]) << n;
+  }
   EXPECT_EQ(dict.endingText(stats.endings), nullptr);
   EXPECT_EQ(dict.endingText(-1), nullptr);
 

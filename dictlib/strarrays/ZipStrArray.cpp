@@ -51,6 +51,7 @@ void ZipStrArray::clear() {
   _damagedBlock = -1;
   _storedTotalBytes = 0;
   _firstContainerBlock = 0;
+  _recent.clear();
 }
 
 bool ZipStrArray::add(std::string_view text) {
@@ -203,7 +204,7 @@ bool ZipStrArray::loadBlock(int k) {
   removeAll();
   _totalBytes = 0;
   const std::uint32_t size = static_cast<std::uint32_t>(block.byteSize);
-  if (!unpackBlockAt(k, 0) || !indexBuffer(size, stringCount)) {
+  if (!_unpackOrRecall(k, size) || !indexBuffer(size, stringCount)) {
     removeAll();
     _totalBytes = 0;
     _damagedBlock = k;
@@ -213,6 +214,26 @@ bool ZipStrArray::loadBlock(int k) {
   _loadedBlock = k;
   _loadedFirst = first;
   _loadedCount = stringCount;
+  return true;
+}
+
+bool ZipStrArray::_unpackOrRecall(int k, std::uint32_t size) {
+  if (size > bufferSize()) return false;
+  for (std::size_t r = 0; r < _recent.size(); ++r) {
+    if (_recent[r].block != k) continue;
+    std::memcpy(bufferData(), _recent[r].bytes.data(), size);
+    std::rotate(_recent.begin() + long(r), _recent.begin() + long(r) + 1, _recent.end());
+    return true;
+  }
+  if (!unpackBlockAt(k, 0)) return false;
+  // The least recent block's copy makes room for this one.
+  if (_recent.size() < kRecentBlocks)
+    _recent.emplace_back();
+  else
+    std::rotate(_recent.begin(), _recent.begin() + 1, _recent.end());
+  RecentBlock& copy = _recent.back();
+  copy.block = k;
+  copy.bytes.assign(bufferData(), bufferData() + size);
   return true;
 }
 
@@ -372,6 +393,7 @@ bool ZipStrArray::unpackAll() {
   _damagedBlock = -1;
   _storedTotalBytes = 0;
   _firstContainerBlock = 0;
+  _recent.clear();
   return true;
 }
 

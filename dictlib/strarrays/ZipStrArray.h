@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corelib/FastArray.h"
 #include "corelib/StrEx.h"
@@ -95,6 +96,9 @@ class ZipStrArray : public StrArray {
  protected:
   // Loads block number k (from 1); false when it is damaged (nothing is then loaded).
   bool loadBlock(int k);
+  // Block k's strings into the buffer: copied back when the block was unpacked lately,
+  // else unpacked (and a copy kept).
+  bool _unpackOrRecall(int k, std::uint32_t size);
   // Unpacks the strings of block k into the buffer from byte `at` on, unindexed; false
   // when the block is damaged or does not fit.
   bool unpackBlockAt(int k, std::uint32_t at);
@@ -118,6 +122,15 @@ class ZipStrArray : public StrArray {
   CoreLib::FastArray<Block> _blocks;
   std::unique_ptr<FrontCodingDecoder> _decoder;
   std::string _decoded;
+  // Copies of the blocks unpacked last, the most recent last: a search that goes back and
+  // forth between neighbouring blocks (a run of lines across a block's end, the lines of
+  // a short stem and those of the word) unpacks each of them once.
+  static constexpr std::size_t kRecentBlocks = 4;
+  struct RecentBlock {
+    int block = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<RecentBlock> _recent;
 };
 
 // A range of indexes of a ZipStrArray: an exact string, all strings with a prefix, or

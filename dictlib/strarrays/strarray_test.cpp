@@ -15,6 +15,7 @@
 #include "dictlib/container/InpZipFile.h"
 #include "dictlib/container/OutZipFile.h"
 #include "dictlib/container/ziptest_util.h"
+#include "dictlib/strarrays/BlockwiseStrArray.h"
 #include "dictlib/strarrays/FrontCodedStrList.h"
 #include "dictlib/strarrays/FrontCoder.h"
 #include "dictlib/strarrays/NibbleArray.h"
@@ -614,4 +615,60 @@ TEST_F(StringArrays, InterleavedSearchesKeepTheirOwnStrings) {
     EXPECT_FALSE(first.hasNext());
     EXPECT_FALSE(second.hasNext());
   }
+}
+
+TEST_F(StringArrays, BlockwiseArrayUnpacksOnlyTheBlocksAskedFor) {
+  StrArray array;
+  for (int i = 0; i < 400; ++i) array.add("модель"_w + std::to_string(i));
+  COutZipFile out;
+  ASSERT_TRUE(out.open(path(), kSignature));
+  ASSERT_TRUE(array.write(out, 4, 512));
+  ASSERT_TRUE(out.beginComponent(5));  // a component after it, which is never read
+  out.writeInt32(7);
+  out.endComponent();
+  out.close();
+  ASSERT_TRUE(in.open(path(), kSignature));
+  const auto& entry = in.getComponent(in.findComponent(4));
+  ASSERT_GE(entry.blkCount, 4);
+
+  BlockwiseStrArray lazy;
+  ASSERT_TRUE(lazy.attach(in, 4));
+  EXPECT_TRUE(lazy.isAttached());
+  EXPECT_EQ(lazy.getSize(), 0);
+  ASSERT_TRUE(lazy.unpackThrough(3));
+  const int firstBlock = lazy.getSize();
+  EXPECT_LT(firstBlock, 100);  // the first block only
+  const char* fourth = lazy.itemAt(3);
+  EXPECT_STREQ(fourth, ("модель"_w + std::to_string(3)).c_str());
+  ASSERT_TRUE(lazy.unpackThrough(250));
+  EXPECT_TRUE(lazy.isAttached());
+  EXPECT_EQ(lazy.itemAt(3), fourth);      // unpacked strings never move
+  EXPECT_FALSE(lazy.unpackThrough(400));  // beyond the strings: all unpacked, detached
+  EXPECT_FALSE(lazy.isAttached());
+  ASSERT_EQ(lazy.getSize(), 400);
+  for (int i = 0; i < 400; ++i) ASSERT_STREQ(lazy.itemAt(i), array.itemAt(i)) << i;
+  EXPECT_FALSE(lazy.hasDamagedBlock());
+  EXPECT_FALSE(lazy.attach(in, 9));  // no such component
+
+  // A damaged third block: the strings before it stay, the rest are missing, and the
+  // array says so.
+  const CZipFile::BlockEntry damaged = in.getBlock(int(entry.startBlk) + 2);
+  ASSERT_LT(damaged.zipSize, damaged.size);  // compressed, so that garbage fails to inflate
+  in.close();
+  {
+    std::fstream file(dir.path("words.dic"), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(damaged.offset + 2);
+    const std::string garbage(damaged.zipSize - 2, '\xFF');
+    file.write(garbage.data(), std::streamsize(garbage.size()));
+  }
+  ASSERT_TRUE(in.open(path(), kSignature));
+  ASSERT_TRUE(lazy.attach(in, 4));
+  ASSERT_TRUE(lazy.unpackThrough(firstBlock));
+  const int twoBlocks = lazy.getSize();
+  EXPECT_FALSE(lazy.unpackThrough(twoBlocks));
+  EXPECT_TRUE(lazy.hasDamagedBlock());
+  EXPECT_FALSE(lazy.isAttached());
+  EXPECT_EQ(lazy.getSize(), twoBlocks);
+  EXPECT_STREQ(lazy.itemAt(twoBlocks - 1), array.itemAt(twoBlocks - 1));
+  EXPECT_FALSE(lazy.unpackAll());
 }
