@@ -24,7 +24,8 @@ class HookWatch : public ::testing::Test {
     _hook = std::make_unique<CHookDll>(LYRVANE_BIN_DIR "/LyrvaneHook.so", &_target,
                                        [this](const QString& n) { _received << n; });
     ASSERT_TRUE(_hook->Install());
-    // The recording starts a moment after the install: the chord is typed until it is seen.
+    // A server too busy to start the recording within the install's wait starts it later:
+    // the chord is typed until it is seen.
     bool running = false;
     for (int tries = 0; tries < 10 && !running; ++tries) running = chordSeen(false, 1500);
     ASSERT_TRUE(running) << "the watch never saw Ctrl+C twice";
