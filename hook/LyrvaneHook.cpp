@@ -55,12 +55,18 @@ bool waylandSession() {
   return wayland && *wayland;
 }
 
+void lookUpKeys(Watch& w);
+
 void onRecorded(XPointer closure, XRecordInterceptData* record) {
   Watch& w = *reinterpret_cast<Watch*>(closure);
   if (record->category == XRecordStartOfData) w.recording = true;
   if (record->category == XRecordFromServer && record->data_len * 4 >= sizeof(xEvent)) {
     const xEvent& event = *reinterpret_cast<const xEvent*>(record->data);
     if ((event.u.u.type & 0x7f) == KeyPress) {
+      // A change of the keyboard's mapping made just before this press reaches the control
+      // connection beside it, perhaps not before it: taken in first, the press is read with
+      // the keys where the change put them.
+      if (XEventsQueued(w.control, QueuedAfterReading) > 0) lookUpKeys(w);
       const KeyCode code = event.u.u.detail;
       const unsigned state = event.u.keyButtonPointer.state;
       const bool ctrlOnly = (state & ControlMask) && !(state & (ShiftMask | Mod1Mask | Mod4Mask));
@@ -131,8 +137,8 @@ void runWatch(Watch* w) {
   for (;;) {
     // Everything read is handled before the thread sleeps: what Xlib holds already would
     // not wake the poll below.
-    readRecorded(*w);
     if (fds[2].revents) lookUpKeys(*w);
+    readRecorded(*w);
     for (pollfd& fd : fds) fd.revents = 0;
     if (poll(fds, 3, -1) < 0) continue;
     if (fds[1].revents) break;
