@@ -68,17 +68,6 @@ bool Phonetics::substitutionSpans(const char* text, int length, int at) const {
   return false;
 }
 
-bool Phonetics::substitutionsKeepFront(const char* text, int length, int count) const {
-  if (count > length) return false;
-  for (int i = 0; i < count; ++i) {
-    if (!_alphabet.isLower(text[i])) return false;
-    const IndexEntry& entry = _index[static_cast<unsigned char>(text[i])];
-    if (entry.count != 0 && i <= length - _shortestKey && entry.mayStart(text[i + 1]))
-      return false;
-  }
-  return true;
-}
-
 void Phonetics::applySubstitutions(PronouncedWord& word) const {
   const char* text = word.text;
   const int n = word.length;

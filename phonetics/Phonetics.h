@@ -82,15 +82,6 @@ class Phonetics {
                             bool& whole, bool useDictionary) const = 0;
   virtual bool spellFromTail(const PronouncedWord& tail, bool whole, const DictLib::DGramInfo& info,
                              PronouncedWord& spelling) const = 0;
-  // Whether spellFromTail() makes one spelling of every tail that is not a whole word and
-  // is one or two front letters that substitutionsKeepFront() passes, then `ending`, with
-  // the stress number `stress` and the grammar `info`: the ending alone settles it then,
-  // so that the candidates of one rhyme record share it whatever their front.
-  virtual bool endingSettlesTail(const char* ending, int length, int stress,
-                                 const DictLib::DGramInfo& info) const {
-    (void)ending, (void)length, (void)stress, (void)info;
-    return false;
-  }
   // The phones as HTML, from the word's start to its end.
   virtual CoreLib::StrEx phonesToHtml(const PhoneString& phones) const = 0;
 
@@ -117,10 +108,6 @@ class Phonetics {
   // past it: where none does, the substitutions of the text from `at` on are those of
   // the whole text there.
   bool substitutionSpans(const char* text, int length, int at) const;
-  // Whether the first `count` characters of the text (of `length`) are lower-case letters
-  // at which no substitution can start: the substitutions then keep them as they are and
-  // rewrite the rest of the text as they would rewrite it alone.
-  bool substitutionsKeepFront(const char* text, int length, int count) const;
 
  protected:
   explicit Phonetics(const CoreLib::Alphabet& alphabet);

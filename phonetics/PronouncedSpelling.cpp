@@ -214,37 +214,6 @@ bool RusPhonetics::spellFromTail(const PronouncedWord& tail, bool whole,
   return false;
 }
 
-bool RusPhonetics::endingSettlesTail(const char* ending, int length, int stress,
-                                     const DictLib::DGramInfo& info) const {
-  if (length <= 0 || length > kTailWordLimit || stress <= 0) return false;
-  // With a front that the substitutions keep, the tail's letters after them are the
-  // ending's own, as long as the front leaves them room.
-  PronouncedWord rest;
-  rest.assign(ending, length);
-  applySubstitutions(rest);
-  if (rest.length < 4 || rest.length + kTailLettersBeforeStress >= PronouncedWord::kCapacity)
-    return false;
-  // Two letters stand for any front of one or two: the ending rules then see a word of
-  // more than four letters, as with a real front, and read only its last four, all of the
-  // ending's; the cut within the ending falls where it falls with a real front.
-  constexpr int kFront = 2;
-  PronouncedWord w;
-  w.append("бб"_w, kFront);
-  w.append(rest.text, rest.length);
-  w.stress = stress;
-  applyEndings(info, w);
-  // The cut must fall within the ending: its stressed vowel and a letter before it there.
-  int vowelNumber = 0;
-  for (int i = w.length - 1; i >= kFront; --i) {
-    if (!descriptor(w.text[i]).isVowel()) continue;
-    if (++vowelNumber != w.stress) continue;
-    for (int k = i - 1; k >= 0; --k)
-      if (alphabet().isLetter(w.text[k])) return k >= kFront;
-    return false;
-  }
-  return false;
-}
-
 void RusPhonetics::prependSpelledPrefix(DictLib::Form& word, const PronouncedWord& prefix,
                                         PronouncedWord& w) const {
   const CoreLib::Alphabet& abc = alphabet();

@@ -22,8 +22,6 @@ class RusPhonetics : public Phonetics {
                     bool useDictionary) const override;
   bool spellFromTail(const PronouncedWord& tail, bool whole, const DictLib::DGramInfo& info,
                      PronouncedWord& spelling) const override;
-  bool endingSettlesTail(const char* ending, int length, int stress,
-                         const DictLib::DGramInfo& info) const override;
   CoreLib::StrEx phonesToHtml(const PhoneString& phones) const override;
 
   // The pronounced spelling of a word with its stress counted from the end.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "corelib/Alphabet.h"
@@ -260,54 +259,4 @@ TEST_F(Transcription, OutputSpellingAndCopies) {
   same = s;
   EXPECT_EQ(same.count(), s.count());
   EXPECT_EQ(same.kind(), RhymeKind::FullWord);
-}
-
-// A rhyme search shares one spelling among the candidates of a record whose front letters
-// the substitutions keep, where the ending settles it: every such front must then come to
-// the spelling that spellFromTail() makes of it, and the ending must refuse where a front
-// letter reaches the cut or the ending rules.
-TEST_F(Transcription, AnEndingThatSettlesATailGivesEveryKeptFrontOneSpelling) {
-  const DGramInfo noun(1, 0), adverb(8, 0), shortForm(1, std::uint64_t{1} << 12);
-  struct Case {
-    const char* ending;
-    int stress;
-    DGramInfo info;
-    bool settles;
-  };
-  const Case cases[] = {
-      {"чение"_w, 3, noun, true},   // the "-ние" words' large records
-      {"рога"_w, 2, noun, true},    // the letter before the vowel is the ending's
-      {"лого"_w, 2, adverb, true},  // the adverb rule reads the ending's fourth-last letter
-      {"лого"_w, 2, shortForm, true},
-      {"мого"_w, 1, noun, true},    // "-ого" said "-ово"
-      {"ться"_w, 1, noun, true},    // "-ться" said "-цца", one letter shorter
-      {"стный"_w, 1, noun, true},   // the ending's own substitution
-      {"ние"_w, 2, noun, false},    // three letters leave the ending rules the front's letter
-      {"ание"_w, 3, noun, false},   // the stressed vowel leads: its letter before is the front's
-      {"рога"_w, 3, noun, false},   // no stressed vowel within the ending
-  };
-  const char* fronts[] = {"бо"_w, "ло"_w, "ви"_w, "м"_w, "в"_w};
-  for (const Case& c : cases) {
-    const std::string label = Platform::cp1251ToUtf8(c.ending);
-    const int length = static_cast<int>(std::strlen(c.ending));
-    EXPECT_EQ(ph.endingSettlesTail(c.ending, length, c.stress, c.info), c.settles) << label;
-    if (!c.settles) continue;
-    std::string first;
-    for (const char* front : fronts) {
-      PronouncedWord tail;
-      tail.assign(front, static_cast<int>(std::strlen(front)));
-      tail.append(c.ending, length);
-      tail.stress = c.stress;
-      ASSERT_TRUE(ph.substitutionsKeepFront(tail.text, tail.length, int(std::strlen(front))))
-          << Platform::cp1251ToUtf8(front);
-      PronouncedWord spelling;
-      ASSERT_TRUE(ph.spellFromTail(tail, false, c.info, spelling)) << label;
-      if (first.empty()) first = text(spelling);
-      EXPECT_EQ(text(spelling), first) << label << " after " << Platform::cp1251ToUtf8(front);
-    }
-  }
-  // Fronts a substitution may start in, or of other than lower-case letters, are not kept.
-  for (const char* tail : {"стной"_w, "здне"_w, "-рога"_w, "Арога"_w})
-    EXPECT_FALSE(ph.substitutionsKeepFront(tail, static_cast<int>(std::strlen(tail)), 2))
-        << Platform::cp1251ToUtf8(tail);
 }

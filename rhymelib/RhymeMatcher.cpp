@@ -306,17 +306,8 @@ RhymeMatcher::RecordTail* RhymeMatcher::recordTail(const PhoneticsLib::Pronounce
   if (_recordClausula <= 0 || front < 0 || front > 3 || tail.stress < 0 || tail.stress > 255)
     return nullptr;
   std::uint64_t key = 0;
-  if (!whole && front >= 2 && _transcriber->alphabet().isLower(tail.text[front - 1]) &&
-      _transcriber->substitutionsKeepFront(tail.text, tail.length, front - 1) &&
-      endingSettlesTail(tail, front, info)) {
-    // The letters before the one in front of the clausula do not change the spelling:
-    // the tails share the outcome of that letter (marked by a byte no key of letters
-    // ends in).
-    key = std::uint64_t(static_cast<unsigned char>(tail.text[front - 1])) << 8 | 0x80;
-  } else {
-    for (int i = 0; i <= front; ++i) key = key << 8 | static_cast<unsigned char>(tail.text[i]);
-    key = key << 8 | std::uint64_t(front) << 1 | (whole ? 1 : 0);
-  }
+  for (int i = 0; i <= front; ++i) key = key << 8 | static_cast<unsigned char>(tail.text[i]);
+  key = key << 8 | std::uint64_t(front) << 1 | (whole ? 1 : 0);
   key = key << 8 | std::uint64_t(tail.stress);
   key = key << 8 | info.partOfSpeech;
   if (_recordTails.empty()) _recordTails.resize(kRecordTailSlots);
@@ -332,27 +323,6 @@ RhymeMatcher::RecordTail* RhymeMatcher::recordTail(const PhoneticsLib::Pronounce
     }
     if (t.key == key && t.grammemes == info.grammemes) return &t;
   }
-}
-
-bool RhymeMatcher::endingSettlesTail(const PhoneticsLib::PronouncedWord& tail, int front,
-                                     const DictLib::DGramInfo& info) {
-  // Front letters of lower case are never a capital's: what follows the letter in front
-  // of the clausula is the record's clausula as it stands, the same for all of them.
-  const char letter = tail.text[front - 1];
-  if (_endingVerdicts.empty()) _endingVerdicts.resize(kEndingVerdicts);
-  const std::uint64_t h =
-      (std::uint64_t(static_cast<unsigned char>(letter)) << 8 ^ info.partOfSpeech ^
-       info.grammemes ^ std::uint64_t(tail.stress) << 16) *
-      0x9E3779B97F4A7C15ull;
-  EndingVerdict& v = _endingVerdicts[std::size_t(h >> 56) & (kEndingVerdicts - 1)];
-  if (v.generation == _recordGeneration && v.letter == letter &&
-      v.partOfSpeech == info.partOfSpeech && v.grammemes == info.grammemes &&
-      v.stress == tail.stress)
-    return v.settles;
-  const bool settles = _transcriber->endingSettlesTail(tail.text + front - 1,
-                                                       tail.length - front + 1, tail.stress, info);
-  v = {info.grammemes, _recordGeneration, tail.stress, info.partOfSpeech, letter, settles};
-  return settles;
 }
 
 bool RhymeMatcher::matchPhones(DictLib::Form& candidate) {

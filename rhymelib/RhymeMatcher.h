@@ -137,21 +137,6 @@ class RhymeMatcher {
   // when the table is full.
   RecordTail* recordTail(const PhoneticsLib::PronouncedWord& tail, bool whole,
                          const DictLib::DGramInfo& info);
-  // Whether the letter in front of the record's clausula and the clausula settle the
-  // spelling of a tail whose letters before them the substitutions keep (asked of the
-  // transcriber once a record for each such letter and grammar).
-  bool endingSettlesTail(const PhoneticsLib::PronouncedWord& tail, int front,
-                         const DictLib::DGramInfo& info);
-  struct EndingVerdict {
-    std::uint64_t grammemes = 0;
-    std::uint32_t generation = 0;
-    std::int32_t stress = 0;
-    std::uint8_t partOfSpeech = 0;
-    char letter = 0;
-    bool settles = false;
-  };
-  static constexpr std::size_t kEndingVerdicts = 256;  // a power of two
-  std::vector<EndingVerdict> _endingVerdicts;
   static constexpr std::size_t kRecordTailSlots = 4096;  // a power of two
   std::vector<RecordTail> _recordTails;
   // The slots a record uses: a small record stays within a few cache lines.
