@@ -69,16 +69,27 @@ bool Phonetics::substitutionSpans(const char* text, int length, int at) const {
 }
 
 void Phonetics::applySubstitutions(PronouncedWord& word) const {
+  const char* text = word.text;
+  const int n = word.length;
+  // Most words (and the tails of a rhyme search's candidates) are lower-case letters where
+  // no substitution can start: they stay as they are.
+  int i = 0;
+  while (i < n && (_alphabet.isLower(text[i]) || text[i] == ' ')) {
+    const IndexEntry& entry = _index[static_cast<unsigned char>(text[i])];
+    if (entry.count != 0 && i <= n - _shortestKey && entry.mayStart(text[i + 1])) break;
+    ++i;
+  }
+  if (i == n) return;
+
   // Written into a plain buffer and copied back once: the word is read while the result
-  // grows, and a PronouncedWord would terminate itself after every letter.
+  // grows, and a PronouncedWord would terminate itself after every letter. The letters
+  // before i are copied as they are.
   char out[PronouncedWord::kCapacity + 1] = {};
-  int length = 0;
+  std::memcpy(out, text, static_cast<std::size_t>(i));
+  int length = i;
   auto put = [&](char c) {
     if (length < PronouncedWord::kCapacity) out[length++] = c;
   };
-  const char* text = word.text;
-  const int n = word.length;
-  int i = 0;
   while (i < n) {
     const char c = text[i];
     const IndexEntry& entry = _index[static_cast<unsigned char>(c)];

@@ -57,7 +57,7 @@ bool RhymedWords::attach(RhymeDict* dict, const PhoneticsLib::Phonetics* transcr
   return true;
 }
 
-DictLib::DGramInfo RhymedWords::classGramInfo(int partOfSpeech) {
+const DictLib::DGramInfo& RhymedWords::classGramInfo(int partOfSpeech) {
   // Asked for every candidate word: the twelve answers are made once.
   static const struct Table {
     DictLib::DGramInfo info[12];
@@ -89,9 +89,18 @@ bool RhymedWords::buildCandidateWord(const char* prefix, int pl, const char* cla
     text[pl] = alphabet.toUpperChar(text[pl]);
   const int stress = pl + (alphabet.isVowel(clausula[0]) ? 0 : 1);
   if (stress >= pl + cl || !alphabet.isVowel(text[stress])) return false;
-  word.assign(text);
-  word.setStress(stress);
-  return word.accent == stress;
+  // Asked for every candidate: the letters are copied with their known length, and the
+  // stress, on a vowel within them, is set as it stands.
+  word.CoreLib::StrT<31>::assign(text, pl + cl);
+  if (word.length() != pl + cl) {
+    // A NUL within the letters ends the word early, as the letters' own reading does.
+    word.assign(text);
+    word.setStress(stress);
+    return word.accent == stress;
+  }
+  word.accent = static_cast<std::int8_t>(stress);
+  word.accent2 = word.accent3 = CoreLib::kNoStress;
+  return true;
 }
 
 // --- The list's own readings ---

@@ -53,7 +53,7 @@ class RhymedWords : public DictLib::ResultWords {
   static bool buildCandidateWord(const char* prefix, int prefixLength, const char* clausula,
                                  int clausulaLength, int partOfSpeech, DictLib::Form& word);
   // The canonical grammatical information of a part-of-speech class.
-  static DictLib::DGramInfo classGramInfo(int partOfSpeech);
+  static const DictLib::DGramInfo& classGramInfo(int partOfSpeech);
   // Badness of a final penalty: half of it, but a penalty of 1 is badness 1.
   static std::uint8_t badnessOfPenalty(int penalty) {
     return static_cast<std::uint8_t>(penalty == 1 ? 1 : penalty / 2);
