@@ -475,8 +475,7 @@ bool CMainFrame::HasUpdateSite() {
 
 bool CMainFrame::ScheduleUpdateCheck() {
   LyrvaneAppSettings& s = GetAppSettings();
-  if (!s.IsCheckUpdateEnabled || !HasUpdateSite() ||
-      !s.IsCheckUpdateDue())
+  if (!s.IsCheckUpdateEnabled || !HasUpdateSite() || !s.IsCheckUpdateDue())
     return false;
   _updateTimer.start(
       int(std::clamp<std::int64_t>(s.CheckUpdateDelayAfterAppStart.toNumber(), 0, 1 << 30)));

@@ -1,6 +1,6 @@
 // The watch runs on its own thread over two display connections of its own: the data
 // connection receives the recorded key presses, the control connection sets the
-// recording up and tears it down. The thread waits on the data connection and on a wake
+// recording up and tears it down. The thread waits on both connections and on a wake
 // pipe, so UninstallHook can stop it at any moment and join it.
 //
 // The server tells its clients of every change of the keyboard's mapping: a tool that

@@ -57,15 +57,10 @@ std::string utf8(const std::string& cp1251) { return Platform::cp1251ToUtf8(cp12
 // An adjective whose dictionary form ends in "-ческой" is a lemma made of another
 // adjective's oblique form: no Russian adjective in "-ческий" stresses its ending, yet
 // the "-ой" declension would.
-bool endsWith(const std::string& word, std::string_view ending) {
-  return word.size() >= ending.size() &&
-         word.compare(word.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 bool isObliqueLemma(std::string_view tag, const std::string& headword) {
   const std::string_view ending = "ческой"_w;
   return tag.compare(0, 4, "ADJF") == 0 && headword.size() > ending.size() &&
-         endsWith(headword, ending);
+         headword.ends_with(ending);
 }
 
 // Adjectives whose short forms az lists but Russian does not have ("рабо́ч" rhyming with
@@ -82,10 +77,10 @@ bool hasNoShortForms(std::string_view tag, const std::string& headword) {
   if (tag.compare(0, 4, "ADJF") != 0) return false;
   if (tag.find("Qual") == std::string_view::npos)
     for (const char* ending : {"ущий"_w, "ющий"_w, "ащий"_w, "ящий"_w})
-      if (endsWith(headword, ending)) return true;
+      if (headword.ends_with(ending)) return true;
   for (const char* word :
        {"рабочий"_w, "стоячий"_w, "сидячий"_w, "лежачий"_w, "ходячий"_w, "бродячий"_w, "висячий"_w})
-    if (endsWith(headword, word)) return true;
+    if (headword.ends_with(word)) return true;
   return false;
 }
 
