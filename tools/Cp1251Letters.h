@@ -12,6 +12,7 @@ constexpr char kCapitalYo = '\xA8';  // Ё
 constexpr char kYe = '\xE5';         // е
 constexpr char kLowerA = '\xE0';     // а
 constexpr char kLowerYa = '\xFF';    // я
+constexpr char kLowerO = '\xEE';     // о
 
 inline bool isLowerRussian(char c) {
   unsigned char u = static_cast<unsigned char>(c);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "dictlib/grammar/DGramTab.h"
 #include "morphology/MorphSourceBuilder.h"
@@ -40,6 +41,9 @@ bool isNominativeSingular(std::string_view tag) {
   const std::string_view form = tag.substr(space + 1);
   return form.find("sing") != std::string_view::npos && form.find("nomn") != std::string_view::npos;
 }
+
+// The part-of-speech class of adjectives, as the stress lexicon tags its records.
+constexpr int kAdjectiveClass = 2;
 
 bool isAbbreviation(std::string_view tag) { return tag.find("Abbr") != std::string_view::npos; }
 
@@ -84,6 +88,43 @@ bool hasNoShortForms(std::string_view tag, const std::string& headword) {
   return false;
 }
 
+// An adjective in "-овый", "-евый", "-ёвый" or "-иный" made of a noun ("дубо́вый" of
+// "дуб", "ковро́вый" of "ковёр", "кле́новый" of "клён", "лоси́ный" of "лось") is a relative
+// one, which has no short forms; OpenCorpora marks many of them qualitative and gives them
+// some ("бордо́в", "ело́в" and "почто́в" rhymed with "готов", "лоси́н" with "пингвин").
+// `nouns` holds the nouns' dictionary forms with "ё" spelled "е".
+bool isMadeOfNoun(std::string_view tag, const std::string& headword,
+                  const std::unordered_set<std::string>& nouns) {
+  if (tag.compare(0, 4, "ADJF") != 0) return false;
+  std::string base;
+  for (const char* suffix : {"овый"_w, "евый"_w, "ёвый"_w, "иный"_w})
+    if (headword.size() > std::string_view(suffix).size() + 1 && headword.ends_with(suffix))
+      base = withoutYo(std::string_view(headword).substr(0, headword.size() - 4));
+  if (base.empty()) return false;
+  auto noun = [&](const std::string& stem) {
+    // The noun as it stands or with its ending ("дуб", "база", "ель", "акация", "утка").
+    for (const char* ending : {"", "а"_w, "я"_w, "о"_w, "е"_w, "ь"_w, "й"_w, "ка"_w})
+      if (nouns.count(stem + ending)) return true;
+    return false;
+  };
+  if (noun(base)) return true;
+  const std::size_t n = base.size();
+  const char last = base.back();
+  // A vowel the noun drops in its oblique forms ("ковёр", "огурец", "лев", "соловей").
+  if (n >= 2 && isLowerConsonant(last) && isLowerConsonant(base[n - 2]))
+    for (const char* vowel : {"о"_w, "е"_w})
+      if (nouns.count(base.substr(0, n - 1) + vowel + last)) return true;
+  if (n >= 2 && base[n - 2] == "ь"_w[0] && nouns.count(base.substr(0, n - 2) + "е"_w + last))
+    return true;
+  if (last == "ь"_w[0] && nouns.count(base.substr(0, n - 1) + "ей"_w)) return true;
+  // The root's last consonant alternating ("бык", "петух", "круг").
+  const std::pair<const char*, const char*> alternations[] = {
+      {"ч"_w, "к"_w}, {"ш"_w, "х"_w}, {"ж"_w, "г"_w}};
+  for (const auto& [became, was] : alternations)
+    if (last == became[0] && noun(base.substr(0, n - 1) + was)) return true;
+  return false;
+}
+
 }  // namespace
 
 OpenDataBuilder::OpenDataBuilder(const AzDictionary& az, const StressLexicon& lexicon,
@@ -107,6 +148,12 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
   for (std::size_t t = 0; t < tags.size(); ++t)
     if (map.map(tags[t], infoOfTag[t])) classOfTag[t] = AzTagMap::partOfSpeechClass(infoOfTag[t]);
 
+  // The nouns' dictionary forms, which tell the relative adjectives made of them.
+  std::unordered_set<std::string> nouns;
+  for (const AzLexeme& lexeme : _az.lexemes())
+    if (tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "NOUN") == 0)
+      nouns.insert(withoutYo(_az.formText(lexeme, 0)));
+
   std::size_t violations = 0;
   {
     StressInference inference(_az, _lexicon, classOfTag, _settings);
@@ -123,6 +170,17 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       // "г-на" among the forms of "господин"): those forms become a lemma of their own,
       // so that the paradigm of the word holds only the word.
       const bool abbreviationLexeme = isAbbreviation(tags[paradigm.tag[0]]);
+      // Short forms az gives an adjective that has none are not its forms. Those of one
+      // made of a noun stay where the lexicon tags a short form as an adjective
+      // ("здоро́в", "суро́вы", "гото́ва": their nouns "здор", "сура", "гот" are chance);
+      // those of the others where the lexicon knows that spelling ("прису́щ").
+      const std::string& firstTag = tags[paradigm.tag[0]];
+      const std::string firstText = _az.formText(lexeme, 0);
+      const bool noShortForms = hasNoShortForms(firstTag, firstText);
+      bool madeOfNoun = isMadeOfNoun(firstTag, firstText, nouns);
+      for (std::size_t f = 0; madeOfNoun && f < _az.formCount(lexeme); ++f)
+        madeOfNoun = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
+                     !_lexicon.hasClass(_az.formText(lexeme, f), kAdjectiveClass);
       LexemePart parts[2];
       for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
         ++_counts.forms;
@@ -143,6 +201,11 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
         }
         if (!isRussianWord(text)) {
           ++_counts.notCyrillic;
+          continue;
+        }
+        if ((madeOfNoun || (noShortForms && !_lexicon.find(text))) &&
+            tags[std::size_t(tag)].compare(0, 4, "ADJS") == 0) {
+          ++_counts.shortForms;
           continue;
         }
         int s = f < stress.size() ? stress[f] : -1;
@@ -238,7 +301,6 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
           }
         }
         const bool wrongLemma = isObliqueLemma(headTag, headword);
-        const bool noShortForms = hasNoShortForms(headTag, headword);
         // A homograph the lexeme's forms cannot tell apart ("за́мок", "замо́к") is kept as a
         // second lemma with the other readings.
         std::vector<DictLib::MorphSourceLemma> readings{lemma};
@@ -295,11 +357,6 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
             const int wordClass = AzTagMap::partOfSpeechClass(form.info);
             if (isAbbreviation(tags[paradigm.tag[azForm[k]]])) {
               ++_counts.rhymeAbbreviations;
-              continue;
-            }
-            if (noShortForms && tags[paradigm.tag[azForm[k]]].compare(0, 4, "ADJS") == 0 &&
-                !_lexicon.find(form.text)) {
-              ++_counts.rhymeShortForms;
               continue;
             }
             if (wrongLemma) {

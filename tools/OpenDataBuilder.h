@@ -7,6 +7,8 @@
 //   form itself), with its base's stress two letters on;
 // - the abbreviations az lists among a word's forms ("д" of "дом") become a lemma of
 //   their own;
+// - the short forms az gives adjectives that have none are dropped: relative adjectives
+//   made of participles ("говоря́щ"), of verbs ("рабо́ч") or of nouns ("бордо́в");
 // - every stress lies on a vowel, never before the form's last "ё"; a form with one "ё"
 //   is stressed on it, unless the stress lexicon stresses that spelling after it (the
 //   "ё" of a compound's first part, "трёхэта́жный").
@@ -44,10 +46,12 @@ struct OpenDataCounts {
   std::size_t stressedForms = 0;       // kept forms with a stress
   std::size_t rhymeWords = 0;          // offered to the rhyme builder
   // Kept in the grammatical dictionary but out of the rhymes: abbreviations, whose
-  // spelling is not their sound ("сша", "к-рой"), adjectives lemmatised on an oblique
-  // form ("криминалистической" as a masculine), and the short forms az gives adjectives
-  // that have none ("рабоч", "говорящ").
-  std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0, rhymeShortForms = 0;
+  // spelling is not their sound ("сша", "к-рой"), and adjectives lemmatised on an oblique
+  // form ("криминалистической" as a masculine).
+  std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0;
+  // Dropped from both: the short forms az gives adjectives that have none ("рабоч",
+  // "говорящ", "бордов").
+  std::size_t shortForms = 0;
   std::size_t unknownOneVowelLexemes = 0;  // put in the rarest frequency class
   std::array<std::size_t, 9> lemmasByFrequency{};
   std::vector<std::string> violations;  // what the checks refused (UTF-8 lines)

@@ -87,6 +87,17 @@ const std::vector<int>* StressLexicon::find(std::string_view word) const {
   return it == _words.end() ? nullptr : &it->second;
 }
 
+void StressLexicon::addClass(std::string_view word, int partOfSpeech) {
+  if (partOfSpeech >= 0 && partOfSpeech < 16)
+    _classes[std::string(word)] |= std::uint16_t(1u << partOfSpeech);
+}
+
+bool StressLexicon::hasClass(std::string_view word, int partOfSpeech) const {
+  const auto it = _classes.find(std::string(word));
+  return it != _classes.end() && partOfSpeech >= 0 && partOfSpeech < 16 &&
+         (it->second >> partOfSpeech & 1u) != 0;
+}
+
 struct StressInference::Pass {
   CountTable pairs;   // paradigm, form j, code j, form i | code i
   CountTable shared;  // tag j, ending j, code j, tag i, ending i | code i
@@ -1041,6 +1052,73 @@ void StressInference::run() {
     }
   }
 
+  // The short forms of an adjective, where its patterns left them open or where they
+  // contradict what the short forms themselves fix:
+  // - a masculine stressed on the vowel it inserts before its last consonant ("темё́н",
+  //   "смешо́н", "умё́н") stresses the endings of the others: темна́, темно́, темны́ (the
+  //   ending is stressed throughout; a stem-stressed masculine says nothing);
+  // - a stem-stressed plural, or else feminine, carries its vowel to the neuter and the
+  //   masculine: убо́ги, убо́го, убо́г (no adjective stresses a short neuter's ending
+  //   beside a plural stressed on the stem), in a word the lexicon knows.
+  // A record of the lexicon or an "ё" stays as it is.
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t none = _stress[l].size();
+    std::size_t masc = none, femn = none, neut = none, plur = none;
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      const std::string& tag = _az.tags()[p.tag[f]];
+      if (tag.compare(0, 4, "ADJS") != 0) continue;
+      std::size_t& slot = tag.find("plur") != std::string::npos   ? plur
+                          : tag.find("masc") != std::string::npos ? masc
+                          : tag.find("femn") != std::string::npos ? femn
+                          : tag.find("neut") != std::string::npos ? neut
+                                                                  : plur;
+      if (slot == none) slot = f;
+    }
+    if (neut == none && masc == none) continue;
+    auto text = [&](std::size_t f) { return _az.formText(lexemes[l], f); };
+    auto firm = [&](std::size_t f) {
+      return _source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo;
+    };
+    if (masc != none && neut != none && _stress[l][masc] >= 0) {
+      const std::string m = text(masc), n = text(neut);
+      const std::size_t at = m.size() - 2;
+      const bool inserted =
+          m.size() == n.size() && m.size() >= 3 && m.compare(0, at, n, 0, at) == 0 &&
+          std::size_t(_stress[l][masc]) == at && (m[at] == kYo || m[at] == kLowerO) &&
+          isLowerConsonant(m.back()) && n.back() == kLowerO;
+      if (inserted)
+        for (std::size_t f : {femn, neut, plur}) {
+          if (f == none || firm(f)) continue;
+          const std::string t = text(f);
+          if (t.empty() || !isLowerVowel(t.back()) || t.find(kYo) != std::string::npos) continue;
+          _stress[l][f] = int(t.size()) - 1;
+          _source[l][f] = StressSource::pattern;
+        }
+    }
+    // Only for a word the lexicon knows: az gives short forms to many relative adjectives
+    // that have none ("напо́льны"), and nothing else vouches for them.
+    if (_evidence[l].empty()) continue;
+    std::size_t from = none;
+    for (std::size_t f : {plur, femn})
+      if (from == none && f != none && _stress[l][f] >= 0 &&
+          std::size_t(_stress[l][f]) + 1 < text(f).size())
+        from = f;
+    if (from == none) continue;
+    const int vowel = vowelNumber(text(from), _stress[l][from]);
+    for (std::size_t f : {neut, masc}) {
+      if (f == none || _stress[l][f] >= 0) continue;
+      const std::string t = text(f);
+      const int index = indexOfVowel(t, vowel);
+      const std::size_t yo = t.rfind(kYo);
+      if (index < 0 || (f == neut && std::size_t(index) + 1 >= t.size()) ||
+          (yo != std::string::npos && std::size_t(index) != yo))
+        continue;
+      _stress[l][f] = index;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+
   // An adverb spelled as a short neuter whose lexicon stress its adjective's pattern
   // refused shares that stress ("протя́жно", "стра́стно").
   {
@@ -1069,14 +1147,52 @@ void StressInference::run() {
     }
   }
 
+  // An adverb nothing stresses takes the stress of the short neuter spelled as it, where
+  // the adjectives of that spelling agree on one ("убо́го", "темно́"): the adverb is made
+  // of the neuter; where the two part ("высоко́" beside "высо́ко"), the lexicon has both.
+  {
+    std::unordered_map<std::string, int> neuter;  // spelling -> stress, -1 disagreeing
+    for (std::size_t l = 0; l < lexemes.size(); ++l) {
+      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+      for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+        const std::string& tag = _az.tags()[p.tag[f]];
+        if (_stress[l][f] < 0 || tag.compare(0, 4, "ADJS") != 0 ||
+            tag.find("neut") == std::string::npos)
+          continue;
+        const auto [it, added] = neuter.emplace(_az.formText(lexemes[l], f), _stress[l][f]);
+        if (!added && it->second != _stress[l][f]) it->second = -1;
+      }
+    }
+    for (std::size_t l = 0; l < lexemes.size(); ++l) {
+      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+      if (_stress[l].size() != 1 || _stress[l][0] >= 0 ||
+          _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+        continue;
+      const auto it = neuter.find(_az.formText(lexemes[l], 0));
+      if (it == neuter.end() || it->second < 0) continue;
+      _stress[l][0] = it->second;
+      _source[l][0] = StressSource::pattern;
+    }
+  }
+
   // A perfective verb with the prefix "вы" stresses it in every form ("вы́яснюсь",
-  // "вы́пиленная"), whatever a pattern or the model said.
+  // "вы́пиленная"), and so does a masculine noun made of the prefix and a root of one
+  // syllable ("вы́дел", "вы́кат", "вы́ход"), whatever a pattern or the model said. A name
+  // may not be such a noun ("Высо́цк").
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
     const std::string& tag = _az.tags()[p.tag[0]];
-    if (tag.compare(0, 4, "INFN") != 0 || tag.find("perf") == std::string::npos) continue;
     const std::string vy = "\xE2\xFB";  // "вы"
-    if (_az.formText(lexemes[l], 0).compare(0, 2, vy) != 0) continue;
+    const std::string head = _az.formText(lexemes[l], 0);
+    if (head.compare(0, 2, vy) != 0) continue;
+    const std::string_view lexemeTag = std::string_view(tag).substr(0, tag.find(' '));
+    const bool verb = tag.compare(0, 4, "INFN") == 0 && tag.find("perf") != std::string::npos;
+    bool noun = lexemeTag.compare(0, 4, "NOUN") == 0 &&
+                lexemeTag.find("masc") != std::string_view::npos && head.size() >= 4 &&
+                isLowerConsonant(head[2]) && isLowerConsonant(head.back()) && vowelsIn(head) == 2;
+    for (const char* label : {"Name", "Surn", "Patr", "Geox", "Orgn", "Abbr", "Fixd"})
+      noun = noun && lexemeTag.find(label) == std::string_view::npos;
+    if (!verb && !noun) continue;
     for (std::size_t f = 0; f < _stress[l].size(); ++f) {
       if (_source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo) continue;
       const std::string text = _az.formText(lexemes[l], f);

@@ -54,8 +54,13 @@ class StressLexicon {
   const std::vector<int>* find(std::string_view word) const;
   std::size_t size() const { return _words.size(); }
 
+  // The part-of-speech classes (0..10) the lexicon's records of a word are tagged with.
+  void addClass(std::string_view word, int partOfSpeech);
+  bool hasClass(std::string_view word, int partOfSpeech) const;
+
  private:
   std::unordered_map<std::string, std::vector<int>> _words;
+  std::unordered_map<std::string, std::uint16_t> _classes;  // bit per class
 };
 
 enum class StressSource : std::uint8_t {
@@ -178,7 +183,7 @@ class StressInference {
   std::unordered_map<std::string, int> _lexemesOfSpelling;  // lexicon spellings
   // The dictionary form of the lexemes that spell a lexicon spelling; empty for several.
   std::unordered_map<std::string, std::string> _lemmaOfSpelling;
-  std::unordered_map<std::string, bool> _familyUsed;        // judged families of endings
+  std::unordered_map<std::string, bool> _familyUsed;  // judged families of endings
   std::vector<std::vector<int>> _alt;
   // Spellings whose lexicon stress fits some lexeme's own pattern (found in a first pass).
   mutable std::unordered_set<std::string> _fitting;

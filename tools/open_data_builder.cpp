@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
       if (end == std::string::npos) end = text.size();
       DataTools::RhymeWordLine line;
       if (DataTools::parseRhymeWordLine(std::string_view(text).substr(from, end - from), line) &&
-          line.stressIndex >= 0)
+          line.stressIndex >= 0) {
         lexicon.add(line.text, line.stressIndex);
+        lexicon.addClass(line.text, line.partOfSpeech);
+      }
       from = end + 1;
     }
   }
@@ -143,9 +145,9 @@ int main(int argc, char** argv) {
                   s.modelEnabled[k] ? "used" : "not used");
   std::printf(
       "stressed forms kept out of the rhymes: abbreviations %zu, adjectives lemmatised on "
-      "an oblique form %zu, short forms of adjectives that have none %zu; unknown lexemes "
-      "stressed on one vowel only, rarest class: %zu\n",
-      c.rhymeAbbreviations, c.rhymeWrongLemmas, c.rhymeShortForms, c.unknownOneVowelLexemes);
+      "an oblique form %zu; short forms of adjectives that have none dropped: %zu; unknown "
+      "lexemes stressed on one vowel only, rarest class: %zu\n",
+      c.rhymeAbbreviations, c.rhymeWrongLemmas, c.shortForms, c.unknownOneVowelLexemes);
   std::printf("lemmas by frequency class:");
   for (std::size_t k = 0; k < c.lemmasByFrequency.size(); ++k)
     std::printf(" %zu", c.lemmasByFrequency[k]);

@@ -180,37 +180,52 @@ TEST(OpenDataBuilder, SplitsJoinedAbbreviationsFromTheirWord) {
   EXPECT_EQ(builder.wordList(), "дом\t1\t1\t0\t5\nдома\t2\t3\t0\t5\n");
 }
 
-// Short forms az gives adjectives that have none stay out of the rhymes: those of relative
-// adjectives made of participles and of the named "-чий" adjectives, unless the stress
-// lexicon knows the spelling; qualitative adjectives keep theirs.
-TEST(OpenDataBuilder, KeepsShortFormsOfRelativeAdjectivesOutOfTheRhymes) {
+// Short forms az gives adjectives that have none are dropped from both dictionaries:
+// those of relative adjectives made of participles and of the named "-чий" adjectives,
+// unless the stress lexicon knows the spelling, and those of adjectives in "-овый" or
+// "-иный" made of a noun, unless the lexicon tags a short form as an adjective (a noun's
+// genitive plural spelled alike, "дубов", does not vouch). Qualitative adjectives keep theirs.
+TEST(OpenDataBuilder, DropsTheShortFormsOfRelativeAdjectives) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   AzTestFiles f;
-  f.suffixes = azJsonArray({"", "ий"_w});
-  f.tags = azJsonArray(
-      {"ADJF masc,sing,nomn", "ADJS masc,sing", "ADJF,Qual masc,sing,nomn", "ADJS,Qual masc,sing"});
+  f.suffixes = azJsonArray({"", "ий"_w, "ый"_w});
+  f.tags = azJsonArray({"ADJF masc,sing,nomn", "ADJS masc,sing", "ADJF,Qual masc,sing,nomn",
+                        "ADJS,Qual masc,sing", "NOUN,inan,masc sing,nomn"});
   f.paradigms = azParadigmArray({
       {{1, 0}, {0, 1}, {0, 0}},  // relative
       {{1, 0}, {2, 3}, {0, 0}},  // qualitative
+      {{2, 0}, {2, 3}, {0, 0}},  // qualitative in "-ый"
+      {{0}, {4}, {0}},           // a noun
   });
   f.meta = azMeta();
+  constexpr int kUnknown = -1, kNoun = 0, kAdjective = 2;
   struct Case {
     std::string headword;
     int paradigm;
-    bool known;  // the lexicon has the short form
-    bool rhymes;
+    int known;  // the lexicon's class of the short form, or kUnknown
+    bool kept;
   };
   // The unknown short forms are stressed by the one-vowel rule ("пьющ") or by the pattern
-  // of the four known qualitative adjectives.
+  // of the known qualitative adjectives.
   const std::vector<Case> cases = {
-      {"пьющий"_w, 0, false, false},  // a relative participial adjective
-      {"присущий"_w, 0, true, true},  // the same, but the lexicon knows "присущ"
-      {"горячий"_w, 1, true, true},     {"могучий"_w, 1, true, true}, {"певучий"_w, 1, true, true},
-      {"колючий"_w, 1, true, true},     {"зрячий"_w, 1, false, true},  // qualitative in "-чий"
-      {"стоячий"_w, 1, false, false},    // named, though marked qualitative
-      {"нестоячий"_w, 1, false, false},  // a compound of a named one
+      {"пьющий"_w, 0, kUnknown, false},     // a relative participial adjective
+      {"присущий"_w, 0, kAdjective, true},  // the same, but the lexicon knows "присущ"
+      {"горячий"_w, 1, kAdjective, true},  {"могучий"_w, 1, kAdjective, true},
+      {"певучий"_w, 1, kAdjective, true},  {"колючий"_w, 1, kAdjective, true},
+      {"зрячий"_w, 1, kUnknown, true},      // qualitative in "-чий"
+      {"стоячий"_w, 1, kUnknown, false},    // named, though marked qualitative
+      {"нестоячий"_w, 1, kUnknown, false},  // a compound of a named one
+      {"бордовый"_w, 2, kUnknown, false},   // of "бордо"
+      {"дубовый"_w, 2, kNoun, false},       // of "дуб"; "дубов" is the noun's
+      {"лосиный"_w, 2, kUnknown, false},    // of "лось"
+      {"ковровый"_w, 2, kUnknown, false},   // of "ковёр"
+      {"петушиный"_w, 2, kUnknown, false},  // of "петух"
+      {"здоровый"_w, 2, kAdjective, true},  // "здор" is a chance noun
+      {"лиловый"_w, 2, kNoun, true},        // of no noun, whatever the lexicon tags
   };
   std::vector<std::string> keys;
+  for (const char* noun : {"бордо"_w, "дуб"_w, "лось"_w, "ковёр"_w, "петух"_w, "здор"_w})
+    keys.push_back(azKey(noun, 3, 0));
   StressLexicon lexicon;
   for (const Case& k : cases) {
     const std::string stem = k.headword.substr(0, k.headword.size() - 2);
@@ -218,7 +233,9 @@ TEST(OpenDataBuilder, KeepsShortFormsOfRelativeAdjectivesOutOfTheRhymes) {
     keys.push_back(azKey(stem, k.paradigm, 1));
     const int stress = int(stem.find_last_of("аеиоуыэюя"_w));
     lexicon.add(k.headword, stress);
-    if (k.known) lexicon.add(stem, stress);
+    if (k.known == kUnknown) continue;
+    lexicon.add(stem, stress);
+    lexicon.addClass(stem, k.known);
   }
   f.dawg = buildTestDawg(keys);
   AzDictionary az;
@@ -227,18 +244,22 @@ TEST(OpenDataBuilder, KeepsShortFormsOfRelativeAdjectivesOutOfTheRhymes) {
   FrequencyProxy frequency;
   OpenDataBuilder builder(az, lexicon, frequency);
   builder.collectWordList(true);
+  builder.collectCellList(true);
   RhymeLib::RhymeDictBuilder rhymes;
   ASSERT_TRUE(builder.run(nullptr, &rhymes));
   const std::string list = "\n" + builder.wordList();
+  const std::string cells = builder.cellList();
+  std::size_t dropped = 0;
   for (const Case& k : cases) {
-    const std::string stem = k.headword.substr(0, k.headword.size() - 2);
-    EXPECT_NE(list.find("\n" + Platform::cp1251ToUtf8(k.headword) + "\t"), std::string::npos)
-        << list;
-    EXPECT_EQ(list.find("\n" + Platform::cp1251ToUtf8(stem) + "\t") != std::string::npos, k.rhymes)
-        << Platform::cp1251ToUtf8(stem) << "\n"
-        << list;
+    const std::string head = Platform::cp1251ToUtf8(k.headword);
+    const std::string stem = Platform::cp1251ToUtf8(k.headword.substr(0, k.headword.size() - 2));
+    EXPECT_NE(list.find("\n" + head + "\t"), std::string::npos) << list;
+    EXPECT_EQ(list.find("\n" + stem + "\t") != std::string::npos, k.kept) << stem << "\n" << list;
+    // The paradigm no longer lists it either.
+    EXPECT_EQ(cells.find("\t" + stem + "\tADJS") != std::string::npos, k.kept) << stem;
+    dropped += !k.kept;
   }
-  EXPECT_EQ(builder.counts().rhymeShortForms, 3u);
+  EXPECT_EQ(builder.counts().shortForms, dropped);
 }
 
 }  // namespace

@@ -404,6 +404,60 @@ TEST(StressInference, ANeuterInEKeepsItsSingularOnTheStem) {
   EXPECT_EQ(marked(az, s, cafe, 0), "кафе'"_w);
 }
 
+TEST(StressInference, ShortFormsAndTheirAdverbsFollowEachOther) {
+  // "убогий": the lexicon knows the stem-stressed feminine and plural, which carry their
+  // vowel to the neuter, the masculine and the adverb. "тёмный": the masculine's inserted
+  // "ё" says the endings are stressed: темно́, and the adverb as it.
+  const TestParadigm ugly{{{"\xE8\xE9", "ADJF,Qual masc,sing,nomn"},  // ий
+                           {"", "ADJS,Qual masc,sing"},
+                           {"\xE0", "ADJS,Qual femn,sing"},               // а
+                           {"\xEE", "ADJS,Qual neut,sing"},               // о
+                           {"\xE8", "ADJS,Qual plur"}}};                  // и
+  const TestParadigm dark{{{"\xED\xFB\xE9", "ADJF,Qual masc,sing,nomn"},  // ный
+                           {"\xB8\xED", "ADJS,Qual masc,sing"},           // ён
+                           {"\xED\xE0", "ADJS,Qual femn,sing"},           // на
+                           {"\xED\xEE", "ADJS,Qual neut,sing"},           // но
+                           {"\xED\xFB", "ADJS,Qual plur"}}};              // ны
+  const TestParadigm adverb{{{"", "ADVB"}}};
+  AzTestFiles files =
+      azFiles({ugly, dark, adverb}, {{0, "убог"_w}, {1, "тем"_w}, {2, "убого"_w}, {2, "темно"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"убо'гий"_w, "убо'га"_w, "убо'ги"_w, "темна'"_w, "темны'"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t ugly0 = lexemeOf(az, 0, "убог"_w), dark0 = lexemeOf(az, 1, "тем"_w);
+  EXPECT_EQ(marked(az, s, ugly0, 1), "убо'г"_w);
+  EXPECT_EQ(marked(az, s, ugly0, 3), "убо'го"_w);
+  EXPECT_EQ(marked(az, s, dark0, 3), "темно'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 2, "убого"_w), 0), "убо'го"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 2, "темно"_w), 0), "темно'"_w);
+}
+
+TEST(StressInference, AMasculineNounOfTheVyPrefixAndOneSyllableStressesThePrefix) {
+  const TestParadigm noun{{{"", "NOUN,inan,masc sing,nomn"}, {"\xE0", "NOUN,inan,masc sing,gent"}}};
+  const TestParadigm town{
+      {{"", "NOUN,inan,masc,Geox sing,nomn"}, {"\xE0", "NOUN,inan,masc,Geox sing,gent"}}};
+  AzTestFiles files = azFiles(
+      {noun, town}, {{0, "выдел"_w}, {0, "выкат"_w}, {0, "выключатель"_w}, {1, "высоцк"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  const StressLexicon lexicon = lexiconOf({"выключа'тель"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  for (const char* stem : {"выдел"_w, "выкат"_w}) {
+    const std::string w = stem;
+    EXPECT_EQ(marked(az, s, lexemeOf(az, 0, w), 0), "вы'"_w + w.substr(2));
+    EXPECT_EQ(marked(az, s, lexemeOf(az, 0, w), 1), "вы'"_w + w.substr(2) + "а"_w);
+  }
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "выключатель"_w), 0), "выключа'тель"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "высоцк"_w), 0), "");
+}
+
 TEST(FrequencyProxy, RanksFormsThenFallsBackOnTheLexicon) {
   FrequencyProxy proxy;
   std::string list;
