@@ -148,11 +148,14 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
   for (std::size_t t = 0; t < tags.size(); ++t)
     if (map.map(tags[t], infoOfTag[t])) classOfTag[t] = AzTagMap::partOfSpeechClass(infoOfTag[t]);
 
-  // The nouns' dictionary forms, which tell the relative adjectives made of them.
+  // The common nouns' dictionary forms, which tell the relative adjectives made of them
+  // (a name or a marginal word says nothing: "лило́вый" is not made of "Ли́ла").
   std::unordered_set<std::string> nouns;
-  for (const AzLexeme& lexeme : _az.lexemes())
-    if (tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "NOUN") == 0)
+  for (const AzLexeme& lexeme : _az.lexemes()) {
+    const std::string& tag = tags[_az.paradigms()[lexeme.paradigm].tag[0]];
+    if (tag.compare(0, 4, "NOUN") == 0 && !isMarginal(tag.substr(0, tag.find(' '))))
       nouns.insert(withoutYo(_az.formText(lexeme, 0)));
+  }
 
   std::size_t violations = 0;
   {
