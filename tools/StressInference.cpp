@@ -1176,9 +1176,9 @@ void StressInference::run() {
   }
 
   // A perfective verb with the prefix "вы" stresses it in every form ("вы́яснюсь",
-  // "вы́пиленная"), and so does a masculine noun made of the prefix and a root of one
-  // syllable ("вы́дел", "вы́кат", "вы́ход"), whatever a pattern or the model said. A name
-  // may not be such a noun ("Высо́цк").
+  // "вы́пиленная"), whatever a pattern or the model said; so does a masculine noun made
+  // of the prefix and a root of one syllable ("вы́дел", "вы́кат", "вы́ход") where the
+  // model guessed or nothing decided. A name may not be such a noun ("Высо́цк").
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
     const std::string& tag = _az.tags()[p.tag[0]];
@@ -1195,6 +1195,8 @@ void StressInference::run() {
     if (!verb && !noun) continue;
     for (std::size_t f = 0; f < _stress[l].size(); ++f) {
       if (_source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo) continue;
+      // A noun's own records outweigh its shape: "вы́мпел" is no prefixed noun (вымпела́).
+      if (noun && _source[l][f] == StressSource::pattern) continue;
       const std::string text = _az.formText(lexemes[l], f);
       if (text.compare(0, 2, vy) != 0 || text.find(kYo) != std::string::npos) continue;
       _stress[l][f] = 1;

@@ -440,12 +440,20 @@ TEST(StressInference, AMasculineNounOfTheVyPrefixAndOneSyllableStressesThePrefix
   const TestParadigm noun{{{"", "NOUN,inan,masc sing,nomn"}, {"\xE0", "NOUN,inan,masc sing,gent"}}};
   const TestParadigm town{
       {{"", "NOUN,inan,masc,Geox sing,nomn"}, {"\xE0", "NOUN,inan,masc,Geox sing,gent"}}};
-  AzTestFiles files = azFiles(
-      {noun, town}, {{0, "выдел"_w}, {0, "выкат"_w}, {0, "выключатель"_w}, {1, "высоцк"_w}});
+  // "вымпел" is shaped as such a noun, but its own record and its paradigm's pattern
+  // (кота́, плота́) give its genitive the ending, and that stays.
+  AzTestFiles files = azFiles({noun, town}, {{0, "выдел"_w},
+                                             {0, "выкат"_w},
+                                             {0, "выключатель"_w},
+                                             {0, "вымпел"_w},
+                                             {0, "кот"_w},
+                                             {0, "плот"_w},
+                                             {1, "высоцк"_w}});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
-  const StressLexicon lexicon = lexiconOf({"выключа'тель"_w});
+  const StressLexicon lexicon =
+      lexiconOf({"выключа'тель"_w, "вы'мпел"_w, "ко'т"_w, "кота'"_w, "пло'т"_w, "плота'"_w});
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
   inference.run();
   const auto& s = inference.stresses();
@@ -455,6 +463,7 @@ TEST(StressInference, AMasculineNounOfTheVyPrefixAndOneSyllableStressesThePrefix
     EXPECT_EQ(marked(az, s, lexemeOf(az, 0, w), 1), "вы'"_w + w.substr(2) + "а"_w);
   }
   EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "выключатель"_w), 0), "выключа'тель"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "вымпел"_w), 1), "вымпела'"_w);
   EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "высоцк"_w), 0), "");
 }
 
