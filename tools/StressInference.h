@@ -29,7 +29,9 @@
 //    share of forms; ending stresses are dropped where the dictionary form stays open.
 // 5. What the forms' grammar fixes: the full forms of an adjective or participle keep
 //    one stressed vowel, an adjective's "-ой" and a "вы-" perfective's prefix are
-//    stressed, and a form of one vowel is stressed on it.
+//    stressed (and a masculine noun's of "вы-" and one syllable, where only the model
+//    spoke), the short forms of an adjective follow each other (темё́н: темно́; убо́ги:
+//    убо́го) and an adverb its short neuter, and a form of one vowel is stressed on it.
 #pragma once
 
 #include <array>
