@@ -139,6 +139,8 @@ class CMainFrame : public QMainWindow {
   void SetupCommands();
   void BuildTrayMenu();
   void PlaceWindow();
+  // A window at its default size grows to show the active view's title whole.
+  void FitDefaultWidth();
   void StorePlacement();
   void OnUpdateInfo(bool automatic, bool ok, const UpdateInfo& info);
   void OnUpdateCommand();
@@ -165,6 +167,7 @@ class CMainFrame : public QMainWindow {
   bool _inTray = false;
   bool _minimisedToTray = false;
   bool _startupDone = false;
+  bool _defaultPlaced = false;  // no stored placement was applied
   // The views hold counted references: a dictionary lives as long as its last view.
   std::unique_ptr<SharedDictionaries> _dictionaries;
   std::unique_ptr<CFrameViewHost> _viewHost;
