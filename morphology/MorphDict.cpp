@@ -26,6 +26,10 @@ namespace {
 
 constexpr std::uint32_t kInfoFlags = 0x240;
 constexpr std::uint32_t kModelBlockSize = 0xFFFF;
+// A lookup unpacks the whole block of its lemma lines, and the phonetic exception check of
+// a rhyme search looks up lemmas scattered over the alphabet: small blocks keep each of
+// those lookups cheap at the cost of a slightly larger file.
+constexpr std::uint32_t kStemBlockSize = 0x4000;
 
 std::u16string withSuffix(std::u16string_view base, const char* suffix) {
   std::u16string path(base);
@@ -304,7 +308,7 @@ bool MorphDict::write(COutZipFile& writer) {
 
   if (_stems.isAttached() && !_stems.unpackAll()) return false;
   if (!_modelsInMemory()) return false;
-  if (!_stems.write(writer, kStems, ZipStrArray::kDictionaryBlockSize, false)) return false;
+  if (!_stems.write(writer, kStems, kStemBlockSize, false)) return false;
   // The automata are copied from the files beside the dictionary.
   const std::u16string base =
       basePathOf(_path.empty() ? writer.getFilePath() : std::u16string_view(_path));

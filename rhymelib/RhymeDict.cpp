@@ -142,11 +142,17 @@ std::shared_ptr<const RhymeDict::IntervalRecords> RhymeDict::intervalRecords(int
   std::lock_guard<std::mutex> lock(_blocksLock);
   if (_blocks.size() <= slot) _blocks.resize(std::size_t(_intervals.rows() * _intervals.vowels()));
   if (_blocks[slot]) return _blocks[slot];
-  CoreLib::HeapBuffer buffer;
-  std::uint32_t size = 0;
-  if (!_readIntervalBlock(row, vowel, buffer, size)) return nullptr;
+  // The block is unpacked straight into the records' own bytes: a copy through a buffer
+  // doubles the memory a first search touches.
+  const std::uint16_t stored = _intervals.block(row, v);
+  DictLib::CInpZipFile* input = _input();
+  if (stored == 0 || !input || stored >= input->getBlockCount() - 1) return nullptr;
+  const std::uint32_t size = input->getBlock(stored).size;
+  if (size == 0) return nullptr;
   auto block = std::make_shared<IntervalRecords>();
-  block->bytes.assign(buffer.data(), buffer.data() + size);
+  block->bytes.resize(size);
+  if (!input->loadBlockTo(stored, DictLib::CZipFile::ItemSpan(block->bytes.data(), size, 1)))
+    return nullptr;
   // The index tells how many records to expect; a record takes at least six bytes.
   block->records.reserve(std::min<std::size_t>(_intervals.size(row, v), size / 6 + 1));
   RhymeBlockReader reader;

@@ -187,6 +187,8 @@ namespace {
 // Phones kept for the quick test at most (16 bytes each): beyond, records are tested as
 // if met for the first time.
 constexpr std::size_t kMaxCachedPhones = std::size_t(1) << 20;
+// Phones of a clausula at most, as a rule (a stressed vowel and what follows it).
+constexpr std::size_t kPhonesPerClausula = 8;
 
 }  // namespace
 
@@ -214,6 +216,10 @@ RhymedWords::IntervalPhones* RhymedWords::phonesOfInterval() {
   added->records = records;
   added->key = records.get();
   added->entries.resize(records->records.size());
+  // Room for the phones of every record at once: grown by doubling, the list would be
+  // copied over and over, each copy touching fresh memory.
+  const std::size_t room = kMaxCachedPhones - std::min(_cachedPhones, kMaxCachedPhones);
+  added->phones.reserve(std::min(room, records->records.size() * kPhonesPerClausula));
   _intervalPhones.push_back(std::move(added));
   return _lastIntervalPhones = _intervalPhones.back().get();
 }
