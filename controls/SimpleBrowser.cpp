@@ -462,6 +462,18 @@ void SimpleBrowser::OnPageReady() {
 
 void SimpleBrowser::OnPageShown(int seq) { emit pageShown(seq); }
 
+bool SimpleBrowser::HasFormFields() const {
+  for (const HtmlFormValue& f : _forms) {
+    const QString type = f.type.toLower();
+    if (f.tag != QLatin1String("input") ||
+        (type != QLatin1String("button") && type != QLatin1String("submit") &&
+         type != QLatin1String("reset") && type != QLatin1String("hidden") &&
+         type != QLatin1String("image")))
+      return true;
+  }
+  return false;
+}
+
 void SimpleBrowser::UpdateForms(const QVariantList& forms) {
   _forms.clear();
   for (const QVariant& v : forms) {

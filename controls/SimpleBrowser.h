@@ -173,8 +173,9 @@ class SimpleBrowser : public QWidget {
   QWebEngineView* View() const { return _view; }
   CIeWnd* InnerWnd() const { return _ieWnd; }
   const QMap<QString, HtmlFormValue>& FormValues() const { return _forms; }
-  // The page shown has form fields (as last reported).
-  bool HasFormFields() const { return !_forms.isEmpty(); }
+  // The page shown has fields a person fills in (boxes, lists, text), as last reported;
+  // buttons alone make no form.
+  bool HasFormFields() const;
 
   // A script argument: the text as a JavaScript string literal.
   static QString JsString(const QString& text);

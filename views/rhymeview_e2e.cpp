@@ -680,7 +680,7 @@ TEST_F(RhymeViewE2E, AtTheDefaultSizeNamesShowWholeAndTheHeadingLeavesTheWordsTh
 }
 
 // Tab and Shift+Tab move between the settings form's fields (and round them), and Space
-// ticks the one reached; on the rhymes they still switch dictionaries.
+// ticks the one reached; on the rhymes and the about page they still switch dictionaries.
 TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewhere) {
   Query(QStringLiteral("кошка"));
   CHtmlWordListCtrl* card = view->GetCard();
@@ -722,6 +722,16 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
   Press(Qt::Key_Space);
   EXPECT_TRUE(QTest::qWaitFor([&] { return s.IsStartup != before; }));
   s.IsStartup = before;
+
+  // The about page's buttons make no form: Tab switches dictionaries there.
+  Press(Qt::Key_F1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 5; }));
+  ASSERT_TRUE(ControlsTesting::WaitShown(*card));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return card->FormValues().contains(QStringLiteral("IDC_CHECK_APP_UPDATE")); }));
+  view->FocusCard();
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(frame->dictionarySwitches, 2) << "Tab on the about page";
 }
 
 TEST_F(RhymeViewE2E, F1AndTheSettingsPageWhoseChoiceReachesTheIni) {
