@@ -287,7 +287,7 @@ void CMainFrame::PlaceWindow() {
   const int y = margin.y > 0 ? work.top() + margin.y : work.bottom() + 1 + margin.y - height;
   resize(width, height);
   move(x, y);
-  _defaultPlaced = true;
+  _fitPending = true;
 
   const WindowPlacementRecord& stored = s.WindowPlacement;
   const QRect normal = toQRect(stored.normalPosition);
@@ -297,7 +297,7 @@ void CMainFrame::PlaceWindow() {
     if (screen->availableGeometry().contains(normal)) {
       resize(normal.size());
       move(normal.topLeft());
-      _defaultPlaced = false;
+      _fitPending = false;
       if (stored.showCmd == 3) setWindowState(Qt::WindowMaximized);
       return;
     }
@@ -306,8 +306,11 @@ void CMainFrame::PlaceWindow() {
 
 void CMainFrame::FitDefaultWidth() {
   CShellView* view = _views->ActiveViewOrNull();
-  // Hidden, the window has no layout to measure; a size the user gave it stays.
-  if (!_defaultPlaced || !view || !isVisible() || isMaximized()) return;
+  // Hidden, the window has no layout to measure: it is fitted when it first shows (out of
+  // the tray). A size the user gave it stays.
+  if (!_fitPending || !view || !isVisible()) return;
+  _fitPending = false;
+  if (isMaximized()) return;
   centralWidget()->layout()->activate();
   const int lacking = view->WidthLacking();
   if (lacking <= 0) return;
@@ -318,6 +321,13 @@ void CMainFrame::FitDefaultWidth() {
   resize(width, height());
   // The edge the default place keeps its margin from stays where it is.
   if (GetAppSettings().MainWindowDefaultMargin.x <= 0) move(x() - grow, y());
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Shown out of the tray for the first time, after a start hidden there.
+  if (_fitPending && _startupDone)
+    QTimer::singleShot(0, this, [this] { ExceptionBoundary::Run([this] { FitDefaultWidth(); }); });
 }
 
 void CMainFrame::StorePlacement() {

@@ -298,8 +298,8 @@ class InputView : public CShellView {
   int lacking = 0;
 };
 
-// The default size grows by what the view shown lacks for its title; a size the user gave
-// the window stays.
+// The default size grows by what the view shown lacks for its title, when the window first
+// shows (out of the tray after a hidden start); a size the user gave the window stays.
 TEST(MainFrame, AFirstStartGrowsToShowTheViewWholeAndAStoredSizeStays) {
   LyrvaneAppSettings& s = GetAppSettings();
   GetAppSettings().DictionaryStatuses = CoreLib::StrEx("R,m=+,ex=+,S=+,R=+,e=+");
@@ -308,15 +308,18 @@ TEST(MainFrame, AFirstStartGrowsToShowTheViewWholeAndAStoredSizeStays) {
   const int defaultWidth = MulDiv(360, units.width(), 6);
   const struct {
     CoreLib::Rect stored;
+    bool hidden;
     int width, right;
   } cases[] = {
-      {{}, defaultWidth + 37, work.right() + 1 - 10},  // grown, 10 pixels from the edge still
-      {{20, 30, 320, 430}, 300, 320},                  // the user's size
+      {{}, false, defaultWidth + 37, work.right() + 1 - 10},  // 10 pixels from the edge still
+      {{}, true, defaultWidth + 37, work.right() + 1 - 10},   // once out of the tray
+      {{20, 30, 320, 430}, false, 300, 320},                  // the user's size
   };
   for (const auto& c : cases) {
     s.WindowPlacement = WindowPlacementRecord();
     s.WindowPlacement.normalPosition = c.stored;
     CMainFrame::Options options;
+    options.startHidden = c.hidden;
     options.fileCheck = [](const CoreLib::StrEx&) { return true; };
     options.viewFactory = [](DictLib::DictType type, QWidget* parent) {
       auto* view = new InputView(type, parent);
@@ -324,11 +327,22 @@ TEST(MainFrame, AFirstStartGrowsToShowTheViewWholeAndAStoredSizeStays) {
       return view;
     };
     CMainFrame frame(options);
-    frame.show();  // as the program shows it, before the views are made
+    if (!c.hidden) frame.show();  // as the program shows it, before the views are made
     QSignalSpy started(&frame, &CMainFrame::startupDone);
     ASSERT_TRUE(started.wait(5000));
-    EXPECT_EQ(frame.width(), c.width) << c.width;
-    EXPECT_EQ(frame.x() + frame.width(), c.right) << c.width;
+    if (c.hidden) {
+      EXPECT_EQ(frame.width(), defaultWidth) << "hidden, nothing to measure";
+      frame.ShowFromTray();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return frame.width() == c.width; }, 5000));
+    }
+    EXPECT_EQ(frame.width(), c.width) << c.width << (c.hidden ? " hidden" : "");
+    EXPECT_EQ(frame.x() + frame.width(), c.right) << c.width << (c.hidden ? " hidden" : "");
+    // Hidden and shown again later, a window fitted once keeps the width it has.
+    frame.resize(frame.width() - 50, frame.height());
+    frame.hide();
+    frame.show();
+    QApplication::processEvents();
+    EXPECT_EQ(frame.width(), c.width - 50);
   }
   s.WindowPlacement = WindowPlacementRecord();
 }
