@@ -20,10 +20,11 @@
 #include "app/AppIcon.h"
 #include "app/DictionaryViews.h"
 #include "app/FrameViewHost.h"
-#include "controls/SuperTooltip.h"
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
+#include "controls/DrawUtils.h"
 #include "controls/ExceptionBoundary.h"
+#include "controls/SuperTooltip.h"
 #include "dictlib/settings/IniSettings.h"
 #include "platform/Encoding.h"
 
@@ -273,15 +274,20 @@ void CMainFrame::BuildTrayMenu() {
 void CMainFrame::PlaceWindow() {
   LyrvaneAppSettings& s = GetAppSettings();
   QScreen* primary = QGuiApplication::primaryScreen();
-  const qreal scale = primary ? primary->logicalDotsPerInch() / 96.0 : 1.0;
-  const int width = qMax(200, int(s.MainWindowDefaultSize.x * scale));
-  const int height = qMax(200, int(s.MainWindowDefaultSize.y * scale));
+  // The default size was made for the dialog font of another system at 96 DPI: it grows
+  // with our font, whose pixels already follow the screen's resolution, so that a first
+  // start shows every name and choice whole.
+  const QSize size = ScaleFromDesignFont(
+      QSize(s.MainWindowDefaultSize.x, s.MainWindowDefaultSize.y), DialogFont());
+  const int width = qMax(200, size.width());
+  const int height = qMax(200, size.height());
   const QRect work = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
   const CoreLib::Point margin = s.MainWindowDefaultMargin;
   const int x = margin.x > 0 ? work.left() + margin.x : work.right() + 1 + margin.x - width;
   const int y = margin.y > 0 ? work.top() + margin.y : work.bottom() + 1 + margin.y - height;
   resize(width, height);
   move(x, y);
+  _fitPending = true;
 
   const WindowPlacementRecord& stored = s.WindowPlacement;
   const QRect normal = toQRect(stored.normalPosition);
@@ -291,10 +297,37 @@ void CMainFrame::PlaceWindow() {
     if (screen->availableGeometry().contains(normal)) {
       resize(normal.size());
       move(normal.topLeft());
+      _fitPending = false;
       if (stored.showCmd == 3) setWindowState(Qt::WindowMaximized);
       return;
     }
   }
+}
+
+void CMainFrame::FitDefaultWidth() {
+  CShellView* view = _views->ActiveViewOrNull();
+  // Hidden, the window has no layout to measure: it is fitted when it first shows (out of
+  // the tray). A size the user gave it stays.
+  if (!_fitPending || !view || !isVisible()) return;
+  _fitPending = false;
+  if (isMaximized()) return;
+  centralWidget()->layout()->activate();
+  const int lacking = view->WidthLacking();
+  if (lacking <= 0) return;
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+  const int width = screen.isEmpty() ? this->width() + lacking
+                                     : std::min(this->width() + lacking, screen.width());
+  const int grow = width - this->width();
+  resize(width, height());
+  // The edge the default place keeps its margin from stays where it is.
+  if (GetAppSettings().MainWindowDefaultMargin.x <= 0) move(x() - grow, y());
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Shown out of the tray for the first time, after a start hidden there.
+  if (_fitPending && _startupDone)
+    QTimer::singleShot(0, this, [this] { ExceptionBoundary::Run([this] { FitDefaultWidth(); }); });
 }
 
 void CMainFrame::StorePlacement() {
@@ -315,6 +348,7 @@ void CMainFrame::OnStartup() {
   if (CShellView* view = _views->ActiveViewOrNull()) {
     _stack->setCurrentWidget(view);
     view->setFocus();
+    FitDefaultWidth();
   } else {
     _stack->setCurrentWidget(_noDictionaries);
   }
@@ -475,8 +509,7 @@ bool CMainFrame::HasUpdateSite() {
 
 bool CMainFrame::ScheduleUpdateCheck() {
   LyrvaneAppSettings& s = GetAppSettings();
-  if (!s.IsCheckUpdateEnabled || !HasUpdateSite() || !s.IsCheckUpdateDue())
-    return false;
+  if (!s.IsCheckUpdateEnabled || !HasUpdateSite() || !s.IsCheckUpdateDue()) return false;
   _updateTimer.start(
       int(std::clamp<std::int64_t>(s.CheckUpdateDelayAfterAppStart.toNumber(), 0, 1 << 30)));
   return true;

@@ -132,6 +132,7 @@ class CMainFrame : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -139,6 +140,9 @@ class CMainFrame : public QMainWindow {
   void SetupCommands();
   void BuildTrayMenu();
   void PlaceWindow();
+  // A window at its default size grows, once, when it first shows with a view, to show the
+  // view's title whole.
+  void FitDefaultWidth();
   void StorePlacement();
   void OnUpdateInfo(bool automatic, bool ok, const UpdateInfo& info);
   void OnUpdateCommand();
@@ -165,6 +169,7 @@ class CMainFrame : public QMainWindow {
   bool _inTray = false;
   bool _minimisedToTray = false;
   bool _startupDone = false;
+  bool _fitPending = false;  // at its default size and not yet fitted to its view
   // The views hold counted references: a dictionary lives as long as its last view.
   std::unique_ptr<SharedDictionaries> _dictionaries;
   std::unique_ptr<CFrameViewHost> _viewHost;

@@ -27,6 +27,7 @@
 #include "app/SingleInstance.h"
 #include "app/SystemTray.h"
 #include "appdata/AppSettings.h"
+#include "controls/DrawUtils.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/TempDirTesting.h"
 #include "views/testing/ViewTesting.h"
@@ -219,8 +220,9 @@ TEST(MainFrame, OpensAtItsDefaultPlaceAndKeepsAPlacementOnlyOnAScreen) {
   {
     CMainFrame frame(options);
     const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-    const qreal scale = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 96.0;
-    EXPECT_EQ(frame.size(), QSize(int(360 * scale), int(440 * scale)));
+    // 360 x 440 for the dialog font it was made for, grown with ours (wider here).
+    const QSize units = DialogBaseUnits(DialogFont());
+    EXPECT_EQ(frame.size(), QSize(MulDiv(360, units.width(), 6), MulDiv(440, units.height(), 13)));
     EXPECT_EQ(frame.pos(), QPoint(work.right() + 1 - 10 - frame.width(), work.top() + 10));
   }
   // A placement off every screen (a monitor that is gone) is not applied.
@@ -288,11 +290,62 @@ class InputView : public CShellView {
   void ClipboardQuery(const QString& text, bool force) override {
     clipboardQueries << text + (force ? "!" : "");
   }
+  int WidthLacking() const override { return lacking; }
   DictLib::DictType type;
   QLineEdit* input;
   QStringList clipboardQueries;
   int helpKeys = 0;
+  int lacking = 0;
 };
+
+// The default size grows by what the view shown lacks for its title, when the window first
+// shows (out of the tray after a hidden start); a size the user gave the window stays.
+TEST(MainFrame, AFirstStartGrowsToShowTheViewWholeAndAStoredSizeStays) {
+  LyrvaneAppSettings& s = GetAppSettings();
+  GetAppSettings().DictionaryStatuses = CoreLib::StrEx("R,m=+,ex=+,S=+,R=+,e=+");
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize units = DialogBaseUnits(DialogFont());
+  const int defaultWidth = MulDiv(360, units.width(), 6);
+  const struct {
+    CoreLib::Rect stored;
+    bool hidden;
+    int width, right;
+  } cases[] = {
+      {{}, false, defaultWidth + 37, work.right() + 1 - 10},  // 10 pixels from the edge still
+      {{}, true, defaultWidth + 37, work.right() + 1 - 10},   // once out of the tray
+      {{20, 30, 320, 430}, false, 300, 320},                  // the user's size
+  };
+  for (const auto& c : cases) {
+    s.WindowPlacement = WindowPlacementRecord();
+    s.WindowPlacement.normalPosition = c.stored;
+    CMainFrame::Options options;
+    options.startHidden = c.hidden;
+    options.fileCheck = [](const CoreLib::StrEx&) { return true; };
+    options.viewFactory = [](DictLib::DictType type, QWidget* parent) {
+      auto* view = new InputView(type, parent);
+      view->lacking = 37;
+      return view;
+    };
+    CMainFrame frame(options);
+    if (!c.hidden) frame.show();  // as the program shows it, before the views are made
+    QSignalSpy started(&frame, &CMainFrame::startupDone);
+    ASSERT_TRUE(started.wait(5000));
+    if (c.hidden) {
+      EXPECT_EQ(frame.width(), defaultWidth) << "hidden, nothing to measure";
+      frame.ShowFromTray();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return frame.width() == c.width; }, 5000));
+    }
+    EXPECT_EQ(frame.width(), c.width) << c.width << (c.hidden ? " hidden" : "");
+    EXPECT_EQ(frame.x() + frame.width(), c.right) << c.width << (c.hidden ? " hidden" : "");
+    // Hidden and shown again later, a window fitted once keeps the width it has.
+    frame.resize(frame.width() - 50, frame.height());
+    frame.hide();
+    frame.show();
+    QApplication::processEvents();
+    EXPECT_EQ(frame.width(), c.width - 50);
+  }
+  s.WindowPlacement = WindowPlacementRecord();
+}
 
 TEST(MainFrame, DictionaryKeysSwitchViewsFromTheWordInput) {
   CMainFrame::Options options;
@@ -321,10 +374,10 @@ TEST(MainFrame, DictionaryKeysSwitchViewsFromTheWordInput) {
     const char* word;  // the query word the view then holds
   };
   const Case cases[] = {
-      {Qt::Key_Tab, Qt::ControlModifier, "Эпитеты", ""},   // next, the query stays
+      {Qt::Key_Tab, Qt::ControlModifier, "Эпитеты", ""},       // next, the query stays
       {Qt::Key_Backtab, Qt::ShiftModifier, "Рифмы", "кошка"},  // previous, carried back
-      {Qt::Key_Tab, Qt::NoModifier, "Эпитеты", "кошка"},   // next, carried
-      {Qt::Key_Tab, Qt::NoModifier, "Слова", "кошка"},     // wraps to the first
+      {Qt::Key_Tab, Qt::NoModifier, "Эпитеты", "кошка"},       // next, carried
+      {Qt::Key_Tab, Qt::NoModifier, "Слова", "кошка"},         // wraps to the first
   };
   for (const Case& c : cases) {
     QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);

@@ -130,6 +130,24 @@ int MulDiv(int n, int numerator, int denominator) {
   return static_cast<int>(q);
 }
 
+QFont DialogFont() {
+  QFont f = QApplication::font();
+  f.setPointSize(8);
+  return f;
+}
+
+QSize DialogBaseUnits(const QFont& font) {
+  const QFontMetrics fm(font);
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return QSize((fm.horizontalAdvance(letters) / 26 + 1) / 2, fm.height());
+}
+
+QSize ScaleFromDesignFont(const QSize& size, const QFont& font) {
+  const QSize units = DialogBaseUnits(font);
+  return QSize(MulDiv(size.width(), units.width(), kDesignBaseUnits.width()),
+               MulDiv(size.height(), units.height(), kDesignBaseUnits.height()));
+}
+
 int DpiScale::LogPixelsX() {
   static const int v =
       QGuiApplication::primaryScreen()

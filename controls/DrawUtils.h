@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -94,6 +95,18 @@ class DpiScale {
 };
 // The screen has less than 120 % of the normal 96 DPI.
 bool IsNormalDpi();
+
+// The dialog font the panels and the window's default size were laid out in: 8 points of
+// the program's face.
+QFont DialogFont();
+// A font's dialog base units: its average letter width and its height, in pixels, as the
+// layouts in dialog units count them.
+QSize DialogBaseUnits(const QFont& font);
+// The base units of the font those layouts were made for (8-point "MS Shell Dlg" at
+// 96 DPI); against them, a size made for it is scaled to ours.
+constexpr QSize kDesignBaseUnits{6, 13};
+// A size made for that font, in pixels of `font`.
+QSize ScaleFromDesignFont(const QSize& size, const QFont& font);
 
 // A font-size level: 1..8 for lists and inputs (3 normal); 9 in a text format means the
 // list's own level.

@@ -114,6 +114,20 @@ const char kShellScript[] = R"JS(
    'selectstart', 'dragover', 'drop', 'change'].forEach(function (name) {
     window.addEventListener(name, onEvent, true);
   });
+  // Tab goes round a form's fields rather than out of the page, where it would land on a
+  // control of the window and the next Tab there would switch dictionaries.
+  window.addEventListener('keydown', function (e) {
+    if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return;
+    var fields = Array.prototype.filter.call(
+        document.querySelectorAll('input,select,textarea,button,a[href]'),
+        function (el) { return !el.disabled && el.getClientRects().length > 0; });
+    if (!fields.length) return;
+    var i = fields.indexOf(document.activeElement);
+    if (e.shiftKey ? i === 0 || i < 0 : i === fields.length - 1) {
+      e.preventDefault();
+      fields[e.shiftKey ? fields.length - 1 : 0].focus();
+    }
+  }, true);
   window.addEventListener('focus', function () { send({ type: 'focusin' }); });
   window.addEventListener('blur', function () { send({ type: 'focusout' }); });
 
@@ -287,6 +301,7 @@ const char kShellScript[] = R"JS(
     body.innerHTML = '';
     body.scrollIntoView(true);
     collect();
+    reportForms();
   };
   // A list block is laid out only while it is near the screen (the style sheet makes it
   // so); until then it stands in with the height its words will take, so the scroll bar
@@ -323,7 +338,9 @@ const char kShellScript[] = R"JS(
     if (/<(input|select|textarea)\b/i.test(html)) reportForms();
   };
   L.bodyClass = function (cls) { document.body.className = cls; };
-  L.setInner = function (html) { dropChunks(); document.body.innerHTML = html; collect(); };
+  L.setInner = function (html) {
+    dropChunks(); document.body.innerHTML = html; collect(); reportForms();
+  };
   L.addSheet = function (url) {
     var l = document.createElement('link');
     l.rel = 'stylesheet'; l.href = url;

@@ -149,6 +149,24 @@ bool CIeWnd::IsSwallowedKey(int key, Qt::KeyboardModifiers mods) {
   return (mods & Qt::ControlModifier) && (key == Qt::Key_O || key == Qt::Key_P || key == Qt::Key_N);
 }
 
+bool CIeWnd::IsFormKey(int key, Qt::KeyboardModifiers mods) {
+  if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Space:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool CIeWnd::eventFilter(QObject* watched, QEvent* e) {
   bool result = false;
   ExceptionBoundary::Run([&] { result = FilterKey(watched, e); });
@@ -161,6 +179,10 @@ bool CIeWnd::FilterKey(QObject*, QEvent* e) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (IsSwallowedKey(k->key(), k->modifiers())) {
         e->accept();  // no shortcut either: the key press that follows is dropped
+        return true;
+      }
+      if (_owner->HasFormFields() && IsFormKey(k->key(), k->modifiers())) {
+        e->accept();  // the page's, not the window's shortcut
         return true;
       }
       const bool ctrl = (k->modifiers() & Qt::ControlModifier) && k->key() != Qt::Key_Home &&
@@ -183,6 +205,7 @@ bool CIeWnd::FilterKey(QObject*, QEvent* e) {
         return true;
       }
       const int key = k->key();
+      if (_owner->HasFormFields() && IsFormKey(key, k->modifiers())) return false;
       if (((k->modifiers() & Qt::ControlModifier) && key != Qt::Key_Home && key != Qt::Key_End) ||
           (k->modifiers() & Qt::AltModifier))
         return true;
@@ -438,6 +461,18 @@ void SimpleBrowser::OnPageReady() {
 }
 
 void SimpleBrowser::OnPageShown(int seq) { emit pageShown(seq); }
+
+bool SimpleBrowser::HasFormFields() const {
+  for (const HtmlFormValue& f : _forms) {
+    const QString type = f.type.toLower();
+    if (f.tag != QLatin1String("input") ||
+        (type != QLatin1String("button") && type != QLatin1String("submit") &&
+         type != QLatin1String("reset") && type != QLatin1String("hidden") &&
+         type != QLatin1String("image")))
+      return true;
+  }
+  return false;
+}
 
 void SimpleBrowser::UpdateForms(const QVariantList& forms) {
   _forms.clear();

@@ -122,6 +122,10 @@ class CIeWnd : public QObject {
   QWidget* Inner() const { return _inner; }
   // Keys the page must never act on: F5, Ctrl+O, Ctrl+P, Ctrl+N, Backspace.
   static bool IsSwallowedKey(int key, Qt::KeyboardModifiers mods);
+  // Keys that a page with form fields keeps, as any form does: Tab and Shift+Tab move
+  // between the fields (elsewhere they switch dictionaries), Space ticks a box, and the
+  // arrows and page keys change a list's choice or scroll the page.
+  static bool IsFormKey(int key, Qt::KeyboardModifiers mods);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -169,6 +173,9 @@ class SimpleBrowser : public QWidget {
   QWebEngineView* View() const { return _view; }
   CIeWnd* InnerWnd() const { return _ieWnd; }
   const QMap<QString, HtmlFormValue>& FormValues() const { return _forms; }
+  // The page shown has fields a person fills in (boxes, lists, text), as last reported;
+  // buttons alone make no form.
+  bool HasFormFields() const;
 
   // A script argument: the text as a JavaScript string literal.
   static QString JsString(const QString& text);

@@ -1,9 +1,13 @@
 #include "controls/Toolbars.h"
 
 #include <QAction>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QToolTip>
+#include <cmath>
 #include <stdexcept>
 
 #include "controls/CommandRouter.h"
@@ -147,6 +151,37 @@ QRect CTrueColorToolBar::TitleRect(const QRect& bar, Qt::Alignment* align) const
   return between;
 }
 
+QString CTrueColorToolBar::ShownTitle() const {
+  Qt::Alignment align;
+  const QRect title = TitleRect(rect(), &align);
+  if (title.isEmpty()) return QString();
+  return QFontMetrics(FontUtils::Instance().GetBoldCaptionFont())
+      .elidedText(_title, Qt::ElideRight, title.width());
+}
+
+int CTrueColorToolBar::TitleShortfall() const {
+  if (_title.isEmpty()) return 0;
+  const Extent e = CalcButtonsExtent();
+  // The title's exact width, which its cut measures, rounded up.
+  const int w = int(std::ceil(
+      QFontMetricsF(FontUtils::Instance().GetBoldCaptionFont()).horizontalAdvance(_title)));
+  return std::max(0, e.left + w + 1 + e.right - width());
+}
+
+bool CTrueColorToolBar::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    // Over a cut title, the whole of it; the buttons have their own tooltips.
+    auto* help = static_cast<QHelpEvent*>(e);
+    Qt::Alignment align;
+    if (!actionAt(help->pos()) && TitleRect(rect(), &align).contains(help->pos()) &&
+        ShownTitle() != _title) {
+      QToolTip::showText(help->globalPos(), _title, this);
+      return true;
+    }
+  }
+  return QToolBar::event(e);
+}
+
 void CTrueColorToolBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect r = rect();
@@ -163,11 +198,13 @@ void CTrueColorToolBar::paintEvent(QPaintEvent*) {
   Qt::Alignment align;
   const QRect title = TitleRect(r, &align);
   if (title.isEmpty()) return;
-  p.setFont(FontUtils::Instance().GetBoldCaptionFont());
+  const QFont& font = FontUtils::Instance().GetBoldCaptionFont();
+  const QString shown = QFontMetrics(font).elidedText(_title, Qt::ElideRight, title.width());
+  p.setFont(font);
   p.setPen(ToQColor(_colors[TitleShadow]));
-  p.drawText(title.translated(0, -1), int(align | Qt::AlignVCenter) | Qt::TextSingleLine, _title);
+  p.drawText(title.translated(0, -1), int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
   p.setPen(ToQColor(_colors[TitleText]));
-  p.drawText(title, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, _title);
+  p.drawText(title, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 
 CToolBarEx::CToolBarEx(QWidget* parent) : CTrueColorToolBar(parent) {}

@@ -62,6 +62,11 @@ class CTrueColorToolBar : public QToolBar {
   const QString& GetTitle() const { return _title; }
   // Where the title goes in a bar rectangle, and its alignment.
   QRect TitleRect(const QRect& bar, Qt::Alignment* align) const;
+  // The title as drawn in this bar: cut with an ellipsis where the room between the
+  // buttons is too narrow for it (the whole title then shows as the bar's tooltip).
+  QString ShownTitle() const;
+  // The pixels the bar lacks to show its title whole between its buttons; 0 when it fits.
+  int TitleShortfall() const;
   void AddDropDownButton(int command, QMenu* menu, bool whole);
   bool HasDropDownStyle() const { return _dropDownStyle; }
   QToolButton* ButtonOf(int command) const;
@@ -69,6 +74,7 @@ class CTrueColorToolBar : public QToolBar {
   QMargins Borders() const { return contentsMargins(); }
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void ApplyColors();
 

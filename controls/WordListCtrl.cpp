@@ -1,8 +1,11 @@
 #include "controls/WordListCtrl.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QToolTip>
 #include <algorithm>
 #include <stdexcept>
 
@@ -14,6 +17,50 @@
 #include "dictlib/results/TimeStamp.h"
 
 using DictLib::WordField;
+
+namespace {
+
+// The column header. A name wider than its column shows cut with an ellipsis (a centred
+// name clipped by the column would lose both its ends), and whole as its tooltip.
+class CWordListHeader : public QHeaderView {
+ public:
+  explicit CWordListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+ protected:
+  void initStyleOptionForIndex(QStyleOptionHeader* option, int section) const override {
+    QHeaderView::initStyleOptionForIndex(option, section);
+    option->text = Shown(option->text, section, option->sortIndicator);
+  }
+
+  bool viewportEvent(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(e);
+      const int section = logicalIndexAt(help->pos());
+      const QString text =
+          section < 0 ? QString() : model()->headerData(section, orientation()).toString();
+      const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == section;
+      if (!text.isEmpty() &&
+          Shown(text, section, sorted ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None) !=
+              text) {
+        QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+      }
+    }
+    return QHeaderView::viewportEvent(e);
+  }
+
+ private:
+  // The name as it fits the section, with room left for the sort mark as the style draws
+  // the label.
+  QString Shown(const QString& text, int section, QStyleOptionHeader::SortIndicator sort) const {
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    int room = sectionSize(section) - 2 * margin;
+    if (sort != QStyleOptionHeader::None) room -= height() / 2 + 2 * margin;
+    return fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room));
+  }
+};
+
+}  // namespace
 
 // ---------------------------------------------------------------------------- the model
 
@@ -144,6 +191,7 @@ CWordListCtrl::CWordListCtrl(QWidget* parent)
   groupingOn = false;
   accentMode = DictLib::AccentOutputMode::color;
   fontSize = 3;
+  setHeader(new CWordListHeader(this));
   setModel(_model);
   setUniformRowHeights(true);
   setRootIsDecorated(false);

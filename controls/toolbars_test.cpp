@@ -70,9 +70,23 @@ TEST(Toolbars, TitleCentredOrBetweenTheButtons) {
   const QRect title = bar.TitleRect(bar.rect(), &align);
   EXPECT_EQ(align, Qt::AlignHCenter);
   EXPECT_EQ(title.center().x(), bar.rect().center().x());
+  EXPECT_EQ(bar.ShownTitle(), "Рифмы");
   bar.SetTitle(QString(60, QChar(0x436)));  // too wide for the middle: between the parts
-  bar.TitleRect(bar.rect(), &align);
+  const QRect between = bar.TitleRect(bar.rect(), &align);
   EXPECT_EQ(align, Qt::AlignLeft);
+  // Too wide for the room between the parts too: cut with an ellipsis inside that room,
+  // never drawn on under the right-hand buttons.
+  const QString shown = bar.ShownTitle();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(QFontMetrics(FontUtils::Instance().GetBoldCaptionFont()).horizontalAdvance(shown),
+            between.width());
+  EXPECT_LE(between.right(), bar.RightToolBar()->geometry().left());
+  // As much wider as it says it lacks, the bar shows the title whole.
+  const int lacking = bar.TitleShortfall();
+  EXPECT_GT(lacking, 0);
+  bar.resize(bar.width() + lacking, bar.height());
+  EXPECT_EQ(bar.TitleShortfall(), 0);
+  EXPECT_EQ(bar.ShownTitle(), bar.GetTitle());
   // A command of the right-hand bar is found there; one of neither bar is not.
   EXPECT_TRUE(bar.CheckButton(41016, true));
   EXPECT_TRUE(router.GetAction(41016)->isChecked());

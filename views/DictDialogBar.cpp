@@ -1,6 +1,5 @@
 #include "views/DictDialogBar.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <climits>
 
@@ -135,13 +135,6 @@ QString wrapText(const QString& text, const QFontMetrics& fm, int width) {
   return out + line;
 }
 
-// The panel's font: the dialog font of the templates, 8 points.
-QFont panelFont() {
-  QFont f = QApplication::font();
-  f.setPointSize(8);
-  return f;
-}
-
 }  // namespace
 
 const PanelTemplate* FindPanelTemplate(int id) {
@@ -153,25 +146,68 @@ const PanelTemplate* FindPanelTemplate(int id) {
 }
 
 CDictDialogBar::CDictDialogBar(QWidget* parent) : QWidget(parent) {
-  setFont(panelFont());
+  setFont(DialogFont());
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CDictDialogBar::~CDictDialogBar() = default;
 
 QRect CDictDialogBar::MapDialogRect(const QRect& units) const {
-  // The dialog base units of the font: its average letter width and its height.
-  const QFontMetrics fm(font());
-  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  const int cx = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
-  const int cy = fm.height();
+  const QSize base = DialogBaseUnits(font());
+  const int cx = base.width(), cy = base.height();
   return QRect(MulDiv(units.x(), cx, 4), MulDiv(units.y(), cy, 8), MulDiv(units.width(), cx, 4),
                MulDiv(units.height(), cy, 8));
 }
 
 QSize CDictDialogBar::sizeHint() const {
   const PanelTemplate* t = FindPanelTemplate(_templateId);
-  return t ? MapDialogRect(QRect(QPoint(), t->size)).size() : QSize();
+  if (!t) return QSize();
+  return MapDialogRect(QRect(QPoint(), t->size)).size() + QSize(ExtraWidthForItems(), 0);
+}
+
+int CDictDialogBar::ExtraWidthForItems() const {
+  // The templates were sized for a narrower font and a slimmer drop-down arrow: their
+  // longest items ("наилучшая", "уникальная") would show cut when chosen.
+  const PanelTemplate* t = FindPanelTemplate(_templateId);
+  if (!t) return 0;
+  int extra = 0;
+  for (const PanelControl& c : t->controls) {
+    auto* combo = GetControlAs<QComboBox>(c.id);
+    if (!combo) continue;
+    const QFontMetrics fm(combo->font());
+    int text = 0;
+    if (auto* numbers = qobject_cast<CNumberComboBox*>(combo))
+      for (int i = 0; i < numbers->GetItemCount(); ++i)
+        text = std::max(text, fm.horizontalAdvance(numbers->GetItemText(i)));
+    else
+      for (int i = 0; i < combo->count(); ++i)
+        text = std::max(text, fm.horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QSize needed = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                          QSize(text, fm.height()), combo);
+    extra = std::max(extra, needed.width() - MapDialogRect(c.rect).width());
+  }
+  return extra;
+}
+
+void CDictDialogBar::SpreadExtraWidth() {
+  const PanelTemplate* t = FindPanelTemplate(_templateId);
+  if (!t) return;
+  const int middle = MapDialogRect(QRect(QPoint(), t->size)).width() / 2;
+  const int extra = std::max(0, width() - MapDialogRect(QRect(QPoint(), t->size)).width());
+  const int delta = extra - _extraWidth;
+  if (delta == 0) return;
+  _extraWidth = extra;
+  for (const PanelControl& c : t->controls) {
+    QWidget* w = GetControl(c.id);
+    if (!w) continue;
+    const QRect r = MapDialogRect(c.rect);
+    if (r.left() >= middle)
+      w->move(w->x() + delta, w->y());
+    else if (r.right() >= middle)
+      w->resize(w->width() + delta, w->height());
+  }
 }
 
 void CDictDialogBar::Destroy() {
@@ -181,6 +217,7 @@ void CDictDialogBar::Destroy() {
   delete _tooltip.data();
   _templateId = 0;
   _defaultTop = -1;
+  _extraWidth = 0;
 }
 
 bool CDictDialogBar::Create(QWidget* parent, int templateId) {
@@ -322,6 +359,9 @@ void CDictDialogBar::ConnectControl(const PanelControl& c, QWidget* w) {
                 Notify({id, FilterNotify::selEndOk, item});
               });
       static_cast<QComboBox*>(w)->view()->window()->installEventFilter(this);
+      // The panel's width follows the longest item.
+      connect(static_cast<QComboBox*>(w)->model(), &QAbstractItemModel::rowsInserted, this,
+              [this] { updateGeometry(); });
       break;
     case K::plainCombo:
       connect(static_cast<QComboBox*>(w), qOverload<int>(&QComboBox::activated), this,
@@ -330,6 +370,8 @@ void CDictDialogBar::ConnectControl(const PanelControl& c, QWidget* w) {
                 Notify({id, FilterNotify::selEndOk, item});
               });
       static_cast<QComboBox*>(w)->view()->window()->installEventFilter(this);
+      connect(static_cast<QComboBox*>(w)->model(), &QAbstractItemModel::rowsInserted, this,
+              [this] { updateGeometry(); });
       break;
     case K::checkBox:
     case K::pushButton:
@@ -435,6 +477,7 @@ bool CDictDialogBar::RefreshDictionaryList() {
 
 void CDictDialogBar::RepositionControls() {
   if (!_list) return;
+  SpreadExtraWidth();
   const QRect client = rect().adjusted(-1, -1, 0, 0);
   int offset = 4;
   if (!_list->isHidden()) {

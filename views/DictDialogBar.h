@@ -182,8 +182,11 @@ class CDictDialogBar : public QWidget {
 
   // A rectangle in dialog units as pixels of the panel font.
   QRect MapDialogRect(const QRect& units) const;
-  // The panel's size in pixels (its template's size).
+  // The panel's size in pixels: its template's size, wider by what the style needs for
+  // the longest item of its drop-down lists to show whole when chosen.
   QSize sizeHint() const override;
+  // The pixels the panel needs beyond its template's width (0 when the items fit).
+  int ExtraWidthForItems() const;
 
   // The last painted background, which the controls show through.
   const QPixmap& GetBackground() const { return _background; }
@@ -204,6 +207,9 @@ class CDictDialogBar : public QWidget {
   void ConnectControl(const PanelControl& c, QWidget* w);
   static void SetControlText(QWidget* w, const QString& text);
   void SetupTooltip();
+  // Gives the controls the panel's width beyond the template: those across the panel grow,
+  // those in its right half move right.
+  void SpreadExtraWidth();
 
   QPointer<CListCtrlEx> _list;
   QPointer<CXSuperTooltip> _tooltip;
@@ -212,6 +218,7 @@ class CDictDialogBar : public QWidget {
   IFilterPanelOwner* _owner = nullptr;
   int _templateId = 0;
   int _defaultTop = -1;
+  int _extraWidth = 0;  // what SpreadExtraWidth has given the controls
   QPixmap _background;
   int _backgroundArea = 0;
   // Combos whose list closed and whose choice has not come (yet).

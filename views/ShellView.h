@@ -40,6 +40,9 @@ class CShellView : public QWidget {
   virtual bool HasHistory() const { return false; }
   virtual bool HasFavorites() const { return false; }
 
+  // The pixels the view lacks, at its present width, to show its title whole.
+  virtual int WidthLacking() const { return 0; }
+
   // Stops a running query at once.
   virtual void CancelOperation() {}
   // A query runs (it pumps events while it works).

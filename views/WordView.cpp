@@ -377,6 +377,10 @@ void CWordView::LayoutWordInput() {
   if (IMeterImp* display = PeekMeterImp()) display->Reposition();
 }
 
+int CWordView::WidthLacking() const {
+  return toolBar && toolBar->isVisible() ? toolBar->TitleShortfall() : 0;
+}
+
 bool CWordView::RouteKeyToInput(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Up:

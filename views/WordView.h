@@ -47,6 +47,7 @@ class CWordView : public CShellView, public CViewMeter {
   bool OnCommand(int id) override;
   bool HasHistory() const override { return history && history->GetCount() > 0; }
   bool HasFavorites() const override { return history && history->HasFavorites(); }
+  int WidthLacking() const override;
 
   // --- The view's own operations, in the order the views built on it override them ---
   // Puts the word into the input; when its text changed, posts a query (true).

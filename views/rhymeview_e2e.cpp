@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +23,7 @@
 #include <sstream>
 
 #include "appdata/AppSettings.h"
+#include "controls/DrawUtils.h"
 #include "controls/NumberComboBox.h"
 #include "controls/ProgressMeters.h"
 #include "controls/SpinButtonCtrl.h"
@@ -43,7 +47,18 @@ const fs::path kBin = LYRVANE_RELEASE_BIN_DIR;
 // clipboard, and questions answered as the test says.
 class TestFrame : public ViewTesting::PanelFrame {
  public:
-  TestFrame() : PanelFrame(720) {}
+  TestFrame() : PanelFrame(720) {
+    // Tab and Shift+Tab switch dictionaries in the main window, as window shortcuts.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Tab), QKeySequence(Qt::Key_Backtab),
+                                    QKeySequence(Qt::SHIFT | Qt::Key_Backtab)}) {
+      auto* action = new QAction(this);
+      action->setShortcut(key);
+      action->setShortcutContext(Qt::WindowShortcut);
+      connect(action, &QAction::triggered, this, [this] { ++dictionarySwitches; });
+      addAction(action);
+    }
+  }
+  int dictionarySwitches = 0;
   QString GetClipboardText() override { return QGuiApplication::clipboard()->text(); }
   bool SetClipboardText(const QString& text) override {
     QGuiApplication::clipboard()->setText(text);
@@ -602,6 +617,121 @@ TEST_F(RhymeViewE2E, HistoryAndFavouritesSurviveARestart) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return ShownWords() == QStringList{picked}; }, 15000))
       << ShownWords().join(' ').toStdString();
   EXPECT_EQ(view->GetWordEdit()->text(), QStringLiteral("кошка"));
+}
+
+// The window at its default size for our font: the longest quality shows whole in the
+// panel, the dictionary's name over the rhymes wraps inside the group's header instead of
+// narrowing the words below it, and a column too narrow for its name says it whole as its
+// tooltip.
+TEST_F(RhymeViewE2E, AtTheDefaultSizeNamesShowWholeAndTheHeadingLeavesTheWordsTheirRoom) {
+  frame->resize(ScaleFromDesignFont(QSize(360, 440), DialogFont()));
+  Query(QStringLiteral("кошка"));
+  CHtmlWordListCtrl* card = view->GetCard();
+  ASSERT_TRUE(ControlsTesting::WaitShown(*card));
+  Shot("rhyme_default_size.png");
+
+  auto* quality = Control<CNumberComboBox>(PanelId::qualityCombo);
+  ASSERT_NE(quality, nullptr);
+  QComboBox longest;
+  longest.setFont(quality->font());
+  longest.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  longest.addItem(QStringLiteral("наилучшая"));
+  EXPECT_LE(longest.sizeHint().width(), quality->width()) << "what Qt needs to show it whole";
+
+  // Heading, header and words as the page laid them out: [left, top, right, bottom].
+  const QVariantList boxes =
+      ControlsTesting::Eval(
+          *card,
+          "(function(){function b(s){var r=document.querySelector(s).getBoundingClientRect();"
+          "return [r.left,r.top,r.right,r.bottom];}"
+          "return [b('span.EntryDict'),b('div.group'),b('div.wordlist'),"
+          "[0,0,document.body.clientWidth,0]];})()")
+          .toList();
+  ASSERT_EQ(boxes.size(), 4);
+  auto box = [&](int i, int side) { return boxes[i].toList()[side].toDouble(); };
+  EXPECT_LE(box(0, 3), box(1, 3)) << "the heading stays inside the group's header";
+  EXPECT_LE(box(1, 3), box(2, 1)) << "and the header above the words";
+  EXPECT_GT(box(2, 2) - box(2, 0), 0.8 * box(3, 2)) << "the words have the card's width";
+
+  // The dictionary's title over the view (the main window's list names it): as much wider
+  // as the view says it lacks, it shows whole.
+  view->GetToolBar()->SetTitle(QStringLiteral("Словарь рифм"));
+  frame->resize(frame->width() + view->WidthLacking(), frame->height());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->WidthLacking() == 0; }));
+  EXPECT_EQ(view->GetToolBar()->ShownTitle(), view->GetToolBar()->GetTitle());
+
+  ASSERT_TRUE(view->SetResultViewMode(ResultListRules::table));
+  CWordListCtrl* table = view->GetTable();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return table->header()->isVisible(); }));
+  const int frequency = table->GetColumns().IndexOf(DictLib::WordField::frequency);
+  ASSERT_GE(frequency, 0);
+  Shot("rhyme_default_size_table.png");
+  QHeaderView* header = table->header();
+  const QPoint at(header->sectionViewportPosition(frequency) + header->sectionSize(frequency) / 2,
+                  header->height() / 2);
+  if (header->fontMetrics().horizontalAdvance(QStringLiteral("Частотность")) >
+      header->sectionSize(frequency)) {
+    QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &help);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Частотность"));
+    QToolTip::hideText();
+  }
+}
+
+// Tab and Shift+Tab move between the settings form's fields (and round them), and Space
+// ticks the one reached; on the rhymes and the about page they still switch dictionaries.
+TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewhere) {
+  Query(QStringLiteral("кошка"));
+  CHtmlWordListCtrl* card = view->GetCard();
+  ClickWord(0);
+  ASSERT_TRUE(card->HasFocus());
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(frame->dictionarySwitches, 1) << "Tab on the rhymes";
+
+  QToolButton* settings = view->GetOptionsBar()->RightToolBar()->ButtonOf(ViewCommand::settings);
+  ASSERT_NE(settings, nullptr);
+  QTest::mouseClick(settings, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 6; }));
+  ASSERT_TRUE(ControlsTesting::WaitShown(*card));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card->HasFormFields(); }));
+  auto focused = [&] {
+    return ControlsTesting::Eval(*card, "document.activeElement.id").toString();
+  };
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* field;
+  } steps[] = {
+      {Qt::Key_Tab, Qt::NoModifier, "IDC_STARTUP_CHECK"},
+      {Qt::Key_Tab, Qt::NoModifier, "IDC_CHECK_UPDATE_CHECK"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "IDC_STARTUP_CHECK"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "IDC_AUTO_SET_DEFAULT_PARAMETERS_FOR_RHYMES"},
+      {Qt::Key_Tab, Qt::NoModifier, "IDC_STARTUP_CHECK"},
+  };
+  for (const auto& step : steps) {
+    Press(step.key, step.modifiers);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == step.field; }))
+        << step.field << ", focused: " << focused().toStdString();
+  }
+  EXPECT_EQ(frame->dictionarySwitches, 1) << "no dictionary switched on the form";
+  Shot("rhyme_settings_tab.png");
+
+  LyrvaneAppSettings& s = GetAppSettings();
+  const bool before = s.IsStartup;
+  Press(Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.IsStartup != before; }));
+  s.IsStartup = before;
+
+  // The about page's buttons make no form: Tab switches dictionaries there.
+  Press(Qt::Key_F1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 5; }));
+  ASSERT_TRUE(ControlsTesting::WaitShown(*card));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return card->FormValues().contains(QStringLiteral("IDC_CHECK_APP_UPDATE")); }));
+  view->FocusCard();
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(frame->dictionarySwitches, 2) << "Tab on the about page";
 }
 
 TEST_F(RhymeViewE2E, F1AndTheSettingsPageWhoseChoiceReachesTheIni) {
