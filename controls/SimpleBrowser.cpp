@@ -151,9 +151,11 @@ bool CIeWnd::IsSwallowedKey(int key, Qt::KeyboardModifiers mods) {
 
 bool CIeWnd::IsFormKey(int key, Qt::KeyboardModifiers mods) {
   if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  return key == Qt::Key_Tab || key == Qt::Key_Backtab || IsPageKey(key);
+}
+
+bool CIeWnd::IsPageKey(int key) {
   switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
     case Qt::Key_Space:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
@@ -209,19 +211,9 @@ bool CIeWnd::FilterKey(QObject*, QEvent* e) {
       if (((k->modifiers() & Qt::ControlModifier) && key != Qt::Key_Home && key != Qt::Key_End) ||
           (k->modifiers() & Qt::AltModifier))
         return true;
-      switch (key) {
-        case Qt::Key_Space:
-        case Qt::Key_Delete:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_End:
-        case Qt::Key_Home:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-          QCoreApplication::postEvent(_owner, copyKey(k));
-          return true;
-        default:
-          break;
+      if (key == Qt::Key_Delete || IsPageKey(key)) {
+        QCoreApplication::postEvent(_owner, copyKey(k));
+        return true;
       }
       const QString text = k->text();
       const bool letter = text.size() == 1 && isTypingLetter(text[0]);

@@ -126,6 +126,9 @@ class CIeWnd : public QObject {
   // between the fields (elsewhere they switch dictionaries), Space ticks a box, and the
   // arrows and page keys change a list's choice or scroll the page.
   static bool IsFormKey(int key, Qt::KeyboardModifiers mods);
+  // Space, the arrows up and down and the page keys: they scroll a word list, and a form
+  // keeps them for its fields.
+  static bool IsPageKey(int key);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
