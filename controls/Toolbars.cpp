@@ -198,9 +198,8 @@ void CTrueColorToolBar::paintEvent(QPaintEvent*) {
   Qt::Alignment align;
   const QRect title = TitleRect(r, &align);
   if (title.isEmpty()) return;
-  const QFont& font = FontUtils::Instance().GetBoldCaptionFont();
-  const QString shown = QFontMetrics(font).elidedText(_title, Qt::ElideRight, title.width());
-  p.setFont(font);
+  const QString shown = ShownTitle();
+  p.setFont(FontUtils::Instance().GetBoldCaptionFont());
   p.setPen(ToQColor(_colors[TitleShadow]));
   p.drawText(title.translated(0, -1), int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
   p.setPen(ToQColor(_colors[TitleText]));

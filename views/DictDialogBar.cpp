@@ -194,8 +194,9 @@ int CDictDialogBar::ExtraWidthForItems() const {
 void CDictDialogBar::SpreadExtraWidth() {
   const PanelTemplate* t = FindPanelTemplate(_templateId);
   if (!t) return;
-  const int middle = MapDialogRect(QRect(QPoint(), t->size)).width() / 2;
-  const int extra = std::max(0, width() - MapDialogRect(QRect(QPoint(), t->size)).width());
+  const int templateWidth = MapDialogRect(QRect(QPoint(), t->size)).width();
+  const int middle = templateWidth / 2;
+  const int extra = std::max(0, width() - templateWidth);
   const int delta = extra - _extraWidth;
   if (delta == 0) return;
   _extraWidth = extra;
