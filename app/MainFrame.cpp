@@ -140,6 +140,9 @@ CMainFrame::CMainFrame(Options options)
   // again, and that waits behind the views' start.
   UpdateTrayTip();
 
+  _frameWatch.setInterval(20);
+  connect(&_frameWatch, &QTimer::timeout, this,
+          [this] { ExceptionBoundary::Run([this] { OnFrameWatch(); }); });
   _chordClipboardTimer.setSingleShot(true);
   connect(&_chordClipboardTimer, &QTimer::timeout, this,
           [this] { ExceptionBoundary::Run([this] { ReadChordClipboard(); }); });
@@ -285,9 +288,14 @@ void CMainFrame::PlaceWindow() {
   const CoreLib::Point margin = s.MainWindowDefaultMargin;
   const int x = margin.x > 0 ? work.left() + margin.x : work.right() + 1 + margin.x - width;
   const int y = margin.y > 0 ? work.top() + margin.y : work.bottom() + 1 + margin.y - height;
-  resize(width, height);
-  move(x, y);
+  // Positions are those of the window without its frame, as they are stored: a position
+  // that counts the frame is applied by the toolkit only once the frame is known, after
+  // the window shows, and so lands a frame's width off the one stored. Where the margin
+  // wants the frame is settled once the frame is there (KeepFrameOnScreen).
+  setGeometry(x, y, width, height);
   _fitPending = true;
+  _defaultPlace = true;
+  _frameCheckPending = true;
 
   const WindowPlacementRecord& stored = s.WindowPlacement;
   const QRect normal = toQRect(stored.normalPosition);
@@ -295,9 +303,9 @@ void CMainFrame::PlaceWindow() {
   // A placement on a monitor that is gone is not applied.
   for (QScreen* screen : QGuiApplication::screens()) {
     if (screen->availableGeometry().contains(normal)) {
-      resize(normal.size());
-      move(normal.topLeft());
+      setGeometry(normal);
       _fitPending = false;
+      _defaultPlace = false;
       if (stored.showCmd == 3) setWindowState(Qt::WindowMaximized);
       return;
     }
@@ -318,13 +326,61 @@ void CMainFrame::FitDefaultWidth() {
   const int width = screen.isEmpty() ? this->width() + lacking
                                      : std::min(this->width() + lacking, screen.width());
   const int grow = width - this->width();
-  resize(width, height());
   // The edge the default place keeps its margin from stays where it is.
-  if (GetAppSettings().MainWindowDefaultMargin.x <= 0) move(x() - grow, y());
+  const int left = GetAppSettings().MainWindowDefaultMargin.x <= 0 ? x() - grow : x();
+  setGeometry(QRect(QPoint(left, geometry().top()), QSize(width, height())));
+  KeepFrameOnScreen();
+}
+
+void CMainFrame::KeepFrameOnScreen() {
+  if (isMaximized() || isFullScreen() || !isVisible()) return;
+  const QRect frame = frameGeometry();
+  QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) screen = this->screen();
+  if (!screen) return;
+  const QRect work = screen->availableGeometry();
+  QPoint place = frame.topLeft();
+  if (_defaultPlace) {
+    // The default margins are kept by the frame, as the user sees the window.
+    const CoreLib::Point margin = GetAppSettings().MainWindowDefaultMargin;
+    place.setX(margin.x > 0 ? work.left() + margin.x : work.right() + 1 + margin.x - frame.width());
+    place.setY(margin.y > 0 ? work.top() + margin.y
+                            : work.bottom() + 1 + margin.y - frame.height());
+  }
+  // Whole on the screen, its title bar first where it is larger than the screen.
+  place.setX(std::max(work.left(), std::min(place.x(), work.right() + 1 - frame.width())));
+  place.setY(std::max(work.top(), std::min(place.y(), work.bottom() + 1 - frame.height())));
+  if (place != frame.topLeft()) setGeometry(geometry().translated(place - frame.topLeft()));
+}
+
+void CMainFrame::WatchForFrame() {
+  // The window manager frames the window after it shows and tells the frame's size by a
+  // property the toolkit reads on demand, with no event of its own: the window looks for
+  // it a while. Once it is there the window is placed so that the frame lies whole on the
+  // screen. Only this once: where the user moves it later is theirs.
+  if (!_frameCheckPending || _frameWatch.isActive()) return;
+  _frameWatchTime.start();
+  _frameWatch.start();
+}
+
+void CMainFrame::OnFrameWatch() {
+  if (!isVisible() || !_frameCheckPending) {
+    _frameWatch.stop();
+    return;
+  }
+  if (frameGeometry() != geometry()) {
+    _frameCheckPending = false;
+    _frameWatch.stop();
+    KeepFrameOnScreen();
+  } else if (_frameWatchTime.hasExpired(kFrameWaitMs)) {
+    // No frame came: the window manager draws none, and the window is whole as it is.
+    _frameWatch.stop();
+  }
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  WatchForFrame();
   // Shown out of the tray for the first time, after a start hidden there.
   if (_fitPending && _startupDone)
     QTimer::singleShot(0, this, [this] { ExceptionBoundary::Run([this] { FitDefaultWidth(); }); });

@@ -143,6 +143,12 @@ class CMainFrame : public QMainWindow {
   // A window at its default size grows, once, when it first shows with a view, to show the
   // view's title whole.
   void FitDefaultWidth();
+  // Moves the window so that its frame lies whole on its screen; at the default place,
+  // the frame keeps the default margins.
+  void KeepFrameOnScreen();
+  void WatchForFrame();
+  void OnFrameWatch();
+  static constexpr int kFrameWaitMs = 3000;
   void StorePlacement();
   void OnUpdateInfo(bool automatic, bool ok, const UpdateInfo& info);
   void OnUpdateCommand();
@@ -169,7 +175,11 @@ class CMainFrame : public QMainWindow {
   bool _inTray = false;
   bool _minimisedToTray = false;
   bool _startupDone = false;
-  bool _fitPending = false;  // at its default size and not yet fitted to its view
+  bool _fitPending = false;         // at its default size and not yet fitted to its view
+  bool _defaultPlace = false;       // placed by the default margins, not by a stored place
+  bool _frameCheckPending = false;  // not yet framed by the window manager
+  QTimer _frameWatch;
+  QElapsedTimer _frameWatchTime;
   // The views hold counted references: a dictionary lives as long as its last view.
   std::unique_ptr<SharedDictionaries> _dictionaries;
   std::unique_ptr<CFrameViewHost> _viewHost;

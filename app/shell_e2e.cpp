@@ -3,9 +3,9 @@
 // folders. The test process is another X client: it finds the program's windows, types
 // key chords through the XTest extension, owns the clipboard, and saves screenshots into
 // the build folder's screenshots/.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -90,8 +90,8 @@ class Desktop : public ::testing::Test {
     // when it made them (the views answer queries then); else empty dictionary files,
     // which only make the views available.
     _realData = fs::exists(fs::path(LYRVANE_RELEASE_BIN_DIR) / "rus_rhymes.dic");
-    _env = AppTesting::MakeProgramFolder(_root, LYRVANE_BIN_DIR,
-                                         _realData ? fs::path(LYRVANE_RELEASE_BIN_DIR) : fs::path());
+    _env = AppTesting::MakeProgramFolder(
+        _root, LYRVANE_BIN_DIR, _realData ? fs::path(LYRVANE_RELEASE_BIN_DIR) : fs::path());
     if (!_realData)
       for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) std::ofstream(_bin / name);
     // A word copied in an earlier test would be queried when the window is activated.
@@ -563,3 +563,88 @@ TEST_F(DesktopWithTray, MinimisingOrTheTrayCommandHidesIntoTheTrayAndBack) {
 }
 
 }  // namespace
+
+// A real window manager (openbox, where installed), which frames the window and places it
+// by the gravity the program asks for.
+class DesktopWithWindowManager : public Desktop {
+ protected:
+  void SetUp() override {
+    Desktop::SetUp();
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty()) GTEST_SKIP() << "openbox is not installed";
+    // Its own configuration and nothing of the user's (no autostart).
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), _dir.filePath(QStringLiteral("wm-config")));
+    env.insert(QStringLiteral("HOME"), _dir.path());
+    _wm.setProcessEnvironment(env);
+    _wm.start(openbox, {});
+    ASSERT_TRUE(_wm.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _x.windowManagerRunning(); }, 10000));
+  }
+  void TearDown() override {
+    Desktop::TearDown();
+    if (_wm.state() != QProcess::NotRunning) {
+      _wm.terminate();
+      _wm.waitForFinished(5000);
+    }
+  }
+  // The program's window as the window manager has framed and placed it.
+  struct Place {
+    QRect window, frame;
+  };
+  Place framedPlace(QProcess* program) {
+    Place place;
+    // Framed, then placed where the program settles it (its frame's size is known only
+    // once the frame is there): the place has to stand still.
+    const bool settled = QTest::qWaitFor(
+        [&] {
+          const unsigned long id = _x.mainWindowOf(program->processId()).id;
+          Place now{_x.placeOnScreen(id), _x.frameOnScreen(id)};
+          const bool same = now.window == place.window && now.frame == place.frame;
+          place = now;
+          if (!same || now.frame == now.window) return false;
+          QTest::qWait(300);
+          return _x.placeOnScreen(id) == now.window && _x.frameOnScreen(id) == now.frame;
+        },
+        20000);
+    EXPECT_TRUE(settled);
+    return place;
+  }
+  QProcess _wm;
+};
+
+TEST_F(DesktopWithWindowManager, ARestartShowsTheWindowExactlyWhereItWasAndWholeOnTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QProcess* program = start();
+  ASSERT_TRUE(waitViewable(program));
+  const Place first = framedPlace(program);
+  // The first start: the whole frame, title bar included, on the screen, 10 pixels from
+  // its top right corner.
+  EXPECT_TRUE(screen.contains(first.frame)) << first.frame.y();
+  EXPECT_EQ(first.frame.top(), screen.top() + 10);
+  EXPECT_EQ(first.frame.right(), screen.right() - 10);
+  saveShot(_x.grab(_x.rootWindow()), "shell_first_place.png");
+  EXPECT_EQ(terminate(program), 0);
+
+  // Each restart shows it where the last one left it, the same size.
+  for (int restart = 0; restart < 3; ++restart) {
+    program = start();
+    ASSERT_TRUE(waitViewable(program));
+    const Place again = framedPlace(program);
+    EXPECT_EQ(again.window, first.window) << "restart " << restart;
+    EXPECT_EQ(again.frame, first.frame) << "restart " << restart;
+    EXPECT_EQ(terminate(program), 0);
+  }
+
+  // A place the user chose is kept as well, to the pixel.
+  writeIni("[View]\nWindowPlacement=0;1;0,0;0,0;200,300,625,740\n");
+  program = start();
+  ASSERT_TRUE(waitViewable(program));
+  const Place chosen = framedPlace(program);
+  EXPECT_EQ(chosen.window, QRect(200, 300, 425, 440));
+  EXPECT_EQ(terminate(program), 0);
+  program = start();
+  ASSERT_TRUE(waitViewable(program));
+  EXPECT_EQ(framedPlace(program).window, chosen.window);
+  EXPECT_EQ(terminate(program), 0);
+}

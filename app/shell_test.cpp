@@ -336,7 +336,10 @@ TEST(MainFrame, AFirstStartGrowsToShowTheViewWholeAndAStoredSizeStays) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return frame.width() == c.width; }, 5000));
     }
     EXPECT_EQ(frame.width(), c.width) << c.width << (c.hidden ? " hidden" : "");
-    EXPECT_EQ(frame.x() + frame.width(), c.right) << c.width << (c.hidden ? " hidden" : "");
+    // The default place keeps its margin with the frame; a stored place is the window's
+    // own, without the frame, as it was stored.
+    const QRect placed = c.stored.right > 0 ? frame.geometry() : frame.frameGeometry();
+    EXPECT_EQ(placed.right() + 1, c.right) << c.width << (c.hidden ? " hidden" : "");
     // Hidden and shown again later, a window fitted once keeps the width it has.
     frame.resize(frame.width() - 50, frame.height());
     frame.hide();

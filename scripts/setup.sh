@@ -6,8 +6,9 @@ packages=(cmake g++ make pkg-config zlib1g-dev libxml2-dev libxslt1-dev libgtest
           # the windows (Qt 6) and their tests on a virtual X server
           qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev libx11-dev libxtst-dev
           xvfb xauth fonts-dejavu-core
-          # a small notification area for the tests of the tray icon
-          trayer)
+          # a small notification area for the tests of the tray icon, and a window manager
+          # for those of the window's place
+          trayer openbox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -233,6 +233,46 @@ QString XClient::windowName(unsigned long window) {
   return name;
 }
 
+QRect XClient::placeOnScreen(unsigned long window) {
+  XWindowAttributes a;
+  Window child = 0;
+  int x = 0, y = 0;
+  if (!XGetWindowAttributes(D, window, &a) ||
+      !XTranslateCoordinates(D, window, DefaultRootWindow(D), 0, 0, &x, &y, &child))
+    return {};
+  return QRect(x, y, a.width, a.height);
+}
+
+QRect XClient::frameOnScreen(unsigned long window) {
+  Window top = window;
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(D, top, &root, &parent, &children, &count)) return {};
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  return placeOnScreen(top);
+}
+
+bool XClient::windowManagerRunning() {
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window check = 0;
+  if (XGetWindowProperty(D, DefaultRootWindow(D), XInternAtom(D, "_NET_SUPPORTING_WM_CHECK", False),
+                         0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                         &data) == Success &&
+      data && items == 1)
+    check = *reinterpret_cast<Window*>(data);
+  if (data) XFree(data);
+  // A manager that ended may leave the property behind, naming a window that is gone.
+  XWindowAttributes a;
+  return check != 0 && XGetWindowAttributes(D, check, &a);
+}
+
 bool XClient::trayRunning() {
   return XGetSelectionOwner(D, XInternAtom(D, "_NET_SYSTEM_TRAY_S0", False)) != 0;
 }

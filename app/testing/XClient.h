@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <map>
 #include <vector>
@@ -44,6 +45,12 @@ class XClient {
   void focus(unsigned long window);
   // The window's title (_NET_WM_NAME).
   QString windowName(unsigned long window);
+  // Where a window lies on the screen, and the window with the frame a window manager
+  // put around it (its ancestor just below the root; the window itself when unframed).
+  QRect placeOnScreen(unsigned long window);
+  QRect frameOnScreen(unsigned long window);
+  // Whether a window manager runs (it names its check window on the root).
+  bool windowManagerRunning();
   // Whether a notification area runs (its selection has an owner).
   bool trayRunning();
   // Whether some client owns the CLIPBOARD selection.
