@@ -422,6 +422,11 @@ CWordComboBox::CWordComboBox(QWidget* parent) : QComboBox(parent), _edit(new CWo
   setMaxVisibleItems(maxShown);
   setFont(FontUtils::Instance().GetListFont(3, 0));
   _edit->showHistoryHandler = [] { return false; };
+  // A combo box takes a typed text that equals one of its rows for a choice of that row when
+  // the edit loses the focus or takes Enter. Here a typed word is a new query, which the
+  // history brings to its front; only a row chosen in the drop-down is a choice.
+  disconnect(_edit, &QLineEdit::editingFinished, this, nullptr);
+  disconnect(_edit, &QLineEdit::returnPressed, this, nullptr);
   connect(_edit, &CWordEdit::wordChanged, this, [this] {
     hidePopup();
     emit wordChanged(Id());

@@ -17,9 +17,9 @@
 #include "controls/WordText.h"
 #include "corelib/BufFile.h"
 #include "corelib/HtmlText.h"
-#include "corelib/Shell.h"
 #include "corelib/Letters.h"
 #include "corelib/ResourceString.h"
+#include "corelib/Shell.h"
 #include "dictlib/dictionary/Phrase.h"
 #include "dictlib/grammar/Form.h"
 #include "dictlib/query/QueryHtmlOutput.h"
@@ -542,6 +542,12 @@ bool CDictView::SetListMode(std::uint8_t mode) {
   }
   const bool changed = mode != listMode;
   if (!changed && !force) return false;
+  // The card a history or favourites list was opened over, for Esc to go back to.
+  if (mode == historyMode || mode == favoritesMode) {
+    if (cardShown && cardKind >= dictionaryCard) cardBeforeList = history->GetCurrentEntry();
+  } else {
+    cardBeforeList = CoreLib::CPtr<HistoryEntry>();
+  }
   SetCardKind(dictionaryCard);
   if (changed && listMode == historyMode) history->SortByLastUse();
   list->ShowColumnImages(0, mode == historyMode);
@@ -780,12 +786,35 @@ bool CDictView::ShowCurrentHistoryWord() {
 }
 
 bool CDictView::CancelInput() {
+  const bool listed = !cardShown && (listMode == historyMode || listMode == favoritesMode);
+  // Esc in a list opened over a card, with no filter typed, closes the list back to that
+  // card, whose entry stays where it is in the history.
+  if (listed && cardBeforeList && filterEdit->GetWord().isEmpty() && ReturnToCardBeforeList())
+    return true;
   if (CWordView::CancelInput()) return true;
-  if (!cardShown && (listMode == historyMode || listMode == favoritesMode)) {
+  if (listed) {
     SetListMode(std::uint8_t(searchMode));
     return true;
   }
   return false;
+}
+
+bool CDictView::ReturnToCardBeforeList() {
+  const CoreLib::CPtr<HistoryEntry> shown = cardBeforeList;
+  auto indexOfShown = [&] {
+    for (int k = 0; k < history->GetCount(); ++k)
+      if (history->GetEntry(k).get() == shown.get()) return k;
+    return -1;
+  };
+  if (indexOfShown() < 0) return false;  // deleted in the list
+  // Leaving the history list sorts it anew.
+  SetListMode(std::uint8_t(searchMode));
+  const int i = indexOfShown();
+  // Its query runs once more, as Back runs it, without a new history entry; posted, so
+  // that a view which clears its results on Esc does so first.
+  history->SetCurrent(i);
+  if (ShowCurrentHistoryWord()) QueryCurrentWord(false, true);
+  return true;
 }
 
 // --- Card and list visibility ---

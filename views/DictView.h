@@ -140,6 +140,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool SetCardShown(bool show);
   bool RememberCardEntry(bool remember);
   bool IsCardEntryCurrent() const;
+  // Shows again the card a history or favourites list was opened over; false when it has
+  // no entry in the history any more.
+  bool ReturnToCardBeforeList();
   IWordListCtrl* GetCurrentList();
   bool DeleteHistoryEntries();
   bool DeleteFavourites();
@@ -223,6 +226,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool dictionaryAvailable = false;
   CoreLib::CPtr<Favorites> favorites;
   CoreLib::CPtr<HistoryEntry> cardEntry;
+  CoreLib::CPtr<HistoryEntry> cardBeforeList;
   CHtmlWordListCtrl* card = nullptr;
   CWordListCtrl* list = nullptr;
   CWordEdit* filterEdit = nullptr;

@@ -210,6 +210,40 @@ TEST_F(DictViewTest, BackAndForwardWalkTheHistoryAtItsEnds) {
   EXPECT_EQ(view.runs.size(), before);
 }
 
+// The walk a user makes: three words typed, the first typed again, Back and Forward. A word
+// typed again is a new query: it comes to the front, and Back leads to the word before it.
+TEST_F(DictViewTest, AWordTypedAgainComesToTheFrontAndBackAndForwardWalkFromThere) {
+  view.known.insert(Cp("сирень"));
+  CWordEdit* edit = view.GetWordInput()->Edit();
+  // The word is put into the input as a row of the list under the typing would put it;
+  // Enter runs it and the card takes the focus from the input.
+  auto typeAndEnter = [&](const char* word) {
+    edit->setFocus();
+    edit->SetWord(W(word));
+    edit->setModified(true);
+    QTest::keyClick(edit, Qt::Key_Return);
+    edit->clearFocus();
+    Drain();
+  };
+  for (const char* word : {"кошка", "мышка", "сирень", "кошка"}) typeAndEnter(word);
+  EXPECT_EQ(view.runs, (std::vector<std::string>{"кошка", "мышка", "сирень", "кошка"}));
+  const History& history = *view.GetHistory();
+  ASSERT_EQ(history.GetCount(), 3);
+  EXPECT_EQ(history.GetCurrentIndex(), 0);
+  EXPECT_EQ(CurrentHistoryWord(), "кошка");
+  EXPECT_EQ(Utf8(history.GetEntry(1)->word), "сирень");
+  EXPECT_EQ(history.GetEntry(0)->useCount, 2);
+
+  EXPECT_TRUE(view.GoBack());
+  Drain();
+  EXPECT_EQ(view.runs.back(), "сирень");
+  EXPECT_TRUE(view.GoForward());
+  Drain();
+  EXPECT_EQ(view.runs.back(), "кошка");
+  EXPECT_FALSE(view.GoForward());
+  EXPECT_EQ(history.GetCount(), 3);
+}
+
 TEST_F(DictViewTest, EscEmptiesTheInputAndLeavesTheHistoryOrFavouritesList) {
   Query("кошка");
   EXPECT_TRUE(view.CancelInput());
@@ -219,6 +253,34 @@ TEST_F(DictViewTest, EscEmptiesTheInputAndLeavesTheHistoryOrFavouritesList) {
   ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
   EXPECT_TRUE(view.CancelInput());
   EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+}
+
+// Opened over a card, the history or favourites list closes with Esc back to that card.
+TEST_F(DictViewTest, EscFromAListOpenedOverACardShowsThatCardAgain) {
+  Query("кошка");
+  Query("мышка");
+  ASSERT_TRUE(view.GoBack());
+  Drain();
+  for (auto mode : {CDictView::historyMode, CDictView::favoritesMode}) {
+    ASSERT_TRUE(view.IsCardShown());
+    ASSERT_TRUE(view.SetListMode(std::uint8_t(mode)));
+    // The user walks the rows without opening one.
+    view.GetList()->SetSelectedAndFocused(0, true);
+    view.SetCurrentHistoryItem();
+    EXPECT_TRUE(view.CancelInput());
+    Drain();
+    EXPECT_TRUE(view.IsCardShown()) << mode;
+    EXPECT_EQ(InputText(), "кошка") << mode;
+    EXPECT_EQ(view.runs.back(), "кошка") << mode;
+    EXPECT_EQ(CurrentHistoryWord(), "кошка") << mode;
+    EXPECT_EQ(view.GetHistory()->GetCount(), 2) << mode;
+  }
+  // With a filter typed, Esc clears the filter and the list stays.
+  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  Type(view.GetFilterEdit(), QStringLiteral("м"));
+  EXPECT_TRUE(view.CancelInput());
+  EXPECT_FALSE(view.IsCardShown());
+  EXPECT_EQ(view.GetListMode(), CShellView::historyList);
 }
 
 // --- Font size and stress display ---
