@@ -33,6 +33,20 @@ using CoreLib::StrEx;
 
 namespace {
 
+// The words of a copied text without the punctuation around them ("Сирени," from a line of
+// verse): commas, quotes, brackets and dashes are no part of a query. Hyphens and stress
+// marks inside a word stay; a word of punctuation alone goes.
+QString withoutPunctuationAround(const QString& text) {
+  auto isMark = [](QChar c) { return (c.isPunct() || c.isSymbol()) && c != QLatin1Char('\''); };
+  QStringList words;
+  for (QString word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    while (!word.isEmpty() && isMark(word.front())) word.remove(0, 1);
+    while (!word.isEmpty() && isMark(word.back())) word.chop(1);
+    if (!word.isEmpty()) words << word;
+  }
+  return words.join(QLatin1Char(' '));
+}
+
 // The keywords of the links that open a page instead of querying a word.
 constexpr const char* kDictAboutLink = "@dict_about";
 constexpr const char* kAboutLink = "@about";
@@ -1079,7 +1093,8 @@ bool CDictView::QueryClipboardWord(bool force) {
 bool CDictView::QueryClipboardText(const QString& clipboard, bool force) {
   // The text last queried from the clipboard, for the whole run of the program.
   static StrEx kept;
-  const QString collapsed = clipboard.simplified();
+  const QString copied = clipboard.simplified();
+  const QString collapsed = withoutPunctuationAround(copied);
   if (collapsed.isEmpty()) return false;
   const StrEx text(ToCp1251(collapsed).c_str());
   DictLib::Phrase phrase(text.c_str());
@@ -1091,7 +1106,7 @@ bool CDictView::QueryClipboardText(const QString& clipboard, bool force) {
   if (!valid) return false;
   if (!force && text == kept) return false;
   const QString own = FromCp1251(GetSelectionText()).simplified();
-  if (!own.isEmpty() && own == collapsed) return false;
+  if (!own.isEmpty() && (own == copied || own == collapsed)) return false;
   kept = text;
   queryTyped = false;
   Word word;

@@ -574,7 +574,20 @@ TEST_F(DictViewTest, TheClipboardTextIsQueriedWholeAndOnlyOnce) {
   view.GetWordInput()->Edit()->SetWord(W("мышь"));
   EXPECT_TRUE(view.QueryClipboardWord(true));  // unless forced
   EXPECT_EQ(InputText(), "серая кошка");
-  for (const char* text : {"", "   ", "12 345", "--"}) {
+  // A word copied from a line of verse comes without the punctuation around it.
+  const struct {
+    const char* copied;
+    const char* queried;
+  } cases[] = {{"Сирени,", "Сирени"},
+               {"«Сирень» — и  (мышь)!", "Сирень и мышь"},
+               {"...кто-то, вышел", "кто-то вышел"},
+               {"заме'к.", "заме'к"}};
+  for (const auto& c : cases) {
+    host.clipboard = QString::fromUtf8(c.copied);
+    EXPECT_TRUE(view.QueryClipboardWord(true)) << c.copied;
+    EXPECT_EQ(InputText(), c.queried) << c.copied;
+  }
+  for (const char* text : {"", "   ", "12 345", "--", "«…»"}) {
     host.clipboard = QString::fromUtf8(text);
     EXPECT_FALSE(view.QueryClipboardWord(true)) << text;
   }
