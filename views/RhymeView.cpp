@@ -384,8 +384,10 @@ void CRhymeView::ResetFilters() {
 }
 
 bool CRhymeView::AreFiltersAtDefaults() {
+  // The panel as it stands, which the next query takes: the last query's parameters lag
+  // one change behind while that query is still to run.
   RhymeLib::RhymeQueryParameters p = output.getRhymeParameters();
-  if (GetWordEdit()->GetWord().isEmpty()) FilterToParameters(p);
+  FilterToParameters(p);
   return RhymeFilters::AreAtDefaults(CurrentDefaults(), p);
 }
 

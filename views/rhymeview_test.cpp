@@ -246,6 +246,22 @@ TEST_F(RhymeViewTest, AQueryFindsRhymesAndCountsThemPerFilter) {
   EXPECT_TRUE(view->AreFiltersAtDefaults());
 }
 
+// "Сбросить фильтры" follows the panel as the user changes it, not the query that ran
+// before the change.
+TEST_F(RhymeViewTest, TheResetButtonFollowsEachChangeOfTheFilters) {
+  auto view = MakeView(true, true);
+  Type(*view, "ко'шка");
+  auto* pos = Control<CNumberComboBox>(*view, PanelId::partOfSpeechCombo);
+  ASSERT_TRUE(pos);
+  EXPECT_TRUE(view->AreFiltersAtDefaults());
+  pos->SelectByData(DictLib::PartOfSpeechClass::adjective + 1);
+  view->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 9});
+  EXPECT_FALSE(view->AreFiltersAtDefaults());
+  pos->SelectByData(0);
+  view->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 9});
+  EXPECT_TRUE(view->AreFiltersAtDefaults());
+}
+
 TEST_F(RhymeViewTest, LayoutsCycleAndSelectedRhymesAreCopiedInTheChosenFormat) {
   auto view = MakeView(true, true);
   Type(*view, "ко'шка");
