@@ -353,6 +353,13 @@ void CRhymeView::ShowQueryParameters() {
   PanelValues v = ReadPanelValues();
   RhymeFilters::FromParameters(output.getRhymeParameters(), v);
   ShowPanelValues(v);
+  UpdateResetButton();
+}
+
+void CRhymeView::UpdateResetButton() {
+  if (!panel || !partOfSpeechCombo) return;
+  SetEnabled(panel->GetControl(PanelId::resetFilters),
+             partOfSpeechCombo->isEnabled() && !AreFiltersAtDefaults());
 }
 
 bool CRhymeView::ResetParameters() {
@@ -517,6 +524,7 @@ int CRhymeView::OnFilterNotify(const FilterNotify& n) {
         result = OnSpinDeltaPos(n.id, n.pos, n.delta);
         break;
       case FilterNotify::selEndOk:
+        UpdateResetButton();
         PostQuery();
         break;
       case FilterNotify::selEndCancel:

@@ -73,6 +73,8 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
   bool CanQueryWord(const Word& word) override;
   void ResetFilters() override;
   bool AreFiltersAtDefaults() override;
+  // "Сбросить фильтры" is enabled while the panel is enabled and off its defaults.
+  void UpdateResetButton();
   bool ShowQueryWord(const Word& word) override;
   // The table's visible columns go into the settings, then the view's own state.
   bool SaveState() override;

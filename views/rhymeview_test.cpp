@@ -253,13 +253,24 @@ TEST_F(RhymeViewTest, TheResetButtonFollowsEachChangeOfTheFilters) {
   Type(*view, "ко'шка");
   auto* pos = Control<CNumberComboBox>(*view, PanelId::partOfSpeechCombo);
   ASSERT_TRUE(pos);
+  QWidget* reset = view->GetPanelControl(PanelId::resetFilters);
+  ASSERT_TRUE(reset);
+  view->EnableFilterControls(true);
   EXPECT_TRUE(view->AreFiltersAtDefaults());
+  EXPECT_FALSE(reset->isEnabled());
   pos->SelectByData(DictLib::PartOfSpeechClass::adjective + 1);
   view->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 9});
   EXPECT_FALSE(view->AreFiltersAtDefaults());
+  EXPECT_TRUE(reset->isEnabled());
   pos->SelectByData(0);
   view->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 9});
   EXPECT_TRUE(view->AreFiltersAtDefaults());
+  EXPECT_FALSE(reset->isEnabled());
+  // Put back by the reset the input's Esc makes, it is disabled again.
+  pos->SelectByData(DictLib::PartOfSpeechClass::adjective + 1);
+  view->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 9});
+  view->ResetFilters();
+  EXPECT_FALSE(reset->isEnabled());
 }
 
 TEST_F(RhymeViewTest, LayoutsCycleAndSelectedRhymesAreCopiedInTheChosenFormat) {
