@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "controls/CommandRouter.h"
 #include "controls/ExceptionBoundary.h"
@@ -34,6 +36,29 @@ QString ruleColor(COLORREF c) {
                            MulDiv(BlueOf(c), 195, 255)));
 }
 
+// Watches the whole program's input while a tooltip shows.
+class InputWatch : public QObject {
+ public:
+  explicit InputWatch(std::function<void(QEvent*)> onEvent) : _onEvent(std::move(onEvent)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::MouseMove:
+        ExceptionBoundary::Run([&] { _onEvent(event); });
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(QEvent*)> _onEvent;
+};
+
 }  // namespace
 
 CXSuperTooltip::CXSuperTooltip(QWidget* parent)
@@ -50,7 +75,24 @@ CXSuperTooltip::CXSuperTooltip(QWidget* parent)
   ApplyDefaultLook();
 }
 
-CXSuperTooltip::~CXSuperTooltip() = default;
+CXSuperTooltip::~CXSuperTooltip() {
+  if (_inputWatch) qApp->removeEventFilter(_inputWatch.get());
+}
+
+void CXSuperTooltip::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  _hideTimer.stop();
+  if (_inputWatch) qApp->removeEventFilter(_inputWatch.get());
+}
+
+void CXSuperTooltip::OnInput(QEvent* event) {
+  if (!isVisible()) return;
+  if (event->type() == QEvent::MouseMove) {
+    // Resting on the button it describes, the pointer may move a little.
+    if (_anchor.isNull() || _anchor.contains(QCursor::pos())) return;
+  }
+  hide();
+}
 
 bool CXSuperTooltip::LoadAccelerators(const CCommandRouter& router) {
   _accelerators.clear();
@@ -300,8 +342,11 @@ QRect CXSuperTooltip::Place(const QRect& tool, const QSize& size, int direction,
   return r;
 }
 
-void CXSuperTooltip::ShowRecord(const TooltipRecord& record, const QRect& toolRect) {
+void CXSuperTooltip::ShowRecord(const TooltipRecord& record, const QRect& toolRect, bool anchored) {
   _current = record;
+  _anchor = anchored ? toolRect : QRect();
+  if (!_inputWatch) _inputWatch = std::make_unique<InputWatch>([this](QEvent* e) { OnInput(e); });
+  qApp->installEventFilter(_inputWatch.get());
   _label->setFixedWidth(std::max(40, _kitWidth - 12));
   _label->setText(mode == 1 ? record.text.toHtmlEscaped() : ToRichText(record.text));
   adjustSize();
@@ -358,14 +403,16 @@ bool CXSuperTooltip::eventFilter(QObject* watched, QEvent* event) {
         return;
       }
       // Anchored below the bar, at the button's left edge.
-      ShowRecord(_current, QRect(bar->mapToGlobal(QPoint(info.rect.left(), 0)),
-                                 QSize(info.rect.width(), bar->height())));
+      ShowRecord(_current,
+                 QRect(bar->mapToGlobal(QPoint(info.rect.left(), 0)),
+                       QSize(info.rect.width(), bar->height())),
+                 true);
       return;
     }
     auto it = _prepared.find(w);
     if (it != _prepared.end()) {
       handled = true;
-      ShowRecord(it->second, QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+      ShowRecord(it->second, QRect(w->mapToGlobal(QPoint(0, 0)), w->size()), true);
     }
   });
   return handled || QWidget::eventFilter(watched, event);

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "controls/DrawUtils.h"
@@ -92,6 +93,7 @@ class CXSuperTooltip : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   void ApplyDefaultLook();
@@ -99,7 +101,10 @@ class CXSuperTooltip : public QWidget {
   QString HeaderHtml(const SuperTooltipInfo& tool) const;
   QString BodyHtml(const SuperTooltipInfo& tool) const;
   static QString FooterHtml(const QString& footer);
-  void ShowRecord(const TooltipRecord& record, const QRect& toolRect);
+  // A tooltip shown at a button (anchored) goes when the pointer leaves the button.
+  void ShowRecord(const TooltipRecord& record, const QRect& toolRect, bool anchored = false);
+  // Any tooltip goes on the user's next input: a key, a click or the wheel.
+  void OnInput(QEvent* event);
 
   std::map<int, QKeySequence> _accelerators;
   std::vector<QPointer<QWidget>> _tools;
@@ -109,5 +114,7 @@ class CXSuperTooltip : public QWidget {
   bool _plain = false;
   QLabel* _label;
   QTimer _hideTimer;
+  QRect _anchor;  // global; null when not shown at a button
+  std::unique_ptr<QObject> _inputWatch;
   COLORREF _colors[3] = {0xFFFFFF, 0xF6F2F2, 0xE0D4D4};
 };

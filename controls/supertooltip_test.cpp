@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
 
 #include "controls/CommandRouter.h"
 
@@ -131,6 +136,50 @@ TEST(SuperTooltip, ToolbarButtonsShowHeaderBodyAndShortcut) {
   EXPECT_GE(tip.geometry().top(), bar.mapToGlobal(QPoint(0, bar.height())).y());  // below the bar
   // A tool with no text: no tooltip.
   hover(silent);
+  EXPECT_FALSE(tip.isVisible());
+
+  // The tooltip goes on the next input, or when the pointer leaves the button; pointer moves
+  // over the button keep it.
+  QWidget* button = bar.widgetForAction(back);
+  const QPoint inside = button->mapToGlobal(button->rect().center());
+  const QPoint outside = bar.mapToGlobal(QPoint(bar.width() + 40, bar.height() + 40));
+  auto move = [&](QPoint to) {
+    QCursor::setPos(to);
+    QMouseEvent e(QEvent::MouseMove, bar.mapFromGlobal(to), to, Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&bar, &e);
+  };
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier);
+  QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), bar.mapToGlobal(QPointF(1, 1)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QWheelEvent wheel(QPointF(1, 1), bar.mapToGlobal(QPointF(1, 1)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  const std::pair<const char*, std::function<void()>> inputs[] = {
+      {"key", [&] { QApplication::sendEvent(&bar, &key); }},
+      {"click", [&] { QApplication::sendEvent(&bar, &click); }},
+      {"wheel", [&] { QApplication::sendEvent(&bar, &wheel); }},
+      {"pointer left", [&] { move(outside); }},
+  };
+  for (const auto& [name, input] : inputs) {
+    move(inside);
+    hover(back);
+    ASSERT_TRUE(tip.isVisible()) << name;
+    move(inside + QPoint(1, 1));
+    EXPECT_TRUE(tip.isVisible()) << name;
+    input();
+    EXPECT_FALSE(tip.isVisible()) << name;
+  }
+  // Shown at a point (a message below the input), it goes on the next key as well.
+  SuperTooltipInfo message;
+  message.header = QStringLiteral("Избранное");
+  message.body = QStringLiteral("Нет запросов с отобранными словами.");
+  message.toolWindow = &bar;
+  message.rect = QRect(10, 10, 0, 0);
+  tip.ShowAt(message);
+  ASSERT_TRUE(tip.isVisible());
+  move(outside);
+  EXPECT_TRUE(tip.isVisible());
+  QApplication::sendEvent(&bar, &key);
   EXPECT_FALSE(tip.isVisible());
 }
 
