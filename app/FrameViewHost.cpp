@@ -3,9 +3,39 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/MainFrame.h"
 #include "controls/SuperTooltip.h"
+
+namespace {
+
+// A filter panel in a scroll area of its own: in a window too low for the whole panel its
+// lower controls are reached by scrolling. The area is as wide as the panel, and wider by
+// the scroll bar while that shows, so the panel is never cut at its side.
+class PanelScroll : public QScrollArea {
+ public:
+  explicit PanelScroll(QWidget* panel) {
+    setObjectName(QStringLiteral("panelScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setWidget(panel);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+  }
+  QSize sizeHint() const override {
+    QSize size = widget() ? widget()->sizeHint() : QSize(0, 0);
+    if (verticalScrollBar()->maximum() > 0)
+      size.rwidth() += verticalScrollBar()->sizeHint().width();
+    return size;
+  }
+  QSize minimumSizeHint() const override { return QSize(sizeHint().width(), 0); }
+};
+
+}  // namespace
 
 CFrameViewHost::CFrameViewHost(CMainFrame* frame, QHBoxLayout* panels)
     : _frame(frame), _panels(panels) {}
@@ -45,12 +75,16 @@ CCommandRouter* CFrameViewHost::GetFrameRouter() { return &_frame->GetRouter(); 
 
 void CFrameViewHost::ShowControlBar(QWidget* bar, bool show) {
   if (!bar) return;
-  if (_panels->indexOf(bar) < 0) {
+  QWidget* viewport = bar->parentWidget();
+  auto* scroll = dynamic_cast<PanelScroll*>(viewport ? viewport->parentWidget() : nullptr);
+  if (!scroll) {
     // A panel keeps the width its controls ask for; the views take the rest.
-    bar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    _panels->insertWidget(0, bar);
+    scroll = new PanelScroll(bar);
+    _panels->insertWidget(0, scroll);
+    QObject::connect(bar, &QObject::destroyed, scroll, &QObject::deleteLater);
   }
   bar->setVisible(show);
+  scroll->setVisible(show);
 }
 
 bool CFrameViewHost::IsClipboardChordPending() const { return _frame->IsClipboardChordPending(); }

@@ -19,6 +19,7 @@
 
 #include "app/AppIcon.h"
 #include "app/DictionaryViews.h"
+#include "app/FrameExtents.h"
 #include "app/FrameViewHost.h"
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
@@ -332,12 +333,18 @@ void CMainFrame::FitDefaultWidth() {
   KeepFrameOnScreen();
 }
 
-void CMainFrame::KeepFrameOnScreen() {
-  if (isMaximized() || isFullScreen() || !isVisible()) return;
-  const QRect frame = frameGeometry();
+QRect CMainFrame::FrameRect() const {
+  if (const std::optional<QMargins> extents = WindowFrameExtents(winId()))
+    return geometry().marginsAdded(*extents);
+  return frameGeometry();
+}
+
+bool CMainFrame::KeepFrameOnScreen() {
+  if (isMaximized() || isFullScreen() || !isVisible()) return false;
+  const QRect frame = FrameRect();
   QScreen* screen = QGuiApplication::screenAt(frame.center());
   if (!screen) screen = this->screen();
-  if (!screen) return;
+  if (!screen) return false;
   const QRect work = screen->availableGeometry();
   QPoint place = frame.topLeft();
   if (_defaultPlace) {
@@ -350,7 +357,9 @@ void CMainFrame::KeepFrameOnScreen() {
   // Whole on the screen, its title bar first where it is larger than the screen.
   place.setX(std::max(work.left(), std::min(place.x(), work.right() + 1 - frame.width())));
   place.setY(std::max(work.top(), std::min(place.y(), work.bottom() + 1 - frame.height())));
-  if (place != frame.topLeft()) setGeometry(geometry().translated(place - frame.topLeft()));
+  if (place == frame.topLeft()) return false;
+  setGeometry(geometry().translated(place - frame.topLeft()));
+  return true;
 }
 
 void CMainFrame::WatchForFrame() {
@@ -364,16 +373,16 @@ void CMainFrame::WatchForFrame() {
 }
 
 void CMainFrame::OnFrameWatch() {
-  if (!isVisible() || !_frameCheckPending) {
+  if (!isVisible() || !_frameCheckPending || _frameWatchTime.hasExpired(kFrameWaitMs)) {
+    // No frame came in time: the window manager draws none, and the window is whole as it is.
     _frameWatch.stop();
+    _frameCheckPending = false;
     return;
   }
-  if (frameGeometry() != geometry()) {
+  // Moved, the window is looked at again: a window manager still placing a new window may
+  // put it back where it first asked to be.
+  if (FrameRect() != geometry() && !KeepFrameOnScreen()) {
     _frameCheckPending = false;
-    _frameWatch.stop();
-    KeepFrameOnScreen();
-  } else if (_frameWatchTime.hasExpired(kFrameWaitMs)) {
-    // No frame came: the window manager draws none, and the window is whole as it is.
     _frameWatch.stop();
   }
 }

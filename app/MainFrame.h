@@ -144,8 +144,10 @@ class CMainFrame : public QMainWindow {
   // view's title whole.
   void FitDefaultWidth();
   // Moves the window so that its frame lies whole on its screen; at the default place,
-  // the frame keeps the default margins.
-  void KeepFrameOnScreen();
+  // the frame keeps the default margins. False when it was there already.
+  bool KeepFrameOnScreen();
+  // The window with the frame the window manager drew, as the user sees it.
+  QRect FrameRect() const;
   void WatchForFrame();
   void OnFrameWatch();
   static constexpr int kFrameWaitMs = 3000;

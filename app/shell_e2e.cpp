@@ -648,3 +648,27 @@ TEST_F(DesktopWithWindowManager, ARestartShowsTheWindowExactlyWhereItWasAndWhole
   EXPECT_EQ(framedPlace(program).window, chosen.window);
   EXPECT_EQ(terminate(program), 0);
 }
+
+// Made as small as the window manager lets it, the window keeps its input and a few lines of
+// the card whole; the filter panel, too low then, scrolls.
+TEST_F(DesktopWithWindowManager, TheWindowShrinksNoFurtherThanItsInputAndCardNeed) {
+  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+  auto [program, window] = startFocused();
+  ASSERT_FALSE(waitDictionaryCard(window, QStringLiteral("Рифмы")).isNull());
+  const QRect before = _x.placeOnScreen(window);
+  _x.resize(window, 60, 40);
+  QRect now;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        now = _x.placeOnScreen(window);
+        return now.size() != before.size();
+      },
+      10000));
+  QTest::qWait(500);  // the window manager may answer the program's minimum in steps
+  now = _x.placeOnScreen(window);
+  EXPECT_GE(now.width(), 250);
+  EXPECT_GE(now.height(), 180);
+  EXPECT_LT(now.height(), before.height());
+  saveShot(_x.grab(window), "shell_smallest_window.png");
+  EXPECT_EQ(terminate(program), 0);
+}

@@ -5,11 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -21,6 +24,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/FrameViewHost.h"
 #include "app/HookDll.h"
 #include "app/LyrvaneApp.h"
 #include "app/MainFrame.h"
@@ -600,3 +604,51 @@ TEST(SystemTray, TheCaptionFliesToTheTrayAndBackOnlyWithTheDesktopsEffectsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel as tall as a filter panel's controls reach.
+class TallPanel : public QWidget {
+ public:
+  QSize sizeHint() const override { return QSize(120, 400); }
+  QSize minimumSizeHint() const override { return QSize(120, 400); }
+};
+
+}  // namespace
+
+// In a window too low for it, a filter panel scrolls, and its scroll bar is added to its
+// width rather than cutting it.
+TEST(FrameViewHost, APanelTooTallForTheWindowScrollsWholeInWidth) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return true; };
+  CMainFrame frame(options);
+  QWidget window;
+  auto* row = new QHBoxLayout(&window);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(new QWidget(&window), 1);
+  CFrameViewHost host(&frame, row);
+  auto* panel = new TallPanel;
+  host.ShowControlBar(panel, true);
+  window.resize(400, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("panelScroll"));
+  ASSERT_TRUE(scroll);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 2000));
+  EXPECT_EQ(panel->height(), 400);
+  EXPECT_EQ(panel->width(), 120);
+  EXPECT_GE(scroll->width(), 120 + bar->width());
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(panel->mapTo(&window, QPoint(0, panel->height())).y(), scroll->height());
+
+  // Tall enough, the window shows it whole without a scroll bar.
+  window.resize(400, 500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 2000));
+  EXPECT_EQ(scroll->width(), 120);
+  host.ShowControlBar(panel, false);
+  EXPECT_FALSE(scroll->isVisible());
+  // A panel the view replaces takes its scroll area with it.
+  delete panel;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.findChild<QScrollArea*>(); }, 2000));
+}

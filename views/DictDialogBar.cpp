@@ -159,6 +159,15 @@ QRect CDictDialogBar::MapDialogRect(const QRect& units) const {
                MulDiv(units.height(), cy, 8));
 }
 
+QSize CDictDialogBar::minimumSizeHint() const {
+  // Low enough to show its lowest control whole, wherever the dictionary list put it.
+  int bottom = 0;
+  for (const auto& [id, w] : _controls)
+    if (w && !w->isHidden()) bottom = std::max(bottom, w->geometry().bottom());
+  if (_list && !_list->isHidden()) bottom = std::max(bottom, _list->geometry().bottom());
+  return QSize(sizeHint().width(), bottom > 0 ? bottom + 5 : 0);
+}
+
 QSize CDictDialogBar::sizeHint() const {
   const PanelTemplate* t = FindPanelTemplate(_templateId);
   if (!t) return QSize();
@@ -497,9 +506,11 @@ void CDictDialogBar::RepositionControls() {
   if (top == INT_MAX) return;
   if (_defaultTop < 0) _defaultTop = top;
   const int dy = _defaultTop + offset - top;
-  if (dy != 0)
+  if (dy != 0) {
     for (const auto& [id, w] : _controls)
       if (w) w->move(w->x(), w->y() + dy);
+    updateGeometry();
+  }
   update();
 }
 

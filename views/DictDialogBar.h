@@ -185,6 +185,7 @@ class CDictDialogBar : public QWidget {
   // The panel's size in pixels: its template's size, wider by what the style needs for
   // the longest item of its drop-down lists to show whole when chosen.
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
   // The pixels the panel needs beyond its template's width (0 when the items fit).
   int ExtraWidthForItems() const;
 

@@ -260,6 +260,14 @@ bool CWordView::CancelInput() {
 
 bool CWordView::SetInputWord(const Word& word) { return wordInput->Edit()->SetWord(word); }
 
+QSize CWordView::minimumSizeHint() const {
+  int height = wordInput->sizeHint().height() + 6 * fontMetrics().height();
+  if (toolBar) height += toolBar->GetBarHeight();
+  if (const CToolBarEx* options = GetOptionsBar(); options && options != toolBar)
+    height += options->GetBarHeight();
+  return QSize(24 * fontMetrics().averageCharWidth() + 80, height);
+}
+
 QRect CWordView::GetWordInputRect() const {
   const QRect content = GetContentRect();
   const int h = wordInput->sizeHint().height();

@@ -146,6 +146,9 @@ class CWordView : public CShellView, public CViewMeter {
   void hideEvent(QHideEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  // Room for the bars, the word input and a few lines of the card: a window made smaller
+  // than that would cut the input.
+  QSize minimumSizeHint() const override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   // WM_KEYUP of the base: Backspace goes back, Enter stops a run or focuses the input.

@@ -256,6 +256,11 @@ QRect XClient::frameOnScreen(unsigned long window) {
   return placeOnScreen(top);
 }
 
+void XClient::resize(unsigned long window, int width, int height) {
+  XResizeWindow(D, window, unsigned(width), unsigned(height));
+  XSync(D, False);
+}
+
 bool XClient::windowManagerRunning() {
   Atom type = 0;
   int format = 0;

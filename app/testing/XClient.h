@@ -49,6 +49,8 @@ class XClient {
   // put around it (its ancestor just below the root; the window itself when unframed).
   QRect placeOnScreen(unsigned long window);
   QRect frameOnScreen(unsigned long window);
+  // Asks for a new size of a window, as the user dragging its border does.
+  void resize(unsigned long window, int width, int height);
   // Whether a window manager runs (it names its check window on the root).
   bool windowManagerRunning();
   // Whether a notification area runs (its selection has an owner).
