@@ -324,7 +324,9 @@ const char kShellScript[] = R"JS(
         if (!columns.length) rows = wl.getElementsByTagName('b').length + (wl._words || 0);
         height = rows * fontPx * 1.17;
       }
-      wl.style.containIntrinsicSize = 'auto ' + Math.ceil(height) + 'px';
+      // A plain length: with "auto" the engine would remember each laid out size through
+      // a resize observer of its own, whose notices loop while blocks come and go.
+      wl.style.containIntrinsicSize = Math.ceil(height) + 'px';
       // Words still to come keep their room, so the scroll bar does not creep.
       if (wl._pending) wl.style.minHeight = Math.ceil(height) + 'px';
     }

@@ -245,6 +245,11 @@ TEST(HtmlWordList, ALongListIsAsLongAsItsWordsAndItsLastWordAnswers) {
   LongList fixture;
   CHtmlWordListCtrl* ctrl = fixture.ctrl;
   ASSERT_TRUE(WaitForPage(*ctrl));
+  // The page's errors, such as a resize observer's notices that loop while the blocks are
+  // laid out and dropped as they scroll by.
+  Eval(*ctrl,
+       "window.errors=[];window.addEventListener('error',function(e){window.errors.push(e.message)}"
+       ")");
   const int n = LongList::kWords;
   CoreLib::CPtr<TestWordList>& list = fixture.list;
   for (int mode : {1, 0}) {
@@ -268,7 +273,15 @@ TEST(HtmlWordList, ALongListIsAsLongAsItsWordsAndItsLastWordAnswers) {
     ASSERT_TRUE(Inner(*ctrl)->rect().contains(last)) << mode << ": " << last.y();
     QTest::mouseClick(Inner(*ctrl), Qt::LeftButton, {}, last);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ctrl->GetFocusedIndex() == n - 1; })) << mode;
+    ctrl->ScrollByKey(Qt::Key_Home, true);
+    ASSERT_TRUE(WaitShown(*ctrl));
   }
+  // Two frames drawn after the last scroll: the notices of its layout have come by then.
+  Eval(*ctrl,
+       "window.framed=false;requestAnimationFrame(function(){"
+       "requestAnimationFrame(function(){window.framed=true})})");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Eval(*ctrl, "window.framed").toBool(); }, 10000));
+  EXPECT_EQ(Eval(*ctrl, "window.errors.join('|')").toString().toStdString(), "");
 }
 
 // The words off the screen reach the page after it has shown the others: a word shown
