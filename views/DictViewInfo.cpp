@@ -63,6 +63,10 @@ void FillAboutPage(StrEx& page, const LyrvaneAppSettings& settings, const StrEx&
   FillPlaceholder(page, "%LAST_APP_VERSION_CLASS%", lastClass);
   FillPlaceholder(page, "%CHECK_APP_UPDATE_CLASS%", checkClass);
   FillPlaceholder(page, "%IS_APP_VERSION_CURRENT%", currentClass);
+  // The program's site is the one its updates come from: with none set the row is hidden,
+  // never filled with an address that leads nowhere.
+  FillPlaceholder(page, "%APP_SITE_CLASS%", hasUpdateSite ? "show" : "hide");
+  FillPlaceholder(page, "%APP_SITE_URL%", hasUpdateSite ? settings.UpdateSiteURL.c_str() : "");
 }
 
 }  // namespace InfoPages
@@ -121,6 +125,11 @@ void CDictView::BuildSettingsPage() {
   const LyrvaneAppSettings& s = GetAppSettings();
   for (const InfoPages::FormCheck& check : InfoPages::kFormChecks)
     card->SetCheckBox(QString::fromLatin1(check.id), s.*check.setting);
+  // With no update site there is nothing to check: the setting shows as unavailable.
+  const QString updateCheck = QStringLiteral("IDC_CHECK_UPDATE_CHECK");
+  const bool updates = host->HasUpdateSite();
+  if (!updates) card->SetCheckBox(updateCheck, false);
+  card->EnableElement(updateCheck, updates);
   card->SetCheckBox(QStringLiteral("ID_PINNED"), s.IsPinnedWindow);
   card->EnableElement(QStringLiteral("IDC_COPY_FORMAT_COMBO"), s.IsCopyToClipboardEnabled);
   card->SetSelectIndex(QStringLiteral("IDC_COPY_FORMAT_COMBO"), s.WordListFormatForClipboard);

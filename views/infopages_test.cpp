@@ -76,6 +76,20 @@ TEST(InfoPages, AboutPageVersionBlockFollowsTheLastCheck) {
     InfoPages::FillAboutPage(page, settings, StrEx("3.7.0.0"), c.hasUpdateSite);
     EXPECT_STREQ(page.c_str(), c.expected) << c.lastVersion;
   }
+  // The site's row links the update site, and is hidden when none is set: the page names
+  // no placeholder address.
+  StrEx about = InfoPages::LoadPage(InfoPages::aboutPage);
+  EXPECT_FALSE(Contains(about, "example."));
+  LyrvaneAppSettings settings;
+  settings.UpdateSiteURL = StrEx("https://updates.lyrvane.test/");
+  StrEx withSite = about;
+  InfoPages::FillAboutPage(withSite, settings, StrEx("3.7.0.0"), true);
+  EXPECT_TRUE(Contains(withSite,
+                       "<tr class=\"show\"><td>Сайт программы: <a "
+                       "href=\"https://updates.lyrvane.test/\">https://updates.lyrvane.test/</a>"));
+  settings.UpdateSiteURL = StrEx();
+  InfoPages::FillAboutPage(about, settings, StrEx("3.7.0.0"), false);
+  EXPECT_TRUE(Contains(about, "<tr class=\"hide\"><td>Сайт программы: <a href=\"\">"));
 }
 
 TEST(InfoPages, ResourcesAreThereWithTheirControls) {
@@ -219,6 +233,9 @@ TEST_F(InfoPagesView, SettingsFollowThePageAndAreSaved) {
   EXPECT_EQ(view.GetToolBar()->GetTitle(), "Настройки");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Checked("IDC_CLIPBOARD_CHECK"); }));
   EXPECT_FALSE(Checked("IDC_CTRL_C_C_CHECK"));
+  // No update site is set: the update check shows as unavailable, not ticked.
+  EXPECT_FALSE(Checked("IDC_CHECK_UPDATE_CHECK"));
+  EXPECT_TRUE(Eval(card(), "document.getElementById('IDC_CHECK_UPDATE_CHECK').disabled").toBool());
 
   // Ticking Ctrl+C+C switches the chord on at once.
   Click("IDC_CTRL_C_C_CHECK");
