@@ -531,9 +531,11 @@ std::u16string DictInfo::descriptionPagePath(std::u16string_view path) {
 std::u16string DictInfo::getDescriptionPagePath() const { return descriptionPagePath(_path); }
 
 bool DictInfo::writeDescriptionPage(std::u16string_view path, bool details) {
+  // The page travels with the program folder (installed, copied, moved): its style sheets
+  // are named beside it, never by the folder it was written in nor above it.
   CoreLib::HtmlPageSettings settings(false);
+  settings.fileUrls = false;
   settings.addStyleSheet(u"main.css");
-  settings.addStyleSheet(u"../../main.css");
   settings.addStyleSheet(CoreLib::Path(CoreLib::Path::withExtension(path, u"css")).getFileName());
   CoreLib::HtmlPage page(settings);
   page.getHtml() = settings.writeHead();

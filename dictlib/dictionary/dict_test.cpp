@@ -505,7 +505,13 @@ TEST_F(Dictionaries, DescriptionCardAndPage) {
   // The page written beside the dictionary gives its description back.
   const std::string pageText = readFile(dir.path("words_desc.htm"));
   EXPECT_NE(pageText.find("<div class='help'>"), std::string::npos);
-  EXPECT_NE(pageText.find("words.css"), std::string::npos);
+  // It names its style sheets beside itself, and no folder: it is valid wherever the
+  // program folder goes.
+  EXPECT_NE(pageText.find("<link href=\"main.css\""), std::string::npos) << pageText;
+  EXPECT_NE(pageText.find("<link href=\"words.css\""), std::string::npos) << pageText;
+  EXPECT_EQ(pageText.find(dir.dir().string()), std::string::npos) << pageText;
+  EXPECT_EQ(pageText.find("file:"), std::string::npos) << pageText;
+  EXPECT_EQ(pageText.find(".."), std::string::npos) << pageText;
   WordListDict back;
   ASSERT_TRUE(back.loadFromFile(dir.path16("words.dic")));
   back.setDescription("");
