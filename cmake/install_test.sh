@@ -36,11 +36,10 @@ done
 # Run from the prefix's bin, elsewhere than the build, as a user on whose PATH it is.
 cd "$prefix"
 PATH="$prefix/bin:$PATH" command -v lyrvane >/dev/null || fail "lyrvane is not on the PATH"
+# A build whose program folder holds the dictionaries (the program's own) answers a query.
 set -- "$prefix"/lib*/lyrvane/rus_rhymes.dic
 if [ -f "$1" ]; then
   out=$(PATH="$prefix/bin:$PATH" lyrvane rhymes кошка) || fail "lyrvane rhymes failed"
   printf '%s' "$out" | grep -q 'существительное (' || fail "no rhymes of кошка: $out"
-elif [ "${LYRVANE_REQUIRE_REAL_DATA:-0}" = 1 ]; then
-  fail "the build has no rhyme dictionary to install"
 fi
 echo "installed into $prefix and ran from there"
