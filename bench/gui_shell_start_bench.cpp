@@ -2,12 +2,18 @@
 // under xvfb-run), started from a program folder of its own with private user folders,
 // as a user starts it. The resident memory (kB) is reported as counters: the program's
 // when its window shows, its own three seconds later (the views' cards made), and then
-// with the web engine's helper processes it started.
+// with the web engine's helper processes it started. A second benchmark times the start
+// to the first card painted and then types twenty queries, reporting the proportional
+// memory (PSS) of the whole process tree after the start and after the queries.
+#include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
+#include <QString>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +21,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/testing/Pictures.h"
 #include "app/testing/XClient.h"
 #include "platform/TempDirTesting.h"
 
@@ -60,6 +68,171 @@ long treeResidentKb(pid_t root) {
   }
   return total;
 }
+
+// The program and every process it started, with each one's proportional share of the
+// memory it uses (shared pages counted once over the processes that share them).
+struct TreeMemory {
+  long pssKb = 0;
+  int processes = 0;
+};
+
+TreeMemory treeMemory(pid_t root) {
+  TreeMemory m;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = pid_t(std::atol(name.c_str()));
+    for (pid_t p = pid; p > 1; p = parentOf(p))
+      if (p == root) {
+        std::ifstream rollup("/proc/" + name + "/smaps_rollup");
+        std::string line;
+        while (std::getline(rollup, line))
+          if (line.rfind("Pss:", 0) == 0) m.pssKb += std::atol(line.c_str() + 4);
+        ++m.processes;
+        break;
+      }
+  }
+  return m;
+}
+
+// The card of the view: right of the filter panel, below the word input.
+QRect cardArea(const QImage& image) {
+  return QRect(image.width() * 45 / 100, image.height() * 35 / 100, image.width() * 50 / 100,
+               image.height() * 40 / 100);
+}
+
+void BM_FirstCardAndTwentyQueries(benchmark::State& state) {
+  XClient x;
+  if (!x.ok()) {
+    state.SkipWithError("no X display (run under xvfb-run)");
+    return;
+  }
+  if (!fs::exists(fs::path(LYRVANE_RELEASE_BIN_DIR) / "rus_rhymes.dic")) {
+    state.SkipWithError("the dictionaries were not built");
+    return;
+  }
+  Platform::Testing::TempDir dir("lyrvane_memory_bench_");
+  const fs::path bin = dir.dir() / "bin";
+  fs::create_directories(bin);
+  for (const char* name : {"lyrvane-desktop", "LyrvaneHook.so"})
+    fs::copy_file(fs::path(LYRVANE_BIN_DIR) / name, bin / name);
+  for (const char* folder : {LYRVANE_BIN_DIR, LYRVANE_RELEASE_BIN_DIR})
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string ext = e.path().extension().string();
+      const fs::path link = bin / e.path().filename();
+      if ((ext == ".dic" || ext == ".htm" || ext == ".css" || ext == ".png" || ext == ".txt") &&
+          !fs::exists(link))
+        fs::create_symlink(e.path(), link);
+    }
+  fs::create_directories(dir.dir() / "run");
+  fs::permissions(dir.dir() / "run", fs::perms::owner_all);
+  const std::string program = (bin / "lyrvane-desktop").string();
+  const std::string runtime = (dir.dir() / "run").string();
+  const std::string config = (dir.dir() / "config").string();
+  const char* const words[] = {"кошка", "время", "человек", "дорога", "жизнь", "рука",  "слово",
+                               "место", "друг",  "сирень",  "ночь",   "город", "земля", "вода",
+                               "отец",  "мечта", "весна",   "любовь", "окно",  "звезда"};
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+  };
+
+  TreeMemory started, queried;
+  double queryTotal = 0;
+  std::vector<double> toCard;  // ms from Enter to the card changing, every query
+  for (auto _ : state) {
+    fs::remove(bin / "Lyrvane.ini");
+    for (const auto& e : fs::directory_iterator(bin))
+      if (e.path().filename().string().rfind("history_", 0) == 0) fs::remove(e.path());
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The first card painted: text in the card's place of the window.
+    unsigned long window = 0;
+    QImage card;
+    bool painted = false;
+    while (!painted && seconds(start) < 30) {
+      window = x.mainWindowOf(pid).id;
+      if (window) {
+        const QImage shot = x.grab(window);
+        painted = !shot.isNull() && AppTesting::Ink(shot, cardArea(shot)) > 150;
+        if (painted) card = shot;
+      }
+      if (!painted) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    state.SetIterationTime(seconds(start));
+    if (!painted) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      state.SkipWithError("no card was painted");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    started = treeMemory(pid);
+
+    // Twenty queries typed as a user types them, each waited for until its card stands.
+    x.focus(window);
+    const auto queries = Clock::now();
+    // The window once it has stood still for a few looks (what was typed is drawn).
+    auto settled = [&] {
+      QImage last = x.grab(window);
+      const auto from = Clock::now();
+      for (int same = 0; same < 3 && seconds(from) < 5;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const QImage now = x.grab(window);
+        same = now == last ? same + 1 : 0;
+        last = now;
+      }
+      return last;
+    };
+    for (const char* word : words) {
+      x.type(QString::fromUtf8(word));
+      const QImage before = settled();
+      x.key(XK_Return);
+      QImage last = before;
+      int same = 0;
+      bool seen = false;
+      const auto asked = Clock::now();
+      while (seconds(asked) < 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const QImage now = x.grab(window);
+        const bool changed = now.copy(cardArea(now)) != before.copy(cardArea(before));
+        if (changed && !seen) {
+          seen = true;
+          toCard.push_back(seconds(asked) * 1000);
+        }
+        same = changed && now == last ? same + 1 : 0;
+        last = now;
+        if (same >= 3) break;
+      }
+    }
+    queryTotal += seconds(queries);
+    queried = treeMemory(pid);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  state.counters["pss_after_start_MiB"] = double(started.pssKb) / 1024;
+  state.counters["pss_after_20_queries_MiB"] = double(queried.pssKb) / 1024;
+  state.counters["processes"] = queried.processes;
+  state.counters["s_for_20_queries"] =
+      benchmark::Counter(queryTotal, benchmark::Counter::kAvgIterations);
+  if (!toCard.empty()) {
+    std::sort(toCard.begin(), toCard.end());
+    state.counters["enter_to_card_median_ms"] = toCard[toCard.size() / 2];
+  }
+}
+BENCHMARK(BM_FirstCardAndTwentyQueries)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
 
 void BM_StartToMainWindow(benchmark::State& state) {
   XClient x;
