@@ -10,6 +10,7 @@
 // the host or the view) live beside it.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -228,6 +229,13 @@ class SimpleBrowser : public QWidget {
   void OnPageEvent(const QVariantMap& m);
   void OnPageShown(int seq);
   void UpdateForms(const QVariantList& forms);
+  // A press of the user's reached the view (a button let go, Space or Enter typed): it
+  // lets the click the page reports after it through.
+  void NoteUserInput();
+  bool TakeUserClick(const QString& type);
+  // How long the user's input stands for the click that follows it (a loaded machine can
+  // take a while to report it).
+  static constexpr qint64 kUserInputMs = 5000;
 
   QWebEngineView* _view = nullptr;
   CCustomControlSite* _site = nullptr;
@@ -240,4 +248,6 @@ class SimpleBrowser : public QWidget {
   QStringList _scripts;
   int _shownSeq = 0;
   QMap<QString, HtmlFormValue> _forms;
+  QElapsedTimer _userInput, _userClick;
+  int _userClicks = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
+#include "controls/ActiveHtmlFilter.h"
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/Toolbars.h"
 #include "controls/WordListColumns.h"
@@ -141,6 +142,8 @@ bool CDictView::ShowDictionaryAbout(const StrEx& text) {
   toolBar->SetTitle(GetViewTitle());
   card->ClearBody();
   StrEx html = GetDictionaryInfoHtml(text);
+  // A description is the dictionary maker's HTML.
+  RemoveActiveHtml(html);
   FixHtmlForLegacyBrowser(html);
   card->AppendHtml(html);
   SetInputWord(pageWord(dictionaryAbout));

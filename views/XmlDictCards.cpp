@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "controls/ActiveHtmlFilter.h"
 #include "controls/LegacyHtmlFilter.h"
 #include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
@@ -142,6 +143,8 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
         } catch (const std::invalid_argument& error) {
           card = failedCard(e->key, error.what());
         }
+        // The card is the dictionary's stylesheet's work, which a third party may write.
+        RemoveActiveHtml(card);
         if (options.legacyFilter) FixHtmlForLegacyBrowser(card);
         cards += card;
         ++page.cardCount;

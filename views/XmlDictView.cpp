@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
+#include "controls/ActiveHtmlFilter.h"
 #include "controls/ExceptionBoundary.h"
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/ListCtrlEx.h"
@@ -373,6 +374,8 @@ bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
   SetCardKind(5);
   SetCardShown(true);
   CoreLib::StrEx html = GetDictionaryInfoHtml(name);
+  // A description is the dictionary maker's HTML.
+  RemoveActiveHtml(html);
   FixHtmlForLegacyBrowser(html);
   card->SetWords(nullptr, false);
   card->ClearBody();
