@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <atomic>
+#include <fstream>
+#include <thread>
 
 #include "app/MainFrame.h"
 #include "app/UpdateCheck.h"
@@ -55,6 +61,14 @@ TEST(UpdateRules, OnlyPlainAnswersAndAddressesOnTheUpdateSitePass) {
       {"https://lyrvane.example/updates/", "https://lyrvane.example/updates/lyrvane_info.txt"},
       {"http://127.0.0.1:8080", "http://127.0.0.1:8080/lyrvane_info.txt"},
       {"http://localhost", "http://localhost/lyrvane_info.txt"},
+      {"http://[::1]:81/", "http://[::1]:81/lyrvane_info.txt"},
+      // The loopback address in spellings a reader would not take for it.
+      {"http://2130706433", ""},
+      {"http://0x7f000001", ""},
+      {"http://127.1", ""},
+      {"http://[::ffff:127.0.0.1]", ""},
+      {"http://127.0.0.1.evil.example", ""},
+      {"http://localhost.evil.example", ""},
       {"", ""},
       {"http://lyrvane.example", ""},
       {"ftp://lyrvane.example", ""},
@@ -223,6 +237,102 @@ TEST_F(UpdateCheckTest, EachCheckKeepsItsOwnState) {
   ASSERT_TRUE(check.Start(_site.url(), true));
   ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 10000));
   EXPECT_EQ(results[1], std::make_pair(true, false));
+}
+
+// An update site of a thread of its own that answers in chunks without end until the other
+// side closes the connection: as fast as the connection takes them, or one letter at a
+// time with a pause between.
+class EndlessSite {
+ public:
+  explicit EndlessSite(bool drip = false) {
+    _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (::bind(_listener, reinterpret_cast<sockaddr*>(&a), size) != 0 ||
+        ::listen(_listener, 4) != 0 ||
+        ::getsockname(_listener, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+      return;
+    _port = ntohs(a.sin_port);
+    _thread = std::thread([this, drip] {
+      const int c = ::accept(_listener, nullptr, nullptr);
+      if (c < 0) return;
+      // A small send buffer: what is sent is then about what the other side took in.
+      const int buffer = 64 * 1024;
+      ::setsockopt(c, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+      char request[4096];
+      (void)::recv(c, request, sizeof request, 0);
+      const char head[] = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+      const std::string chunk =
+          drip ? std::string("1\r\n9\r\n") : "4000\r\n" + std::string(0x4000, '9') + "\r\n";
+      bool ok = ::send(c, head, sizeof head - 1, MSG_NOSIGNAL) > 0;
+      while (ok && !_stop) {
+        ok = ::send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0;
+        if (ok) _sent += chunk.size();
+        if (drip) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      ::close(c);
+      _closed = true;
+    });
+  }
+  ~EndlessSite() {
+    _stop = true;
+    ::shutdown(_listener, SHUT_RDWR);
+    if (_thread.joinable()) _thread.join();
+    ::close(_listener);
+  }
+  QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(_port); }
+  bool closed() const { return _closed; }
+  std::uint64_t sent() const { return _sent; }
+
+ private:
+  int _listener = -1;
+  int _port = 0;
+  std::thread _thread;
+  std::atomic<bool> _stop{false}, _closed{false};
+  std::atomic<std::uint64_t> _sent{0};
+};
+
+// The resident memory of this process in megabytes.
+long residentMb() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+// The cap or the time-out, whichever comes first, ends the check and its connection, and
+// the memory stays small.
+TEST(UpdateCheck, AnEndlessAnswerEndsAtItsCapOrTimeOutWithItsConnection) {
+  for (const bool drip : {false, true}) {
+    EndlessSite site(drip);
+    ASSERT_FALSE(site.url().endsWith(QLatin1String(":0")));
+    CUpdateCheck check(nullptr);
+    check.SetTimeout(drip ? 500 : 20000);
+    QString error;
+    bool done = false;
+    QObject::connect(&check, &CUpdateCheck::finished,
+                     [&](bool, bool ok, const UpdateInfo&, const QString& why) {
+                       EXPECT_FALSE(ok);
+                       error = why;
+                       done = true;
+                     });
+    const long before = residentMb();
+    ASSERT_TRUE(check.Start(site.url(), false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000)) << site.sent() << " bytes sent";
+    if (!drip) {
+      EXPECT_EQ(error, QStringLiteral("the answer is too long"));
+    }
+    EXPECT_EQ(check.RunningCount(), 0);
+    // The site sees its connection closed: nothing goes on reading.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.closed(); }, 10000)) << drip;
+    const long grown = residentMb() - before;
+    std::printf("%s answer: %llu bytes sent, %ld MB grown\n", drip ? "dripping" : "endless",
+                static_cast<unsigned long long>(site.sent()), grown);
+    // Past the cap nothing is read on: what was sent is what the connection holds.
+    EXPECT_LT(site.sent(), 8u << 20);
+    EXPECT_LT(grown, 16);
+  }
 }
 
 }  // namespace
