@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "corelib/ActiveHtml.h"
 #include "corelib/Alphabet.h"
 #include "corelib/Shell.h"
 #include "dictlib/textdict/DictEntries.h"
@@ -200,7 +201,11 @@ class CardFrontEnd : public QueryCommand {
         if (!page.isEmpty()) page += "<div class='cards_splitter'></div>\n";
         for (const auto& e : entries) {
           try {
-            page += maker.makeCard(e->index);
+            // The card is the dictionary's stylesheet's work: a page of ours runs no
+            // script of a third party's.
+            CoreLib::StrEx card = maker.makeCard(e->index);
+            CoreLib::removeActiveHtml(card);
+            page += card;
             page += "\n";
           } catch (const SemanticsLib::XmlDocumentError& error) {
             page += errorCard(e->key, error.what());

@@ -5,10 +5,10 @@
 
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
-#include "controls/ActiveHtmlFilter.h"
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/Toolbars.h"
 #include "controls/WordListColumns.h"
+#include "corelib/ActiveHtml.h"
 #include "corelib/HtmlText.h"
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeSettings.h"
@@ -143,7 +143,7 @@ bool CDictView::ShowDictionaryAbout(const StrEx& text) {
   card->ClearBody();
   StrEx html = GetDictionaryInfoHtml(text);
   // A description is the dictionary maker's HTML.
-  RemoveActiveHtml(html);
+  CoreLib::removeActiveHtml(html);
   FixHtmlForLegacyBrowser(html);
   card->AppendHtml(html);
   SetInputWord(pageWord(dictionaryAbout));

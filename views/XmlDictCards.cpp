@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "controls/ActiveHtmlFilter.h"
 #include "controls/LegacyHtmlFilter.h"
+#include "corelib/ActiveHtml.h"
 #include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
 #include "dictlib/textdict/DictEntries.h"
@@ -144,7 +144,7 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
           card = failedCard(e->key, error.what());
         }
         // The card is the dictionary's stylesheet's work, which a third party may write.
-        RemoveActiveHtml(card);
+        CoreLib::removeActiveHtml(card);
         if (options.legacyFilter) FixHtmlForLegacyBrowser(card);
         cards += card;
         ++page.cardCount;

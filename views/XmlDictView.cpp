@@ -8,11 +8,11 @@
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
-#include "controls/ActiveHtmlFilter.h"
 #include "controls/ExceptionBoundary.h"
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/ListCtrlEx.h"
 #include "controls/WordListColumns.h"
+#include "corelib/ActiveHtml.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/settings/GeneralSettings.h"
@@ -375,7 +375,7 @@ bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
   SetCardShown(true);
   CoreLib::StrEx html = GetDictionaryInfoHtml(name);
   // A description is the dictionary maker's HTML.
-  RemoveActiveHtml(html);
+  CoreLib::removeActiveHtml(html);
   FixHtmlForLegacyBrowser(html);
   card->SetWords(nullptr, false);
   card->ClearBody();

@@ -1,7 +1,9 @@
-#include "controls/ActiveHtmlFilter.h"
+#include "corelib/ActiveHtml.h"
 
 #include <string>
 #include <string_view>
+
+namespace CoreLib {
 
 namespace {
 
@@ -112,7 +114,7 @@ std::size_t tagEnd(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-bool RemoveActiveHtml(CoreLib::StrEx& html) {
+bool removeActiveHtml(StrEx& html) {
   const std::string_view text(html.c_str(), std::size_t(html.length()));
   if (text.find('<') == std::string_view::npos) return false;
   std::string out;
@@ -202,6 +204,8 @@ bool RemoveActiveHtml(CoreLib::StrEx& html) {
     out.append(text.substr(stop, end - stop));
     i = end;
   }
-  if (changed) html = CoreLib::StrEx(CoreLib::Str(out.c_str(), int(out.size())));
+  if (changed) html = StrEx(Str(out.c_str(), int(out.size())));
   return changed;
 }
+
+}  // namespace CoreLib

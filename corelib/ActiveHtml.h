@@ -8,4 +8,8 @@
 #include "corelib/StrEx.h"
 
 // True when anything was taken out. The text is 8-bit HTML (ASCII tags and attributes).
-bool RemoveActiveHtml(CoreLib::StrEx& html);
+namespace CoreLib {
+
+bool removeActiveHtml(StrEx& html);
+
+}  // namespace CoreLib
