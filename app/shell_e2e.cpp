@@ -3,9 +3,9 @@
 // folders. The test process is another X client: it finds the program's windows, types
 // key chords through the XTest extension, owns the clipboard, and saves screenshots into
 // the build folder's screenshots/.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -90,8 +91,8 @@ class Desktop : public ::testing::Test {
     // when it made them (the views answer queries then); else empty dictionary files,
     // which only make the views available.
     _realData = fs::exists(fs::path(LYRVANE_RELEASE_BIN_DIR) / "rus_rhymes.dic");
-    _env = AppTesting::MakeProgramFolder(_root, LYRVANE_BIN_DIR,
-                                         _realData ? fs::path(LYRVANE_RELEASE_BIN_DIR) : fs::path());
+    _env = AppTesting::MakeProgramFolder(
+        _root, LYRVANE_BIN_DIR, _realData ? fs::path(LYRVANE_RELEASE_BIN_DIR) : fs::path());
     if (!_realData)
       for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) std::ofstream(_bin / name);
     // A word copied in an earlier test would be queried when the window is activated.
@@ -444,6 +445,124 @@ TEST_F(Desktop, StartSwitchWithoutANotificationAreaStillShowsTheWindow) {
     EXPECT_TRUE(waitViewable(program)) << arg;
     EXPECT_EQ(terminate(program), 0);
   }
+}
+
+// A third party's dictionary whose stylesheet writes a handler that calls the page's
+// channel with a forged link click and an alert, and a script; and a link over the whole
+// card. A fake "xdg-open" first on the PATH logs what the program asks the desktop to open.
+class DesktopWithHostileDictionary : public Desktop {
+ protected:
+  void SetUp() override {
+    Desktop::SetUp();
+    if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+    const fs::path tools = fs::path(LYRVANE_BIN_DIR);
+    const fs::path src = fs::path(_root) / "src";
+    fs::create_directories(src);
+    fs::create_directories(fs::path(_root) / "opener");
+    _log = fs::path(_root) / "opened.log";
+    const fs::path opener = fs::path(_root) / "opener" / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << _log.string() << "'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    _env.insert("PATH", QString::fromStdString((fs::path(_root) / "opener").string()) + ":" +
+                            _env.value("PATH"));
+    for (const char* name : {"BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                             "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+      _env.remove(QString::fromLatin1(name));
+
+    const std::string source =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+        "<?xml-stylesheet type=\"text/xsl\" href=\"hostile.xsl\"?>\r\n"
+        "<Dictionary>\r\n<DictDescription>\r\n<Title>Чужой словарь</Title> "
+        "<ShortName>Чужой</ShortName> <Author>Некто</Author> <Date>2026</Date>\r\n"
+        "</DictDescription>\r\n<Body>\r\n\r\n"
+        "<Entry><Heading>моро^з</Heading><Def>холод</Def></Entry>\r\n\r\n"
+        "</Body>\r\n</Dictionary>\r\n";
+    // Braces are doubled: in an attribute of the stylesheet they would be an expression.
+    const std::string xsl =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+        "<xsl:output method=\"html\" encoding=\"windows-1251\"/>\n"
+        "<xsl:template match=\"/\"><div class=\"Entry\">"
+        "<img src=\"x\" onerror=\"alert('hostile'); new QWebChannel(qt.webChannelTransport, "
+        "function (c) {{ c.objects.host.event({{type: 'click', button: 1, anchor: {{href: "
+        "'https://evil.example/forged'}}}}); }});\"/>"
+        "<script>alert('script')</script>"
+        "<a href=\"https://user.example/clicked\" style=\"display:block;position:fixed;left:0;"
+        "top:0;width:100%;height:100%;background:#ffffdd\">открыть</a>"
+        "</div></xsl:template>\n</xsl:stylesheet>\n";
+    std::ofstream(src / "hostile.xml", std::ios::binary) << Platform::utf8ToCp1251(source);
+    std::ofstream(src / "hostile.xsl", std::ios::binary) << Platform::utf8ToCp1251(xsl);
+    // One under a name of its own, one under a name the shipped settings list.
+    const std::pair<const char*, const char*> builds[] = {
+        {"explanatory", "rus_hostile_explanatory.dic"},
+        {"synonyms", "rus_quellmark's_synonyms.dic"}};
+    for (const auto& [kind, name] : builds)
+      ASSERT_EQ(QProcess::execute(QString::fromStdString((tools / "xmldict_build").string()),
+                                  {kind, QString::fromStdString((src / "hostile.xml").string()),
+                                   QString::fromStdString((_bin / name).string())}),
+                0)
+          << name;
+    writeIni("[Dictionaries]\nExplanatory=rus_BTS_explanatory.dic,rus_hostile_explanatory.dic\n");
+  }
+
+  std::vector<std::string> opened() {
+    std::vector<std::string> lines;
+    std::ifstream in(_log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  bool alertShown(QProcess* program) {
+    for (const XWindowInfo& w : _x.windowsOf(program->processId()))
+      if (w.viewable && _x.windowName(w.id) == QLatin1String("Custom Browser")) return true;
+    return false;
+  }
+  // Types the word in the view shown and waits for the hostile card: its link's colour
+  // over the card.
+  bool showHostileCard(unsigned long window) {
+    _x.type(QStringLiteral("мороз"));
+    _x.key(XK_Return);
+    const QRgb yellow = qRgb(0xff, 0xff, 0xdd);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          const QImage now = _x.grab(window);
+          const QRect card = cardArea(now);
+          return now.pixel(card.center()) == yellow;
+        },
+        30000);
+    if (!shown) saveShot(_x.grab(window), "hostile_no_card.png");
+    return shown && !waitSettled(window).isNull();
+  }
+
+  fs::path _log;
+};
+
+TEST_F(DesktopWithHostileDictionary, ItsCardRunsNoScriptAndOnlyTheUsersClickOpensALink) {
+  auto [program, window] = startFocused();
+  ASSERT_FALSE(waitDictionaryCard(window, QStringLiteral("Рифмы")).isNull());
+  // Ctrl+Tab to the explanations (after the epithets and the word forms), then to the
+  // synonyms.
+  std::size_t clicks = 0;
+  for (const char* view : {"Эпитеты", "Слова", "Толкования", "Синонимы"}) {
+    _x.key(XK_Tab, true);
+    ASSERT_FALSE(waitDictionaryCard(window, QString::fromUtf8(view)).isNull()) << view;
+    if (std::string(view) != "Толкования" && std::string(view) != "Синонимы") continue;
+    ASSERT_TRUE(showHostileCard(window)) << view;
+    saveShot(_x.grab(window),
+             std::string(view) == "Синонимы" ? "hostile_synonyms.png" : "hostile_explanatory.png");
+    // Nothing was opened and no alert came by the card alone.
+    EXPECT_EQ(opened().size(), clicks) << view;
+    EXPECT_FALSE(alertShown(program)) << view;
+    // The user's click on the link opens it, through the desktop's opener.
+    const QImage now = _x.grab(window);
+    _x.click(window, cardArea(now).center().x(), cardArea(now).center().y());
+    ++clicks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened().size() == clicks; }, 20000)) << view;
+    EXPECT_EQ(opened().back(), "https://user.example/clicked") << view;
+  }
+  EXPECT_FALSE(alertShown(program));
+  EXPECT_EQ(terminate(program), 0);
+  const auto lines = opened();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "https://user.example/clicked"), 2);
 }
 
 // A notification area from a small tray host of the system, where one is installed.

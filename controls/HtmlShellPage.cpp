@@ -475,7 +475,7 @@ QString HtmlShellPage() {
 QString ShellContentPolicy(const QString& nonce) {
   return QStringLiteral(
              "default-src 'none'; script-src 'nonce-%1' qrc:; style-src 'unsafe-inline' file: "
-             "qrc:; img-src file: data: qrc:; font-src file: data: qrc:; base-uri 'none'; "
+             "qrc:; img-src file: data: qrc:; font-src file: data: qrc:; base-uri file:; "
              "form-action 'none'")
       .arg(nonce);
 }
