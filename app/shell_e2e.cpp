@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <sstream>
 
 #include "app/MainFrame.h"
+#include "app/SingleInstance.h"
 #include "app/testing/HistoryFile.h"
 #include "app/testing/Pictures.h"
 #include "app/testing/ProgramFolder.h"
@@ -280,6 +282,29 @@ TEST_F(Desktop, StartsToItsWindowAndASecondStartOnlyHandsOver) {
   const std::string ini = readFile(_bin / "Lyrvane.ini");
   EXPECT_NE(ini.find("DictionaryStatuses=R,"), std::string::npos) << ini;
   EXPECT_NE(ini.find("WindowPlacement="), std::string::npos);
+}
+
+// Two starts at the same moment: one runs, the other only hands over and ends, also when
+// a folder stands where the program's socket goes (then nobody answers the hand-over).
+TEST_F(Desktop, TwoStartsAtTheSameMomentRunOneProgram) {
+  const fs::path socket =
+      fs::path(_root) / "run" / QFileInfo(CSingleInstance::DefaultName()).fileName().toStdString();
+  for (const bool folderAtSocket : {false, false, true}) {
+    if (folderAtSocket) fs::create_directory(socket);
+    QProcess* a = start();
+    QProcess* b = start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning; },
+        30000))
+        << folderAtSocket;
+    QProcess* ended = a->state() == QProcess::NotRunning ? a : b;
+    QProcess* running = ended == a ? b : a;
+    EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit) << folderAtSocket;
+    EXPECT_EQ(ended->exitCode(), 0) << folderAtSocket;
+    ASSERT_TRUE(waitViewable(running)) << folderAtSocket;
+    EXPECT_EQ(running->state(), QProcess::Running) << folderAtSocket;
+    EXPECT_EQ(terminate(running), 0) << folderAtSocket;
+  }
 }
 
 TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt) {

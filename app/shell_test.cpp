@@ -15,9 +15,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -122,6 +125,37 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashIsTakenOverAndStrangersAreIgnored)
   (void)QTest::qWaitFor([&] { return stranger.state() != QLocalSocket::ConnectedState; }, 2000);
   EXPECT_EQ(stranger.state(), QLocalSocket::UnconnectedState);
   EXPECT_EQ(asked.count(), 0);
+}
+
+// Starts at the same moment: exactly one is the program, whatever stands at the socket's
+// path, and the lock goes with the program that held it.
+TEST_F(SingleInstanceTest, OfStartsAtTheSameMomentExactlyOneIsTheProgram) {
+  for (const bool directoryAtSocket : {false, true}) {
+    if (directoryAtSocket) std::filesystem::create_directory(_name.toStdString());
+    constexpr int kStarts = 8;
+    std::vector<CSingleInstance::Claim> claims(kStarts);
+    std::vector<std::unique_ptr<CSingleInstance>> starts;
+    for (int i = 0; i < kStarts; ++i) starts.push_back(std::make_unique<CSingleInstance>(_name));
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kStarts; ++i)
+      threads.emplace_back([&, i] {
+        ++ready;
+        while (ready < kStarts) std::this_thread::yield();
+        claims[std::size_t(i)] = starts[std::size_t(i)]->ClaimInstance();
+      });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(std::count(claims.begin(), claims.end(), CSingleInstance::Claim::mine), 1)
+        << directoryAtSocket;
+    EXPECT_EQ(std::count(claims.begin(), claims.end(), CSingleInstance::Claim::another),
+              kStarts - 1)
+        << directoryAtSocket;
+    // The program ends: the next start is the program.
+    const auto mine = std::find(claims.begin(), claims.end(), CSingleInstance::Claim::mine);
+    starts[std::size_t(mine - claims.begin())].reset();
+    EXPECT_EQ(CSingleInstance(_name).ClaimInstance(), CSingleInstance::Claim::mine)
+        << directoryAtSocket;
+  }
 }
 
 std::string fakeHook() { return LYRVANE_FAKE_HOOK; }
