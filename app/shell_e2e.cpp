@@ -444,6 +444,37 @@ TEST_F(Desktop, SigtermWhileAQueryRunsEndsTheProgramWithItsSessionSaved) {
   }
 }
 
+// A default size in the settings larger than the screen: the window opens whole on the
+// screen, and SIGTERM ends it at once with its place saved.
+TEST_F(Desktop, ADefaultSizeBeyondTheScreenOpensWholeOnItAndSigtermSavesIt) {
+  const QSize screen = _x.grab(_x.rootWindow()).size();
+  for (const char* size : {"100000,100000", "5000,5000"}) {
+    writeIni(std::string("[View]\nMainWindowDefaultSize=") + size + "\n");
+    QProcess* program = start();
+    ASSERT_TRUE(waitViewable(program)) << size;
+    const XWindowInfo window = _x.mainWindowOf(program->processId());
+    EXPECT_LE(window.width, screen.width()) << size;
+    EXPECT_LE(window.height, screen.height()) << size;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(terminate(program), 0) << size;
+    std::printf("%s: %dx%d, ended %lld ms after SIGTERM\n", size, window.width, window.height,
+                static_cast<long long>(timer.elapsed()));
+    // The place saved lies on the screen.
+    const std::string ini = readFile(_bin / "Lyrvane.ini");
+    const std::size_t at = ini.find("WindowPlacement=");
+    ASSERT_NE(at, std::string::npos) << size;
+    WindowPlacementRecord placement;
+    ASSERT_TRUE(
+        placement.parse(CoreLib::StrEx(ini.substr(at + 16, ini.find('\n', at) - at - 16).c_str())))
+        << size;
+    const CoreLib::Rect& r = placement.normalPosition;
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.width() &&
+                r.bottom <= screen.height())
+        << size << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  }
+}
+
 TEST_F(Desktop, WithTheChordSwitchedOffNothingHappens) {
   writeIni("[Application]\nCurrentAppVersion=3.7.0.0\nIsCtrlCcEnabled=-\n");
   QProcess* program = start();

@@ -158,6 +158,23 @@ TEST_F(SingleInstanceTest, OfStartsAtTheSameMomentExactlyOneIsTheProgram) {
   }
 }
 
+TEST(MainFramePlacement, AWindowIsMadeToFitTheScreensFreeArea) {
+  const QRect area(0, 24, 1280, 1000);
+  const struct {
+    QRect wanted, placed;
+  } cases[] = {
+      {{900, 100, 360, 440}, {900, 100, 360, 440}},    // fits: stays
+      {{0, 0, 32767, 32767}, {0, 24, 1280, 1000}},     // larger than the screen
+      {{1200, 900, 5000, 5000}, {0, 24, 1280, 1000}},  // larger, and off the edge
+      {{1100, 900, 360, 440}, {920, 584, 360, 440}},   // over the right and bottom edges
+      {{-500, -500, 360, 440}, {0, 24, 360, 440}},     // over the left and top edges
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CMainFrame::FitInto(c.wanted, area), c.placed)
+        << c.wanted.x() << "," << c.wanted.y() << " " << c.wanted.width() << "x"
+        << c.wanted.height();
+}
+
 std::string fakeHook() { return LYRVANE_FAKE_HOOK; }
 
 int fakeCalls(int which) {
