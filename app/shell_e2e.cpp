@@ -29,6 +29,7 @@
 
 #include "app/MainFrame.h"
 #include "app/SingleInstance.h"
+#include "app/testing/EndlessSite.h"
 #include "app/testing/HistoryFile.h"
 #include "app/testing/Pictures.h"
 #include "app/testing/ProgramFolder.h"
@@ -241,6 +242,27 @@ class Desktop : public ::testing::Test {
 
   void writeIni(const std::string& text) { std::ofstream(_bin / "Lyrvane.ini") << text; }
 
+  // A fake "xdg-open" first on the PATH, which logs what the program asks the desktop to
+  // open; the desktop is left unnamed, so that one is used.
+  void installFakeOpener() {
+    fs::create_directories(fs::path(_root) / "opener");
+    _log = fs::path(_root) / "opened.log";
+    const fs::path opener = fs::path(_root) / "opener" / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << _log.string() << "'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    _env.insert("PATH", QString::fromStdString((fs::path(_root) / "opener").string()) + ":" +
+                            _env.value("PATH"));
+    for (const char* name : {"BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                             "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+      _env.remove(QString::fromLatin1(name));
+  }
+  std::vector<std::string> opened() {
+    std::vector<std::string> lines;
+    std::ifstream in(_log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
   // The words of the rhyme dictionary's history file, newest first, each with the number of
   // times it was queried ("кошка 1").
   std::vector<std::string> historyWords(DictLib::DictType type = DictLib::DictType::rhymes) {
@@ -258,6 +280,7 @@ class Desktop : public ::testing::Test {
   fs::path _bin;
   QProcessEnvironment _env;
   std::vector<std::unique_ptr<QProcess>> _processes;
+  fs::path _log;
 };
 
 TEST_F(Desktop, StartsToItsWindowAndASecondStartOnlyHandsOver) {
@@ -475,6 +498,39 @@ TEST_F(Desktop, ADefaultSizeBeyondTheScreenOpensWholeOnItAndSigtermSavesIt) {
   }
 }
 
+// An update site that answers without end: the program's check takes in no more than the
+// connection holds, ends, and opens nothing; the program's memory stays as it was.
+TEST_F(Desktop, AnEndlessUpdateAnswerIsCutWithItsConnectionAndOpensNothing) {
+  installFakeOpener();
+  AppTesting::EndlessSite site;
+  writeIni(
+      "[CheckUpdate]\nIsCheckUpdateEnabled=+\nCheckUpdateDelayAfterAppStart=0 00:00:01\n"
+      "UpdateSiteURL=" +
+      site.url().toStdString() + "\n");
+  QProcess* program = start();
+  ASSERT_TRUE(waitViewable(program));
+  const std::string pid = std::to_string(program->processId());
+  const long before = AppTesting::ResidentMb(pid);
+  long peak = before;
+  const bool closed = QTest::qWaitFor(
+      [&] {
+        peak = std::max(peak, AppTesting::ResidentMb(pid));
+        return site.closed();
+      },
+      30000);
+  std::printf(
+      "endless update answer: %llu bytes sent, resident %ld MB at the window, %ld MB at most\n",
+      static_cast<unsigned long long>(site.sent()), before, peak);
+  ASSERT_TRUE(closed);
+  EXPECT_LT(site.sent(), 8u << 20);
+  EXPECT_LT(peak - before, 512);
+  EXPECT_EQ(program->state(), QProcess::Running);
+  EXPECT_EQ(terminate(program), 0);
+  EXPECT_TRUE(opened().empty());
+  // The check was made: its date is stored.
+  EXPECT_NE(readFile(_bin / "Lyrvane.ini").find("CheckUpdateLastDate="), std::string::npos);
+}
+
 TEST_F(Desktop, WithTheChordSwitchedOffNothingHappens) {
   writeIni("[Application]\nCurrentAppVersion=3.7.0.0\nIsCtrlCcEnabled=-\n");
   QProcess* program = start();
@@ -514,16 +570,7 @@ class DesktopWithHostileDictionary : public Desktop {
     const fs::path tools = fs::path(LYRVANE_BIN_DIR);
     const fs::path src = fs::path(_root) / "src";
     fs::create_directories(src);
-    fs::create_directories(fs::path(_root) / "opener");
-    _log = fs::path(_root) / "opened.log";
-    const fs::path opener = fs::path(_root) / "opener" / "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << _log.string() << "'\n";
-    fs::permissions(opener, fs::perms::owner_all);
-    _env.insert("PATH", QString::fromStdString((fs::path(_root) / "opener").string()) + ":" +
-                            _env.value("PATH"));
-    for (const char* name : {"BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
-                             "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
-      _env.remove(QString::fromLatin1(name));
+    installFakeOpener();
 
     const std::string source =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
@@ -561,12 +608,6 @@ class DesktopWithHostileDictionary : public Desktop {
     writeIni("[Dictionaries]\nExplanatory=rus_BTS_explanatory.dic,rus_hostile_explanatory.dic\n");
   }
 
-  std::vector<std::string> opened() {
-    std::vector<std::string> lines;
-    std::ifstream in(_log);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
   bool alertShown(QProcess* program) {
     for (const XWindowInfo& w : _x.windowsOf(program->processId()))
       if (w.viewable && _x.windowName(w.id) == QLatin1String("Custom Browser")) return true;
@@ -588,8 +629,6 @@ class DesktopWithHostileDictionary : public Desktop {
     if (!shown) saveShot(_x.grab(window), "hostile_no_card.png");
     return shown && !waitSettled(window).isNull();
   }
-
-  fs::path _log;
 };
 
 TEST_F(DesktopWithHostileDictionary, ItsCardRunsNoScriptAndOnlyTheUsersClickOpensALink) {
