@@ -11,7 +11,6 @@
 #include <QWebEngineHistory>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-#include <algorithm>
 
 #include "controls/ExceptionBoundary.h"
 #include "controls/HtmlShellPage.h"
@@ -499,20 +498,10 @@ void SimpleBrowser::UpdateForms(const QVariantList& forms) {
   }
 }
 
-void SimpleBrowser::NoteUserInput() {
-  if (!_userInput.isValid() || _userInput.hasExpired(kUserInputMs)) _userClicks = 0;
-  _userClicks = std::min(_userClicks + 1, 4);
-  _userInput.start();
-}
+void SimpleBrowser::NoteUserInput() { _userInput.start(); }
 
-bool SimpleBrowser::TakeUserClick(const QString& type) {
-  if (type == QLatin1String("dblclick"))
-    return _userClick.isValid() && !_userClick.hasExpired(kUserInputMs);
-  if (_userClicks <= 0 || !_userInput.isValid() || _userInput.hasExpired(kUserInputMs))
-    return false;
-  --_userClicks;
-  _userClick.start();
-  return true;
+bool SimpleBrowser::IsUserClick() const {
+  return _userInput.isValid() && !_userInput.hasExpired(kUserInputMs);
 }
 
 void SimpleBrowser::OnPageEvent(const QVariantMap& m) {
@@ -520,8 +509,7 @@ void SimpleBrowser::OnPageEvent(const QVariantMap& m) {
   // Clicks act (a link opens, a word is looked up, a setting changes): one counts only
   // when the user's own button or key came before it, so a page that reports a click of
   // its own, with no one at the mouse, is not heard.
-  if ((e.type == QLatin1String("click") || e.type == QLatin1String("dblclick")) &&
-      !TakeUserClick(e.type))
+  if ((e.type == QLatin1String("click") || e.type == QLatin1String("dblclick")) && !IsUserClick())
     return;
   if (m.contains("forms")) UpdateForms(e.forms);
   OnDocumentEvent(e);

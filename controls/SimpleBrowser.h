@@ -229,13 +229,14 @@ class SimpleBrowser : public QWidget {
   void OnPageEvent(const QVariantMap& m);
   void OnPageShown(int seq);
   void UpdateForms(const QVariantList& forms);
-  // A press of the user's reached the view (a button let go, Space or Enter typed): it
-  // lets the click the page reports after it through.
+  // A press of the user's reached the view (a button let go, Space or Enter typed): the
+  // clicks the page reports soon after it are the user's (a label's click and its box's
+  // come of one press).
   void NoteUserInput();
-  bool TakeUserClick(const QString& type);
-  // How long the user's input stands for the click that follows it (a loaded machine can
-  // take a while to report it).
-  static constexpr qint64 kUserInputMs = 5000;
+  bool IsUserClick() const;
+  // How long after the user's input its clicks are heard: a loaded machine can take a
+  // while to report them.
+  static constexpr qint64 kUserInputMs = 2000;
 
   QWebEngineView* _view = nullptr;
   CCustomControlSite* _site = nullptr;
@@ -248,6 +249,5 @@ class SimpleBrowser : public QWidget {
   QStringList _scripts;
   int _shownSeq = 0;
   QMap<QString, HtmlFormValue> _forms;
-  QElapsedTimer _userInput, _userClick;
-  int _userClicks = 0;
+  QElapsedTimer _userInput;
 };

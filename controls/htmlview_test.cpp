@@ -176,7 +176,8 @@ TEST(HtmlView, APageRunsOnlyOurScriptAndActsOnlyOnTheUsersClicks) {
                            CoreLib::StrEx(forge.toUtf8().constData()) +
                            Cp("\"><svg onload=\"window.hostile = 'svg'\"></svg>"
                               "<a href='http://example.org/'>сайт</a>"
-                              "<a href='javascript:window.hostile=1'>js</a>")));
+                              "<a href='javascript:window.hostile=1'>js</a>"
+                              "<input type='checkbox' id='box'><label for='box'>метка</label>")));
   // The image's error has come (and gone unhandled) once the image counts as complete.
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return Eval(c, "document.getElementById('bad').complete").toBool(); }));
@@ -196,6 +197,12 @@ TEST(HtmlView, APageRunsOnlyOurScriptAndActsOnlyOnTheUsersClicks) {
                     CenterOf(c, "document.querySelector('a[href^=http]')"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.urls.isEmpty(); }));
   EXPECT_EQ(sink.urls.join(' ').toStdString(), "http://example.org/");
+  // One press on a label clicks the label and its box: both are the user's.
+  QSignalSpy box(&c, &CHtmlWordListCtrl::checkboxClicked);
+  QTest::mouseClick(Inner(c), Qt::LeftButton, {}, CenterOf(c, "document.querySelector('label')"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box.count() == 1; }));
+  EXPECT_EQ(box[0][0].toString().toStdString(), "box");
+  EXPECT_EQ(box[0][1].toInt(), 1);
   EXPECT_EQ(Eval(c, "typeof window.hostile").toString().toStdString(), "undefined");
   QDesktopServices::unsetUrlHandler("http");
 }
