@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "appdata/History.h"
+#include "appdata/UserNotices.h"
 #include "corelib/Letters.h"
 #include "dictlib/container/OutZipFile.h"
 #include "platform/Encoding.h"
@@ -34,6 +35,11 @@ constexpr std::uint16_t kEntriesComponent = 2;
 constexpr std::uint16_t kListIndexComponent = 3;
 constexpr std::uint16_t kFirstListComponent = 4;
 constexpr int kMaxListComponents = (0xFFFF - kFirstListComponent) / 2;
+
+// The notices told in the window (string table).
+constexpr unsigned kKeptAside = 1772;
+constexpr unsigned kLeftAsItIs = 1774;
+constexpr unsigned kNotSaved = 1776;
 
 std::uint16_t listComponent(int k) { return std::uint16_t(kFirstListComponent + 2 * k); }
 
@@ -116,6 +122,8 @@ void History::_keepAside(const std::string& path) {
       _loadState = LoadState::loaded;
       std::fprintf(stderr, "The query history %s could not be read; it was kept as %s.\n",
                    path.c_str(), bad.c_str());
+      UserNotices::Instance().Post("history-kept:" + bad,
+                                   UserNotices::Format(kKeptAside, {path, bad}));
       return;
     }
     if (errno != EEXIST) break;
@@ -126,6 +134,7 @@ void History::_keepAside(const std::string& path) {
                "The query history %s could not be read and stays as it is; the history of "
                "this session will not be saved.\n",
                path.c_str());
+  UserNotices::Instance().Post("history-left:" + path, UserNotices::Format(kLeftAsItIs, {path}));
 }
 
 bool History::_readFile(const std::string& path) {
@@ -242,17 +251,22 @@ bool History::Save(const std::string& requested) {
   }
   std::vector<std::uint16_t> newKeys(std::size_t(_lists.getCount()), 0);
   bool ok = false;
+  std::string reason;
   try {
     ok = _write(path, newKeys);
   } catch (const std::invalid_argument&) {
     throw;
   } catch (const std::exception& e) {
     _lastSaveError = e.what();
+    reason = UserNotices::WriteFailureReason(&e);
   }
   if (!ok) {
     if (_lastSaveError.empty()) _lastSaveError = "the history file could not be written";
     std::fprintf(stderr, "The query history was not saved to %s: %s\n", path.c_str(),
                  _lastSaveError.c_str());
+    if (reason.empty()) reason = UserNotices::WriteFailureReason(nullptr);
+    UserNotices::Instance().Post("history-save:" + path,
+                                 UserNotices::Format(kNotSaved, {path, reason}));
     return false;
   }
   // The lists still to be read now lie in the new file, under new numbers. The old file
