@@ -86,6 +86,12 @@ bool History::Load(const std::string& requested) {
   _badFileName.clear();
   _formatVersion = HistoryFormatVersion;
   _filePath = path;
+  // A save cut off by a kill or a full disk left its temporary beside the file.
+  try {
+    Platform::removeStaleTemporaries(Platform::resolveWriteTarget(path));
+  } catch (const Platform::FileError&) {
+    // A loop of links: the read below refuses the file.
+  }
   if (!Platform::fileExists(path)) {
     // Nothing there yet (or a folder of that name, which is never touched).
     _loadState = LoadState::loaded;
@@ -312,8 +318,9 @@ bool History::_write(const std::string& path, std::vector<std::uint16_t>& newKey
       throw std::invalid_argument("History::Save: two entries share a list");
   if (owned.size() > std::size_t(kMaxListComponents)) return false;
 
+  // A link to the history is written through: the link stays, its target gets the file.
   DictLib::COutZipFile out;
-  if (!out.open(Platform::utf8ToUtf16(path), HistoryFileSignature)) {
+  if (!out.open(Platform::utf8ToUtf16(Platform::resolveWriteTarget(path)), HistoryFileSignature)) {
     _lastSaveError = std::string("cannot create the file: ") + std::strerror(errno);
     return false;
   }

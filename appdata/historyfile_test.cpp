@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -414,6 +416,31 @@ TEST_F(HistoryFileTest, TheUserIsToldOfAHistoryKeptAsideLeftOrNotSaved) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].text.find("оставлена в нём как есть"), std::string::npos) << told[0].text;
   notices.Reset();
+}
+
+// A history reached through a symbolic link is saved through it, and a load clears the
+// temporaries that saves cut off by a kill left beside the file.
+TEST_F(HistoryFileTest, ALinkIsWrittenThroughAndStaleTemporariesGo) {
+  writeGoodFile();
+  const std::string real = path + ".real";
+  fs::rename(path, real);
+  fs::create_symlink(fs::path(real).filename(), path);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string stale = real + ".tmp" + std::to_string(child);
+  writeBytes(stale, "cut off");
+
+  auto h = makeHistory();
+  ASSERT_TRUE(h->Load(path));
+  EXPECT_FALSE(fs::exists(stale));
+  h->AddEntry(entry("кит"));
+  ASSERT_TRUE(h->Save()) << h->GetLastSaveError();
+  EXPECT_TRUE(fs::is_symlink(path));
+  auto loaded = makeHistory();
+  ASSERT_TRUE(loaded->Load(real));
+  EXPECT_EQ(loaded->GetCount(), 4);
 }
 
 }  // namespace
