@@ -52,6 +52,30 @@ TEST_P(DamagedCopies, FailLoudlyNamingTheFileOrAnswerTheSame) {
   EXPECT_GT(outcomes[DamageOutcome::refused] + outcomes[DamageOutcome::reported], 0);
 }
 
+// The damage fuzz targets' seeds over every kind, as the targets run them.
+TEST_P(DamagedCopies, FuzzSeedsFailLoudlyOrAnswerTheSame) {
+  const fuzzwalk::DamageKind& kind = Kinds()[std::size_t(GetParam())];
+  Platform::Testing::TempDir dir("lyrvane_damage_seeds_");
+  const std::string sound = dir.path("sound.dic");
+  ASSERT_TRUE(kind.write(dir.dir(), sound));
+  const fuzzwalk::Answers answers = kind.answers(sound);
+  const std::string bytes = fuzzwalk::readBytes(sound);
+  const std::string damaged = dir.path("damaged.dic");
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(LYRVANE_TESTDATA_DIR) / "dictdamage_seeds")) {
+    const std::string seed = fuzzwalk::readBytes(entry.path().string());
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << fuzzwalk::applyDamage(
+        bytes, reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size());
+    std::string detail;
+    EXPECT_NE(fuzzwalk::judgeCopy(kind, damaged, answers, &detail), DamageOutcome::changed)
+        << kind.name << ": " << entry.path().filename() << "\n"
+        << detail;
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 8);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedCopies, ::testing::Range(0, 5),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(Kinds()[std::size_t(info.param)].name);

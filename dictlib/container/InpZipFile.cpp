@@ -160,9 +160,12 @@ bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
 }
 
 bool CInpZipFile::_readChecksums() {
+  // Verified whenever they are there: a flag flipped off must not switch the check off.
   const int index = findComponent(checksumComponent);
-  if (!(_flags & flagBlockChecksums)) return true;
-  if (index < 0) return _failStructure("the block checksums are missing", 16);
+  if (index < 0) {
+    if (_flags & flagBlockChecksums) return _failStructure("the block checksums are missing", 16);
+    return true;
+  }
   const ComponentEntry& c = _components[index];
   const std::uint32_t covered = c.startBlk;
   if (getComponentSize(index) != 8 + 4 * std::uint64_t(covered))

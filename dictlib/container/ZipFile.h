@@ -14,9 +14,11 @@
 // u16 blkCount. Components occupy consecutive blocks in table order from block 0.
 //
 // With header flag flagBlockChecksums, component checksumComponent (key 0, the last one)
-// holds u32 M, then the CRC-32 of the unpacked bytes of each of the M blocks before it:
+// holds u32 M, then the CRC-32 of the unpacked bytes of each of the M blocks before it,
+// then the CRC-32 of the component table's unpacked bytes:
 // a block changed and packed again unpacks without a zlib error, and a block stored raw
-// has no check of its own. Readers verify every unpacked block against it; files written
+// has no check of its own. Readers verify every unpacked block against it whenever the
+// component is there (the flag only tells that it must be); files written
 // before it are read as they always were, and their readers take the extra component for
 // one they do not know.
 // CInpZipFile reads, COutZipFile writes; this class holds what both need.
