@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,15 +60,18 @@ inline std::vector<StoredBlock> storedBlocks(const std::string& file) {
   if (table + 4 > file.size()) return blocks;
   const std::uint32_t n = get32(file, table);
   if (std::uint64_t(table) + 4 + 8 * std::uint64_t(n) != file.size()) return blocks;
-  std::uint32_t offset = 20;
+  // After earlier damage the tables may not hold: nothing is changed through them then.
+  std::uint64_t offset = 20;
   for (std::uint32_t i = 0; i < n; ++i) {
     StoredBlock b;
     b.size = get32(file, table + 4 + 8 * i);
     b.zipSize = get32(file, table + 8 + 8 * i);
-    b.offset = offset;
+    b.offset = static_cast<std::uint32_t>(offset);
     offset += b.zipSize;
+    if (b.zipSize == 0 || b.zipSize > b.size || b.size > (1u << 24) || offset > table) return {};
     blocks.push_back(b);
   }
+  if (offset != table) return {};
   return blocks;
 }
 
@@ -238,15 +242,20 @@ inline Answers morphAnswers(const std::string& path) {
     return a;
   }
   std::string& t = a.text;
-  for (int e = 0; e < static_cast<int>(dict->getEntryCount()); ++e)
-    (t += dict->getEntry(e).getText().c_str()) += '\n';
-  for (DictLib::LemmaIterator it(*dict); !it.atEnd(); it.next()) {
-    DictLib::LemmaParadigm paradigm(*dict, it);
-    for (int i = 0; i < paradigm.getSize(); ++i)
-      (t += paradigm.form(i).toTextWithGram().c_str()) += ' ';
-    (t += std::to_string(dict->lemmaFrequency(it.index()))) += '\n';
+  try {
+    for (int e = 0; e < static_cast<int>(dict->getEntryCount()); ++e)
+      (t += dict->getEntry(e).getText().c_str()) += '\n';
+    for (DictLib::LemmaIterator it(*dict); !it.atEnd(); it.next()) {
+      DictLib::LemmaParadigm paradigm(*dict, it);
+      for (int i = 0; i < paradigm.getSize(); ++i)
+        (t += paradigm.form(i).toTextWithGram().c_str()) += ' ';
+      (t += std::to_string(dict->lemmaFrequency(it.index()))) += '\n';
+    }
+  } catch (const std::invalid_argument&) {
+    // An entry that no longer parses is reported where it is shown.
+    a.damaged = true;
   }
-  a.damaged = dict->isDamaged();
+  a.damaged = a.damaged || dict->isDamaged();
   return a;
 }
 
@@ -320,12 +329,17 @@ Answers xmlDictAnswers(const std::string& path) {
     return a;
   }
   std::string& t = a.text;
-  for (int e = 0; e < static_cast<int>(dict->getEntryCount()); ++e)
-    ((t += dict->getEntry(e).getText().c_str()) += '#') += dict->getEntryBody(e).c_str();
+  try {
+    for (int e = 0; e < static_cast<int>(dict->getEntryCount()); ++e)
+      ((t += dict->getEntry(e).getText().c_str()) += '#') += dict->getEntryBody(e).c_str();
+  } catch (const std::invalid_argument&) {
+    // An entry that no longer parses is reported in its card's place.
+    a.damaged = true;
+  }
   ((t += '\n') += dict->getCss().c_str()) += '\n';
   (t += dict->getXslText().c_str()) += '\n';
   t += dict->getTitle().c_str();
-  a.damaged = dict->isDamaged();
+  a.damaged = a.damaged || dict->isDamaged();
   return a;
 }
 
