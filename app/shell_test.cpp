@@ -243,8 +243,9 @@ TEST(MainFrame, TellsTheFailuresOnceInTheWindow) {
   ini.setValue(CoreLib::StrEx("Test"), CoreLib::StrEx("Dirty"), CoreLib::StrEx("1"));
   EXPECT_FALSE(frame.SaveSession());
   std::filesystem::remove(blocker);
-  const QString told = QStringLiteral("Настройки не сохранены в файл «%1»: файл не удалось записать.")
-                           .arg(QString::fromStdString(iniPath));
+  const QString told =
+      QStringLiteral("Настройки не сохранены в файл «%1»: файл не удалось записать.")
+          .arg(QString::fromStdString(iniPath));
   ASSERT_TRUE(QTest::qWaitFor([&] { return box && box->text().contains(told); }, 5000))
       << (box ? box->text().toStdString() : std::string("no box"));
   EXPECT_EQ(frame.GetNoticeBox(), box.data()) << "one box";
