@@ -637,6 +637,11 @@ bool CMainFrame::SaveSession() {
 void CMainFrame::ShowNotices() {
   // Hidden in the tray or not yet shown: told when the window shows.
   if (!isVisible() || !UserNotices::Instance().HasPending()) return;
+  // A menu the user opened stays open: the notice comes once it has closed.
+  if (QApplication::activePopupWidget()) {
+    QTimer::singleShot(250, this, [this] { ExceptionBoundary::Run([this] { ShowNotices(); }); });
+    return;
+  }
   QString text;
   for (const UserNotices::Notice& n : UserNotices::Instance().Take())
     text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + QString::fromStdString(n.text);
@@ -650,8 +655,12 @@ void CMainFrame::ShowNotices() {
   box->setObjectName(QStringLiteral("noticeBox"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setTextFormat(Qt::PlainText);
+  // Neither modal nor taking the focus: what the user types or opens goes on where it was,
+  // and the notice waits beside it to be read.
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_ShowWithoutActivating);
   _noticeBox = box;
-  box->open();
+  box->show();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
