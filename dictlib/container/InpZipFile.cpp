@@ -138,7 +138,7 @@ bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
   if (!readInt32(count) || !readInt32(reserved))
     return _failStructure("the component table is cut short", tocOffset);
   _reserved = reserved;
-  if (count < 1) return true;
+  if (count < 1) return _readChecksums();
   // A bit per key: a damaged table of many entries must not cost quadratic time.
   auto seen = std::make_unique<std::bitset<0x10000>>();
   std::uint32_t running = 0;
@@ -156,6 +156,11 @@ bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
     if (c.key > _maxKey) _maxKey = c.key;
     _components.add(c);
   }
+  // A writer of checksums writes exactly its entries: an entry dropped from the count
+  // would otherwise hide the checksums themselves.
+  if ((_flags | _reserved) & flagBlockChecksums &&
+      _blocks[n - 1].size != 8 + 4 * std::uint64_t(count))
+    return _failStructure("the component table has bytes past its entries", tocOffset);
   return _readChecksums();
 }
 
@@ -163,7 +168,10 @@ bool CInpZipFile::_readChecksums() {
   // Verified whenever they are there: a flag flipped off must not switch the check off.
   const int index = findComponent(checksumComponent);
   if (index < 0) {
-    if (_flags & flagBlockChecksums) return _failStructure("the block checksums are missing", 16);
+    // Both the header and the component table say whether there are any, so one flipped
+    // bit cannot make a file with checksums pass for one without.
+    if ((_flags | _reserved) & flagBlockChecksums)
+      return _failStructure("the block checksums are missing", 16);
     return true;
   }
   const ComponentEntry& c = _components[index];

@@ -391,7 +391,7 @@ void COutZipFile::_finish() {
       for (int k = 0; k < 4; ++k) s += static_cast<char>((v >> (8 * k)) & 0xFF);
     };
     put32(table, static_cast<std::uint32_t>(_components.getSize() + 1));
-    put32(table, 0);
+    put32(table, flagBlockChecksums);
     for (int i = 0; i < _components.getSize(); ++i) {
       const ComponentEntry& c = _components.itemAt(i);
       put32(table, std::uint32_t(c.key) | std::uint32_t(c.blkCount) << 16);
@@ -420,7 +420,8 @@ void COutZipFile::_finish() {
   std::uint8_t word[4];
   putLe32(word, static_cast<std::uint32_t>(_components.getSize()));
   _append(word, 4);
-  putLe32(word, 0);
+  // The component table marks the checksums as the header does (see CInpZipFile).
+  putLe32(word, _flags & flagBlockChecksums);
   _append(word, 4);
   for (int i = 0; i < _components.getSize(); ++i) {
     const ComponentEntry& c = _components.itemAt(i);

@@ -13,7 +13,8 @@
 // Block N-1 is the component table: u32 count, u32 reserved, then per component u16 key,
 // u16 blkCount. Components occupy consecutive blocks in table order from block 0.
 //
-// With header flag flagBlockChecksums, component checksumComponent (key 0, the last one)
+// With flag flagBlockChecksums in the header and in the component table's reserved word,
+// component checksumComponent (key 0, the last one)
 // holds u32 M, then the CRC-32 of the unpacked bytes of each of the M blocks before it,
 // then the CRC-32 of the component table's unpacked bytes:
 // a block changed and packed again unpacks without a zlib error, and a block stored raw

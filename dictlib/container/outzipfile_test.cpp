@@ -402,7 +402,8 @@ TEST_F(OutZipFileTest, ComponentTableLayout) {
   // The component table as the reader inflates it: count, reserved, key and count each;
   // the checksums of the two data blocks last, under key 0.
   ASSERT_TRUE(r.selectBlock(0));
-  std::string expected = componentTable({{5, 1}, {3, 0}, {400, 1}, {0, 1}});
+  std::string expected =
+      componentTable({{5, 1}, {3, 0}, {400, 1}, {0, 1}}, CZipFile::flagBlockChecksums);
   std::string got(expected.size(), '\0');
   ASSERT_TRUE(r.loadBlockTo(3, CZipFile::ItemSpan(got.data(), std::uint32_t(got.size()))));
   EXPECT_EQ(got, expected);
