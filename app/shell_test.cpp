@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSignalSpy>
@@ -30,8 +31,10 @@
 #include "app/SingleInstance.h"
 #include "app/SystemTray.h"
 #include "appdata/AppSettings.h"
+#include "appdata/UserNotices.h"
 #include "controls/DrawUtils.h"
 #include "dictlib/settings/IniStoreTesting.h"
+#include "platform/File.h"
 #include "platform/TempDirTesting.h"
 #include "views/testing/ViewTesting.h"
 
@@ -261,6 +264,48 @@ TEST(MainFrame, StartsWithoutAnyDictionaryFile) {
   frame.GetRouter().Execute(FrameCommand::nextDictionaryCarry);
   frame.SaveSession();
   EXPECT_EQ(GetAppSettings().DictionaryStatuses, CoreLib::StrEx("R,m=-,ex=-,S=-,R=-,e=-"));
+}
+
+// Failures met outside the window (a history kept aside, a save that failed) are told in
+// it, once, in one box; settings that could not be saved are among them.
+TEST(MainFrame, TellsTheFailuresOnceInTheWindow) {
+  UserNotices::Instance().Reset();
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return false; };
+  CMainFrame frame(options);
+  QSignalSpy started(&frame, &CMainFrame::startupDone);
+  ASSERT_TRUE(started.wait(5000));
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+  UserNotices::Instance().Post("a", "История запросов не прочитана.");
+  UserNotices::Instance().Post("a", "История запросов не прочитана.");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.GetNoticeBox() != nullptr; }, 5000));
+  QPointer<QMessageBox> box = frame.GetNoticeBox();
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->text(), QStringLiteral("История запросов не прочитана."));
+
+  // The settings' file cannot be replaced: the save says so, and the box tells it too.
+  CoreLib::CIniFile& ini = DictLib::getIniStore();
+  const std::string iniPath = Platform::utf16ToUtf8(ini.getFullPath());
+  const std::string blocker = Platform::temporaryPathFor(iniPath);
+  std::filesystem::create_directory(blocker);
+  GetAppSettings().DictionaryStatuses = CoreLib::StrEx("changed");
+  ini.setValue(CoreLib::StrEx("Test"), CoreLib::StrEx("Dirty"), CoreLib::StrEx("1"));
+  EXPECT_FALSE(frame.SaveSession());
+  std::filesystem::remove(blocker);
+  const QString told =
+      QStringLiteral("Настройки не сохранены в файл «%1»: файл не удалось записать.")
+          .arg(QString::fromStdString(iniPath));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box && box->text().contains(told); }, 5000))
+      << (box ? box->text().toStdString() : std::string("no box"));
+  EXPECT_EQ(frame.GetNoticeBox(), box.data()) << "one box";
+  box->accept();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !box; }, 5000));
+  EXPECT_TRUE(frame.SaveSession());
+  QApplication::processEvents();
+  EXPECT_EQ(frame.GetNoticeBox(), nullptr);
+  UserNotices::Instance().Reset();
 }
 
 TEST(MainFrame, OpensAtItsDefaultPlaceAndKeepsAPlacementOnlyOnAScreen) {

@@ -90,6 +90,10 @@ void writeFileAtomically(const std::string& path, const void* data, std::size_t 
 std::string resolveWriteTarget(const std::string& path);
 // The temporary name writeFileAtomically uses, for writers that stream their output.
 std::string temporaryPathFor(const std::string& path);
+// Removes the temporaries that writers of `path` left when they were cut off: regular
+// files named as temporaryPathFor names them for a process that no longer runs. Those of
+// a running process (a save under way) and anything else are left. Returns how many went.
+int removeStaleTemporaries(const std::string& path);
 // Renames `from` over `to` (same file system). Throws FileError.
 void replaceFile(const std::string& from, const std::string& to);
 

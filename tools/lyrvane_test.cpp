@@ -455,6 +455,48 @@ TEST_F(Lyrvane, AMissingRhymeDictionaryIsReported) {
       << r.out;
 }
 
+// The cards of a word's dictionary form need the grammatical dictionary: without it the
+// query is told which file failed and fails, rather than answer "not found" or less.
+TEST_F(Lyrvane, CardsTellWhichDictionaryFailed) {
+  Result r = run(full, {"synonyms", "кошками"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(stressed("ки'ска")), std::string::npos) << r.out;
+
+  const fs::path folder = root / "damaged_morph";
+  fs::create_directories(folder);
+  for (const char* name : {"lyrvane", "rus_synonyms_all.dic"})
+    fs::copy_file(full / name, folder / name, fs::copy_options::overwrite_existing);
+  std::string image = readFile(full / "rus_morph.dic");
+  image[4] ^= 1;  // the header's file length
+  std::ofstream(folder / "rus_morph.dic", std::ios::binary) << image;
+  const std::string told =
+      "error: Грамматический словарь «rus_morph.dic» не прочитан: файла нет или он повреждён. "
+      "Слова ищутся только в том виде, в каком написаны, без их начальных форм.";
+  r = run(folder, {"synonyms", "кошками"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.has(told)) << r.out;
+  EXPECT_TRUE(r.has("  rus_morph.dic: byte 4: the header's length is not the file's length"))
+      << r.out;
+  // The word as written still finds its entry, but not the other forms': not as asked.
+  r = run(folder, {"synonyms", "кошка"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.has(told)) << r.out;
+  EXPECT_NE(r.out.find(stressed("ки'ска")), std::string::npos) << r.out;
+
+  // A second dictionary that does not load: the first one's cards, the other one named.
+  std::string synonyms = readFile(full / "rus_synonyms_all.dic");
+  synonyms.resize(synonyms.size() / 2);
+  std::ofstream(folder / "cut.dic", std::ios::binary) << synonyms;
+  r = run(full, {"synonyms", "Dictionaries=rus_synonyms_all.dic," + (folder / "cut.dic").string(),
+                 "кошка"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(
+      r.has("error: Словарь «cut.dic» не прочитан: файл повреждён или это не файл. "
+            "Статьи показаны из остальных словарей."))
+      << r.out;
+  EXPECT_NE(r.out.find(stressed("ки'ска")), std::string::npos) << r.out;
+}
+
 TEST_F(Lyrvane, UsageErrors) {
   // With no subcommand the desktop program would start; without a display the front end
   // says so and shows its command-line use instead.

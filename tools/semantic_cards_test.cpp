@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "morphology/MorphDict.h"
+#include "morphology/MorphLemmaList.h"
+#include "morphology/MorphSourceBuilder.h"
 #include "platform/Encoding.h"
 #include "semantics/SemanticDicts.h"
 #include "tools/FrontEndTesting.h"
@@ -47,6 +51,19 @@ class SemanticCards : public ::testing::Test {
         "<Entry><Heading>кот</Heading><Sense n=\"1\"><Definition>домашнее животное</Definition>"
         "</Sense></Entry>");
     fs::copy_file(LYRVANE_EXE, root / "lyrvane", fs::copy_options::overwrite_existing);
+    // The grammatical dictionary every program folder holds, with the lemma of the cards.
+    std::vector<DictLib::MorphSourceLemma> lemmas;
+    std::string error;
+    ASSERT_TRUE(DictLib::parseMorphLemmaList("= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n",
+                                             DictLib::DGramTab::instance(0), lemmas, error))
+        << error;
+    DictLib::MorphSourceBuilder sources;
+    for (const auto& lemma : lemmas) sources.addLemma(lemma);
+    sources.writeText(Platform::utf8ToUtf16((root / "morph").string()));
+    std::ofstream(root / "morph.txt").flush();
+    CoreLib::CPtr<DictLib::MorphDict> morph(new DictLib::MorphDict);
+    ASSERT_TRUE(morph->loadFromText(Platform::utf8ToUtf16((root / "morph.txt").string())));
+    ASSERT_TRUE(morph->saveToFile(Platform::utf8ToUtf16((root / "rus_morph.dic").string())));
   }
   static void TearDownTestSuite() { fs::remove_all(root); }
 
@@ -226,3 +243,23 @@ TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
 }
 
 }  // namespace
+
+// An entry that does not make its card is told in its place, naming the entry and the
+// file it is damaged in, in the page's own encoding.
+TEST_F(SemanticCards, AMalformedEntryIsToldWithItsFile) {
+  const fs::path dir = root / "malformed";
+  fs::create_directories(dir);
+  compileXmlDict<SemanticsLib::SynonymDict>(
+      dir, "rus_synonyms_all", "<Entry><Heading>ум</Heading><Sense><w>разум</Sense></Entry>");
+  for (const char* name : {"lyrvane", "rus_morph.dic"})
+    fs::copy_file(root / name, dir / name, fs::copy_options::overwrite_existing);
+  Result r;
+  static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+      LyrvaneCli::Testing::runProgram(dir / "lyrvane", {"synonyms", "ум"}, "", dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(
+      r.has("Статья «ум» не показана: она повреждена в файле словаря "
+            "«rus_synonyms_all.dic»."))
+      << r.out;
+  EXPECT_NE(r.err.find("rus_synonyms_all.dic"), std::string::npos) << r.err;
+}
