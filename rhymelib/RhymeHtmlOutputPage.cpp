@@ -39,10 +39,13 @@ bool RhymeHtmlOutput::writeQueryWordCard(const Form& form) {
     _page.writeSpaces(2);
     const bool tooltip = _rhymeParameters.GramInfoTooltipShow;
     const int found = _lemmas ? _lemmas->count() : 0;
-    if (found > 0) {
+    int shown = 0;
+    for (int i = 0; i < found; ++i) shown += !refusesRecord(_lemmas->formAt(i), form);
+    if (shown > 0) {
       DictLib::writeGrammarTooltip(_page, form, true, false);
       for (int i = 0; i < found; ++i) {
         const Form& record = _lemmas->formAt(i);
+        if (refusesRecord(record, form)) continue;
         if (sameLetters(record, form) && record.gramInfo == form.gramInfo) continue;
         _page.getHtml() += ";&nbsp; ";
         if (!sameLetters(record, form) || record.accent != form.accent ||

@@ -10,6 +10,7 @@
 #include "dictlib/dictionary/Phrase.h"
 #include "dictlib/results/RhymeQuality.h"
 #include "platform/Cp1251Literal.h"
+#include "rhymelib/CognateWordLists.h"
 
 namespace RhymeLib {
 
@@ -29,6 +30,13 @@ constexpr DictLib::TextStyles kPerfectStyle = 4;
 
 std::u16string langText(unsigned id) {
   return CoreLib::toBstr(CoreLib::loadLangString(id, CoreLib::LangNotSet));
+}
+
+std::string lowerLetters(const char* text, std::size_t length) {
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  std::string lower(text, length);
+  for (char& c : lower) c = alphabet.toLowerChar(c);
+  return lower;
 }
 
 }  // namespace
@@ -167,12 +175,51 @@ bool RhymedWords::setQueryWord(const CoreLib::WordT<CoreLib::StrEx>& word) {
   }
   form.gramInfo = getShownParameters().gramFilter;
   DictLib::Form previous = _queryForm;
+  std::string previousLast = std::move(_lastWord);
   _queryForm = form;
+  _lastWord = n > 0 ? lowerLetters(words[n - 1]->c_str(), std::size_t(words[n - 1]->length()))
+                    : std::string();
   if (!ResultWords::setQueryWord(word)) {
     _queryForm = previous;
+    _lastWord = std::move(previousLast);
     return false;
   }
   return true;
+}
+
+void RhymedWords::setOwnForms(const CoreLib::StrEx& word, const std::vector<std::string>& forms) {
+  _ownFormsOf = lowerLetters(word.c_str(), std::size_t(word.length()));
+  _ownForms.clear();
+  for (const std::string& f : forms)
+    if (!f.empty()) _ownForms.push_back(lowerLetters(f.data(), f.size()));
+}
+
+bool RhymedWords::isCompoundFront(std::string_view front, int restLength) {
+  if (front.empty()) return false;
+  if (front.back() == '-') return front.size() > 1;
+  const DictLib::CognateWordLists& lists = DictLib::CognateWordLists::instance();
+  if (lists.contains(DictLib::CognateWordLists::ComplexPrefixes, front)) return true;
+  // A short rest is too often the end of an unrelated word (шоко-лада), and a front that
+  // is a prefix makes a derived word, not a compound (пере-вала).
+  const char last = front.back();
+  return restLength >= 5 && front.size() >= 4 && (last == "о"_w[0] || last == "е"_w[0]) &&
+         !lists.contains(DictLib::CognateWordLists::SimplePrefixes, front);
+}
+
+bool RhymedWords::isOwnForm(const char* text, int length) const {
+  if (length <= 0) return false;
+  const std::string lower = lowerLetters(text, std::size_t(length));
+  const auto endsIn = [&lower](const std::string& form) {
+    if (form.empty() || lower.size() < form.size() ||
+        lower.compare(lower.size() - form.size(), form.size(), form) != 0)
+      return false;
+    const std::size_t front = lower.size() - form.size();
+    return front == 0 ||
+           isCompoundFront(std::string_view(lower).substr(0, front), static_cast<int>(form.size()));
+  };
+  if (endsIn(_lastWord)) return true;
+  if (_ownFormsOf != _lastWord) return false;
+  return std::any_of(_ownForms.begin(), _ownForms.end(), endsIn);
 }
 
 void RhymedWords::clear() {
@@ -279,7 +326,8 @@ bool RhymedWords::evaluateCandidate(int i) {
   if (!p.syllables.contains(_candidate.countSyllablesFrom(0))) return false;
   if (!p.badness.contains(badness)) return false;
   if (CoreLib::compareText(_candidate.c_str(), _candidate.length(), _queryForm.c_str(),
-                           _queryForm.length()) == 0)
+                           _queryForm.length()) == 0 ||
+      isOwnForm(_candidate.c_str(), _candidate.length()))
     return false;
 
   ResultWord word;

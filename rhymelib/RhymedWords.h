@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "dictlib/grammar/Form.h"
 #include "dictlib/meter/OperationMeter.h"
@@ -43,6 +46,19 @@ class RhymedWords : public DictLib::ResultWords {
   bool getFoundStateFlag() const override { return _iterator.isPositioned(); }
   void clear() override;
   bool search() override;
+
+  // The forms of the query word's own lexemes (for a phrase, of its last word), which
+  // are no rhymes of it: neither they nor a compound whose last part is one of them
+  // (бледно-зелёной and вечнозелёной for зелёной) is listed. They hold while the query's
+  // last word is `word`; the last word itself is never listed, with or without them.
+  void setOwnForms(const CoreLib::StrEx& word, const std::vector<std::string>& forms);
+  // Whether a candidate word is the query's own: one of its forms, or a compound ending
+  // in one.
+  bool isOwnForm(const char* text, int length) const;
+  // Whether `front` joins the word after it into a compound: it ends with a hyphen, is a
+  // first part of compounds ("электро", "само"), or ends with a linking vowel after a
+  // stem that is not a prefix ("вечно") before a rest of five letters or more.
+  static bool isCompoundFront(std::string_view front, int restLength);
 
   // Prefix and clausula as one word stressed on the clausula's vowel; a proper noun's
   // clausula starts with a capital when it starts the word or follows a blank or a
@@ -103,6 +119,11 @@ class RhymedWords : public DictLib::ResultWords {
   RhymeIterator _iterator;
   DictLib::Form _candidate;
   DictLib::Form _queryForm;
+  // The query's last word and the forms of its lexemes, in lower case; the forms hold
+  // only while `_ownFormsOf` is that word.
+  std::string _lastWord;
+  std::string _ownFormsOf;
+  std::vector<std::string> _ownForms;
   DictLib::COperationMeter* _meter = nullptr;
   bool _referenceSearch = false;
   std::uint64_t _recordsVisited = 0;

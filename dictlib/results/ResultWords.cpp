@@ -835,6 +835,19 @@ int firstSeparator(const char* text, int length) {
   return -1;
 }
 
+// Whether two words of one length differ only in a last consonant that the word's end
+// makes sound the same (глаз and глас, пруд and прут, луг and лук): they are two words
+// spelled apart, never two endings of one, since no ending differs from another in
+// voicing alone.
+bool differInFinalVoicing(const char* a, const char* b, int length) {
+  if (length < 2 || std::memcmp(a, b, std::size_t(length - 1)) != 0) return false;
+  static const char* const kPairs[] = {"бп"_w, "вф"_w, "гк"_w, "дт"_w, "жш"_w, "зс"_w};
+  const char x = a[length - 1], y = b[length - 1];
+  for (const char* pair : kPairs)
+    if ((x == pair[0] && y == pair[1]) || (x == pair[1] && y == pair[0])) return true;
+  return false;
+}
+
 // Words that differ only in their endings: the same class (not adverbs or function
 // words), the same stress, lengths within one letter and the same letters up to the
 // ending (in each word of a two-word entry).
@@ -846,6 +859,7 @@ bool areVariants(const ResultWord& a, const ResultWord& b) {
   const char *ta = a.c_str(), *tb = b.c_str();
   const int la = a.length(), lb = b.length();
   if (std::abs(la - lb) > 1) return false;
+  if (la == lb && differInFinalVoicing(ta, tb, la)) return false;
   const int d = c == PartOfSpeechClass::adjective || c == PartOfSpeechClass::participle ? 2 : 1;
   if (la >= 7 && lb >= 7) {
     int pa = firstSeparator(ta, la);
