@@ -194,28 +194,44 @@ void RhymedWords::setOwnForms(const CoreLib::StrEx& word, const std::vector<std:
     if (!f.empty()) _ownForms.push_back(lowerLetters(f.data(), f.size()));
 }
 
-bool RhymedWords::isCompoundFront(std::string_view front, int restLength) {
+bool RhymedWords::isCompoundFront(std::string_view front, int restLength, int partOfSpeech) {
   if (front.empty()) return false;
   if (front.back() == '-') return front.size() > 1;
+  // A verb, a participle or a name whose front looks like a first part is a prefixed
+  // word (на-но-сила, разно-сила), never a compound.
+  switch (partOfSpeech) {
+    case PartOfSpeechClass::noun:
+    case PartOfSpeechClass::adjective:
+    case PartOfSpeechClass::numeral:
+    case PartOfSpeechClass::adverb:
+      break;
+    default:
+      return false;
+  }
   const DictLib::CognateWordLists& lists = DictLib::CognateWordLists::instance();
-  if (lists.contains(DictLib::CognateWordLists::ComplexPrefixes, front)) return true;
-  // A short rest is too often the end of an unrelated word (шоко-лада), and a front that
-  // is a prefix makes a derived word, not a compound (пере-вала).
+  // A short front and a short rest are too often the ends of an unrelated word
+  // (пол-оса, шоко-лада); a front that is a prefix makes a derived word (пере-вала).
+  if (lists.contains(DictLib::CognateWordLists::ComplexPrefixes, front))
+    return restLength >= 5 || (restLength >= 4 && front.size() >= 4);
+  // A stem and a linking vowel make compounds of adjectives and adverbs (вечнозелёной);
+  // in nouns the same letters end too many other stems (зате-мнение, моло-точка).
+  if (partOfSpeech != PartOfSpeechClass::adjective && partOfSpeech != PartOfSpeechClass::adverb)
+    return false;
   const char last = front.back();
   return restLength >= 5 && front.size() >= 4 && (last == "о"_w[0] || last == "е"_w[0]) &&
          !lists.contains(DictLib::CognateWordLists::SimplePrefixes, front);
 }
 
-bool RhymedWords::isOwnForm(const char* text, int length) const {
+bool RhymedWords::isOwnForm(const char* text, int length, int partOfSpeech) const {
   if (length <= 0) return false;
   const std::string lower = lowerLetters(text, std::size_t(length));
-  const auto endsIn = [&lower](const std::string& form) {
+  const auto endsIn = [&](const std::string& form) {
     if (form.empty() || lower.size() < form.size() ||
         lower.compare(lower.size() - form.size(), form.size(), form) != 0)
       return false;
     const std::size_t front = lower.size() - form.size();
-    return front == 0 ||
-           isCompoundFront(std::string_view(lower).substr(0, front), static_cast<int>(form.size()));
+    return front == 0 || isCompoundFront(std::string_view(lower).substr(0, front),
+                                         static_cast<int>(form.size()), partOfSpeech);
   };
   if (endsIn(_lastWord)) return true;
   if (_ownFormsOf != _lastWord) return false;
@@ -327,7 +343,7 @@ bool RhymedWords::evaluateCandidate(int i) {
   if (!p.badness.contains(badness)) return false;
   if (CoreLib::compareText(_candidate.c_str(), _candidate.length(), _queryForm.c_str(),
                            _queryForm.length()) == 0 ||
-      isOwnForm(_candidate.c_str(), _candidate.length()))
+      isOwnForm(_candidate.c_str(), _candidate.length(), partOfSpeech))
     return false;
 
   ResultWord word;

@@ -52,13 +52,15 @@ class RhymedWords : public DictLib::ResultWords {
   // (бледно-зелёной and вечнозелёной for зелёной) is listed. They hold while the query's
   // last word is `word`; the last word itself is never listed, with or without them.
   void setOwnForms(const CoreLib::StrEx& word, const std::vector<std::string>& forms);
-  // Whether a candidate word is the query's own: one of its forms, or a compound ending
-  // in one.
-  bool isOwnForm(const char* text, int length) const;
-  // Whether `front` joins the word after it into a compound: it ends with a hyphen, is a
-  // first part of compounds ("электро", "само"), or ends with a linking vowel after a
-  // stem that is not a prefix ("вечно") before a rest of five letters or more.
-  static bool isCompoundFront(std::string_view front, int restLength);
+  // Whether a candidate word of a part-of-speech class is the query's own: one of its
+  // forms, or a compound ending in one.
+  bool isOwnForm(const char* text, int length, int partOfSpeech) const;
+  // Whether `front` joins the rest of a word of that class into a compound: it ends with
+  // a hyphen; or, in a noun, adjective, numeral or adverb, it is a first part of compounds
+  // ("электро", "само"); or, in an adjective or adverb, it ends with a linking vowel after
+  // a stem that is not a prefix ("вечно"); each before a rest long enough not to be the
+  // end of an unrelated word.
+  static bool isCompoundFront(std::string_view front, int restLength, int partOfSpeech);
 
   // Prefix and clausula as one word stressed on the clausula's vowel; a proper noun's
   // clausula starts with a capital when it starts the word or follows a blank or a

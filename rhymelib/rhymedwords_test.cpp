@@ -196,20 +196,27 @@ TEST_F(RhymeSearch, OwnFormsAndCompoundsAreNoRhymes) {
     const char* word;
     bool own;
   } cases[] = {
-      {"кошку"_w, true},       {"Кошку"_w, true},   {"кошек"_w, true},    {"мини-кошку"_w, true},
-      {"пестрокошка"_w, true}, {"окошка"_w, false}, {"морошка"_w, false}, {"-кошка"_w, false},
+      {"кошку"_w, true},        {"Кошку"_w, true},   {"кошек"_w, true},    {"мини-кошку"_w, true},
+      {"пестрокошка"_w, false}, {"окошка"_w, false}, {"морошка"_w, false}, {"-кошка"_w, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(list->isOwnForm(c.word, int(std::strlen(c.word))), c.own) << utf8(c.word);
+    EXPECT_EQ(list->isOwnForm(c.word, int(std::strlen(c.word)), PartOfSpeechClass::noun), c.own)
+        << utf8(c.word);
+  // A stem and a linking vowel make compounds of adjectives: the same letters in a noun or a
+  // verb end many other stems. A verb is never a compound but after a hyphen.
+  EXPECT_TRUE(list->isOwnForm("пестрокошка"_w, 11, PartOfSpeechClass::adjective));
+  EXPECT_FALSE(list->isOwnForm("пестрокошка"_w, 11, PartOfSpeechClass::verb));
+  EXPECT_TRUE(list->isOwnForm("мини-кошку"_w, 10, PartOfSpeechClass::verb));
 
   list->setOwnForms("лада"_w, {"лада"_w, "ладу"_w});
   ASSERT_TRUE(list->setQueryWord(query("ла'да"_w)));
-  EXPECT_FALSE(list->isOwnForm("шоколада"_w, 8));  // a rest of four letters ends many words
-  EXPECT_TRUE(list->isOwnForm("ладу"_w, 4));
+  const int noun = PartOfSpeechClass::noun;
+  EXPECT_FALSE(list->isOwnForm("шоколада"_w, 8, noun));  // a rest of four letters ends many words
+  EXPECT_TRUE(list->isOwnForm("ладу"_w, 4, noun));
   // Another query word without forms of its own: the earlier ones no longer hold.
   ASSERT_TRUE(list->setQueryWord(query("ло'жка"_w)));
-  EXPECT_FALSE(list->isOwnForm("ладу"_w, 4));
-  EXPECT_TRUE(list->isOwnForm("ложка"_w, 5));
+  EXPECT_FALSE(list->isOwnForm("ладу"_w, 4, noun));
+  EXPECT_TRUE(list->isOwnForm("ложка"_w, 5, noun));
 }
 
 TEST_F(RhymeSearch, OutputWordsAndStates) {
