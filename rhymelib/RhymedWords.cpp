@@ -179,9 +179,12 @@ bool RhymedWords::setQueryWord(const CoreLib::WordT<CoreLib::StrEx>& word) {
   _queryForm = form;
   _lastWord = n > 0 ? lowerLetters(words[n - 1]->c_str(), std::size_t(words[n - 1]->length()))
                     : std::string();
+  const bool previousHold = _ownFormsHold;
+  _ownFormsHold = !_ownForms.empty() && _ownFormsOf == _lastWord;
   if (!ResultWords::setQueryWord(word)) {
     _queryForm = previous;
     _lastWord = std::move(previousLast);
+    _ownFormsHold = previousHold;
     return false;
   }
   return true;
@@ -190,8 +193,18 @@ bool RhymedWords::setQueryWord(const CoreLib::WordT<CoreLib::StrEx>& word) {
 void RhymedWords::setOwnForms(const CoreLib::StrEx& word, const std::vector<std::string>& forms) {
   _ownFormsOf = lowerLetters(word.c_str(), std::size_t(word.length()));
   _ownForms.clear();
+  _ownFormLengths.clear();
   for (const std::string& f : forms)
-    if (!f.empty()) _ownForms.push_back(lowerLetters(f.data(), f.size()));
+    if (!f.empty() && f.size() <= std::size_t(kMaxWordLength))
+      _ownForms.push_back(lowerLetters(f.data(), f.size()));
+  // Asked for every rhyme found: a candidate's ends of the forms' lengths are looked up.
+  std::sort(_ownForms.begin(), _ownForms.end());
+  _ownForms.erase(std::unique(_ownForms.begin(), _ownForms.end()), _ownForms.end());
+  for (const std::string& f : _ownForms) _ownFormLengths.push_back(int(f.size()));
+  std::sort(_ownFormLengths.begin(), _ownFormLengths.end());
+  _ownFormLengths.erase(std::unique(_ownFormLengths.begin(), _ownFormLengths.end()),
+                        _ownFormLengths.end());
+  _ownFormsHold = !_ownForms.empty() && _ownFormsOf == _lastWord;
 }
 
 bool RhymedWords::isCompoundFront(std::string_view front, int restLength, int partOfSpeech) {
@@ -222,20 +235,39 @@ bool RhymedWords::isCompoundFront(std::string_view front, int restLength, int pa
          !lists.contains(DictLib::CognateWordLists::SimplePrefixes, front);
 }
 
-bool RhymedWords::isOwnForm(const char* text, int length, int partOfSpeech) const {
-  if (length <= 0) return false;
-  const std::string lower = lowerLetters(text, std::size_t(length));
-  const auto endsIn = [&](const std::string& form) {
-    if (form.empty() || lower.size() < form.size() ||
-        lower.compare(lower.size() - form.size(), form.size(), form) != 0)
-      return false;
-    const std::size_t front = lower.size() - form.size();
-    return front == 0 || isCompoundFront(std::string_view(lower).substr(0, front),
-                                         static_cast<int>(form.size()), partOfSpeech);
+bool RhymedWords::recordMayHoldOwnForms(const Rhyme& record) const {
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  char lower[kMaxClausulaLength + 1];
+  const int length = std::min(record.length(), kMaxClausulaLength);
+  for (int i = 0; i < length; ++i) lower[i] = alphabet.toLowerChar(record.clausula()[i]);
+  const std::string_view clausula(lower, std::size_t(length));
+  const auto shares = [&clausula](std::string_view form) {
+    return form.ends_with(clausula) || clausula.ends_with(form);
   };
-  if (endsIn(_lastWord)) return true;
-  if (_ownFormsOf != _lastWord) return false;
-  return std::any_of(_ownForms.begin(), _ownForms.end(), endsIn);
+  if (!_lastWord.empty() && shares(_lastWord)) return true;
+  return _ownFormsHold && std::any_of(_ownForms.begin(), _ownForms.end(), shares);
+}
+
+bool RhymedWords::isOwnForm(const char* text, int length, int partOfSpeech) const {
+  if (length <= 0 || length > kMaxWordLength) return false;
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  char lower[kMaxWordLength];
+  for (int i = 0; i < length; ++i) lower[i] = alphabet.toLowerChar(text[i]);
+  const std::string_view word(lower, std::size_t(length));
+  // Whether the word's last `n` letters are an own form: the word itself or a compound.
+  const auto ownEnd = [&](std::size_t n) {
+    return n == word.size() ||
+           isCompoundFront(word.substr(0, word.size() - n), static_cast<int>(n), partOfSpeech);
+  };
+  if (!_lastWord.empty() && word.ends_with(_lastWord) && ownEnd(_lastWord.size())) return true;
+  if (!_ownFormsHold) return false;
+  for (const int n : _ownFormLengths) {
+    if (n > length) break;
+    const std::string_view end = word.substr(word.size() - std::size_t(n));
+    const auto it = std::lower_bound(_ownForms.begin(), _ownForms.end(), end);
+    if (it != _ownForms.end() && *it == end && ownEnd(std::size_t(n))) return true;
+  }
+  return false;
 }
 
 void RhymedWords::clear() {
@@ -343,7 +375,7 @@ bool RhymedWords::evaluateCandidate(int i) {
   if (!p.badness.contains(badness)) return false;
   if (CoreLib::compareText(_candidate.c_str(), _candidate.length(), _queryForm.c_str(),
                            _queryForm.length()) == 0 ||
-      isOwnForm(_candidate.c_str(), _candidate.length(), partOfSpeech))
+      (_recordMayHoldOwn && isOwnForm(_candidate.c_str(), _candidate.length(), partOfSpeech)))
     return false;
 
   ResultWord word;
@@ -440,6 +472,7 @@ bool RhymedWords::search() {
     if ((_matcher->mode() > 2 || quickTest(_iterator.current())) && _iterator.loadCandidates()) {
       const int candidates = _iterator.candidateCount();
       if (!_referenceSearch) _matcher->beginRecord(_iterator.current().length(), candidates);
+      _recordMayHoldOwn = recordMayHoldOwnForms(_iterator.current());
       for (int i = 0; i < candidates; ++i) evaluateCandidate(i);
       _matcher->beginRecord(0);
     }

@@ -121,11 +121,17 @@ class RhymedWords : public DictLib::ResultWords {
   RhymeIterator _iterator;
   DictLib::Form _candidate;
   DictLib::Form _queryForm;
-  // The query's last word and the forms of its lexemes, in lower case; the forms hold
-  // only while `_ownFormsOf` is that word.
+  // The query's last word and the forms of its lexemes, in lower case, sorted, with their
+  // lengths; the forms hold only while `_ownFormsOf` is that word.
   std::string _lastWord;
   std::string _ownFormsOf;
   std::vector<std::string> _ownForms;
+  std::vector<int> _ownFormLengths;
+  bool _ownFormsHold = false;
+  // Whether an own form ends in the current record's clausula (or is an end of it): the
+  // words of other records are never own forms.
+  bool recordMayHoldOwnForms(const Rhyme& record) const;
+  bool _recordMayHoldOwn = true;
   DictLib::COperationMeter* _meter = nullptr;
   bool _referenceSearch = false;
   std::uint64_t _recordsVisited = 0;

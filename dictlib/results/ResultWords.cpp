@@ -6,7 +6,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "corelib/Alphabet.h"
@@ -915,23 +914,37 @@ bool ResultWords::filterVariants(_ResultWordsT& list, bool ascending) {
 }
 
 // A word found under several parts of speech stays once: the entry of its lowest
-// badness, the first of them on a tie.
+// badness, the first of them on a tie. Asked on every rebuild of a rhyme list: the
+// entries are ordered by their letters and stress once, with no text copied.
 bool ResultWords::keepDistinctWords(_ResultWordsT& list) {
-  std::unordered_map<std::string, int> best;
-  best.reserve(std::size_t(list.getCount()));
-  for (int i = 0; i < list.getCount(); ++i) {
-    const ResultWord& w = *list.at(i);
-    std::string key(w.c_str(), std::size_t(w.length()));
-    key += static_cast<char>(w.accent);
-    auto [it, added] = best.try_emplace(std::move(key), i);
-    if (!added && w.getBadness() < list.at(it->second)->getBadness()) it->second = i;
-  }
-  if (best.size() == std::size_t(list.getCount())) return false;
-  return list.keepIf([&](const ResultWord& w, int i) {
-    std::string key(w.c_str(), std::size_t(w.length()));
-    key += static_cast<char>(w.accent);
-    return best[key] == i;
+  const int n = list.getCount();
+  if (n < 2) return false;
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) order[std::size_t(i)] = i;
+  const auto sameWord = [&list](int a, int b) {
+    const ResultWord &x = *list.at(a), &y = *list.at(b);
+    return x.accent == y.accent && x.length() == y.length() &&
+           std::memcmp(x.c_str(), y.c_str(), std::size_t(x.length())) == 0;
+  };
+  std::sort(order.begin(), order.end(), [&list](int a, int b) {
+    const ResultWord &x = *list.at(a), &y = *list.at(b);
+    if (x.length() != y.length()) return x.length() < y.length();
+    if (const int c = std::memcmp(x.c_str(), y.c_str(), std::size_t(x.length()))) return c < 0;
+    if (x.accent != y.accent) return x.accent < y.accent;
+    return a < b;
   });
+  std::vector<char> keep(std::size_t(n), 0);
+  bool dropped = false;
+  for (std::size_t i = 0; i < order.size();) {
+    std::size_t j = i + 1, best = i;
+    for (; j < order.size() && sameWord(order[i], order[j]); ++j)
+      if (list.at(order[j])->getBadness() < list.at(order[best])->getBadness()) best = j;
+    keep[std::size_t(order[best])] = 1;
+    dropped |= j - i > 1;
+    i = j;
+  }
+  if (!dropped) return false;
+  return list.keepIf([&](const ResultWord&, int i) { return keep[std::size_t(i)] != 0; });
 }
 
 bool ResultWords::setDistinctWords(bool value) {
