@@ -206,6 +206,10 @@ TEST_F(ResultWordsTest, DistinctWordsStayOnce) {
 
   list.setDistinctWords(true);
   ASSERT_EQ(list.getCount(), 3);
+  // The filter panel's counts count a word once too.
+  CoreLib::Array<int> counts;
+  list.countCategories(WordField::partOfSpeech, counts);
+  EXPECT_EQ(counts[PartOfSpeechClass::any], 3);
   EXPECT_EQ(list.getShownWord(0).partOfSpeech, PartOfSpeechClass::properNoun);
   EXPECT_EQ(list.getShownWord(0).getBadness(), 1);
   EXPECT_EQ(list.getShownWord(1).accent, 1);
