@@ -78,12 +78,9 @@ const RealDictionaries& realDictionaries() {
     auto* d = new RealDictionaries;
     const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
     d->folder = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
-    auto path = [&](const char* name) {
-      return Platform::utf8ToUtf16((d->folder / name).string());
-    };
+    auto path = [&](const char* name) { return Platform::utf8ToUtf16((d->folder / name).string()); };
     for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"})
-      if (!fs::exists(d->folder / name))
-        d->missing = "no " + (d->folder / name).string() + " built";
+      if (!fs::exists(d->folder / name)) d->missing = "no " + (d->folder / name).string() + " built";
     if (d->missing.empty() && (!d->rhymes->loadFromFile(path("rus_rhymes.dic")) ||
                                !d->morph->loadFromFile(path("rus_morph.dic"))))
       d->missing = "the dictionaries of " + d->folder.string() + " do not open";
@@ -96,10 +93,10 @@ const RealDictionaries& realDictionaries() {
   return *dicts;
 }
 
-#define REQUIRE_REAL_DICTIONARIES(d)                                     \
-  if (!(d).missing.empty()) {                                            \
-    if (std::getenv("LYRVANE_REQUIRE_REAL_DATA")) FAIL() << (d).missing; \
-    GTEST_SKIP() << (d).missing << " (scripts/run.sh builds them)";      \
+#define REQUIRE_REAL_DICTIONARIES(d)                                                   \
+  if (!(d).missing.empty()) {                                                          \
+    if (std::getenv("LYRVANE_REQUIRE_REAL_DATA")) FAIL() << (d).missing;               \
+    GTEST_SKIP() << (d).missing << " (scripts/run.sh builds them)";                    \
   }
 
 TEST(RhymeSearchShortcuts, CommonWordsKeepTheirRhymes) {
@@ -172,8 +169,7 @@ TEST(RhymeSearchShortcuts, CommonWordsGiveTheRecordedAnswers) {
   for (int i = 0; i < 3 && std::getline(in, line); ++i) header += line + "\n";
   if (header != print)
     GTEST_SKIP() << "the answers were recorded over other dictionaries:\n"
-                 << header << "these are\n"
-                 << print;
+                 << header << "these are\n" << print;
   std::stringstream expected;
   expected << in.rdbuf();
   std::istringstream got(answers);
