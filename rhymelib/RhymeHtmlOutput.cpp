@@ -1,5 +1,6 @@
 #include "rhymelib/RhymeHtmlOutput.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -77,6 +78,18 @@ bool readQueryWord(const CoreLib::StrEx& text, QueryWord& word) {
     word.addSecondaryStress(secondaries[k]);
   }
   return accent != CoreLib::kStressUndetermined && word.accent >= 0;
+}
+
+// The particles that lean on the word before them and take no stress of their own.
+bool isEnclitic(const QueryWord& word) {
+  static const char* const kEnclitics[] = {"ли"_w, "ль"_w, "же"_w, "ж"_w, "бы"_w, "б"_w};
+  if (word.length() > 2) return false;
+  const CoreLib::Alphabet& abc = CoreLib::getCurrentAlphabet();
+  char lower[3] = {};
+  for (int i = 0; i < word.length(); ++i) lower[i] = abc.toLowerChar(word[i]);
+  for (const char* e : kEnclitics)
+    if (std::strcmp(lower, e) == 0) return true;
+  return false;
 }
 
 // Whether a dictionary record puts ё where the user stressed е: "все'" is все, not всё.
@@ -236,6 +249,14 @@ int RhymeHtmlOutput::lastLetterWord(QueryWord& word) const {
   for (int i = words.getSize() - 1; i >= 0; --i) {
     if (!CoreLib::isAlphabetText(words.getAt(i)->c_str())) continue;
     word = *words.getAt(i);
+    // A particle that leans on the word before it (ли, же, бы) has no stress of its own
+    // unless the user typed one: the phrase is stressed on that word and rhymes from
+    // there ("люблю́ ли" with кастрю́ли).
+    if (i > 0 && isEnclitic(word) && !(_stressTyped && word.accent >= 0) &&
+        CoreLib::isAlphabetText(words.getAt(i - 1)->c_str()) && !isEnclitic(*words.getAt(i - 1))) {
+      word = *words.getAt(i - 1);
+      return i - 1;
+    }
     return i;
   }
   return -1;

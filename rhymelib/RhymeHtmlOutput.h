@@ -135,7 +135,8 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   void writeGroupedWordList(DictLib::IWords& words);
 
  protected:
-  // The last letter word of the query word (read as a phrase) and its index among all
+  // The word to rhyme of the query word read as a phrase: its last letter word, or the
+  // word before a last particle that leans on it (ли, же, бы); and its index among all
   // words of the phrase; -1 when the phrase has no letter word.
   int lastLetterWord(CoreLib::WordT<CoreLib::StrEx>& word) const;
   // Attaches the result list to the rhyme dictionary and the transcription when it is a

@@ -725,6 +725,16 @@ TEST_F(LyrvaneRealDictionaries, APhraseKeepsItsStress) {
   for (const char* rhyme : {"пора'", "вчера'", "игра'"}) EXPECT_TRUE(r.has(stressed(rhyme)));
   for (const char* wrong : {"пу'дра", "у'тра"}) EXPECT_FALSE(r.has(stressed(wrong)));
 
+  // A particle that leans on the word before it takes no stress: "люблю́ ли" rhymes on -ю́ли,
+  // unless the user stresses the particle itself.
+  r = real({"люблю", "ли", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(stressed("люблю'") + "  ", 0), 0u) << r.out;
+  EXPECT_TRUE(r.has(stressed("вестибю'ли")));
+  EXPECT_FALSE(r.has(stressed("врали'")));
+  r = real({"люблю", "ли'", "HasGroupsInWordList=-"});
+  EXPECT_EQ(r.out.rfind(stressed("ли'") + "  ", 0), 0u) << r.out;
+
   r = real({"до", "вечера", "--html"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("msg=\"до ве'чера\""), std::string::npos) << r.out;
