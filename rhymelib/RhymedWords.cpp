@@ -179,11 +179,14 @@ bool RhymedWords::setQueryWord(const CoreLib::WordT<CoreLib::StrEx>& word) {
   _queryForm = form;
   _lastWord = n > 0 ? lowerLetters(words[n - 1]->c_str(), std::size_t(words[n - 1]->length()))
                     : std::string();
+  std::string previousBackwards = std::move(_lastWordBackwards);
+  _lastWordBackwards.assign(_lastWord.rbegin(), _lastWord.rend());
   const bool previousHold = _ownFormsHold;
   _ownFormsHold = !_ownForms.empty() && _ownFormsOf == _lastWord;
   if (!ResultWords::setQueryWord(word)) {
     _queryForm = previous;
     _lastWord = std::move(previousLast);
+    _lastWordBackwards = std::move(previousBackwards);
     _ownFormsHold = previousHold;
     return false;
   }
@@ -200,7 +203,12 @@ void RhymedWords::setOwnForms(const CoreLib::StrEx& word, const std::vector<std:
   // Asked for every rhyme found: a candidate's ends of the forms' lengths are looked up.
   std::sort(_ownForms.begin(), _ownForms.end());
   _ownForms.erase(std::unique(_ownForms.begin(), _ownForms.end()), _ownForms.end());
-  for (const std::string& f : _ownForms) _ownFormLengths.push_back(int(f.size()));
+  _ownFormsBackwards.clear();
+  for (const std::string& f : _ownForms) {
+    _ownFormLengths.push_back(int(f.size()));
+    _ownFormsBackwards.emplace_back(f.rbegin(), f.rend());
+  }
+  std::sort(_ownFormsBackwards.begin(), _ownFormsBackwards.end());
   std::sort(_ownFormLengths.begin(), _ownFormLengths.end());
   _ownFormLengths.erase(std::unique(_ownFormLengths.begin(), _ownFormLengths.end()),
                         _ownFormLengths.end());
@@ -237,15 +245,25 @@ bool RhymedWords::isCompoundFront(std::string_view front, int restLength, int pa
 
 bool RhymedWords::recordMayHoldOwnForms(const Rhyme& record) const {
   const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
-  char lower[kMaxClausulaLength + 1];
+  // The clausula backwards: a form ends in it when the form backwards begins with it, and
+  // is an end of it when it begins the clausula backwards.
+  char reversed[kMaxClausulaLength];
   const int length = std::min(record.length(), kMaxClausulaLength);
-  for (int i = 0; i < length; ++i) lower[i] = alphabet.toLowerChar(record.clausula()[i]);
-  const std::string_view clausula(lower, std::size_t(length));
-  const auto shares = [&clausula](std::string_view form) {
-    return form.ends_with(clausula) || clausula.ends_with(form);
+  for (int i = 0; i < length; ++i)
+    reversed[i] = alphabet.toLowerChar(record.clausula()[length - 1 - i]);
+  const std::string_view clausula(reversed, std::size_t(length));
+  const auto shares = [&clausula](std::string_view backwards) {
+    return backwards.starts_with(clausula) || clausula.starts_with(backwards);
   };
-  if (!_lastWord.empty() && shares(_lastWord)) return true;
-  return _ownFormsHold && std::any_of(_ownForms.begin(), _ownForms.end(), shares);
+  if (!_lastWord.empty() && shares(_lastWordBackwards)) return true;
+  if (!_ownFormsHold) return false;
+  const auto at = std::lower_bound(_ownFormsBackwards.begin(), _ownFormsBackwards.end(), clausula);
+  if (at != _ownFormsBackwards.end() && at->starts_with(clausula)) return true;
+  for (int n = 1; n <= length; ++n)
+    if (std::binary_search(_ownFormsBackwards.begin(), _ownFormsBackwards.end(),
+                           clausula.substr(0, std::size_t(n))))
+      return true;
+  return false;
 }
 
 bool RhymedWords::isOwnForm(const char* text, int length, int partOfSpeech) const {

@@ -127,6 +127,9 @@ class RhymedWords : public DictLib::ResultWords {
   std::string _ownFormsOf;
   std::vector<std::string> _ownForms;
   std::vector<int> _ownFormLengths;
+  // The same backwards, sorted, to find the forms that end in a clausula.
+  std::string _lastWordBackwards;
+  std::vector<std::string> _ownFormsBackwards;
   bool _ownFormsHold = false;
   // Whether an own form ends in the current record's clausula (or is an end of it): the
   // words of other records are never own forms.
