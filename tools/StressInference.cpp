@@ -367,9 +367,21 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
     const bool declinedAsFeminine = k.gender == 'm' && !head.empty() &&
                                     _kind[p.tag[0]].number == 1 &&
                                     (head.back() == kLowerA || head.back() == kLowerYa);
+    // Only a plural spelled as the genitive singular moves to its ending ("глаза́"); one
+    // spelled as the locative ("сценарии") keeps the stress of the other plural cases, or
+    // of the singular's stem, as every noun in "-ий" does.
+    bool asGenitive = false;
+    for (std::size_t g = 0; g < texts.size() && !asGenitive; ++g)
+      asGenitive = texts[g] == text && _kind[p.tag[g]].number == 1 && _kind[p.tag[g]].kase == 'g';
     switch (declinedAsFeminine ? 'f' : k.gender) {
-      case 'm':  // "глаза́", "города́": a masculine plural spelled as the genitive singular
-        return lastVowel;
+      case 'm': {  // "глаза́", "города́": a masculine plural spelled as the genitive singular
+        if (asGenitive) return lastVowel;
+        int r = copyFrom(plural);
+        if (r < 0)
+          r = copyFrom(
+              [&](const Kind& o, std::size_t j) { return o.number == 1 && stemStressed(j); });
+        return r;
+      }
       case 'n':  // "слова́", "о́кна": as the other plural cases
         return copyFrom(plural);
       case 'f': {  // "ру́ки", "сте́ны", "бе́лки": on the stem, where the singular accusative
@@ -863,6 +875,65 @@ void StressInference::_predictLexeme(const Pass& pass, std::size_t l, std::vecto
   }
 }
 
+void StressInference::_followNonReflexive() {
+  const auto& lexemes = _az.lexemes();
+  const std::string sya = "\xF1\xFF", s = "\xF1\xFC";  // "ся", "сь"
+  auto formPart = [&](std::size_t tag) {
+    const std::string& t = _az.tags()[tag];
+    const std::size_t blank = t.find(' ');
+    return blank == std::string::npos ? std::string() : t.substr(blank + 1);
+  };
+  auto kindOf = [&](std::size_t tag) { return std::string_view(_az.tags()[tag]).substr(0, 4); };
+  std::unordered_map<std::string, std::vector<std::size_t>> verbsOf;  // infinitive -> lexemes
+  for (std::size_t l = 0; l < lexemes.size(); ++l)
+    if (kindOf(_az.paradigms()[lexemes[l].paradigm].tag[0]) == "INFN")
+      verbsOf[_az.formText(lexemes[l], 0)].push_back(l);
+  auto firm = [](StressSource s) {
+    return s == StressSource::lexicon || s == StressSource::yo || s == StressSource::pattern;
+  };
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    if (kindOf(p.tag[0]) != "INFN") continue;
+    const std::string head = _az.formText(lexemes[l], 0);
+    if (!head.ends_with(sya) && !head.ends_with(s)) continue;
+    const auto bases = verbsOf.find(head.substr(0, head.size() - 2));
+    if (bases == verbsOf.end()) continue;
+    // The base's forms by spelling and grammemes; a disagreement among homonymous bases
+    // decides nothing.
+    std::unordered_map<std::string, int> stressOf;
+    for (std::size_t b : bases->second) {
+      const AzParadigm& bp = _az.paradigms()[lexemes[b].paradigm];
+      for (std::size_t g = 0; g < _stress[b].size(); ++g) {
+        if (_stress[b][g] < 0 || !firm(_source[b][g])) continue;
+        const std::string text = _az.formText(lexemes[b], g);
+        const auto shared = _lexemesOfSpelling.find(text);
+        if (shared != _lexemesOfSpelling.end() && shared->second > 1) continue;
+        const auto [it, added] = stressOf.emplace(text + '\t' + formPart(bp.tag[g]), _stress[b][g]);
+        if (!added && it->second != _stress[b][g]) it->second = -1;
+      }
+    }
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      // The past may move its stress onto the particle ("начался́" beside "на́чал").
+      const std::string_view kind = kindOf(p.tag[f]);
+      const Kind& k = _kind[p.tag[f]];
+      const bool wanted =
+          kind == "INFN" || kind == "PRTF" || (kind == "VERB" && (k.person != 0 || k.imperative));
+      if (!wanted || _source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo)
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      std::size_t cut = text.size();
+      if (text.ends_with(sya) || text.ends_with(s))
+        cut -= 2;
+      else
+        continue;
+      const auto it = stressOf.find(text.substr(0, cut) + '\t' + formPart(p.tag[f]));
+      if (it == stressOf.end() || it->second < 0) continue;
+      _stress[l][f] = it->second;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
 void StressInference::run() {
   const auto& lexemes = _az.lexemes();
   _counts = StressCounts();
@@ -1023,6 +1094,8 @@ void StressInference::run() {
           _source[l][f] = StressSource::none;
         }
   }
+
+  _followNonReflexive();
 
   // The full forms of an adjective, and of each participle, keep the stress on one
   // vowel through their declension: where the decided forms of such a declension agree,

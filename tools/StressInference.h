@@ -173,6 +173,10 @@ class StressInference {
   void _predictLexeme(const Pass& pass, std::size_t l, std::vector<int>& stress,
                       std::vector<StressSource>& source, bool judge, bool judgedFamiliesOnly) const;
   std::string _family(const std::string& text) const;
+  // A reflexive verb's present, future, imperative, infinitive and participles take the
+  // stress of its non-reflexive twin's forms spelled without the particle ("вспо́мнюсь" as
+  // "вспо́мню"), where its own records leave them to patterns or guesses.
+  void _followNonReflexive();
   bool _heldOutLexeme(std::size_t l) const;
   bool _heldOutWord(std::string_view word) const;
 

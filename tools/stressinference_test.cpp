@@ -242,21 +242,33 @@ const TestParadigm kNeuter{{{"\xEE", "NOUN,inan,neut sing,nomn"},  // о
                             {"\xF3", "NOUN,inan,neut sing,datv"},
                             {"\xE0", "NOUN,inan,neut plur,nomn"},
                             {"\xE0\xEC", "NOUN,inan,neut plur,datv"}}};
+// A masculine in "-ий", whose plural is spelled as its locative, not its genitive.
+const TestParadigm kMasculineIj{{{"й"_w, "NOUN,inan,masc sing,nomn"},
+                                 {"я"_w, "NOUN,inan,masc sing,gent"},
+                                 {"ю"_w, "NOUN,inan,masc sing,datv"},
+                                 {"и"_w, "NOUN,inan,masc sing,loct"},
+                                 {"и"_w, "NOUN,inan,masc plur,nomn"},
+                                 {"ями"_w, "NOUN,inan,masc plur,ablt"}}};
 
 TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
   // The lexicon has one stress for "глаза", "руки", "слова", "окна", "мужчины" (the
   // genitive singular's); the nominative plural takes its own from the lexeme's other forms.
   AzTestFiles files =
-      azFiles({kMasculineA, kFeminine, kNeuter, kMasculineInA},
-              {{0, "глаз"_w}, {1, "рук"_w}, {2, "слов"_w}, {2, "окн"_w}, {3, "мужчин"_w}});
+      azFiles({kMasculineA, kFeminine, kNeuter, kMasculineInA, kMasculineIj}, {{0, "глаз"_w},
+                                                                               {1, "рук"_w},
+                                                                               {2, "слов"_w},
+                                                                               {2, "окн"_w},
+                                                                               {3, "мужчин"_w},
+                                                                               {4, "сценари"_w}});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
   StressLexicon lexicon =
-      lexiconOf({"гла'з"_w,    "гла'за"_w,   "гла'зу"_w,   "глаза'м"_w,  "рука'"_w,  "руки'"_w,
-                 "руке'"_w,    "ру'ку"_w,    "рука'м"_w,   "сло'во"_w,   "сло'ва"_w, "сло'ву"_w,
-                 "слова'м"_w,  "окно'"_w,    "окна'"_w,    "окну'"_w,    "о'кнам"_w, "мужчи'на"_w,
-                 "мужчи'ны"_w, "мужчи'не"_w, "мужчи'ну"_w, "мужчи'нам"_w});
+      lexiconOf({"гла'з"_w,    "гла'за"_w,    "гла'зу"_w,    "глаза'м"_w,   "рука'"_w,
+                 "руки'"_w,    "руке'"_w,     "ру'ку"_w,     "рука'м"_w,    "сло'во"_w,
+                 "сло'ва"_w,   "сло'ву"_w,    "слова'м"_w,   "окно'"_w,     "окна'"_w,
+                 "окну'"_w,    "о'кнам"_w,    "мужчи'на"_w,  "мужчи'ны"_w,  "мужчи'не"_w,
+                 "мужчи'ну"_w, "мужчи'нам"_w, "сцена'рий"_w, "сцена'рия"_w, "сцена'рию"_w});
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
   inference.run();
   const auto& s = inference.stresses();
@@ -266,11 +278,17 @@ TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
     std::size_t form;
     const char* expected;
   } cases[] = {
-      {0, "глаз"_w, 1, "гла'за"_w},     {0, "глаз"_w, 3, "глаза'"_w},  // masculine: on the ending
-      {1, "рук"_w, 1, "руки'"_w},       {1, "рук"_w, 4, "ру'ки"_w},  // feminine: as the accusative
-      {2, "слов"_w, 1, "сло'ва"_w},     {2, "слов"_w, 3, "слова'"_w},  // neuter: as the plural
-      {2, "окн"_w, 1, "окна'"_w},       {2, "окн"_w, 3, "о'кна"_w},
+      {0, "глаз"_w, 1, "гла'за"_w},
+      {0, "глаз"_w, 3, "глаза'"_w},  // masculine: on the ending
+      {1, "рук"_w, 1, "руки'"_w},
+      {1, "рук"_w, 4, "ру'ки"_w},  // feminine: as the accusative
+      {2, "слов"_w, 1, "сло'ва"_w},
+      {2, "слов"_w, 3, "слова'"_w},  // neuter: as the plural
+      {2, "окн"_w, 1, "окна'"_w},
+      {2, "окн"_w, 3, "о'кна"_w},
       {3, "мужчин"_w, 4, "мужчи'ны"_w},  // masculine declined as a feminine: as the accusative
+      // spelled as the locative, not the genitive: on the stem, as the whole singular
+      {4, "сценари"_w, 4, "сцена'рии"_w},
   };
   for (const Case& c : cases)
     EXPECT_EQ(marked(az, s, lexemeOf(az, c.paradigm, c.stem), c.form), c.expected) << c.expected;
@@ -465,6 +483,33 @@ TEST(StressInference, AMasculineNounOfTheVyPrefixAndOneSyllableStressesThePrefix
   EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "выключатель"_w), 0), "выключа'тель"_w);
   EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "вымпел"_w), 1), "вымпела'"_w);
   EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "высоцк"_w), 0), "");
+}
+
+TEST(StressInference, AReflexiveVerbFollowsItsTwinOutsideThePast) {
+  // Only the infinitives of "вспомнить" and "вспомниться" are known beyond the twin's
+  // forms: the reflexive's future and imperative take the twin's stress; its past, which
+  // may move onto the particle ("начался́" beside "на́чал"), is left to its own records.
+  const TestParadigm base{{{"ить"_w, "INFN,perf,tran"},
+                           {"ю"_w, "VERB,perf,tran sing,1per,futr,indc"},
+                           {"и"_w, "VERB,perf,tran sing,impr,excl"},
+                           {"ил"_w, "VERB,perf,tran masc,sing,past,indc"}}};
+  const TestParadigm reflexive{{{"иться"_w, "INFN,perf,intr"},
+                                {"юсь"_w, "VERB,perf,intr sing,1per,futr,indc"},
+                                {"ись"_w, "VERB,perf,intr sing,impr,excl"},
+                                {"ился"_w, "VERB,perf,intr masc,sing,past,indc"}}};
+  AzTestFiles files = azFiles({base, reflexive}, {{0, "вспомн"_w}, {1, "вспомн"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  const StressLexicon lexicon =
+      lexiconOf({"вспо'мнить"_w, "вспо'мню"_w, "вспо'мни"_w, "вспо'мнил"_w, "вспо'мниться"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t l = lexemeOf(az, 1, "вспомн"_w);
+  EXPECT_EQ(marked(az, s, l, 1), "вспо'мнюсь"_w);
+  EXPECT_EQ(marked(az, s, l, 2), "вспо'мнись"_w);
+  EXPECT_EQ(marked(az, s, l, 3), "");
 }
 
 TEST(FrequencyProxy, RanksFormsThenFallsBackOnTheLexicon) {
