@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/Cp1251Literal.h"
 #include "tools/AzDictionary.h"
 #include "tools/Cp1251Letters.h"
+
+using namespace CoreLib::literals;
 
 namespace DataTools {
 
@@ -352,10 +355,23 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
   if (k.pos == 'N') {
     if (k.kase == 'L')  // the second locative is stressed on its ending: "в лесу́"
       return lastVowel;
-    if (k.number == 1)  // the oblique singular cases share their stress
-      return copyFrom([](const Kind& o, std::size_t) {
+    if (k.number == 1) {  // the oblique singular cases share their stress
+      int r = copyFrom([](const Kind& o, std::size_t) {
         return o.number == 1 && (o.kase == 'g' || o.kase == 'd' || o.kase == 'l');
       });
+      // Where they are all one spelling ("а́рмии", "руки́"), the instrumental has it, or a
+      // nominative with an ending vowel ("а́рмия", "рука́"; "стол" says nothing of "стола́").
+      if (r < 0)
+        r = copyFrom([](const Kind& o, std::size_t) { return o.number == 1 && o.kase == 'i'; });
+      if (r < 0)
+        r = copyFrom([&](const Kind& o, std::size_t j) {
+          const std::size_t start = _az.formPrefix(lexeme, j).size() + lexeme.stem.size();
+          return o.number == 1 && o.kase == 'n' && !texts[j].empty() &&
+                 isLowerVowel(texts[j].back()) &&
+                 vowelsIn(std::string_view(texts[j]).substr(start)) > 0;
+        });
+      return r;
+    }
     if (k.number != 2) return -1;
     auto plural = [&](const Kind& o, std::size_t) {
       return o.number == 2 && (o.kase == 'd' || o.kase == 'i' || o.kase == 'l');
@@ -934,6 +950,92 @@ void StressInference::_followNonReflexive() {
   }
 }
 
+void StressInference::_followPastFamily() {
+  const auto& lexemes = _az.lexemes();
+  // The prefixes that leave a verb's past as its root's ("про-жила́", "при-шла́"); "вы"
+  // takes the stress itself and is not one of them.
+  static const std::vector<std::string> prefixes = [] {
+    std::vector<std::string> v;
+    for (const char* x : {"в"_w,    "вз"_w,  "во"_w,  "воз"_w,  "вос"_w, "вс"_w,  "до"_w,
+                          "за"_w,   "из"_w,  "изо"_w, "ис"_w,   "на"_w,  "над"_w, "недо"_w,
+                          "о"_w,    "об"_w,  "обо"_w, "от"_w,   "ото"_w, "пере"_w, "по"_w,
+                          "под"_w,  "подо"_w, "пре"_w, "пред"_w, "при"_w, "про"_w, "раз"_w,
+                          "разо"_w, "рас"_w, "с"_w,   "со"_w,   "у"_w})
+      v.emplace_back(x);
+    return v;
+  }();
+  auto pastForm = [&](std::size_t tag) {
+    const std::string& t = _az.tags()[tag];
+    return t.compare(0, 4, "VERB") == 0 && t.find("past") != std::string::npos &&
+           t.find("masc") == std::string::npos;
+  };
+  auto formPart = [&](std::size_t tag) {
+    const std::string& t = _az.tags()[tag];
+    const std::size_t blank = t.find(' ');
+    return blank == std::string::npos ? std::string() : t.substr(blank + 1);
+  };
+  // Each way a past form is a prefix and a root: the root with the form's grammemes.
+  auto roots = [&](const std::string& text, const std::string& grammemes, auto&& visit) {
+    visit(text + '\t' + grammemes, std::size_t(0));
+    for (const std::string& x : prefixes)
+      if (text.size() > x.size() && text.starts_with(x) &&
+          vowelsIn(std::string_view(text).substr(x.size())) > 0)
+        visit(text.substr(x.size()) + '\t' + grammemes, x.size());
+  };
+  // Votes of the lexicon's verb records: the stressed vowel counted from the word's end.
+  constexpr int kVerbClass = 4;
+  std::unordered_map<std::string, std::array<std::uint32_t, 4>> votes;
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (!pastForm(p.tag[f])) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      const std::vector<int>* known = _lexicon.find(text);
+      if (!known || known->size() != 1 || !_lexicon.hasClass(text, kVerbClass)) continue;
+      const int fromEnd = vowelsIn(std::string_view(text).substr(std::size_t((*known)[0]) + 1));
+      if (fromEnd > 3) continue;
+      roots(text, formPart(p.tag[f]), [&](const std::string& key, std::size_t prefix) {
+        if (std::size_t((*known)[0]) >= prefix) ++votes[key][std::size_t(fromEnd)];
+      });
+    }
+  }
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (!pastForm(p.tag[f]) || _source[l][f] == StressSource::yo) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      // A verb's own record stays; one of another part of speech ("при́шла" of "при́шлый",
+      // the noun "жи́ла") is no evidence for the verb.
+      if (_source[l][f] == StressSource::lexicon && _lexicon.hasClass(text, kVerbClass)) continue;
+      if (text.find(kYo) != std::string::npos) continue;
+      // The shortest root with enough votes decides, where they nearly all agree.
+      int decided = -1;
+      std::size_t shortest = std::string::npos;
+      roots(text, formPart(p.tag[f]), [&](const std::string& key, std::size_t) {
+        const auto it = votes.find(key);
+        if (it == votes.end() || key.size() >= shortest) return;
+        std::uint32_t total = 0, top = 0;
+        int best = -1;
+        for (int k = 0; k < 4; ++k) {
+          total += it->second[std::size_t(k)];
+          if (it->second[std::size_t(k)] > top) {
+            top = it->second[std::size_t(k)];
+            best = k;
+          }
+        }
+        if (total < 3) return;
+        shortest = key.size();
+        decided = 10 * top >= 9 * total ? best : -1;
+      });
+      if (decided < 0) continue;
+      const int index = indexOfVowel(text, vowelsIn(text) - 1 - decided);
+      if (index < 0 || index == _stress[l][f]) continue;
+      _stress[l][f] = index;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
 void StressInference::run() {
   const auto& lexemes = _az.lexemes();
   _counts = StressCounts();
@@ -1276,6 +1378,8 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+
+  _followPastFamily();
 
   // A verb's first person singular keeps its infinitive's side, stem or ending
   // ("плати́ть": плачу́; "сто́ить": сто́ю). A record of a spelling that other lexemes share

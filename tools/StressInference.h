@@ -177,6 +177,10 @@ class StressInference {
   // stress of its non-reflexive twin's forms spelled without the particle ("вспо́мнюсь" as
   // "вспо́мню"), where its own records leave them to patterns or guesses.
   void _followNonReflexive();
+  // A verb's feminine, neuter and plural past take the stress the lexicon's verb records
+  // give the same root under other prefixes ("пришла́" as "ушла́", "нашла́"; "жила́" as
+  // "прожила́", "ожила́"), where the form's own record is another word's or missing.
+  void _followPastFamily();
   bool _heldOutLexeme(std::size_t l) const;
   bool _heldOutWord(std::string_view word) const;
 

@@ -249,17 +249,26 @@ const TestParadigm kMasculineIj{{{"й"_w, "NOUN,inan,masc sing,nomn"},
                                  {"и"_w, "NOUN,inan,masc sing,loct"},
                                  {"и"_w, "NOUN,inan,masc plur,nomn"},
                                  {"ями"_w, "NOUN,inan,masc plur,ablt"}}};
+// A feminine in "-ия", whose genitive, dative and locative are one spelling.
+const TestParadigm kFeminineIja{{{"я"_w, "NOUN,inan,femn sing,nomn"},
+                                 {"и"_w, "NOUN,inan,femn sing,gent"},
+                                 {"и"_w, "NOUN,inan,femn sing,datv"},
+                                 {"ю"_w, "NOUN,inan,femn sing,accs"},
+                                 {"ей"_w, "NOUN,inan,femn sing,ablt"},
+                                 {"и"_w, "NOUN,inan,femn sing,loct"},
+                                 {"и"_w, "NOUN,inan,femn plur,nomn"}}};
 
 TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
   // The lexicon has one stress for "глаза", "руки", "слова", "окна", "мужчины" (the
   // genitive singular's); the nominative plural takes its own from the lexeme's other forms.
   AzTestFiles files =
-      azFiles({kMasculineA, kFeminine, kNeuter, kMasculineInA, kMasculineIj}, {{0, "глаз"_w},
+      azFiles({kMasculineA, kFeminine, kNeuter, kMasculineInA, kMasculineIj, kFeminineIja}, {{0, "глаз"_w},
                                                                                {1, "рук"_w},
                                                                                {2, "слов"_w},
                                                                                {2, "окн"_w},
                                                                                {3, "мужчин"_w},
-                                                                               {4, "сценари"_w}});
+                                                                               {4, "сценари"_w},
+               {5, "арми"_w}});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
@@ -268,7 +277,7 @@ TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
                  "руки'"_w,    "руке'"_w,     "ру'ку"_w,     "рука'м"_w,    "сло'во"_w,
                  "сло'ва"_w,   "сло'ву"_w,    "слова'м"_w,   "окно'"_w,     "окна'"_w,
                  "окну'"_w,    "о'кнам"_w,    "мужчи'на"_w,  "мужчи'ны"_w,  "мужчи'не"_w,
-                 "мужчи'ну"_w, "мужчи'нам"_w, "сцена'рий"_w, "сцена'рия"_w, "сцена'рию"_w});
+                 "мужчи'ну"_w, "мужчи'нам"_w, "сцена'рий"_w, "сцена'рия"_w, "сцена'рию"_w, "а'рмия"_w, "а'рмии"_w, "а'рмию"_w, "а'рмией"_w});
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
   inference.run();
   const auto& s = inference.stresses();
@@ -289,6 +298,11 @@ TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
       {3, "мужчин"_w, 4, "мужчи'ны"_w},  // masculine declined as a feminine: as the accusative
       // spelled as the locative, not the genitive: on the stem, as the whole singular
       {4, "сценари"_w, 4, "сцена'рии"_w},
+      // one spelling for the oblique singular and the plural: each takes the stem
+      {5, "арми"_w, 1, "а'рмии"_w},
+      {5, "арми"_w, 2, "а'рмии"_w},
+      {5, "арми"_w, 5, "а'рмии"_w},
+      {5, "арми"_w, 6, "а'рмии"_w},
   };
   for (const Case& c : cases)
     EXPECT_EQ(marked(az, s, lexemeOf(az, c.paradigm, c.stem), c.form), c.expected) << c.expected;
