@@ -47,6 +47,18 @@ constexpr int kAdjectiveClass = 2;
 
 bool isAbbreviation(std::string_view tag) { return tag.find("Abbr") != std::string_view::npos; }
 
+// A form the source marks as an informal, erroneous or distorted variant of a standard one
+// ("хочем", "хошь", "хочите" beside "хотим", "хочешь", "хотите"): the marks stand among the
+// form's own grammemes, after the lexeme's.
+bool isMarkedVariant(std::string_view tag) {
+  const std::size_t blank = tag.find(' ');
+  if (blank == std::string_view::npos) return false;
+  const std::string_view form = tag.substr(blank + 1);
+  for (const char* mark : {"Infr", "Erro", "Dist"})
+    if (form.find(mark) != std::string_view::npos) return true;
+  return false;
+}
+
 // The forms of one lexeme that go out as one lemma, with what is known of them.
 struct LexemePart {
   DictLib::MorphSourceLemma lemma;
@@ -364,6 +376,10 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
             }
             if (wrongLemma) {
               ++_counts.rhymeWrongLemmas;
+              continue;
+            }
+            if (isMarkedVariant(tags[paradigm.tag[azForm[k]]])) {
+              ++_counts.rhymeVariants;
               continue;
             }
             if (rhymes) {

@@ -49,6 +49,8 @@ struct OpenDataCounts {
   // spelling is not their sound ("сша", "к-рой"), and adjectives lemmatised on an oblique
   // form ("криминалистической" as a masculine).
   std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0;
+  // Forms marked as informal, erroneous or distorted variants ("хочем", "хошь").
+  std::size_t rhymeVariants = 0;
   // Dropped from both: the short forms az gives adjectives that have none ("рабоч",
   // "говорящ", "бордов").
   std::size_t shortForms = 0;

@@ -144,6 +144,7 @@ StressInference::StressInference(const AzDictionary& az, const StressLexicon& le
       if (has(lexeme, name) || has(form, name)) k.gender = c;
     if (has(lexeme, "Ms-f")) k.gender = 0;
     k.imperative = has(form, "impr");
+    k.inclusive = has(form, "incl");
     // Full adjectives (superlatives apart) and participles by tense and voice.
     if (lexeme.substr(0, 4) == "ADJF" || lexeme.substr(0, 4) == "PRTF")
       k.declension = 1 + (lexeme.substr(0, 4) == "PRTF") * 2 + has(lexeme, "Supr") * 8 +
@@ -421,8 +422,19 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
     }
   }
   if (k.pos == 'V') {
+    // The present's or future's plural persons share their stress ("хоти́м", "хоти́те",
+    // "хотя́т" beside "хо́чешь"; "дади́м" beside "дам"), and the inclusive imperative is
+    // spelled as the first person plural.
+    auto indicativePlural = [&](const Kind& o, std::size_t) {
+      return !o.imperative && o.person != 0 && o.number == 2;
+    };
+    if (k.inclusive) return copyFrom(indicativePlural);
     if (k.imperative)  // "люби́те" as "люби́"
       return copyFrom([&](const Kind& o, std::size_t) { return o.imperative && o.number == 1; });
+    if (k.number == 2 && k.person != 0) {
+      const int r = copyFrom(indicativePlural);
+      if (r >= 0) return r;
+    }
     return copyFrom([&](const Kind& o, std::size_t) {  // "лю́бите" as "лю́бишь"
       return !o.imperative && o.person == k.person && o.number == 1;
     });
@@ -904,9 +916,8 @@ void StressInference::_followNonReflexive() {
   for (std::size_t l = 0; l < lexemes.size(); ++l)
     if (kindOf(_az.paradigms()[lexemes[l].paradigm].tag[0]) == "INFN")
       verbsOf[_az.formText(lexemes[l], 0)].push_back(l);
-  auto firm = [](StressSource s) {
-    return s == StressSource::lexicon || s == StressSource::yo || s == StressSource::pattern;
-  };
+  // Only the twin's records: its patterns may be wrong where the reflexive's are right.
+  auto firm = [](StressSource s) { return s == StressSource::lexicon || s == StressSource::yo; };
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
     if (kindOf(p.tag[0]) != "INFN") continue;
@@ -956,11 +967,11 @@ void StressInference::_followPastFamily() {
   // takes the stress itself and is not one of them.
   static const std::vector<std::string> prefixes = [] {
     std::vector<std::string> v;
-    for (const char* x : {"в"_w,    "вз"_w,  "во"_w,  "воз"_w,  "вос"_w, "вс"_w,  "до"_w,
-                          "за"_w,   "из"_w,  "изо"_w, "ис"_w,   "на"_w,  "над"_w, "недо"_w,
-                          "о"_w,    "об"_w,  "обо"_w, "от"_w,   "ото"_w, "пере"_w, "по"_w,
-                          "под"_w,  "подо"_w, "пре"_w, "пред"_w, "при"_w, "про"_w, "раз"_w,
-                          "разо"_w, "рас"_w, "с"_w,   "со"_w,   "у"_w})
+    for (const char* x :
+         {"в"_w,   "вз"_w,   "во"_w,  "воз"_w, "вос"_w,  "вс"_w,  "до"_w,   "за"_w,  "из"_w,
+          "изо"_w, "ис"_w,   "на"_w,  "над"_w, "недо"_w, "о"_w,   "об"_w,   "обо"_w, "от"_w,
+          "ото"_w, "пере"_w, "по"_w,  "под"_w, "подо"_w, "пре"_w, "пред"_w, "при"_w, "про"_w,
+          "раз"_w, "разо"_w, "рас"_w, "с"_w,   "со"_w,   "у"_w})
       v.emplace_back(x);
     return v;
   }();
@@ -974,35 +985,46 @@ void StressInference::_followPastFamily() {
     const std::size_t blank = t.find(' ');
     return blank == std::string::npos ? std::string() : t.substr(blank + 1);
   };
-  // Each way a past form is a prefix and a root: the root with the form's grammemes.
-  auto roots = [&](const std::string& text, const std::string& grammemes, auto&& visit) {
-    visit(text + '\t' + grammemes, std::size_t(0));
+  // Each way a past form is a prefix and a root: the root with the form's grammemes and
+  // the infinitive's root under the same prefix ("при-шла", "при-йти" as "у-шла", "у-йти";
+  // "подо-брела" is no form of "брести").
+  auto roots = [&](const std::string& text, const std::string& grammemes,
+                   const std::string& infinitive, auto&& visit) {
+    visit(text + '\t' + grammemes + '\t' + infinitive, std::size_t(0));
     for (const std::string& x : prefixes)
-      if (text.size() > x.size() && text.starts_with(x) &&
+      if (text.size() > x.size() && text.starts_with(x) && infinitive.starts_with(x) &&
           vowelsIn(std::string_view(text).substr(x.size())) > 0)
-        visit(text.substr(x.size()) + '\t' + grammemes, x.size());
+        visit(text.substr(x.size()) + '\t' + grammemes + '\t' + infinitive.substr(x.size()),
+              x.size());
   };
   // Votes of the lexicon's verb records: the stressed vowel counted from the word's end.
   constexpr int kVerbClass = 4;
   std::unordered_map<std::string, std::array<std::uint32_t, 4>> votes;
+  auto infinitiveOf = [&](std::size_t l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    return _az.tags()[p.tag[0]].compare(0, 4, "INFN") == 0 ? _az.formText(lexemes[l], 0)
+                                                           : std::string();
+  };
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::string infinitive = infinitiveOf(l);
     for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      if (!pastForm(p.tag[f])) continue;
+      if (infinitive.empty() || !pastForm(p.tag[f])) continue;
       const std::string text = _az.formText(lexemes[l], f);
       const std::vector<int>* known = _lexicon.find(text);
       if (!known || known->size() != 1 || !_lexicon.hasClass(text, kVerbClass)) continue;
       const int fromEnd = vowelsIn(std::string_view(text).substr(std::size_t((*known)[0]) + 1));
       if (fromEnd > 3) continue;
-      roots(text, formPart(p.tag[f]), [&](const std::string& key, std::size_t prefix) {
+      roots(text, formPart(p.tag[f]), infinitive, [&](const std::string& key, std::size_t prefix) {
         if (std::size_t((*known)[0]) >= prefix) ++votes[key][std::size_t(fromEnd)];
       });
     }
   }
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::string infinitive = infinitiveOf(l);
     for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      if (!pastForm(p.tag[f]) || _source[l][f] == StressSource::yo) continue;
+      if (infinitive.empty() || !pastForm(p.tag[f]) || _source[l][f] == StressSource::yo) continue;
       const std::string text = _az.formText(lexemes[l], f);
       // A verb's own record stays; one of another part of speech ("при́шла" of "при́шлый",
       // the noun "жи́ла") is no evidence for the verb.
@@ -1011,7 +1033,7 @@ void StressInference::_followPastFamily() {
       // The shortest root with enough votes decides, where they nearly all agree.
       int decided = -1;
       std::size_t shortest = std::string::npos;
-      roots(text, formPart(p.tag[f]), [&](const std::string& key, std::size_t) {
+      roots(text, formPart(p.tag[f]), infinitive, [&](const std::string& key, std::size_t) {
         const auto it = votes.find(key);
         if (it == votes.end() || key.size() >= shortest) return;
         std::uint32_t total = 0, top = 0;
@@ -1025,9 +1047,11 @@ void StressInference::_followPastFamily() {
         }
         if (total < 3) return;
         shortest = key.size();
-        decided = 10 * top >= 9 * total ? best : -1;
+        decided = 5 * top >= 4 * total ? best : -1;
       });
-      if (decided < 0) continue;
+      // Only the move onto the ending is taken ("жила́", "пришла́"): the stem's vowel of a
+      // root varies with the aspect of its prefixed verbs ("подбега́ло", "побе́гало").
+      if (decided != 0) continue;
       const int index = indexOfVowel(text, vowelsIn(text) - 1 - decided);
       if (index < 0 || index == _stress[l][f]) continue;
       _stress[l][f] = index;

@@ -149,6 +149,7 @@ class StressInference {
     char kase = 0;            // n g d a i l, 'L' the second locative, 0 none
     char gender = 0;          // m f n of the lexeme
     bool imperative = false;
+    bool inclusive = false;  // "пойдём": the imperative of the first person plural
     std::uint8_t person = 0;
     int declension = 0;  // full forms that keep one stress, 0 none
     int splitKey() const { return pos == 'N' ? number * 2 + (kase == 'L') : imperative; }
@@ -177,9 +178,10 @@ class StressInference {
   // stress of its non-reflexive twin's forms spelled without the particle ("вспо́мнюсь" as
   // "вспо́мню"), where its own records leave them to patterns or guesses.
   void _followNonReflexive();
-  // A verb's feminine, neuter and plural past take the stress the lexicon's verb records
-  // give the same root under other prefixes ("пришла́" as "ушла́", "нашла́"; "жила́" as
-  // "прожила́", "ожила́"), where the form's own record is another word's or missing.
+  // A verb's feminine, neuter and plural past take the ending's stress where the lexicon's
+  // verb records give it to the same root under other prefixes ("пришла́" as "ушла́",
+  // "нашла́"; "жила́" as "прожила́", "ожила́"), and the form's own record is another word's
+  // or missing.
   void _followPastFamily();
   bool _heldOutLexeme(std::size_t l) const;
   bool _heldOutWord(std::string_view word) const;

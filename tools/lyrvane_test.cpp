@@ -582,12 +582,17 @@ TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
   struct Case {
     const char *word, *first, *second;
   } cases[] = {
-      {"замок", "за'мок", "замо'к"},       {"атлас", "а'тлас", "атла'с"},
-      {"стрелки", "стре'лки", "стрелки'"}, {"дорогой", "доро'гой", "дорого'й"},
-      {"белки", "бе'лки", "белки'"},       {"глаза", "гла'за", "глаза'"},
-      {"руки", "ру'ки", "руки'"},          {"мука", "му'ка", "мука'"},
+      {"замок", "за'мок", "замо'к"},
+      {"атлас", "а'тлас", "атла'с"},
+      {"стрелки", "стре'лки", "стрелки'"},
+      {"дорогой", "доро'гой", "дорого'й"},
+      {"белки", "бе'лки", "белки'"},
+      {"глаза", "гла'за", "глаза'"},
+      {"руки", "ру'ки", "руки'"},
+      {"мука", "му'ка", "мука'"},
       // the first person of two verbs: "пла'кать" and "плати'ть", "сто'ить" and "стоя'ть"
-      {"плачу", "пла'чу", "плачу'"},       {"стою", "сто'ю", "стою'"},
+      {"плачу", "пла'чу", "плачу'"},
+      {"стою", "сто'ю", "стою'"},
   };
   for (const Case& c : cases) {
     Result r = real({c.word});
@@ -757,9 +762,10 @@ TEST(CardText, PagesBecomeLinesOfText) {
        "\xE2\x80\x99\xE2\x80\x99  b\n"},
       {"&#xZ1; &#; &#0; &#x110000;", "&#xZ1; &#; &#0; &#x110000;\n"},
       // The references of every card, known without libxml2's table.
-      {"&minus;1&mdash;2&nbsp;3&ensp;4", "\xE2\x88\x92"
-                                         "1\xE2\x80\x94"
-                                         "2 3 4\n"},
+      {"&minus;1&mdash;2&nbsp;3&ensp;4",
+       "\xE2\x88\x92"
+       "1\xE2\x80\x94"
+       "2 3 4\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(LyrvaneCli::cardToText(c.html), c.text) << c.html;
   EXPECT_EQ(LyrvaneCli::stressedWord("\xEA\xEE\xF2", 1), "ко\xCC\x81т");

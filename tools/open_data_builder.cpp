@@ -145,9 +145,11 @@ int main(int argc, char** argv) {
                   s.modelEnabled[k] ? "used" : "not used");
   std::printf(
       "stressed forms kept out of the rhymes: abbreviations %zu, adjectives lemmatised on "
-      "an oblique form %zu; short forms of adjectives that have none dropped: %zu; unknown "
-      "lexemes stressed on one vowel only, rarest class: %zu\n",
-      c.rhymeAbbreviations, c.rhymeWrongLemmas, c.shortForms, c.unknownOneVowelLexemes);
+      "an oblique form %zu, variants marked informal or erroneous %zu; short forms of "
+      "adjectives that have none dropped: %zu; unknown lexemes stressed on one vowel only, "
+      "rarest class: %zu\n",
+      c.rhymeAbbreviations, c.rhymeWrongLemmas, c.rhymeVariants, c.shortForms,
+      c.unknownOneVowelLexemes);
   std::printf("lemmas by frequency class:");
   for (std::size_t k = 0; k < c.lemmasByFrequency.size(); ++k)
     std::printf(" %zu", c.lemmasByFrequency[k]);

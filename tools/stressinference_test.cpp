@@ -262,22 +262,23 @@ TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
   // The lexicon has one stress for "глаза", "руки", "слова", "окна", "мужчины" (the
   // genitive singular's); the nominative plural takes its own from the lexeme's other forms.
   AzTestFiles files =
-      azFiles({kMasculineA, kFeminine, kNeuter, kMasculineInA, kMasculineIj, kFeminineIja}, {{0, "глаз"_w},
-                                                                               {1, "рук"_w},
-                                                                               {2, "слов"_w},
-                                                                               {2, "окн"_w},
-                                                                               {3, "мужчин"_w},
-                                                                               {4, "сценари"_w},
+      azFiles({kMasculineA, kFeminine, kNeuter, kMasculineInA, kMasculineIj, kFeminineIja},
+              {{0, "глаз"_w},
+               {1, "рук"_w},
+               {2, "слов"_w},
+               {2, "окн"_w},
+               {3, "мужчин"_w},
+               {4, "сценари"_w},
                {5, "арми"_w}});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
-  StressLexicon lexicon =
-      lexiconOf({"гла'з"_w,    "гла'за"_w,    "гла'зу"_w,    "глаза'м"_w,   "рука'"_w,
-                 "руки'"_w,    "руке'"_w,     "ру'ку"_w,     "рука'м"_w,    "сло'во"_w,
-                 "сло'ва"_w,   "сло'ву"_w,    "слова'м"_w,   "окно'"_w,     "окна'"_w,
-                 "окну'"_w,    "о'кнам"_w,    "мужчи'на"_w,  "мужчи'ны"_w,  "мужчи'не"_w,
-                 "мужчи'ну"_w, "мужчи'нам"_w, "сцена'рий"_w, "сцена'рия"_w, "сцена'рию"_w, "а'рмия"_w, "а'рмии"_w, "а'рмию"_w, "а'рмией"_w});
+  StressLexicon lexicon = lexiconOf(
+      {"гла'з"_w,     "гла'за"_w,   "гла'зу"_w,   "глаза'м"_w,   "рука'"_w,     "руки'"_w,
+       "руке'"_w,     "ру'ку"_w,    "рука'м"_w,   "сло'во"_w,    "сло'ва"_w,    "сло'ву"_w,
+       "слова'м"_w,   "окно'"_w,    "окна'"_w,    "окну'"_w,     "о'кнам"_w,    "мужчи'на"_w,
+       "мужчи'ны"_w,  "мужчи'не"_w, "мужчи'ну"_w, "мужчи'нам"_w, "сцена'рий"_w, "сцена'рия"_w,
+       "сцена'рию"_w, "а'рмия"_w,   "а'рмии"_w,   "а'рмию"_w,    "а'рмией"_w});
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
   inference.run();
   const auto& s = inference.stresses();
@@ -524,6 +525,61 @@ TEST(StressInference, AReflexiveVerbFollowsItsTwinOutsideThePast) {
   EXPECT_EQ(marked(az, s, l, 1), "вспо'мнюсь"_w);
   EXPECT_EQ(marked(az, s, l, 2), "вспо'мнись"_w);
   EXPECT_EQ(marked(az, s, l, 3), "");
+}
+
+TEST(StressInference, AVerbsPastFollowsItsRootUnderOtherPrefixes) {
+  // "жила" is the noun's record and "зажила" has none: both take the ending the verbs
+  // "прожила́", "ожила́", "пережила́" give the root; "вы́жила" keeps its prefix's stress.
+  const TestParadigm verb{{{"ть"_w, "INFN,impf,intr"},
+                           {"л"_w, "VERB,impf,intr masc,sing,past,indc"},
+                           {"ла"_w, "VERB,impf,intr femn,sing,past,indc"}}};
+  AzTestFiles files = azFiles(
+      {verb},
+      {{0, "жи"_w}, {0, "прожи"_w}, {0, "ожи"_w}, {0, "пережи"_w}, {0, "зажи"_w}, {0, "выжи"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf(
+      {"жи'ть"_w, "жи'л"_w, "жи'ла"_w, "прожила'"_w, "ожила'"_w, "пережила'"_w, "вы'жила"_w});
+  for (const char* w : {"прожила"_w, "ожила"_w, "пережила"_w, "выжила"_w}) lexicon.addClass(w, 4);
+  lexicon.addClass("жила"_w, 0);
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "жи"_w), 2), "жила'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "зажи"_w), 2), "зажила'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "выжи"_w), 2), "вы'жила"_w);
+}
+
+TEST(StressInference, APluralPersonSpelledAsAnImperativeFollowsThePluralPersons) {
+  // "хоти́те" and "дади́м" share their spelling with an imperative; their singular
+  // persons ("хо́чешь", "дам") stress another vowel than the plural ones do.
+  const TestParadigm want{{{"еть"_w, "INFN,impf,tran"},
+                           {"чу"_w, "VERB,impf,tran sing,1per,pres,indc"},
+                           {"чешь"_w, "VERB,impf,tran sing,2per,pres,indc"},
+                           {"им"_w, "VERB,impf,tran plur,1per,pres,indc"},
+                           {"ите"_w, "VERB,impf,tran plur,2per,pres,indc"},
+                           {"ят"_w, "VERB,impf,tran plur,3per,pres,indc"},
+                           {"ите"_w, "VERB,impf,tran plur,impr,excl"}}};
+  const TestParadigm give{{{"ть"_w, "INFN,perf,tran"},
+                           {"м"_w, "VERB,perf,tran sing,1per,futr,indc"},
+                           {"дим"_w, "VERB,perf,tran plur,1per,futr,indc"},
+                           {"дите"_w, "VERB,perf,tran plur,2per,futr,indc"},
+                           {"дут"_w, "VERB,perf,tran plur,3per,futr,indc"},
+                           {"дим"_w, "VERB,perf,tran sing,impr,incl"}}};
+  AzTestFiles files = azFiles({want, give}, {{0, "хот"_w}, {1, "да"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  const StressLexicon lexicon =
+      lexiconOf({"хоте'ть"_w, "хочу'"_w, "хо'чешь"_w, "хоти'м"_w, "хотя'т"_w, "хоти'те"_w,
+                 "да'ть"_w, "да'м"_w, "дади'м"_w, "дади'те"_w, "даду'т"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "хот"_w), 4), "хоти'те"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "да"_w), 2), "дади'м"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "да"_w), 5), "дади'м"_w);
 }
 
 TEST(FrequencyProxy, RanksFormsThenFallsBackOnTheLexicon) {
