@@ -701,8 +701,17 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       if (_probing && !fromYo && (code == kNoCode || codeOf(d) == code)) _fitting.insert(texts[i]);
       // Only forms no other lexeme spells alike may refute a record: theirs may be
       // another lexeme's too ("ду́ше" of "душ" is no vote against "душа́").
+      // A comparative's, a short feminine's or a short plural's own record stands: their
+      // stress moves word by word, which no pattern of the full forms foretells ("сильне́е",
+      // "сильна́", "сильны́" beside "си́льный").
+      const std::string& tag = _az.tags()[p.tag[i]];
+      const bool ownMobile = !contestedSpelling(texts[i]) &&
+                             (tag.compare(0, 4, "COMP") == 0 ||
+                              (tag.compare(0, 4, "ADJS") == 0 &&
+                               (_kind[p.tag[i]].gender == 'f' || _kind[p.tag[i]].number == 2)));
       int firmSupport = 0, firmAgainst = 0;
-      const int firmCode = fromYo ? kNoCode : predict(i, firmSupport, firmAgainst, true);
+      const int firmCode =
+          fromYo || ownMobile ? kNoCode : predict(i, firmSupport, firmAgainst, true);
       if (firmCode != kNoCode && firmAgainst == 0) {
         const int code = firmCode;
         const int support = firmSupport;

@@ -582,6 +582,33 @@ TEST(StressInference, APluralPersonSpelledAsAnImperativeFollowsThePluralPersons)
   EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "да"_w), 5), "дади'м"_w);
 }
 
+TEST(StressInference, AComparativesOrShortFormsOwnRecordStandsAgainstThePattern) {
+  // Every other adjective of the paradigm keeps its stem stress in the short forms and the
+  // comparative; "сильный" moves it to the ending, as its records say.
+  const TestParadigm adjective{{{"ый"_w, "ADJF,Qual masc,sing,nomn"},
+                                {"ого"_w, "ADJF,Qual masc,sing,gent"},
+                                {"а"_w, "ADJS,Qual femn,sing"},
+                                {"ы"_w, "ADJS,Qual plur"},
+                                {"ее"_w, "COMP,Qual"}}};
+  AzTestFiles files =
+      azFiles({adjective}, {{0, "красив"_w}, {0, "ленив"_w}, {0, "игрив"_w}, {0, "сильн"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  const StressLexicon lexicon =
+      lexiconOf({"краси'вый"_w, "краси'вого"_w, "краси'ва"_w, "краси'вы"_w, "краси'вее"_w,
+                 "лени'вый"_w,  "лени'вого"_w,  "лени'ва"_w,  "лени'вы"_w,  "лени'вее"_w,
+                 "игри'вый"_w,  "игри'вого"_w,  "игри'ва"_w,  "игри'вы"_w,  "игри'вее"_w,
+                 "си'льный"_w,  "си'льного"_w,  "сильна'"_w,  "сильны'"_w,  "сильне'е"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 2), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t l = lexemeOf(az, 0, "сильн"_w);
+  EXPECT_EQ(marked(az, s, l, 2), "сильна'"_w);
+  EXPECT_EQ(marked(az, s, l, 3), "сильны'"_w);
+  EXPECT_EQ(marked(az, s, l, 4), "сильне'е"_w);
+}
+
 TEST(FrequencyProxy, RanksFormsThenFallsBackOnTheLexicon) {
   FrequencyProxy proxy;
   std::string list;
