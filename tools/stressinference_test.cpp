@@ -583,23 +583,27 @@ TEST(StressInference, APluralPersonSpelledAsAnImperativeFollowsThePluralPersons)
 }
 
 TEST(StressInference, AComparativesOrShortFormsOwnRecordStandsAgainstThePattern) {
-  // Every other adjective of the paradigm keeps its stem stress in the short forms and the
-  // comparative; "сильный" moves it to the ending, as its records say.
+  // Twenty other adjectives of the paradigm keep their stem stress in the short forms and
+  // the comparative; "сильный" moves it to the ending, as its records say.
   const TestParadigm adjective{{{"ый"_w, "ADJF,Qual masc,sing,nomn"},
                                 {"ого"_w, "ADJF,Qual masc,sing,gent"},
                                 {"а"_w, "ADJS,Qual femn,sing"},
                                 {"ы"_w, "ADJS,Qual plur"},
                                 {"ее"_w, "COMP,Qual"}}};
-  AzTestFiles files =
-      azFiles({adjective}, {{0, "красив"_w}, {0, "ленив"_w}, {0, "игрив"_w}, {0, "сильн"_w}});
+  std::vector<std::pair<int, std::string>> lexemes{{0, "сильн"_w}};
+  StressLexicon lexicon =
+      lexiconOf({"си'льный"_w, "си'льного"_w, "сильна'"_w, "сильны'"_w, "сильне'е"_w});
+  for (const char* first : {"б"_w, "в"_w, "г"_w, "д"_w, "ж"_w, "з"_w, "к"_w, "л"_w, "м"_w, "н"_w,
+                            "п"_w, "р"_w, "с"_w, "т"_w, "ф"_w, "х"_w, "ц"_w, "ч"_w, "ш"_w, "щ"_w}) {
+    const std::string stem = std::string(first) + "ерив"_w;  // stressed on its "и"
+    lexemes.emplace_back(0, stem);
+    for (const char* ending : {"ый"_w, "ого"_w, "а"_w, "ы"_w, "ее"_w})
+      lexicon.add(stem + ending, 3);
+  }
+  AzTestFiles files = azFiles({adjective}, lexemes);
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
-  const StressLexicon lexicon =
-      lexiconOf({"краси'вый"_w, "краси'вого"_w, "краси'ва"_w, "краси'вы"_w, "краси'вее"_w,
-                 "лени'вый"_w,  "лени'вого"_w,  "лени'ва"_w,  "лени'вы"_w,  "лени'вее"_w,
-                 "игри'вый"_w,  "игри'вого"_w,  "игри'ва"_w,  "игри'вы"_w,  "игри'вее"_w,
-                 "си'льный"_w,  "си'льного"_w,  "сильна'"_w,  "сильны'"_w,  "сильне'е"_w});
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 2), smallSettings());
   inference.run();
   const auto& s = inference.stresses();
