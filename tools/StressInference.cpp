@@ -1069,6 +1069,76 @@ void StressInference::_followPastFamily() {
   }
 }
 
+void StressInference::_fillOpenForms() {
+  const auto& lexemes = _az.lexemes();
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t n = _stress[l].size();
+    std::vector<std::string> texts(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
+    auto decided = [&](std::size_t f) {
+      return _stress[l][f] >= 0 && _source[l][f] != StressSource::model &&
+             _source[l][f] != StressSource::none;
+    };
+    const Kind& first = _kind[p.tag[0]];
+    // A masculine noun whose genitive singular stresses its ending stresses the last vowel
+    // of a nominative without one: "стола́", "соловья́", "куска́" give "сто́л", "солове́й",
+    // "кусо́к". A vowel dropped after another vowel may take the stress back ("у́гол",
+    // "у́голь" beside "угла́", "угля́"), so the dropped vowel counts only in the suffixes
+    // "-ей", "-ец", "-ок".
+    if (first.pos == 'N' && first.gender == 'm' && first.number == 1 && first.kase == 'n' &&
+        _stress[l][0] < 0 && !texts[0].empty() && !isLowerVowel(texts[0].back()) &&
+        texts[0].back() != '\xFC') {
+      int genitive = -1;
+      for (std::size_t f = 1; f < n && genitive < 0; ++f)
+        if (_kind[p.tag[f]].number == 1 && _kind[p.tag[f]].kase == 'g' && decided(f))
+          genitive = int(f);
+      if (genitive >= 0) {
+        const std::string& g = texts[std::size_t(genitive)];
+        const bool onEnding = !g.empty() && isLowerVowel(g.back()) &&
+                              _stress[l][std::size_t(genitive)] == int(g.size()) - 1;
+        const int nomVowels = vowelsIn(texts[0]), genVowels = vowelsIn(g);
+        const std::string& w = texts[0];
+        const bool suffix = w.size() > 2 && (w.ends_with(std::string_view("\xE5\xE9")) ||
+                                             w.ends_with(std::string_view("\xE5\xF6")) ||
+                                             w.ends_with(std::string_view("\xEE\xEA")));
+        if (onEnding && nomVowels > 0 &&
+            (nomVowels < genVowels || (nomVowels == genVowels && suffix)))
+          for (std::size_t f = 0; f < n; ++f)
+            if (texts[f] == w && _stress[l][f] < 0) {
+              _stress[l][f] = indexOfVowel(w, nomVowels - 1);
+              _source[l][f] = StressSource::pattern;
+            }
+      }
+    }
+    // The present's or future's second and third persons singular share their stress, and
+    // so do its three plural persons ("лети́т": лети́шь): an open or guessed one takes one
+    // the lexicon records (a pattern's may be a mobile verb's error spread). The first person
+    // singular may differ ("люблю́", "лю́бишь"), and the two numbers may too ("хо́чет", "хоти́м").
+    if (first.pos != 0 || _az.tags()[p.tag[0]].compare(0, 4, "INFN") != 0) continue;
+    auto finite = [&](std::size_t f) {
+      const Kind& k = _kind[p.tag[f]];
+      const std::string& tag = _az.tags()[p.tag[f]];
+      return k.pos == 'V' && !k.imperative && k.person != 0 && !(k.number == 1 && k.person == 1) &&
+             (tag.find("pres") != std::string::npos || tag.find("futr") != std::string::npos);
+    };
+    for (std::size_t f = 0; f < n; ++f) {
+      if (decided(f) || !finite(f) || texts[f].find(kYo) != std::string::npos) continue;
+      for (std::size_t g = 0; g < n; ++g) {
+        const bool recorded =
+            _source[l][g] == StressSource::lexicon || _source[l][g] == StressSource::yo;
+        if (g == f || !recorded || !finite(g) || _kind[p.tag[g]].number != _kind[p.tag[f]].number)
+          continue;
+        const int index = indexOfVowel(texts[f], vowelNumber(texts[g], _stress[l][g]));
+        if (index < 0) break;
+        _stress[l][f] = index;
+        _source[l][f] = StressSource::pattern;
+        break;
+      }
+    }
+  }
+}
+
 void StressInference::run() {
   const auto& lexemes = _az.lexemes();
   _counts = StressCounts();
@@ -1231,6 +1301,7 @@ void StressInference::run() {
   }
 
   _followNonReflexive();
+  _fillOpenForms();
 
   // The full forms of an adjective, and of each participle, keep the stress on one
   // vowel through their declension: where the decided forms of such a declension agree,

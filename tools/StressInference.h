@@ -178,6 +178,10 @@ class StressInference {
   // stress of its non-reflexive twin's forms spelled without the particle ("вспо́мнюсь" as
   // "вспо́мню"), where its own records leave them to patterns or guesses.
   void _followNonReflexive();
+  // Forms the grammar ties to a decided one: a masculine noun's nominative without an
+  // ending vowel beside its genitive's stressed ending ("солове́й": соловья́), and the
+  // present's persons of one number ("лети́шь": лети́т).
+  void _fillOpenForms();
   // A verb's feminine, neuter and plural past take the ending's stress where the lexicon's
   // verb records give it to the same root under other prefixes ("пришла́" as "ушла́",
   // "нашла́"; "жила́" as "прожила́", "ожила́"), and the form's own record is another word's

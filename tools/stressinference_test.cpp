@@ -613,6 +613,34 @@ TEST(StressInference, AComparativesOrShortFormsOwnRecordStandsAgainstThePattern)
   EXPECT_EQ(marked(az, s, l, 4), "сильне'е"_w);
 }
 
+TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
+  // "потолка́" gives "потоло́к"; "угла́" gives nothing ("у́гол" takes its stress back);
+  // "лети́т" gives "лети́шь".
+  const TestParadigm ok{{{"ок"_w, "NOUN,inan,masc sing,nomn"},
+                         {"ка"_w, "NOUN,inan,masc sing,gent"},
+                         {"ку"_w, "NOUN,inan,masc sing,datv"}}};
+  const TestParadigm ol{{{"ол"_w, "NOUN,inan,masc sing,nomn"},
+                         {"ла"_w, "NOUN,inan,masc sing,gent"},
+                         {"лу"_w, "NOUN,inan,masc sing,datv"}}};
+  const TestParadigm fly{{{"теть"_w, "INFN,impf,intr"},
+                          {"чу"_w, "VERB,impf,intr sing,1per,pres,indc"},
+                          {"тишь"_w, "VERB,impf,intr sing,2per,pres,indc"},
+                          {"тит"_w, "VERB,impf,intr sing,3per,pres,indc"}}};
+  AzTestFiles files = azFiles({ok, ol, fly}, {{0, "потол"_w}, {1, "уг"_w}, {2, "ле"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf(
+      {"потолка'"_w, "потолку'"_w, "угла'"_w, "углу'"_w, "лете'ть"_w, "лечу'"_w, "лети'т"_w});
+  std::vector<int> classOfTag(az.tags().size(), 0);
+  StressInference inference(az, lexicon, classOfTag, smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "потол"_w), 0), "потоло'к"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "уг"_w), 0), "");
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 2, "ле"_w), 2), "лети'шь"_w);
+}
+
 TEST(FrequencyProxy, RanksFormsThenFallsBackOnTheLexicon) {
   FrequencyProxy proxy;
   std::string list;
