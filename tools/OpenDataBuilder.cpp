@@ -137,6 +137,25 @@ bool isMadeOfNoun(std::string_view tag, const std::string& headword,
   return false;
 }
 
+// An adjective in "-ный" made of a noun as it stands or with its ending ("капу́стный" of
+// "капуста", "пакга́узный" of "пакгауз", "барка́сный" of "баркас") is a relative one,
+// whose short forms ("капу́стно", "барка́сна") are no words, where no adverb is spelled as
+// its short neuter: the qualitative ones made so have one ("шу́мно", "ла́дно", "ми́рно").
+// A noun in "-ь" is left out: it makes qualitative adjectives ("грусть", "страсть").
+bool isRelativeInNyj(std::string_view tag, const std::string& headword,
+                     const std::unordered_set<std::string>& nouns,
+                     const std::unordered_set<std::string>& adverbs) {
+  const std::string_view suffix = "ный"_w;
+  if (tag.compare(0, 4, "ADJF") != 0 || headword.size() < suffix.size() + 3 ||
+      !headword.ends_with(suffix))
+    return false;
+  const std::string base = withoutYo(std::string_view(headword).substr(0, headword.size() - 3));
+  if (adverbs.count(base + "но"_w)) return false;
+  for (const char* ending : {"", "а"_w, "я"_w, "о"_w})
+    if (nouns.count(base + ending)) return true;
+  return false;
+}
+
 }  // namespace
 
 OpenDataBuilder::OpenDataBuilder(const AzDictionary& az, const StressLexicon& lexicon,
@@ -168,6 +187,10 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
     if (tag.compare(0, 4, "NOUN") == 0 && !isMarginal(tag.substr(0, tag.find(' '))))
       nouns.insert(withoutYo(_az.formText(lexeme, 0)));
   }
+  std::unordered_set<std::string> adverbs;
+  for (const AzLexeme& lexeme : _az.lexemes())
+    if (tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "ADVB") == 0)
+      adverbs.insert(withoutYo(_az.formText(lexeme, 0)));
 
   std::size_t violations = 0;
   {
@@ -192,7 +215,8 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       const std::string& firstTag = tags[paradigm.tag[0]];
       const std::string firstText = _az.formText(lexeme, 0);
       const bool noShortForms = hasNoShortForms(firstTag, firstText);
-      bool madeOfNoun = isMadeOfNoun(firstTag, firstText, nouns);
+      bool madeOfNoun = isMadeOfNoun(firstTag, firstText, nouns) ||
+                        isRelativeInNyj(firstTag, firstText, nouns, adverbs);
       for (std::size_t f = 0; madeOfNoun && f < _az.formCount(lexeme); ++f)
         madeOfNoun = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
                      !_lexicon.hasClass(_az.formText(lexeme, f), kAdjectiveClass);

@@ -197,13 +197,14 @@ TEST(OpenDataBuilder, DropsTheShortFormsOfRelativeAdjectives) {
   f.suffixes = azJsonArray({"", "ий"_w, "ый"_w});
   f.tags = azJsonArray({"ADJF masc,sing,nomn", "ADJS masc,sing", "ADJF,Qual masc,sing,nomn",
                         "ADJS,Qual masc,sing", "NOUN,inan,masc sing,nomn",
-                        "NOUN,anim,femn,Name sing,nomn"});
+                        "NOUN,anim,femn,Name sing,nomn", "ADVB"});
   f.paradigms = azParadigmArray({
       {{1, 0}, {0, 1}, {0, 0}},  // relative
       {{1, 0}, {2, 3}, {0, 0}},  // qualitative
       {{2, 0}, {2, 3}, {0, 0}},  // qualitative in "-ый"
       {{0}, {4}, {0}},           // a noun
       {{0}, {5}, {0}},           // a name
+      {{0}, {6}, {0}},           // an adverb
   });
   f.meta = azMeta();
   constexpr int kUnknown = -1, kNoun = 0, kAdjective = 2;
@@ -230,11 +231,16 @@ TEST(OpenDataBuilder, DropsTheShortFormsOfRelativeAdjectives) {
       {"петушиный"_w, 2, kUnknown, false},  // of "петух"
       {"здоровый"_w, 2, kAdjective, true},  // "здор" is a chance noun
       {"лиловый"_w, 2, kNoun, true},  // of no noun but the name "Лила", whatever the lexicon tags
+      {"капустный"_w, 2, kUnknown, false},  // of "капуста"
+      {"шумный"_w, 2, kUnknown, true},      // of "шум", but "шумно" is an adverb
+      {"грустный"_w, 2, kUnknown, true},    // a noun in "-ь" makes qualitative ones
   };
   std::vector<std::string> keys;
-  for (const char* noun : {"бордо"_w, "дуб"_w, "лось"_w, "ковёр"_w, "петух"_w, "здор"_w})
+  for (const char* noun : {"бордо"_w, "дуб"_w, "лось"_w, "ковёр"_w, "петух"_w, "здор"_w,
+                           "капуста"_w, "шум"_w, "грусть"_w})
     keys.push_back(azKey(noun, 3, 0));
   keys.push_back(azKey("лила"_w, 4, 0));
+  keys.push_back(azKey("шумно"_w, 5, 0));
   StressLexicon lexicon;
   for (const Case& k : cases) {
     const std::string stem = k.headword.substr(0, k.headword.size() - 2);
