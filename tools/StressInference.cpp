@@ -571,6 +571,11 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     for (const auto& [j, dj] : single) {
       if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
       if (uncontestedOnly && contestedSpelling(texts[std::size_t(j)])) continue;
+      // Nor may an imperative refute a finite form's record: its own stress may lean on
+      // its stem where the present's ending is stressed ("бо́йся" beside "бою́сь").
+      if (uncontestedOnly && _kind[p.tag[std::size_t(j)]].imperative &&
+          _kind[p.tag[i]].pos == 'V' && !_kind[p.tag[i]].imperative)
+        continue;
       const int cj = codeOf(dj);
       if (cj == kNoCode) continue;
       int top;

@@ -641,6 +641,31 @@ TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
   EXPECT_EQ(marked(az, s, lexemeOf(az, 2, "ле"_w), 2), "лети'шь"_w);
 }
 
+TEST(StressInference, AnImperativeDoesNotRefuteThePresentsRecord) {
+  // Twenty verbs of the paradigm stress their stem throughout; "бояться" stresses its
+  // present's ending, and its imperative "бо́йся" leans on the stem.
+  const TestParadigm verb{{{"яться"_w, "INFN,impf,intr"},
+                           {"юсь"_w, "VERB,impf,intr sing,1per,pres,indc"},
+                           {"йся"_w, "VERB,impf,intr sing,impr,excl"},
+                           {"йтесь"_w, "VERB,impf,intr plur,impr,excl"}}};
+  std::vector<std::pair<int, std::string>> lexemes{{0, "бо"_w}};
+  StressLexicon lexicon = lexiconOf({"боя'ться"_w, "бою'сь"_w, "бо'йся"_w, "бо'йтесь"_w});
+  for (const char* first : {"б"_w, "в"_w, "г"_w, "д"_w, "ж"_w, "з"_w, "к"_w, "л"_w, "м"_w, "н"_w,
+                            "п"_w, "р"_w, "с"_w, "т"_w, "ф"_w, "х"_w, "ц"_w, "ч"_w, "ш"_w, "щ"_w}) {
+    const std::string stem = std::string(first) + "ро"_w;  // stressed on its "о"
+    lexemes.emplace_back(0, stem);
+    for (const char* ending : {"яться"_w, "юсь"_w, "йся"_w, "йтесь"_w})
+      lexicon.add(stem + ending, 2);
+  }
+  AzTestFiles files = azFiles({verb}, lexemes);
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  EXPECT_EQ(marked(az, inference.stresses(), lexemeOf(az, 0, "бо"_w), 1), "бою'сь"_w);
+}
+
 TEST(FrequencyProxy, RanksFormsThenFallsBackOnTheLexicon) {
   FrequencyProxy proxy;
   std::string list;
