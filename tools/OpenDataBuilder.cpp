@@ -47,16 +47,18 @@ constexpr int kAdjectiveClass = 2;
 
 bool isAbbreviation(std::string_view tag) { return tag.find("Abbr") != std::string_view::npos; }
 
-// A form the source marks as an informal, erroneous or distorted variant of a standard one
-// ("хочем", "хошь", "хочите" beside "хотим", "хочешь", "хотите"): the marks stand among the
-// form's own grammemes, after the lexeme's.
+// A form the source marks as an erroneous or distorted variant of a standard one, or a
+// verb's form it marks informal ("хочем", "хошь", "хочите" beside "хотим", "хочешь",
+// "хотите"): the marks stand among the form's own grammemes, after the lexeme's.
 bool isMarkedVariant(std::string_view tag) {
   const std::size_t blank = tag.find(' ');
   if (blank == std::string_view::npos) return false;
   const std::string_view form = tag.substr(blank + 1);
-  for (const char* mark : {"Infr", "Erro", "Dist"})
+  for (const char* mark : {"Erro", "Dist"})
     if (form.find(mark) != std::string_view::npos) return true;
-  return false;
+  // An informal noun or adjective form is often a poet's too ("года́", "мертва́"); an
+  // informal verb form is a spoken distortion ("хошь").
+  return tag.compare(0, 4, "VERB") == 0 && form.find("Infr") != std::string_view::npos;
 }
 
 // The forms of one lexeme that go out as one lemma, with what is known of them.
@@ -189,7 +191,8 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
   }
   std::unordered_set<std::string> adverbs;
   for (const AzLexeme& lexeme : _az.lexemes())
-    if (tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "ADVB") == 0)
+    if (tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "ADVB") == 0 ||
+        tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "PRED") == 0)
       adverbs.insert(withoutYo(_az.formText(lexeme, 0)));
 
   std::size_t violations = 0;
@@ -215,11 +218,16 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       const std::string& firstTag = tags[paradigm.tag[0]];
       const std::string firstText = _az.formText(lexeme, 0);
       const bool noShortForms = hasNoShortForms(firstTag, firstText);
-      bool madeOfNoun = isMadeOfNoun(firstTag, firstText, nouns) ||
-                        isRelativeInNyj(firstTag, firstText, nouns, adverbs);
+      bool madeOfNoun = isMadeOfNoun(firstTag, firstText, nouns);
       for (std::size_t f = 0; madeOfNoun && f < _az.formCount(lexeme); ++f)
         madeOfNoun = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
                      !_lexicon.hasClass(_az.formText(lexeme, f), kAdjectiveClass);
+      // One in "-ный" keeps them where the lexicon knows a short form at all ("видна́").
+      bool relativeInNyj = isRelativeInNyj(firstTag, firstText, nouns, adverbs);
+      for (std::size_t f = 0; relativeInNyj && f < _az.formCount(lexeme); ++f)
+        relativeInNyj = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
+                        !_lexicon.find(_az.formText(lexeme, f));
+      madeOfNoun = madeOfNoun || relativeInNyj;
       LexemePart parts[2];
       for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
         ++_counts.forms;
@@ -402,7 +410,8 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
               ++_counts.rhymeWrongLemmas;
               continue;
             }
-            if (isMarkedVariant(tags[paradigm.tag[azForm[k]]])) {
+            // A marked spelling the stress lexicon knows is in use ("издалека́", "ху́же").
+            if (isMarkedVariant(tags[paradigm.tag[azForm[k]]]) && !_lexicon.find(form.text)) {
               ++_counts.rhymeVariants;
               continue;
             }
