@@ -47,18 +47,21 @@ constexpr int kAdjectiveClass = 2;
 
 bool isAbbreviation(std::string_view tag) { return tag.find("Abbr") != std::string_view::npos; }
 
-// A form the source marks as an erroneous or distorted variant of a standard one, or a
-// verb's form it marks informal ("хочем", "хошь", "хочите" beside "хотим", "хочешь",
-// "хотите"): the marks stand among the form's own grammemes, after the lexeme's.
+// A verb's form the source marks informal ("хошь" beside "хочешь"): the mark stands among
+// the form's own grammemes, after the lexeme's.
 bool isMarkedVariant(std::string_view tag) {
   const std::size_t blank = tag.find(' ');
   if (blank == std::string_view::npos) return false;
   const std::string_view form = tag.substr(blank + 1);
-  for (const char* mark : {"Erro", "Dist"})
-    if (form.find(mark) != std::string_view::npos) return true;
   // An informal noun or adjective form is often a poet's too ("года́", "мертва́"); an
-  // informal verb form is a spoken distortion ("хошь").
+  // informal verb form is a spoken one ("хошь").
   return tag.compare(0, 4, "VERB") == 0 && form.find("Infr") != std::string_view::npos;
+}
+
+// A form the source marks as an error or a distortion ("хочем", "хочите", "етот",
+// "бессоница"): no form of the word at all.
+bool isErroneous(std::string_view tag) {
+  return tag.find("Erro") != std::string_view::npos || tag.find("Dist") != std::string_view::npos;
 }
 
 // The forms of one lexeme that go out as one lemma, with what is known of them.
@@ -248,6 +251,11 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
         }
         if (!isRussianWord(text)) {
           ++_counts.notCyrillic;
+          continue;
+        }
+        // A spelling the stress lexicon knows is in use, however marked ("издалека́", "ху́же").
+        if (isErroneous(tags[std::size_t(tag)]) && !_lexicon.find(text)) {
+          ++_counts.erroneous;
           continue;
         }
         if ((madeOfNoun || (noShortForms && !_lexicon.find(text))) &&

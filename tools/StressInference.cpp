@@ -16,6 +16,7 @@ namespace {
 // The stress of a form as one small code: 0 the stem, n the ending's n-th vowel from
 // its end. Codes above 15 are not counted.
 constexpr int kStem = 0;
+constexpr int kVerbClass = 4;  // the lexicon's class of finite verbs and infinitives
 constexpr int kNoCode = -1;
 
 int codeOf(int d) { return d >= 0 ? kStem : (-d <= 15 ? -d : kNoCode); }
@@ -1012,7 +1013,6 @@ void StressInference::_followPastFamily() {
               x.size());
   };
   // Votes of the lexicon's verb records: the stressed vowel counted from the word's end.
-  constexpr int kVerbClass = 4;
   std::unordered_map<std::string, std::array<std::uint32_t, 4>> votes;
   auto infinitiveOf = [&](std::size_t l) {
     const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
@@ -1140,6 +1140,36 @@ void StressInference::_fillOpenForms() {
         _source[l][f] = StressSource::pattern;
         break;
       }
+    }
+    // A present whose second or third person singular stresses the ending by its own
+    // record or "ё" ("бредёшь", "зовёт") stresses the first person's too: the stress only
+    // ever moves from the first person's ending to the others' stem ("люблю́", "лю́бишь").
+    // A first person's record of another word ("бре́ду" of "бред", "зо́ву") gives way.
+    // Another verb's record of a shared spelling says nothing ("стои́шь" of "стоя́ть").
+    auto contested = [&](const std::string& text) {
+      const auto it = _lexemesOfSpelling.find(text);
+      return it != _lexemesOfSpelling.end() && it->second > 1;
+    };
+    bool endingStressed = false;
+    for (std::size_t g = 0; g < n && !endingStressed; ++g) {
+      const Kind& k = _kind[p.tag[g]];
+      endingStressed = finite(g) && k.number == 1 && _stress[l][g] >= 0 &&
+                       (_source[l][g] == StressSource::yo ||
+                        (_source[l][g] == StressSource::lexicon &&
+                         _lexicon.hasClass(texts[g], kVerbClass) && !contested(texts[g]))) &&
+                       vowelNumber(texts[g], _stress[l][g]) == vowelsIn(texts[g]) - 1;
+    }
+    for (std::size_t f = 0; f < n && endingStressed; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      const std::string& tag = _az.tags()[p.tag[f]];
+      if (k.pos != 'V' || k.imperative || k.person != 1 || k.number != 1 ||
+          (tag.find("pres") == std::string::npos && tag.find("futr") == std::string::npos) ||
+          texts[f].find(kYo) != std::string::npos ||
+          (_source[l][f] == StressSource::lexicon && _lexicon.hasClass(texts[f], kVerbClass)))
+        continue;
+      if (!isLowerVowel(texts[f].back())) continue;
+      _stress[l][f] = int(texts[f].size()) - 1;
+      _source[l][f] = StressSource::pattern;
     }
   }
 }

@@ -91,23 +91,25 @@ TEST(OpenDataBuilder, DropsWhatTheDictionaryCannotHoldAndPairsComparatives) {
 TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   AzTestFiles f;
-  f.suffixes = azJsonArray({"", "ой"_w, "ий"_w, "а"_w, "ой"_w, "тим"_w, "шь"_w});
-  f.tags = azJsonArray({"NOUN,inan,femn,Abbr,Fixd sing,nomn", "ADJF masc,sing,nomn",
-                        "ADJF femn,sing,ablt", "NOUN,inan,femn sing,nomn",
-                        "NOUN,inan,femn sing,ablt", "VERB,impf,tran plur,1per,pres,indc",
-                        "VERB,impf,tran sing,2per,pres,indc,Infr"});
+  f.suffixes = azJsonArray({"", "ой"_w, "ий"_w, "а"_w, "ой"_w, "тим"_w, "шь"_w, "чем"_w});
+  f.tags = azJsonArray(
+      {"NOUN,inan,femn,Abbr,Fixd sing,nomn", "ADJF masc,sing,nomn", "ADJF femn,sing,ablt",
+       "NOUN,inan,femn sing,nomn", "NOUN,inan,femn sing,ablt", "VERB,impf,tran plur,1per,pres,indc",
+       "VERB,impf,tran sing,2per,pres,indc,Infr", "VERB,impf,tran plur,1per,pres,indc,Infr,Erro"});
   f.paradigms = azParadigmArray({
       {{0}, {0}, {0}},           // сша
       {{1}, {1}, {0}},           // историческо́й as a masculine lemma
       {{2, 1}, {1, 2}, {0, 0}},  // исторический, исторической
       {{3, 4}, {3, 4}, {0, 0}},  // зга, згой; мгла, мглой
-      {{5, 6}, {5, 6}, {0, 0}},  // хотим, and хошь marked as an informal variant
+      // хотим; хошь marked informal, хочем an error
+      {{5, 6, 7}, {5, 6, 7}, {0, 0, 0}},
   });
   f.meta = azMeta();
   f.dawg = buildTestDawg({azKey("сша"_w, 0, 0), azKey("исторической"_w, 1, 0),
                           azKey("исторический"_w, 2, 0), azKey("исторической"_w, 2, 1),
                           azKey("зга"_w, 3, 0), azKey("згой"_w, 3, 1), azKey("мгла"_w, 3, 0),
-                          azKey("мглой"_w, 3, 1), azKey("хотим"_w, 4, 0), azKey("хошь"_w, 4, 1)});
+                          azKey("мглой"_w, 3, 1), azKey("хотим"_w, 4, 0), azKey("хошь"_w, 4, 1),
+                          azKey("хочем"_w, 4, 2)});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(f.load(az, error)) << error;
@@ -125,6 +127,7 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   const std::string& list = builder.wordList();
   EXPECT_EQ(list.find("сша\t"), std::string::npos) << list;
   EXPECT_EQ(list.find("хошь\t"), std::string::npos) << list;
+  EXPECT_EQ(list.find("хочем\t"), std::string::npos) << list;
   for (const char* word : {"исторический\t3\t5\t2\t5\n", "зга\t1\t2\t0\t8\n", "згой\t1\t2\t0\t8\n",
                            "мгла\t1\t3\t0\t5\n", "мглой\t1\t3\t0\t5\n", "хотим\t2\t3\t"})
     EXPECT_NE(list.find(word), std::string::npos) << word << list;
@@ -132,6 +135,7 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   EXPECT_EQ(c.rhymeAbbreviations, 1u);
   EXPECT_EQ(c.rhymeWrongLemmas, 1u);
   EXPECT_EQ(c.rhymeVariants, 1u);
+  EXPECT_EQ(c.erroneous, 1u);  // not even the grammatical dictionary keeps "хочем"
   EXPECT_EQ(c.unknownOneVowelLexemes, 1u);
   EXPECT_EQ(c.lexemesKept, 6u);  // the grammatical dictionary keeps them all
 }
