@@ -253,8 +253,10 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
           ++_counts.notCyrillic;
           continue;
         }
-        // A spelling the stress lexicon knows is in use, however marked ("издалека́", "ху́же").
-        if (isErroneous(tags[std::size_t(tag)]) && !_lexicon.find(text)) {
+        // A spelling the stress lexicon knows is in use, however marked ("издалека́", "ху́же"),
+        // but for a verb's: the lexicon has some spoken ones too ("хо́чете", "хочу́т").
+        if (isErroneous(tags[std::size_t(tag)]) &&
+            (!_lexicon.find(text) || tags[std::size_t(tag)].compare(0, 4, "VERB") == 0)) {
           ++_counts.erroneous;
           continue;
         }
