@@ -627,7 +627,8 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
 // a record of another word or a guess: a masculine's plural spelled as its locative, a
 // reflexive verb as its twin, a verb's feminine past as its root under other prefixes, the
 // plural persons of an irregular verb as each other, a comparative as its own record, a
-// nominative as its end-stressed genitive, a present as its record against the imperative.
+// nominative as its end-stressed genitive, a present as its record against the imperative,
+// a first person as its second person's ending; and a verb's erroneous forms are no forms.
 TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
   const struct {
     const char *word, *text;
@@ -639,6 +640,8 @@ TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
       {"плотный", "    плотне'е, поплотне'е, плотне'й, поплотне'й\n"},
       {"пятак", "пята'к  существительное"},
       {"бояться", "  1л  бою'сь    бои'мся\n"},
+      {"сплести", "  1л  сплету'   сплетём\n"},
+      {"хотеть", "  2л  хо'чешь, хошь  хоти'те\n"},
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});
