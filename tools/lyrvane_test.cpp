@@ -665,6 +665,47 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
   }
 }
 
+// A form the grammar ties to its word's other forms takes its stress from them, not from
+// a record of another word or a guess: a masculine's plural spelled as its locative, a
+// reflexive verb as its twin, a verb's feminine past as its root under other prefixes, the
+// plural persons of an irregular verb as each other, a comparative as its own record, a
+// nominative as its end-stressed genitive, a present as its record against the imperative,
+// a first person as its second person's ending; and a verb's erroneous forms are no forms.
+TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
+  const struct {
+    const char *word, *text;
+  } cases[] = {
+      {"гербарий", "  им  герба'рий   герба'рии\n"},
+      {"припомниться", "  1л  припо'мнюсь    припо'мнимся\n"},
+      {"поспала", "поспала'        Г нп, св, прш, жр, ед  поспа'ть"},
+      {"продать", "  1л  прода'м   продади'м\n"},
+      {"плотный", "    плотне'е, поплотне'е, плотне'й, поплотне'й\n"},
+      {"пятак", "пята'к  существительное"},
+      {"бояться", "  1л  бою'сь    бои'мся\n"},
+      {"сплести", "  1л  сплету'   сплетём\n"},
+      {"хотеть", "  2л  хо'чешь, хошь  хоти'те\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = run(folder, {"forms", c.word});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(c.text), std::string::npos) << c.word << "\n" << r.out;
+  }
+}
+
+// Forms that are no words a poet writes stay out of the rhymes: a verb's form marked as an
+// informal variant ("хошь" beside "хочешь") and the short forms of a relative adjective
+// made of a noun ("капу́стно").
+TEST_F(LyrvaneRealDictionaries, MarkedVariantsAndRelativeShortFormsAreNoRhymes) {
+  const struct {
+    const char *query, *junk;
+  } cases[] = {{"ложь", "хо'шь"}, {"грустно", "капу'стно"}};
+  for (const auto& c : cases) {
+    const Result r = real({c.query, "Quality=any", "MaxRhymesCount=100000"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(r.has("  " + stressed(c.junk))) << c.query << "\n" << r.out;
+  }
+}
+
 // A limited list keeps the best rhymes and says it was cut; the cache switch, the list's
 // grouping and the quality asked for never hide them.
 TEST_F(LyrvaneRealDictionaries, ALimitedListKeepsTheBestRhymes) {
