@@ -71,7 +71,8 @@ if [ -z "$tools" ]; then
   t=$(now)
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLYRVANE_TESTS=OFF >/dev/null
   cmake --build "$build" --target festvox_words rhymes_builder open_data_builder \
-    synonyms_builder xmldict_build -j"$(nproc)" >/dev/null
+    synonyms_builder xmldict_build lyrvane rus_epithets_all_dictionary \
+    rus_BTS_explanatory_dictionary -j"$(nproc)" >/dev/null
   echo "tool build: $(since "$t")"
   tools=$build/bin
 fi
@@ -93,9 +94,23 @@ build_synonyms() {
   echo "$(dirname "$morph_output")/rus_synonyms_all.dic:" \
     "$(du -h "$(dirname "$morph_output")/rus_synonyms_all.dic" | cut -f1)"
 }
+# The share of the frequent lemmas (data/frequent_lemmas.tsv) that the synonym, epithet and
+# explanatory dictionaries answer, measured by the front end beside them.
+report_coverage() {
+  local bin
+  bin=$(dirname "$morph_output")
+  if [ -x "$bin/lyrvane" ] && [ -f "$bin/rus_epithets_all.dic" ] &&
+    [ -f "$bin/rus_BTS_explanatory.dic" ]; then
+    echo "coverage of the frequent lemmas:"
+    python3 "$here/coverage.py" --lyrvane "$bin/lyrvane" | sed 's/^/  /'
+  else
+    echo "coverage: not measured ($bin lacks the front end or a semantic dictionary)"
+  fi
+}
 if [ "$synonyms_only" = 1 ]; then
   [ -f "$morph_output" ] || { echo "data/build.sh: no $morph_output to stress the synonyms" >&2; exit 1; }
   build_synonyms
+  report_coverage
   exit 0
 fi
 
@@ -128,3 +143,4 @@ echo "dictionaries: $(since "$t")"
 echo "$morph_output: $(du -h "$morph_output" | cut -f1)"
 echo "$output: $(du -h "$output" | cut -f1)"
 build_synonyms
+report_coverage
