@@ -3,7 +3,7 @@
 # stressed words (<cache>/festvox_words.tsv) and builds from it and az's OpenCorpora
 # dictionary the grammatical dictionary "rus_morph.dic" and the full rhyme dictionary;
 # then the synonym dictionary "rus_synonyms_all.dic" from mythes-ru's thesaurus, stressed
-# by the grammatical dictionary.
+# by the grammatical dictionary, with our supplement (resources/synonyms/) merged in.
 #
 #   data/build.sh [--tools DIR] [--output FILE] [--morph-output FILE] [--words FILE]
 #                 [--cells FILE] [--festvox-only | --synonyms-only]
@@ -87,8 +87,10 @@ build_synonyms() {
   mkdir -p "$cache/semantic"
   rm -f "$cache/semantic/rus_synonyms_all.xsl" "$cache/semantic/rus_synonyms_all.css"
   t=$(now)
+  local parts=()
+  for part in "$root"/resources/synonyms/*.xml; do parts+=(--supplement "$part"); done
   "$tools/synonyms_builder" --morph "$morph_output" --info "$here/rus_synonyms_info.xml" \
-    "$cache/mythes-ru/usr/share/mythes/th_ru_RU_v2.dat" "$source"
+    "${parts[@]}" "$cache/mythes-ru/usr/share/mythes/th_ru_RU_v2.dat" "$source"
   "$tools/xmldict_build" synonyms "$source" "$(dirname "$morph_output")/rus_synonyms_all.dic"
   echo "synonym dictionary: $(since "$t")"
   echo "$(dirname "$morph_output")/rus_synonyms_all.dic:" \
