@@ -81,6 +81,12 @@ bool SuggestedWords::search() {
                          max < 0 ? -1 : max - entries.getCount(), false);
         if (entries.getCount() == 0)
           entries.search(word, DictLib::DictEntries::KindSpelling, max, false);
+        // Still nothing: the headwords nearest in the alphabet, those that share the
+        // longest beginning with the word, as a paper dictionary opened at its place.
+        // Only where completion is allowed: a word typed elsewhere lists nothing.
+        const CoreLib::StrEx letters = phrase.getFirstWord();
+        for (int n = letters.length() - 1; n > 0 && prefix && entries.getCount() == 0; --n)
+          entries.search(letters.left(n), DictLib::DictEntries::KindPrefix, max, false);
       }
     }
   }

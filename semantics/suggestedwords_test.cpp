@@ -83,6 +83,10 @@ TEST_F(Suggestions, EveryModeWithItsDisplayStyle) {
       {"к*т", 1, "кот:2004"},                  // any other star: lemma patterns
       {"кит", 0, "кот:1004"},                  // one edit away, by the forms
       {"ззз", 0, ""},
+      // Nothing by any search: the headwords that share the longest beginning with it.
+      {"коралл", 1, "кот:4,котёнок:4,котяра:0"},
+      {"дымка", 1, "дом:4"},
+      {"коралл", 0, ""},
       {"большой дом", 1, "большой дом:4004,дом:2004"},  // a phrase, and its words
   };
   for (const Case& c : cases) {
