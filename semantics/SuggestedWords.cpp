@@ -48,6 +48,7 @@ bool SuggestedWords::search() {
   clear();
   setSortOrder(DictLib::SortOrder(DictLib::WordField::none, 0), true, true);
   _searched = true;
+  _answersQuery = true;
   CoreLib::StrEx query = getQueryWord().toMarkedText(true);
   bool prefix = getSearchOption() != 0 || DictLib::isSearchPattern(query);
   if (query == "*") {
@@ -79,6 +80,7 @@ bool SuggestedWords::search() {
         if ((max < 0 || entries.getCount() < max) && prefix)
           entries.search(query, DictLib::DictEntries::KindPrefix,
                          max < 0 ? -1 : max - entries.getCount(), false);
+        _answersQuery = entries.getCount() > 0;
         if (entries.getCount() == 0)
           entries.search(word, DictLib::DictEntries::KindSpelling, max, false);
         // Still nothing: the headwords nearest in the alphabet, those that share the

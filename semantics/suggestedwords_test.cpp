@@ -93,6 +93,15 @@ TEST_F(Suggestions, EveryModeWithItsDisplayStyle) {
     SCOPED_TRACE(c.query);
     EXPECT_EQ(list(c.query, c.searchOption), c.listed);
   }
+  // Words found by the typed word itself answer it; those near it are only offered.
+  for (const char* answered : {"кот", "котами", "ко*", "большой дом"}) {
+    list(answered);
+    EXPECT_TRUE(words->answersQuery()) << answered;
+  }
+  for (const char* near : {"кит", "коралл"}) {
+    list(near);
+    EXPECT_FALSE(words->answersQuery()) << near;
+  }
   // The mode that found a word stands in its badness.
   list("котами");
   EXPECT_EQ(words->createOutputWord(0)->getBadness(), 6);
