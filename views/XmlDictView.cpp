@@ -159,6 +159,15 @@ void CXmlDictView::OnInputTextChanged() {
   EnableCardOptions(true);
 }
 
+bool CXmlDictView::ShowSearchList() {
+  if (!CDictView::ShowSearchList()) return false;
+  // Words that are only near the typed one are offered, not taken: Enter must not swap
+  // the user's word for another, so no row stands focused for it.
+  if (suggestions && !suggestions->answersQuery() && !cardShown && !list->IsEmpty())
+    list->SetSelectedAndFocused(0, false);
+  return true;
+}
+
 // --- The panel ---
 
 QWidget* CXmlDictView::CreatePanelWindow(int dialogId) {
