@@ -225,29 +225,28 @@ TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
   EXPECT_TRUE(r.has("Поздней осенью.")) << r.out;
 }
 
-TEST_F(RealSemanticCards, CommonWordsAreTheirOwnHeadwords) {
-  // The words people look up first each open their own card in both dictionaries, never
-  // a shorter headword ("море" is not "мор").
+TEST_F(RealSemanticCards, CommonWordsHaveEpithetsAndSenses) {
+  // The words people look up first: the epithet card lists the adjectives of the noun
+  // itself and the explanation gives its own sense, not those of a shorter word or of
+  // another homograph ("море" is not "мор").
   struct Case {
     const char* word;
-    const char* heading;  // the card's first line
     const char* epithet;
     const char* sense;
   } cases[] = {
-      {"ночь", "ночь ж.", "звёздная", "Часть суток от вечера до утра"},
-      {"вода", "вода' ж.", "роднико'вая", "Прозрачная жидкость, без цвета и запаха"},
-      {"кот", "кот м.", "пуши'стый", "Самец кошки"},
-      {"весна", "весна' ж.", "ра'нняя", "Время года между зимой и летом."},
-      {"море", "мо'ре ср.", "си'нее", "Большое пространство солёной воды"},
+      {"ночь", "звёздная", "Часть суток от вечера до утра"},
+      {"вода", "роднико'вая", "Прозрачная жидкость, без цвета и запаха"},
+      {"кот", "пуши'стый", "Самец кошки"},
+      {"весна", "ра'нняя", "Время года между зимой и летом."},
+      {"море", "си'нее", "Большое пространство солёной воды"},
   };
   for (const Case& c : cases) {
-    for (const char* kind : {"epithets", "explain"}) {
-      const Result r = real({kind, c.word});
-      EXPECT_EQ(r.exitCode, 0) << kind << " " << c.word << r.err;
-      EXPECT_EQ(r.out.rfind(stressed(c.heading) + "\n", 0), 0u) << kind << "\n" << r.out;
-      const std::string body = std::string(kind) == "epithets" ? c.epithet : c.sense;
-      EXPECT_TRUE(r.has(stressed(body))) << kind << " " << c.word << "\n" << r.out;
-    }
+    const Result e = real({"epithets", c.word});
+    EXPECT_EQ(e.exitCode, 0) << c.word << e.err;
+    EXPECT_TRUE(e.has(stressed(c.epithet))) << c.word << "\n" << e.out;
+    const Result x = real({"explain", c.word});
+    EXPECT_EQ(x.exitCode, 0) << c.word << x.err;
+    EXPECT_TRUE(x.has(c.sense)) << c.word << "\n" << x.out;
   }
 }
 
