@@ -213,6 +213,12 @@ TEST_F(RealSemanticCards, EpithetsWithTheirReverseEntries) {
   EXPECT_TRUE(r.has(stressed(", о'сень, "))) << r.out;
   // A noun asked in another form finds its entry.
   EXPECT_TRUE(real({"epithets", "осенью"}).has(stressed("золота'я"))) << r.out;
+  // An adjective of one vowel is one reverse entry, whether its nouns have it with a
+  // stressed ending ("зла'я вью'га") or in its own form ("злой смех").
+  r = real({"epithets", "злой"});
+  EXPECT_EQ(r.out.find("прил."), r.out.rfind("прил.")) << r.out;
+  EXPECT_TRUE(r.has(stressed("вью'га"))) << r.out;
+  EXPECT_TRUE(r.has("смех")) << r.out;
 }
 
 TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
