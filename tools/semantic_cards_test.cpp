@@ -301,6 +301,12 @@ TEST_F(RealSemanticCards, EpithetsWithTheirReverseEntries) {
   EXPECT_TRUE(r.has(stressed(", о'сень, "))) << r.out;
   // A noun asked in another form finds its entry.
   EXPECT_TRUE(real({"epithets", "осенью"}).has(stressed("золота'я"))) << r.out;
+  // An adjective of one vowel is one reverse entry, whether its nouns have it with a
+  // stressed ending ("зла'я вью'га") or in its own form ("злой смех").
+  r = real({"epithets", "злой"});
+  EXPECT_EQ(r.out.find("прил."), r.out.rfind("прил.")) << r.out;
+  EXPECT_TRUE(r.has(stressed("вью'га"))) << r.out;
+  EXPECT_TRUE(r.has("смех")) << r.out;
 }
 
 TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
@@ -311,6 +317,31 @@ TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
   // The abbreviated repetitions of the headword are written out.
   EXPECT_TRUE(r.has("Ранняя осень.")) << r.out;
   EXPECT_TRUE(r.has("Поздней осенью.")) << r.out;
+}
+
+TEST_F(RealSemanticCards, CommonWordsHaveEpithetsAndSenses) {
+  // The words people look up first: the epithet card lists the adjectives of the noun
+  // itself and the explanation gives its own sense, not those of a shorter word or of
+  // another homograph ("море" is not "мор").
+  struct Case {
+    const char* word;
+    const char* epithet;
+    const char* sense;
+  } cases[] = {
+      {"ночь", "звёздная", "Часть суток от вечера до утра"},
+      {"вода", "роднико'вая", "Прозрачная жидкость, без цвета и запаха"},
+      {"кот", "пуши'стый", "Самец кошки"},
+      {"весна", "ра'нняя", "Время года между зимой и летом."},
+      {"море", "си'нее", "Большое пространство солёной воды"},
+  };
+  for (const Case& c : cases) {
+    const Result e = real({"epithets", c.word});
+    EXPECT_EQ(e.exitCode, 0) << c.word << e.err;
+    EXPECT_TRUE(e.has(stressed(c.epithet))) << c.word << "\n" << e.out;
+    const Result x = real({"explain", c.word});
+    EXPECT_EQ(x.exitCode, 0) << c.word << x.err;
+    EXPECT_TRUE(x.has(c.sense)) << c.word << "\n" << x.out;
+  }
 }
 
 }  // namespace
