@@ -704,7 +704,8 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
     const char* field;
   } steps[] = {
       {Qt::Key_Tab, Qt::NoModifier, "IDC_STARTUP_CHECK"},
-      {Qt::Key_Tab, Qt::NoModifier, "IDC_CHECK_UPDATE_CHECK"},
+      // The update check is unavailable without an update site: Tab passes it by.
+      {Qt::Key_Tab, Qt::NoModifier, "ID_PINNED"},
       {Qt::Key_Backtab, Qt::ShiftModifier, "IDC_STARTUP_CHECK"},
       {Qt::Key_Backtab, Qt::ShiftModifier, "IDC_AUTO_SET_DEFAULT_PARAMETERS_FOR_RHYMES"},
       {Qt::Key_Tab, Qt::NoModifier, "IDC_STARTUP_CHECK"},
