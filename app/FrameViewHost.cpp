@@ -1,6 +1,7 @@
 #include "app/FrameViewHost.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QScrollArea>
@@ -24,15 +25,35 @@ class PanelScroll : public QScrollArea {
     setWidgetResizable(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setWidget(panel);
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
   }
   QSize sizeHint() const override {
     QSize size = widget() ? widget()->sizeHint() : QSize(0, 0);
-    if (verticalScrollBar()->maximum() > 0)
-      size.rwidth() += verticalScrollBar()->sizeHint().width();
+    if (NeedsBar()) size.rwidth() += verticalScrollBar()->sizeHint().width();
     return size;
   }
   QSize minimumSizeHint() const override { return QSize(sizeHint().width(), 0); }
+
+ protected:
+  // The panel asks for another size (its width grows with its longest choice once that is
+  // known): the area asks the row for it in turn.
+  bool viewportEvent(QEvent* e) override {
+    if (e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::viewportEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QScrollArea::resizeEvent(e);
+    // Taller or lower than the panel now: the width follows once the layout asks again.
+    if (NeedsBar() != _bar) {
+      _bar = !_bar;
+      updateGeometry();
+    }
+  }
+
+ private:
+  // Judged by the heights alone, never by the scroll bar's state, which follows the width
+  // given and would make the width swing.
+  bool NeedsBar() const { return widget() && widget()->minimumSizeHint().height() > height(); }
+  bool _bar = false;
 };
 
 }  // namespace
