@@ -6,8 +6,10 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,6 +70,9 @@ class Walk : public ::testing::Test {
     _env = AppTesting::MakeProgramFolder(_root, LYRVANE_BIN_DIR, data);
     std::ofstream(_bin / "Lyrvane.ini") << "[View]\nWindowPlacement=0;1;0,0;0,0;40,30,"
                                         << 40 + kWidth << ',' << 30 + kHeight << "\n";
+    // A word an earlier test of this program copied would be queried when the window is
+    // activated, and the walk's first card would be that word's before it asks anything.
+    QGuiApplication::clipboard()->clear();
   }
   void TearDown() override {
     if (_program && _program->state() != QProcess::NotRunning) {
