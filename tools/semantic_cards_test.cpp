@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "morphology/MorphDict.h"
+#include "morphology/MorphLemmaList.h"
+#include "morphology/MorphSourceBuilder.h"
 #include "platform/Encoding.h"
 #include "semantics/SemanticDicts.h"
 #include "tools/FrontEndTesting.h"
@@ -50,6 +54,19 @@ class SemanticCards : public ::testing::Test {
         "<Entry><Heading>кот</Heading><Sense n=\"1\"><Definition>домашнее животное</Definition>"
         "</Sense></Entry>");
     fs::copy_file(LYRVANE_EXE, root / "lyrvane", fs::copy_options::overwrite_existing);
+    // The grammatical dictionary every program folder holds, with the lemma of the cards.
+    std::vector<DictLib::MorphSourceLemma> lemmas;
+    std::string error;
+    ASSERT_TRUE(DictLib::parseMorphLemmaList("= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n",
+                                             DictLib::DGramTab::instance(0), lemmas, error))
+        << error;
+    DictLib::MorphSourceBuilder sources;
+    for (const auto& lemma : lemmas) sources.addLemma(lemma);
+    sources.writeText(Platform::utf8ToUtf16((root / "morph").string()));
+    std::ofstream(root / "morph.txt").flush();
+    CoreLib::CPtr<DictLib::MorphDict> morph(new DictLib::MorphDict);
+    ASSERT_TRUE(morph->loadFromText(Platform::utf8ToUtf16((root / "morph.txt").string())));
+    ASSERT_TRUE(morph->saveToFile(Platform::utf8ToUtf16((root / "rus_morph.dic").string())));
   }
   static void TearDownTestSuite() { fs::remove_all(root); }
 
@@ -284,6 +301,12 @@ TEST_F(RealSemanticCards, EpithetsWithTheirReverseEntries) {
   EXPECT_TRUE(r.has(stressed(", о'сень, "))) << r.out;
   // A noun asked in another form finds its entry.
   EXPECT_TRUE(real({"epithets", "осенью"}).has(stressed("золота'я"))) << r.out;
+  // An adjective of one vowel is one reverse entry, whether its nouns have it with a
+  // stressed ending ("зла'я вью'га") or in its own form ("злой смех").
+  r = real({"epithets", "злой"});
+  EXPECT_EQ(r.out.find("прил."), r.out.rfind("прил.")) << r.out;
+  EXPECT_TRUE(r.has(stressed("вью'га"))) << r.out;
+  EXPECT_TRUE(r.has("смех")) << r.out;
 }
 
 TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
@@ -296,4 +319,49 @@ TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
   EXPECT_TRUE(r.has("Поздней осенью.")) << r.out;
 }
 
+TEST_F(RealSemanticCards, CommonWordsHaveEpithetsAndSenses) {
+  // The words people look up first: the epithet card lists the adjectives of the noun
+  // itself and the explanation gives its own sense, not those of a shorter word or of
+  // another homograph ("море" is not "мор").
+  struct Case {
+    const char* word;
+    const char* epithet;
+    const char* sense;
+  } cases[] = {
+      {"ночь", "звёздная", "Часть суток от вечера до утра"},
+      {"вода", "роднико'вая", "Прозрачная жидкость, без цвета и запаха"},
+      {"кот", "пуши'стый", "Самец кошки"},
+      {"весна", "ра'нняя", "Время года между зимой и летом."},
+      {"море", "си'нее", "Большое пространство солёной воды"},
+  };
+  for (const Case& c : cases) {
+    const Result e = real({"epithets", c.word});
+    EXPECT_EQ(e.exitCode, 0) << c.word << e.err;
+    EXPECT_TRUE(e.has(stressed(c.epithet))) << c.word << "\n" << e.out;
+    const Result x = real({"explain", c.word});
+    EXPECT_EQ(x.exitCode, 0) << c.word << x.err;
+    EXPECT_TRUE(x.has(c.sense)) << c.word << "\n" << x.out;
+  }
+}
+
 }  // namespace
+
+// An entry that does not make its card is told in its place, naming the entry and the
+// file it is damaged in, in the page's own encoding.
+TEST_F(SemanticCards, AMalformedEntryIsToldWithItsFile) {
+  const fs::path dir = root / "malformed";
+  fs::create_directories(dir);
+  compileXmlDict<SemanticsLib::SynonymDict>(
+      dir, "rus_synonyms_all", "<Entry><Heading>ум</Heading><Sense><w>разум</Sense></Entry>");
+  for (const char* name : {"lyrvane", "rus_morph.dic"})
+    fs::copy_file(root / name, dir / name, fs::copy_options::overwrite_existing);
+  Result r;
+  static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+      LyrvaneCli::Testing::runProgram(dir / "lyrvane", {"synonyms", "ум"}, "", dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(
+      r.has("Статья «ум» не показана: она повреждена в файле словаря "
+            "«rus_synonyms_all.dic»."))
+      << r.out;
+  EXPECT_NE(r.err.find("rus_synonyms_all.dic"), std::string::npos) << r.err;
+}
