@@ -297,8 +297,10 @@ void CMainFrame::PlaceWindow() {
   const CoreLib::Point margin = s.MainWindowDefaultMargin;
   const int x = margin.x > 0 ? work.left() + margin.x : work.right() + 1 + margin.x - width;
   const int y = margin.y > 0 ? work.top() + margin.y : work.bottom() + 1 + margin.y - height;
-  resize(width, height);
-  move(x, y);
+  // Whatever the settings say, the window opens whole on the screen.
+  const QRect placed = FitInto(QRect(x, y, width, height), work);
+  resize(placed.size());
+  move(placed.topLeft());
   _fitPending = true;
 
   const WindowPlacementRecord& stored = s.WindowPlacement;
@@ -314,6 +316,14 @@ void CMainFrame::PlaceWindow() {
       return;
     }
   }
+}
+
+QRect CMainFrame::FitInto(const QRect& wanted, const QRect& area) {
+  if (area.isEmpty()) return wanted;
+  const QSize size = wanted.size().boundedTo(area.size());
+  const int x = std::clamp(wanted.x(), area.left(), area.left() + area.width() - size.width());
+  const int y = std::clamp(wanted.y(), area.top(), area.top() + area.height() - size.height());
+  return QRect(QPoint(x, y), size);
 }
 
 void CMainFrame::FitDefaultWidth() {

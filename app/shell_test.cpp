@@ -16,9 +16,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -125,6 +128,54 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashIsTakenOverAndStrangersAreIgnored)
   (void)QTest::qWaitFor([&] { return stranger.state() != QLocalSocket::ConnectedState; }, 2000);
   EXPECT_EQ(stranger.state(), QLocalSocket::UnconnectedState);
   EXPECT_EQ(asked.count(), 0);
+}
+
+// Starts at the same moment: exactly one is the program, whatever stands at the socket's
+// path, and the lock goes with the program that held it.
+TEST_F(SingleInstanceTest, OfStartsAtTheSameMomentExactlyOneIsTheProgram) {
+  for (const bool directoryAtSocket : {false, true}) {
+    if (directoryAtSocket) std::filesystem::create_directory(_name.toStdString());
+    constexpr int kStarts = 8;
+    std::vector<CSingleInstance::Claim> claims(kStarts);
+    std::vector<std::unique_ptr<CSingleInstance>> starts;
+    for (int i = 0; i < kStarts; ++i) starts.push_back(std::make_unique<CSingleInstance>(_name));
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kStarts; ++i)
+      threads.emplace_back([&, i] {
+        ++ready;
+        while (ready < kStarts) std::this_thread::yield();
+        claims[std::size_t(i)] = starts[std::size_t(i)]->ClaimInstance();
+      });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(std::count(claims.begin(), claims.end(), CSingleInstance::Claim::mine), 1)
+        << directoryAtSocket;
+    EXPECT_EQ(std::count(claims.begin(), claims.end(), CSingleInstance::Claim::another),
+              kStarts - 1)
+        << directoryAtSocket;
+    // The program ends: the next start is the program.
+    const auto mine = std::find(claims.begin(), claims.end(), CSingleInstance::Claim::mine);
+    starts[std::size_t(mine - claims.begin())].reset();
+    EXPECT_EQ(CSingleInstance(_name).ClaimInstance(), CSingleInstance::Claim::mine)
+        << directoryAtSocket;
+  }
+}
+
+TEST(MainFramePlacement, AWindowIsMadeToFitTheScreensFreeArea) {
+  const QRect area(0, 24, 1280, 1000);
+  const struct {
+    QRect wanted, placed;
+  } cases[] = {
+      {{900, 100, 360, 440}, {900, 100, 360, 440}},    // fits: stays
+      {{0, 0, 32767, 32767}, {0, 24, 1280, 1000}},     // larger than the screen
+      {{1200, 900, 5000, 5000}, {0, 24, 1280, 1000}},  // larger, and off the edge
+      {{1100, 900, 360, 440}, {920, 584, 360, 440}},   // over the right and bottom edges
+      {{-500, -500, 360, 440}, {0, 24, 360, 440}},     // over the left and top edges
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CMainFrame::FitInto(c.wanted, area), c.placed)
+        << c.wanted.x() << "," << c.wanted.y() << " " << c.wanted.width() << "x"
+        << c.wanted.height();
 }
 
 std::string fakeHook() { return LYRVANE_FAKE_HOOK; }

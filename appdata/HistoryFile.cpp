@@ -86,6 +86,7 @@ bool History::Load(const std::string& requested) {
   _badFileName.clear();
   _formatVersion = HistoryFormatVersion;
   _filePath = path;
+  _fileOnDisk = Platform::fileIdentity(path);
   // A save cut off by a kill or a full disk left its temporary beside the file.
   try {
     Platform::removeStaleTemporaries(Platform::resolveWriteTarget(path));
@@ -116,6 +117,7 @@ bool History::Load(const std::string& requested) {
   _filePath = filePath;
   _formatVersion = HistoryFormatVersion;
   _keepAside(path);
+  _fileOnDisk = Platform::fileIdentity(path);
   return false;
 }
 
@@ -247,12 +249,20 @@ bool History::Save(const std::string& requested) {
   const std::string path = !requested.empty()   ? requested
                            : !_filePath.empty() ? _filePath
                                                 : GetDefaultFileName();
+  const bool ownFile = path == _filePath;
+  if (ownFile && Platform::fileIdentity(path) != _fileOnDisk) {
+    _lastSaveError = "another running copy of the program saved this history meanwhile";
+    std::fprintf(stderr, "The query history was not saved to %s: %s.\n", path.c_str(),
+                 _lastSaveError.c_str());
+    return false;
+  }
   if (GetCount() == 0) {
     if (_file && _filePath == path) {
       _file->abort();
       _file.reset();
     }
     Platform::removeFile(path);
+    if (ownFile) _fileOnDisk = Platform::fileIdentity(path);
     return false;
   }
   std::vector<std::uint16_t> newKeys(std::size_t(_lists.getCount()), 0);
@@ -275,6 +285,7 @@ bool History::Save(const std::string& requested) {
                                  UserNotices::Format(kNotSaved, {path, reason}));
     return false;
   }
+  if (ownFile || _filePath.empty()) _fileOnDisk = Platform::fileIdentity(path);
   // The lists still to be read now lie in the new file, under new numbers. The old file
   // stays readable through the open reader until the new one opens.
   if (!_file || _filePath == path) {

@@ -178,6 +178,37 @@ TEST_F(HistoryFileTest, AFailedSaveIsReportedAndTheFileStays) {
   EXPECT_EQ(loaded->GetCount(), 4);
 }
 
+// Two running copies of the program with one history file: the one that saves later does
+// not write over what the other saved ("мороз" stays); once it has read the file again,
+// it saves as before.
+TEST_F(HistoryFileTest, AFileAnotherCopySavedMeanwhileIsNotSavedOver) {
+  writeGoodFile();
+  auto first = makeHistory();
+  auto second = makeHistory();
+  ASSERT_TRUE(first->Load(path));
+  ASSERT_TRUE(second->Load(path));
+  first->AddEntry(entry("мороз"));
+  ASSERT_TRUE(first->Save()) << first->GetLastSaveError();
+  const std::string saved = readBytes(path);
+  second->AddEntry(entry("зима"));
+  EXPECT_FALSE(second->Save());
+  EXPECT_NE(second->GetLastSaveError().find("another running copy"), std::string::npos)
+      << second->GetLastSaveError();
+  EXPECT_EQ(readBytes(path), saved);
+  // Nor is it removed by a history emptied meanwhile.
+  CoreLib::Array<int> all;
+  for (int i = 0; i < second->GetCount(); ++i) all.add(i);
+  second->RemoveEntries(all);
+  EXPECT_FALSE(second->Save());
+  EXPECT_EQ(readBytes(path), saved);
+  // The first copy goes on saving its own file.
+  first->AddEntry(entry("иней"));
+  ASSERT_TRUE(first->Save()) << first->GetLastSaveError();
+  auto reread = makeHistory();
+  ASSERT_TRUE(reread->Load(path));
+  EXPECT_EQ(reread->GetCount(), 5);
+}
+
 TEST_F(HistoryFileTest, TheDefaultFileLiesWithTheUsersData) {
   auto h = makeHistory();
   EXPECT_EQ(h->GetDefaultFileName(),

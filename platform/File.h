@@ -106,4 +106,15 @@ bool fileExists(const std::string& path);
 bool pathExists(const std::string& path);
 bool removeFile(const std::string& path);
 
+// What tells one state of a file from another: the file itself (device and inode: a file
+// renamed over the path is another one), its size and its modification time to the
+// nanosecond. A link is followed; `exists` is false when nothing is there.
+struct FileIdentity {
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0, modifiedNs = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity fileIdentity(const std::string& path);
+
 }  // namespace Platform

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "corelib/ActiveHtml.h"
 #include "corelib/Alphabet.h"
+#include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
+#include "dictlib/query/QueryHtmlOutput.h"
 #include "dictlib/textdict/DictEntries.h"
 #include "dictlib/xml/XmlParser.h"
 #include "morphology/LemmaEntryMorphology.h"
@@ -232,8 +235,7 @@ class CardFrontEnd : public QueryCommand {
     if (phrase.countWords() == 1)
       found.search(phrase.getMarkedText(), DictLib::DictEntries::KindLemma, -1, false);
     if (found.getCount() == 0) {
-      message("error", "Слово не найдено.");
-      suggest(textDicts, phrase, options);
+      notFound(textDicts, phrase, options);
       return false;
     }
     DictLib::DictEntries shown(textDicts);
@@ -262,7 +264,11 @@ class CardFrontEnd : public QueryCommand {
         if (!page.isEmpty()) page += "<div class='cards_splitter'></div>\n";
         for (const auto& e : entries) {
           try {
-            page += maker.makeCard(e->index);
+            // The card is the dictionary's stylesheet's work: a page of ours runs no
+            // script of a third party's.
+            CoreLib::StrEx card = maker.makeCard(e->index);
+            CoreLib::removeActiveHtml(card);
+            page += card;
             page += "\n";
           } catch (const SemanticsLib::XmlDocumentError& error) {
             page += errorCard(*dict, e->key, error.what());
@@ -276,7 +282,7 @@ class CardFrontEnd : public QueryCommand {
       }
     }
     if (_html)
-      std::fputs(utf8(page).c_str(), stdout);
+      printPage(page);
     else
       std::fputs(cardToText(std::string_view(page.c_str(), std::size_t(page.length()))).c_str(),
                  stdout);
@@ -300,9 +306,31 @@ class CardFrontEnd : public QueryCommand {
 
   void message(const char* kind, const char* utf8Text) { std::printf("%s: %s\n", kind, utf8Text); }
 
-  // The words the dictionaries suggest for a query that found no entry.
-  void suggest(const DictLib::DictEntries::Dictionaries& dicts, const DictLib::Phrase& phrase,
-               const Options& options) {
+  // A whole page, as the window shows the cards: the program's style sheet and each
+  // dictionary's own card styles in its head (without them an antonym looks like a
+  // synonym).
+  void printPage(const StrEx& body) {
+    CoreLib::HtmlPageSettings settings(false);
+    settings.charset = 1;
+    settings.addStyleSheet(DictLib::QueryHtmlOutput::kStyleSheetFile);
+    StrEx css;
+    for (const auto& dict : _dicts) {
+      const StrEx& own = dict->getCss();
+      const StrEx styles = own.isEmpty() ? SemanticsLib::XmlDict::defaultCss() : own;
+      if (css.find(styles.c_str()) < 0) css += styles;
+    }
+    settings.addInlineCss(css.c_str());
+    StrEx page = settings.writeHead();
+    page += "<body>\n";
+    page += body;
+    page += "</body>\n</html>\n";
+    std::fputs(utf8(page).c_str(), stdout);
+  }
+
+  // A query that found no entry: the message with the headwords the dictionaries suggest
+  // in its place (a card of its own with --html).
+  void notFound(const DictLib::DictEntries::Dictionaries& dicts, const DictLib::Phrase& phrase,
+                const Options& options) {
     CoreLib::CPtr<SemanticsLib::SuggestedWords> words(new SemanticsLib::SuggestedWords(dicts, 20));
     words->setShowReferenceEntries(options.referenceEntries);
     CoreLib::WordT<StrEx> word;
@@ -310,13 +338,32 @@ class CardFrontEnd : public QueryCommand {
     words->setQueryWord(word);
     words->invalidate();
     words->runPendingAction();
-    if (words->getCount() == 0) return;
     std::string list;
+    StrEx html;
     for (int i = 0; i < words->getCount(); ++i) {
       const DictLib::ResultWord& w = words->getShownWord(i);
       list += (list.empty() ? "" : ", ") + stressedWord(std::string_view(w.c_str()), w.accent);
+      if (i > 0) html += ", ";
+      html += "<b>";
+      html += CoreLib::formatStress(w, 3);
+      html += "</b>";
     }
-    std::printf("Похожие слова: %s\n", list.c_str());
+    if (!_html) {
+      message("error", "Слово не найдено.");
+      if (!list.empty()) std::printf("Похожие слова: %s\n", list.c_str());
+      return;
+    }
+    StrEx card("<div class=\"msg error\">\n");
+    card += engineText("Слово не найдено.").c_str();
+    card += "\n";
+    if (!html.isEmpty()) {
+      card += "<div class=\"help\">";
+      card += engineText("Похожие слова: ").c_str();
+      card += html;
+      card += "</div>\n";
+    }
+    card += "</div>\n";
+    printPage(card);
   }
 
   std::string _command;

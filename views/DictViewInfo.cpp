@@ -8,6 +8,7 @@
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/Toolbars.h"
 #include "controls/WordListColumns.h"
+#include "corelib/ActiveHtml.h"
 #include "corelib/HtmlText.h"
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeSettings.h"
@@ -141,6 +142,8 @@ bool CDictView::ShowDictionaryAbout(const StrEx& text) {
   toolBar->SetTitle(GetViewTitle());
   card->ClearBody();
   StrEx html = GetDictionaryInfoHtml(text);
+  // A description is the dictionary maker's HTML.
+  CoreLib::removeActiveHtml(html);
   FixHtmlForLegacyBrowser(html);
   card->AppendHtml(html);
   SetInputWord(pageWord(dictionaryAbout));

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "controls/LegacyHtmlFilter.h"
+#include "corelib/ActiveHtml.h"
 #include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
 #include "dictlib/textdict/DictEntries.h"
@@ -143,6 +144,8 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
         } catch (const std::invalid_argument& error) {
           card = failedCard(e->key, error.what());
         }
+        // The card is the dictionary's stylesheet's work, which a third party may write.
+        CoreLib::removeActiveHtml(card);
         if (options.legacyFilter) FixHtmlForLegacyBrowser(card);
         cards += card;
         ++page.cardCount;

@@ -13,6 +13,7 @@
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/ListCtrlEx.h"
 #include "controls/WordListColumns.h"
+#include "corelib/ActiveHtml.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/settings/GeneralSettings.h"
@@ -156,6 +157,15 @@ void CXmlDictView::OnInputTextChanged() {
   followedLink.clear();
   CDictView::OnInputTextChanged();
   EnableCardOptions(true);
+}
+
+bool CXmlDictView::ShowSearchList() {
+  if (!CDictView::ShowSearchList()) return false;
+  // Words that are only near the typed one are offered, not taken: Enter must not swap
+  // the user's word for another, so no row stands focused for it.
+  if (suggestions && !suggestions->answersQuery() && !cardShown && !list->IsEmpty())
+    list->SetSelectedAndFocused(0, false);
+  return true;
 }
 
 // --- The panel ---
@@ -419,6 +429,8 @@ bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
   SetCardKind(5);
   SetCardShown(true);
   CoreLib::StrEx html = GetDictionaryInfoHtml(name);
+  // A description is the dictionary maker's HTML.
+  CoreLib::removeActiveHtml(html);
   FixHtmlForLegacyBrowser(html);
   card->SetWords(nullptr, false);
   card->ClearBody();

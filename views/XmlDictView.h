@@ -47,6 +47,7 @@ class CXmlDictView : public CDictView, public IFilterPanelOwner {
   // --- Overrides ---
   void UpdateMenuPopup(QMenu* popup, int index, bool system) override;
   void OnInputTextChanged() override;
+  bool ShowSearchList() override;
   void AttachFilterControls() override;
   void UpdateFilterCounts() override;
   CoreLib::StrEx GetDictionaryTitle() override;
