@@ -449,8 +449,6 @@ bool CXmlDictView::ExecuteQuery() {
   XmlDictCards::CardOptions options;
   options.detailLevel = detailLevel < XmlDictCards::kDetailLevels ? detailLevel : 3;
   options.expandLinks = expandLinks;
-  options.editInTop = GetAppSettings().IsEditInTop;
-  options.inputText = CoreLib::StrEx(historyWord.c_str());
   options.accentMode = int(card->GetAccentMode());
   const XmlDictCards::Page page = XmlDictCards::BuildCards(
       XmlDictCards::QueryDictionaries(dictionaries, followedLink.target), keys, options);

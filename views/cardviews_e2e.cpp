@@ -431,6 +431,9 @@ TEST_F(SynonymViewE2E, TypingSuggestsWordsAndEnterShowsTheCardsOfEverySynonymDic
   const QString page = CardText();
   EXPECT_TRUE(page.contains(QStringLiteral("жилище"))) << "the real dictionary's card";
   EXPECT_TRUE(page.contains(QStringLiteral("теремок"))) << "the second dictionary's card";
+  // The first card names its entry before its label ("м."), though the input repeats it.
+  EXPECT_TRUE(page.trimmed().remove(QChar(0x301)).startsWith(QStringLiteral("дом")))
+      << page.left(80).toStdString();
   EXPECT_EQ(view->GetWordEdit()->text().remove(QChar(0x301)), QStringLiteral("дом"));
   EXPECT_EQ(view->GetHistory()->GetCount(), 1) << "the query is in the history";
   Shot("synonym_cards_dom.png");
