@@ -8,7 +8,9 @@
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/Toolbars.h"
 #include "controls/WordListColumns.h"
+#include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
+#include "dictlib/dictionary/DictInfo.h"
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeSettings.h"
 #include "views/DictView.h"
@@ -197,6 +199,12 @@ void CDictView::OnPageButton(const QString& id) {
     host->ExecuteFrameCommand(kUpdateCommand);
 }
 
+StrEx CDictView::DescriptionCard(DictLib::DictInfo& info) {
+  CoreLib::HtmlPage page;
+  info.getInfoHtml(page, false);
+  return page.getHtml();
+}
+
 StrEx CDictView::MakeDictionaryTitle(const StrEx& title, const StrEx& comment) {
   StrEx text(title);
   if (!comment.isEmpty()) {
@@ -236,7 +244,9 @@ void CDictView::SetupInfoCommands() {
           ShowDictionaryAbout(StrEx());
       },
       {}, QKeySequence(Qt::CTRL | Qt::Key_Question));
+  // Ctrl+/ is the same key as Ctrl+? without Shift; the Russian layout puts "?" elsewhere.
   dictionary->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
+                            QKeySequence(Qt::CTRL | Qt::Key_Slash),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)});
   // The font size means nothing to the settings form, the stress display nothing to

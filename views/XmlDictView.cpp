@@ -365,7 +365,8 @@ CoreLib::StrEx CXmlDictView::GetDictionaryTitle() {
 CoreLib::StrEx CXmlDictView::GetDictionaryInfoHtml(const CoreLib::StrEx& name) {
   CoreLib::StrEx html;
   for (const auto& d : dictionaries)
-    if (name.isEmpty() || d->getShortName().compare(name) == 0) html += d->getDescription();
+    if (d->isLoaded() && (name.isEmpty() || d->getShortName().compare(name) == 0))
+      html += DescriptionCard(*d);
   return html;
 }
 

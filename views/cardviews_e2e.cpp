@@ -280,6 +280,17 @@ TEST_F(MorphViewE2E, BlockTitlesStayInViewInANarrowCard) {
   EXPECT_EQ(ControlsTesting::Eval(card, titlesOutside).toInt(), 0);
 }
 
+// Ctrl+/ opens the description of both dictionaries: their titles, what they hold and
+// their counts, and the sources with their notices.
+TEST_F(MorphViewE2E, CtrlSlashDescribesTheDictionaries) {
+  view->GetWordEdit()->setFocus();
+  QTest::keyClick(view->GetWordEdit(), Qt::Key_Slash, Qt::ControlModifier);
+  ASSERT_TRUE(Settled([&] { return view->IsDictionaryAboutShown(); }));
+  for (const char* piece : {"Грамматический словарь", "Орфоэпический словарь", "Статьи"})
+    EXPECT_TRUE(CardShows(QString::fromUtf8(piece))) << piece << CardText().toStdString();
+  Shot("morph_about.png");
+}
+
 TEST_F(MorphViewE2E, PatternListsMatchesWithCountsAndAPickOpensACard) {
   Type(QStringLiteral("*ельность"));
   EXPECT_EQ(morph->GetModeCombo()->currentIndex(), int(DictLib::MorphSearchMode::pattern));
