@@ -286,7 +286,8 @@ TEST_F(MorphViewE2E, CtrlSlashDescribesTheDictionaries) {
   view->GetWordEdit()->setFocus();
   QTest::keyClick(view->GetWordEdit(), Qt::Key_Slash, Qt::ControlModifier);
   ASSERT_TRUE(Settled([&] { return view->IsDictionaryAboutShown(); }));
-  for (const char* piece : {"Грамматический словарь", "Орфоэпический словарь", "Статьи"})
+  for (const char* piece :
+       {"Грамматический словарь", "Орфоэпический словарь", "Статьи", "OpenCorpora", "CC BY-SA"})
     EXPECT_TRUE(CardShows(QString::fromUtf8(piece))) << piece << CardText().toStdString();
   Shot("morph_about.png");
 }
