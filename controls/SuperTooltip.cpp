@@ -46,7 +46,18 @@ CXSuperTooltip::CXSuperTooltip(QWidget* parent)
   layout->setContentsMargins(6, 4, 6, 4);
   layout->addWidget(_label);
   _hideTimer.setSingleShot(true);
-  connect(&_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+  connect(&_hideTimer, &QTimer::timeout, this, [this] { FadeOut(); });
+  _fadeTimer.setInterval(80);
+  connect(&_fadeTimer, &QTimer::timeout, this, [this] {
+    const double opacity = windowOpacity() - 0.25;
+    if (opacity > 0.01) {
+      setWindowOpacity(opacity);
+      return;
+    }
+    _fadeTimer.stop();
+    hide();
+    setWindowOpacity(1.0);
+  });
   ApplyDefaultLook();
 }
 
@@ -68,6 +79,14 @@ void CXSuperTooltip::ApplyDefaultLook() {
   _colors[0] = 0xFFFFFF;
   _colors[1] = 0xF6F2F2;
   _colors[2] = 0xE0D4D4;
+}
+
+void CXSuperTooltip::FadeOut() {
+  _hideTimer.stop();
+  if (isVisible() && QApplication::isEffectEnabled(Qt::UI_FadeTooltip))
+    _fadeTimer.start();
+  else
+    hide();
 }
 
 void CXSuperTooltip::ApplyPlainLook() {
@@ -309,6 +328,8 @@ void CXSuperTooltip::ShowRecord(const TooltipRecord& record, const QRect& toolRe
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect();
   setGeometry(Place(toolRect, size(), record.direction, area));
+  _fadeTimer.stop();
+  setWindowOpacity(1.0);
   show();
   raise();
   if (record.behaviour & 0x10)

@@ -83,6 +83,9 @@ class CXSuperTooltip : public QWidget {
   int KitWidth() const { return _kitWidth; }
   bool PlainLook() const { return _plain; }
   const TooltipRecord& CurrentRecord() const { return _current; }
+  // Hides the tooltip as its time is up: fading out in steps of 80 ms where the desktop
+  // fades its tooltips, else at once.
+  void FadeOut();
   // The dialect turned into Qt rich text.
   static QString ToRichText(const QString& html);
   // Where a record's tooltip of the given size goes for a tool rectangle (global) and an
@@ -109,5 +112,6 @@ class CXSuperTooltip : public QWidget {
   bool _plain = false;
   QLabel* _label;
   QTimer _hideTimer;
+  QTimer _fadeTimer;
   COLORREF _colors[3] = {0xFFFFFF, 0xF6F2F2, 0xE0D4D4};
 };
