@@ -110,6 +110,10 @@ class CXSuperTooltip : public QWidget {
   TooltipRecord _current;
   int _kitWidth = 212;
   bool _plain = false;
+  // The default look's shadow, 5 pixels right and down at 20% darkness: drawn only where a
+  // compositing manager shows the transparent window's edge over what lies below.
+  bool _shadowed = false;
+  static constexpr int kShadow = 5;
   QLabel* _label;
   QTimer _hideTimer;
   QTimer _fadeTimer;
