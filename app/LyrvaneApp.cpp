@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 #include <cstdio>
 
 #include "app/KeyboardLayout.h"
@@ -26,6 +28,9 @@ namespace {
 // The version whose rhyme settings the running program still reads as they are.
 const char kRhymeSettingsVersion[] = "3.7.0.0";
 const char16_t kStartupShortcutName[] = u"Lyrvane 3.desktop";
+
+// How long a start that found the program running tries to reach it.
+constexpr qint64 kHandOverMs = 5000;
 
 int signalPipe[2] = {-1, -1};
 
@@ -59,7 +64,22 @@ CLyrvaneApp::~CLyrvaneApp() {
 
 bool CLyrvaneApp::IsAnotherInstanceRunning() {
   _instance = std::make_unique<CSingleInstance>();
-  if (_instance->HandOver()) return true;
+  switch (_instance->ClaimInstance()) {
+    case CSingleInstance::Claim::another: {
+      // The program runs; it may still be making its socket, or be unable to (something
+      // else stands at its path): this start asks it to show itself for a while, then
+      // ends all the same.
+      QElapsedTimer waited;
+      waited.start();
+      while (!_instance->HandOver() && waited.elapsed() < kHandOverMs) QThread::msleep(100);
+      return true;
+    }
+    case CSingleInstance::Claim::noLock:
+      if (_instance->HandOver()) return true;
+      break;
+    case CSingleInstance::Claim::mine:
+      break;
+  }
   if (!_instance->Listen())
     std::fprintf(stderr, "Another start of the program will not find this one: %s\n",
                  qPrintable(_instance->GetName()));

@@ -22,15 +22,20 @@
 #include "app/FrameViewHost.h"
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
+#include "appdata/UserNotices.h"
 #include "controls/DrawUtils.h"
 #include "controls/ExceptionBoundary.h"
 #include "controls/SuperTooltip.h"
 #include "dictlib/settings/IniSettings.h"
 #include "platform/Encoding.h"
+#include "platform/File.h"
 
 using CoreLib::StrEx;
 
 namespace {
+
+// The notice of settings that were not saved (string table).
+constexpr unsigned kSettingsNotSaved = 1778;
 
 QString fromCp(const StrEx& s) {
   return QString::fromStdString(Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())}));
@@ -151,10 +156,17 @@ CMainFrame::CMainFrame(Options options)
       if (_chordClipboardPending) _chordClipboardTimer.start(0);
     });
 
+  // A failure met anywhere (a history kept aside, a dictionary that did not load, a
+  // save) is told from the event loop, after the work that met it.
+  _previousNoticeListener = UserNotices::Instance().SetListener([this] {
+    QTimer::singleShot(0, this, [this] { ExceptionBoundary::Run([this] { ShowNotices(); }); });
+  });
+
   ExceptionBoundary::PostGuarded(this, [this] { OnStartup(); });
 }
 
 CMainFrame::~CMainFrame() {
+  UserNotices::Instance().SetListener(std::move(_previousNoticeListener));
   qApp->removeEventFilter(this);
   try {
     GetAppSettings().DictionaryStatuses = _views->SaveViewList();
@@ -294,8 +306,10 @@ void CMainFrame::PlaceWindow() {
   const CoreLib::Point margin = s.MainWindowDefaultMargin;
   const int x = margin.x > 0 ? work.left() + margin.x : work.right() + 1 + margin.x - width;
   const int y = margin.y > 0 ? work.top() + margin.y : work.bottom() + 1 + margin.y - height;
-  resize(width, height);
-  move(x, y);
+  // Whatever the settings say, the window opens whole on the screen.
+  const QRect placed = FitInto(QRect(x, y, width, height), work);
+  resize(placed.size());
+  move(placed.topLeft());
   _fitPending = true;
 
   const WindowPlacementRecord& stored = s.WindowPlacement;
@@ -311,6 +325,14 @@ void CMainFrame::PlaceWindow() {
       return;
     }
   }
+}
+
+QRect CMainFrame::FitInto(const QRect& wanted, const QRect& area) {
+  if (area.isEmpty()) return wanted;
+  const QSize size = wanted.size().boundedTo(area.size());
+  const int x = std::clamp(wanted.x(), area.left(), area.left() + area.width() - size.width());
+  const int y = std::clamp(wanted.y(), area.top(), area.top() + area.height() - size.height());
+  return QRect(QPoint(x, y), size);
 }
 
 void CMainFrame::FitDefaultWidth() {
@@ -334,6 +356,9 @@ void CMainFrame::FitDefaultWidth() {
 
 void CMainFrame::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // What was met while the window was hidden in the tray is told now.
+  if (UserNotices::Instance().HasPending())
+    QTimer::singleShot(0, this, [this] { ExceptionBoundary::Run([this] { ShowNotices(); }); });
   // Shown out of the tray for the first time, after a start hidden there.
   if (_fitPending && _startupDone)
     QTimer::singleShot(0, this, [this] { ExceptionBoundary::Run([this] { FitDefaultWidth(); }); });
@@ -611,16 +636,58 @@ void CMainFrame::ShowAbout() {
   box->open();
 }
 
-void CMainFrame::SaveSession() {
-  ExceptionBoundary::Run([this] {
+bool CMainFrame::SaveSession() {
+  bool saved = true;
+  ExceptionBoundary::Run([&] {
     LyrvaneAppSettings& s = GetAppSettings();
     if (isVisible() || _inTray) StorePlacement();
     s.DictionaryStatuses = _views->SaveViewList();
+    // A history that was not saved has told why (UserNotices).
     for (int i = 0; i < _views->GetCount(); ++i)
-      if (CShellView* view = _views->GetInfo(i).view) view->SaveState();
+      if (CShellView* view = _views->GetInfo(i).view) saved = view->SaveState() && saved;
     s.save();
-    DictLib::getIniStore().save();
+    CoreLib::CIniFile& ini = DictLib::getIniStore();
+    try {
+      ini.save();
+    } catch (const Platform::FileError& e) {
+      saved = false;
+      const std::string path = Platform::utf16ToUtf8(ini.getFullPath());
+      std::fprintf(stderr, "lyrvane: the settings were not saved: %s\n", e.what());
+      UserNotices::Instance().Post(
+          "settings-save:" + path,
+          UserNotices::Format(kSettingsNotSaved, {path, UserNotices::WriteFailureReason(&e)}));
+    }
   });
+  return saved;
+}
+
+void CMainFrame::ShowNotices() {
+  // Hidden in the tray or not yet shown: told when the window shows.
+  if (!isVisible() || !UserNotices::Instance().HasPending()) return;
+  // A menu the user opened stays open: the notice comes once it has closed.
+  if (QApplication::activePopupWidget()) {
+    QTimer::singleShot(250, this, [this] { ExceptionBoundary::Run([this] { ShowNotices(); }); });
+    return;
+  }
+  QString text;
+  for (const UserNotices::Notice& n : UserNotices::Instance().Take())
+    text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + QString::fromStdString(n.text);
+  if (_noticeBox) {
+    // One box: what comes while it is open joins it.
+    _noticeBox->setText(_noticeBox->text() + QStringLiteral("\n\n") + text);
+    return;
+  }
+  auto* box =
+      new QMessageBox(QMessageBox::Warning, QStringLiteral("Lyrvane"), text, QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("noticeBox"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setTextFormat(Qt::PlainText);
+  // Neither modal nor taking the focus: what the user types or opens goes on where it was,
+  // and the notice waits beside it to be read.
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_ShowWithoutActivating);
+  _noticeBox = box;
+  box->show();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -639,6 +706,20 @@ void CMainFrame::RequestQuit() {
     }
   }
   if (!running) {
+    // Saved now, while the window can still tell a save that failed; the program ends
+    // once the user has read it.
+    if (!_quitSaved) {
+      _quitSaved = true;
+      SaveSession();
+      if (UserNotices::Instance().HasPending()) {
+        if (!isVisible()) show();
+        ShowNotices();
+        if (_noticeBox) {
+          connect(_noticeBox, &QObject::destroyed, this, [] { QCoreApplication::quit(); });
+          return;
+        }
+      }
+    }
     QCoreApplication::quit();
     return;
   }

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -107,6 +108,9 @@ class CMainFrame : public QMainWindow {
   // How long after the chord the copying program may still take the clipboard, and how
   // long the chord waits for any text at all before it gives up (nothing is queried then).
   // A chord that comes while the views are being made is answered once they are.
+  // The window's rectangle as wanted, made to fit the screen's free area: no larger than
+  // it, moved inside it.
+  static QRect FitInto(const QRect& wanted, const QRect& area);
   static constexpr int kClipboardSettleMs = 150;
   static constexpr int kClipboardWaitMs = 2000;
   bool IsClipboardChordPending() const { return _chordClipboardPending; }
@@ -124,8 +128,13 @@ class CMainFrame : public QMainWindow {
   void RequestQuit();
 
   // Stores the window's placement, the dictionary list, every view's history and the
-  // settings. Safe to call any number of times; never throws.
-  void SaveSession();
+  // settings. Safe to call any number of times; never throws. False when something was
+  // not saved (UserNotices tells the user what).
+  bool SaveSession();
+  // Tells the user, in one message box, the failures posted to UserNotices and not yet
+  // told; nothing while the window is hidden.
+  void ShowNotices();
+  QMessageBox* GetNoticeBox() const { return _noticeBox; }
 
  signals:
   // The deferred start-up created the views.
@@ -182,4 +191,7 @@ class CMainFrame : public QMainWindow {
   CXSuperTooltip* _tooltip;
   MenuCommandImages _menuImages;
   std::function<void(const QString&)> _tooltipLinks;
+  std::function<void()> _previousNoticeListener;
+  QPointer<QMessageBox> _noticeBox;
+  bool _quitSaved = false;
 };

@@ -1,11 +1,15 @@
 #include "app/SingleInstance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <cerrno>
 
 namespace {
 
@@ -24,6 +28,29 @@ QString CSingleInstance::DefaultName() {
 
 CSingleInstance::CSingleInstance(QString name, QObject* parent)
     : QObject(parent), _name(std::move(name)) {}
+
+CSingleInstance::~CSingleInstance() {
+  if (_server) _server->close();
+  if (_lock >= 0) ::close(_lock);  // the lock goes with the descriptor
+}
+
+QString CSingleInstance::LockPath() const {
+  const QString path = _name + QStringLiteral(".lock");
+  return QDir::isAbsolutePath(path) ? path : QDir::temp().filePath(path);
+}
+
+CSingleInstance::Claim CSingleInstance::ClaimInstance() {
+  if (_claimed) return _claim;
+  _claimed = true;
+  const QByteArray path = QFile::encodeName(LockPath());
+  _lock = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (_lock < 0) return _claim = Claim::noLock;
+  if (::flock(_lock, LOCK_EX | LOCK_NB) == 0) return _claim = Claim::mine;
+  const bool busy = errno == EWOULDBLOCK;
+  ::close(_lock);
+  _lock = -1;
+  return _claim = busy ? Claim::another : Claim::noLock;
+}
 
 bool CSingleInstance::HandOver(int timeoutMs) {
   QLocalSocket socket;

@@ -1,5 +1,8 @@
-// One running program per user: the first start listens on a local socket in the user's
-// private runtime folder; a later start connects, asks the first to show itself and ends.
+// One running program per user: the start that takes the lock file beside the socket is
+// the program, and listens on a local socket in the user's private runtime folder; a
+// later start finds the lock taken, connects, asks the first to show itself and ends. The
+// lock decides at once, so two starts at the same moment never both run, whatever stands
+// at the socket's path.
 #pragma once
 
 #include <QLocalServer>
@@ -14,6 +17,15 @@ class CSingleInstance : public QObject {
   static QString DefaultName();
 
   explicit CSingleInstance(QString name = DefaultName(), QObject* parent = nullptr);
+  ~CSingleInstance() override;
+
+  enum class Claim {
+    mine,     // this start holds the lock: it is the program
+    another,  // a running program holds it
+    noLock,   // the lock file cannot be made: the socket alone decides
+  };
+  // Takes the lock for as long as this object lives (asking again answers the same).
+  Claim ClaimInstance();
 
   // True when another instance is running: it was asked to show itself (or did not
   // answer within the time, when it is busy). Touches no file.
@@ -27,6 +39,11 @@ class CSingleInstance : public QObject {
   void activateRequested();
 
  private:
+  QString LockPath() const;
+
   QString _name;
   QLocalServer* _server = nullptr;
+  int _lock = -1;
+  Claim _claim = Claim::noLock;
+  bool _claimed = false;
 };

@@ -1,6 +1,5 @@
 #include "app/UpdateCheck.h"
 
-#include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -12,10 +11,18 @@ namespace UpdateRules {
 
 namespace {
 
-bool isLoopback(const QString& host) {
-  if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
-  QHostAddress address;
-  return address.setAddress(host) && address.isLoopback();
+// Plain http is for a test site on this machine, named as tests and people name it; the
+// other spellings of the loopback address (127.1, 2130706433, 0x7f000001, a mapped IPv6
+// address) are refused, so no setting passes as local by a spelling a reader would miss.
+bool isPlainLoopback(const QString& site) {
+  const QString text = site.toLower();
+  for (const char* host : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+    const QLatin1String start(host);
+    if (!text.startsWith(start)) continue;
+    const QChar next = text.size() > start.size() ? text[start.size()] : QLatin1Char('/');
+    if (next == QLatin1Char(':') || next == QLatin1Char('/')) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -29,7 +36,7 @@ QUrl SiteUrl(const QString& site) {
     return {};
   const QString scheme = url.scheme().toLower();
   if (scheme != QLatin1String("https") &&
-      !(scheme == QLatin1String("http") && isLoopback(url.host())))
+      !(scheme == QLatin1String("http") && isPlainLoopback(text)))
     return {};
   QString path = url.path();
   while (path.endsWith(QLatin1Char('/'))) path.chop(1);
@@ -114,6 +121,9 @@ bool CUpdateCheck::Start(const QString& site, bool automatic) {
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   request.setTransferTimeout(_timeoutMs);
   QNetworkReply* reply = Manager()->get(request);
+  // The network thread reads no further ahead than the cap: an answer without end would
+  // otherwise pile up in memory faster than it is read, the abort waiting behind it.
+  reply->setReadBufferSize(UpdateRules::kMaxBytes + 1);
   ++_running;
 
   // The state of this one check lives with its reply.

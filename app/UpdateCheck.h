@@ -23,8 +23,9 @@ namespace UpdateRules {
 constexpr qint64 kMaxBytes = 4096;
 constexpr int kTimeoutMs = 20000;
 
-// The update site as an address: https, or http on the loopback host (a local test
-// site); nothing else. Empty when the setting is empty or not such an address.
+// The update site as an address: https, or http on the loopback host written
+// "127.0.0.1", "localhost" or "[::1]" (a local test site); nothing else. Empty when the setting is
+// empty or not such an address.
 QUrl SiteUrl(const QString& site);
 // The info file's address on the site; empty when the site is not acceptable.
 QUrl InfoUrl(const QString& site);

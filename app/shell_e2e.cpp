@@ -3,15 +3,16 @@
 // folders. The test process is another X client: it finds the program's windows, types
 // key chords through the XTest extension, owns the clipboard, and saves screenshots into
 // the build folder's screenshots/.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -20,12 +21,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "app/MainFrame.h"
+#include "app/SingleInstance.h"
+#include "app/testing/EndlessSite.h"
 #include "app/testing/HistoryFile.h"
 #include "app/testing/Pictures.h"
 #include "app/testing/ProgramFolder.h"
@@ -90,8 +94,8 @@ class Desktop : public ::testing::Test {
     // when it made them (the views answer queries then); else empty dictionary files,
     // which only make the views available.
     _realData = fs::exists(fs::path(LYRVANE_RELEASE_BIN_DIR) / "rus_rhymes.dic");
-    _env = AppTesting::MakeProgramFolder(_root, LYRVANE_BIN_DIR,
-                                         _realData ? fs::path(LYRVANE_RELEASE_BIN_DIR) : fs::path());
+    _env = AppTesting::MakeProgramFolder(
+        _root, LYRVANE_BIN_DIR, _realData ? fs::path(LYRVANE_RELEASE_BIN_DIR) : fs::path());
     if (!_realData)
       for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) std::ofstream(_bin / name);
     // A word copied in an earlier test would be queried when the window is activated.
@@ -238,6 +242,27 @@ class Desktop : public ::testing::Test {
 
   void writeIni(const std::string& text) { std::ofstream(_bin / "Lyrvane.ini") << text; }
 
+  // A fake "xdg-open" first on the PATH, which logs what the program asks the desktop to
+  // open; the desktop is left unnamed, so that one is used.
+  void installFakeOpener() {
+    fs::create_directories(fs::path(_root) / "opener");
+    _log = fs::path(_root) / "opened.log";
+    const fs::path opener = fs::path(_root) / "opener" / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << _log.string() << "'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    _env.insert("PATH", QString::fromStdString((fs::path(_root) / "opener").string()) + ":" +
+                            _env.value("PATH"));
+    for (const char* name : {"BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                             "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+      _env.remove(QString::fromLatin1(name));
+  }
+  std::vector<std::string> opened() {
+    std::vector<std::string> lines;
+    std::ifstream in(_log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
   // The words of the rhyme dictionary's history file, newest first, each with the number of
   // times it was queried ("кошка 1").
   std::vector<std::string> historyWords(DictLib::DictType type = DictLib::DictType::rhymes) {
@@ -255,6 +280,7 @@ class Desktop : public ::testing::Test {
   fs::path _bin;
   QProcessEnvironment _env;
   std::vector<std::unique_ptr<QProcess>> _processes;
+  fs::path _log;
 };
 
 TEST_F(Desktop, StartsToItsWindowAndASecondStartOnlyHandsOver) {
@@ -279,6 +305,29 @@ TEST_F(Desktop, StartsToItsWindowAndASecondStartOnlyHandsOver) {
   const std::string ini = readFile(_bin / "Lyrvane.ini");
   EXPECT_NE(ini.find("DictionaryStatuses=R,"), std::string::npos) << ini;
   EXPECT_NE(ini.find("WindowPlacement="), std::string::npos);
+}
+
+// Two starts at the same moment: one runs, the other only hands over and ends, also when
+// a folder stands where the program's socket goes (then nobody answers the hand-over).
+TEST_F(Desktop, TwoStartsAtTheSameMomentRunOneProgram) {
+  const fs::path socket =
+      fs::path(_root) / "run" / QFileInfo(CSingleInstance::DefaultName()).fileName().toStdString();
+  for (const bool folderAtSocket : {false, false, true}) {
+    if (folderAtSocket) fs::create_directory(socket);
+    QProcess* a = start();
+    QProcess* b = start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning; },
+        30000))
+        << folderAtSocket;
+    QProcess* ended = a->state() == QProcess::NotRunning ? a : b;
+    QProcess* running = ended == a ? b : a;
+    EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit) << folderAtSocket;
+    EXPECT_EQ(ended->exitCode(), 0) << folderAtSocket;
+    ASSERT_TRUE(waitViewable(running)) << folderAtSocket;
+    EXPECT_EQ(running->state(), QProcess::Running) << folderAtSocket;
+    EXPECT_EQ(terminate(running), 0) << folderAtSocket;
+  }
 }
 
 TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt) {
@@ -418,6 +467,70 @@ TEST_F(Desktop, SigtermWhileAQueryRunsEndsTheProgramWithItsSessionSaved) {
   }
 }
 
+// A default size in the settings larger than the screen: the window opens whole on the
+// screen, and SIGTERM ends it at once with its place saved.
+TEST_F(Desktop, ADefaultSizeBeyondTheScreenOpensWholeOnItAndSigtermSavesIt) {
+  const QSize screen = _x.grab(_x.rootWindow()).size();
+  for (const char* size : {"100000,100000", "5000,5000"}) {
+    writeIni(std::string("[View]\nMainWindowDefaultSize=") + size + "\n");
+    QProcess* program = start();
+    ASSERT_TRUE(waitViewable(program)) << size;
+    const XWindowInfo window = _x.mainWindowOf(program->processId());
+    EXPECT_LE(window.width, screen.width()) << size;
+    EXPECT_LE(window.height, screen.height()) << size;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(terminate(program), 0) << size;
+    std::printf("%s: %dx%d, ended %lld ms after SIGTERM\n", size, window.width, window.height,
+                static_cast<long long>(timer.elapsed()));
+    // The place saved lies on the screen.
+    const std::string ini = readFile(_bin / "Lyrvane.ini");
+    const std::size_t at = ini.find("WindowPlacement=");
+    ASSERT_NE(at, std::string::npos) << size;
+    WindowPlacementRecord placement;
+    ASSERT_TRUE(
+        placement.parse(CoreLib::StrEx(ini.substr(at + 16, ini.find('\n', at) - at - 16).c_str())))
+        << size;
+    const CoreLib::Rect& r = placement.normalPosition;
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.width() &&
+                r.bottom <= screen.height())
+        << size << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  }
+}
+
+// An update site that answers without end: the program's check takes in no more than the
+// connection holds, ends, and opens nothing; the program's memory stays as it was.
+TEST_F(Desktop, AnEndlessUpdateAnswerIsCutWithItsConnectionAndOpensNothing) {
+  installFakeOpener();
+  AppTesting::EndlessSite site;
+  writeIni(
+      "[CheckUpdate]\nIsCheckUpdateEnabled=+\nCheckUpdateDelayAfterAppStart=0 00:00:01\n"
+      "UpdateSiteURL=" +
+      site.url().toStdString() + "\n");
+  QProcess* program = start();
+  ASSERT_TRUE(waitViewable(program));
+  const std::string pid = std::to_string(program->processId());
+  const long before = AppTesting::ResidentMb(pid);
+  long peak = before;
+  const bool closed = QTest::qWaitFor(
+      [&] {
+        peak = std::max(peak, AppTesting::ResidentMb(pid));
+        return site.closed();
+      },
+      30000);
+  std::printf(
+      "endless update answer: %llu bytes sent, resident %ld MB at the window, %ld MB at most\n",
+      static_cast<unsigned long long>(site.sent()), before, peak);
+  ASSERT_TRUE(closed);
+  EXPECT_LT(site.sent(), 8u << 20);
+  EXPECT_LT(peak - before, 512);
+  EXPECT_EQ(program->state(), QProcess::Running);
+  EXPECT_EQ(terminate(program), 0);
+  EXPECT_TRUE(opened().empty());
+  // The check was made: its date is stored.
+  EXPECT_NE(readFile(_bin / "Lyrvane.ini").find("CheckUpdateLastDate="), std::string::npos);
+}
+
 TEST_F(Desktop, WithTheChordSwitchedOffNothingHappens) {
   writeIni("[Application]\nCurrentAppVersion=3.7.0.0\nIsCtrlCcEnabled=-\n");
   QProcess* program = start();
@@ -444,6 +557,107 @@ TEST_F(Desktop, StartSwitchWithoutANotificationAreaStillShowsTheWindow) {
     EXPECT_TRUE(waitViewable(program)) << arg;
     EXPECT_EQ(terminate(program), 0);
   }
+}
+
+// A third party's dictionary whose stylesheet writes a handler that calls the page's
+// channel with a forged link click and an alert, and a script; and a link over the whole
+// card. A fake "xdg-open" first on the PATH logs what the program asks the desktop to open.
+class DesktopWithHostileDictionary : public Desktop {
+ protected:
+  void SetUp() override {
+    Desktop::SetUp();
+    if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+    const fs::path tools = fs::path(LYRVANE_BIN_DIR);
+    const fs::path src = fs::path(_root) / "src";
+    fs::create_directories(src);
+    installFakeOpener();
+
+    const std::string source =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+        "<?xml-stylesheet type=\"text/xsl\" href=\"hostile.xsl\"?>\r\n"
+        "<Dictionary>\r\n<DictDescription>\r\n<Title>Чужой словарь</Title> "
+        "<ShortName>Чужой</ShortName> <Author>Некто</Author> <Date>2026</Date>\r\n"
+        "</DictDescription>\r\n<Body>\r\n\r\n"
+        "<Entry><Heading>моро^з</Heading><Def>холод</Def></Entry>\r\n\r\n"
+        "</Body>\r\n</Dictionary>\r\n";
+    // Braces are doubled: in an attribute of the stylesheet they would be an expression.
+    const std::string xsl =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+        "<xsl:output method=\"html\" encoding=\"windows-1251\"/>\n"
+        "<xsl:template match=\"/\"><div class=\"Entry\">"
+        "<img src=\"x\" onerror=\"alert('hostile'); new QWebChannel(qt.webChannelTransport, "
+        "function (c) {{ c.objects.host.event({{type: 'click', button: 1, anchor: {{href: "
+        "'https://evil.example/forged'}}}}); }});\"/>"
+        "<script>alert('script')</script>"
+        "<a href=\"https://user.example/clicked\" style=\"display:block;position:fixed;left:0;"
+        "top:0;width:100%;height:100%;background:#ffffdd\">открыть</a>"
+        "</div></xsl:template>\n</xsl:stylesheet>\n";
+    std::ofstream(src / "hostile.xml", std::ios::binary) << Platform::utf8ToCp1251(source);
+    std::ofstream(src / "hostile.xsl", std::ios::binary) << Platform::utf8ToCp1251(xsl);
+    // One under a name of its own, one under a name the shipped settings list.
+    const std::pair<const char*, const char*> builds[] = {
+        {"explanatory", "rus_hostile_explanatory.dic"},
+        {"synonyms", "rus_quellmark's_synonyms.dic"}};
+    for (const auto& [kind, name] : builds)
+      ASSERT_EQ(QProcess::execute(QString::fromStdString((tools / "xmldict_build").string()),
+                                  {kind, QString::fromStdString((src / "hostile.xml").string()),
+                                   QString::fromStdString((_bin / name).string())}),
+                0)
+          << name;
+    writeIni("[Dictionaries]\nExplanatory=rus_BTS_explanatory.dic,rus_hostile_explanatory.dic\n");
+  }
+
+  bool alertShown(QProcess* program) {
+    for (const XWindowInfo& w : _x.windowsOf(program->processId()))
+      if (w.viewable && _x.windowName(w.id) == QLatin1String("Custom Browser")) return true;
+    return false;
+  }
+  // Types the word in the view shown and waits for the hostile card: its link's colour
+  // over the card.
+  bool showHostileCard(unsigned long window) {
+    _x.type(QStringLiteral("мороз"));
+    _x.key(XK_Return);
+    const QRgb yellow = qRgb(0xff, 0xff, 0xdd);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+          const QImage now = _x.grab(window);
+          const QRect card = cardArea(now);
+          return now.pixel(card.center()) == yellow;
+        },
+        30000);
+    if (!shown) saveShot(_x.grab(window), "hostile_no_card.png");
+    return shown && !waitSettled(window).isNull();
+  }
+};
+
+TEST_F(DesktopWithHostileDictionary, ItsCardRunsNoScriptAndOnlyTheUsersClickOpensALink) {
+  auto [program, window] = startFocused();
+  ASSERT_FALSE(waitDictionaryCard(window, QStringLiteral("Рифмы")).isNull());
+  // Ctrl+Tab to the explanations (after the epithets and the word forms), then to the
+  // synonyms.
+  std::size_t clicks = 0;
+  for (const char* view : {"Эпитеты", "Слова", "Толкования", "Синонимы"}) {
+    _x.key(XK_Tab, true);
+    ASSERT_FALSE(waitDictionaryCard(window, QString::fromUtf8(view)).isNull()) << view;
+    if (std::string(view) != "Толкования" && std::string(view) != "Синонимы") continue;
+    ASSERT_TRUE(showHostileCard(window)) << view;
+    saveShot(_x.grab(window),
+             std::string(view) == "Синонимы" ? "hostile_synonyms.png" : "hostile_explanatory.png");
+    // Nothing was opened and no alert came by the card alone.
+    EXPECT_EQ(opened().size(), clicks) << view;
+    EXPECT_FALSE(alertShown(program)) << view;
+    // The user's click on the link opens it, through the desktop's opener.
+    const QImage now = _x.grab(window);
+    _x.click(window, cardArea(now).center().x(), cardArea(now).center().y());
+    ++clicks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened().size() == clicks; }, 20000)) << view;
+    EXPECT_EQ(opened().back(), "https://user.example/clicked") << view;
+  }
+  EXPECT_FALSE(alertShown(program));
+  EXPECT_EQ(terminate(program), 0);
+  const auto lines = opened();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "https://user.example/clicked"), 2);
 }
 
 // A notification area from a small tray host of the system, where one is installed.

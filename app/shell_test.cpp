@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSignalSpy>
@@ -16,9 +17,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -28,8 +32,10 @@
 #include "app/SingleInstance.h"
 #include "app/SystemTray.h"
 #include "appdata/AppSettings.h"
+#include "appdata/UserNotices.h"
 #include "controls/DrawUtils.h"
 #include "dictlib/settings/IniStoreTesting.h"
+#include "platform/File.h"
 #include "platform/TempDirTesting.h"
 #include "views/testing/ViewTesting.h"
 
@@ -125,6 +131,54 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashIsTakenOverAndStrangersAreIgnored)
   EXPECT_EQ(asked.count(), 0);
 }
 
+// Starts at the same moment: exactly one is the program, whatever stands at the socket's
+// path, and the lock goes with the program that held it.
+TEST_F(SingleInstanceTest, OfStartsAtTheSameMomentExactlyOneIsTheProgram) {
+  for (const bool directoryAtSocket : {false, true}) {
+    if (directoryAtSocket) std::filesystem::create_directory(_name.toStdString());
+    constexpr int kStarts = 8;
+    std::vector<CSingleInstance::Claim> claims(kStarts);
+    std::vector<std::unique_ptr<CSingleInstance>> starts;
+    for (int i = 0; i < kStarts; ++i) starts.push_back(std::make_unique<CSingleInstance>(_name));
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kStarts; ++i)
+      threads.emplace_back([&, i] {
+        ++ready;
+        while (ready < kStarts) std::this_thread::yield();
+        claims[std::size_t(i)] = starts[std::size_t(i)]->ClaimInstance();
+      });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(std::count(claims.begin(), claims.end(), CSingleInstance::Claim::mine), 1)
+        << directoryAtSocket;
+    EXPECT_EQ(std::count(claims.begin(), claims.end(), CSingleInstance::Claim::another),
+              kStarts - 1)
+        << directoryAtSocket;
+    // The program ends: the next start is the program.
+    const auto mine = std::find(claims.begin(), claims.end(), CSingleInstance::Claim::mine);
+    starts[std::size_t(mine - claims.begin())].reset();
+    EXPECT_EQ(CSingleInstance(_name).ClaimInstance(), CSingleInstance::Claim::mine)
+        << directoryAtSocket;
+  }
+}
+
+TEST(MainFramePlacement, AWindowIsMadeToFitTheScreensFreeArea) {
+  const QRect area(0, 24, 1280, 1000);
+  const struct {
+    QRect wanted, placed;
+  } cases[] = {
+      {{900, 100, 360, 440}, {900, 100, 360, 440}},    // fits: stays
+      {{0, 0, 32767, 32767}, {0, 24, 1280, 1000}},     // larger than the screen
+      {{1200, 900, 5000, 5000}, {0, 24, 1280, 1000}},  // larger, and off the edge
+      {{1100, 900, 360, 440}, {920, 584, 360, 440}},   // over the right and bottom edges
+      {{-500, -500, 360, 440}, {0, 24, 360, 440}},     // over the left and top edges
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CMainFrame::FitInto(c.wanted, area), c.placed)
+        << c.wanted.x() << "," << c.wanted.y() << " " << c.wanted.width() << "x"
+        << c.wanted.height();
+}
+
 std::string fakeHook() { return LYRVANE_FAKE_HOOK; }
 
 int fakeCalls(int which) {
@@ -211,6 +265,48 @@ TEST(MainFrame, StartsWithoutAnyDictionaryFile) {
   frame.GetRouter().Execute(FrameCommand::nextDictionaryCarry);
   frame.SaveSession();
   EXPECT_EQ(GetAppSettings().DictionaryStatuses, CoreLib::StrEx("R,m=-,ex=-,S=-,R=-,e=-"));
+}
+
+// Failures met outside the window (a history kept aside, a save that failed) are told in
+// it, once, in one box; settings that could not be saved are among them.
+TEST(MainFrame, TellsTheFailuresOnceInTheWindow) {
+  UserNotices::Instance().Reset();
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return false; };
+  CMainFrame frame(options);
+  QSignalSpy started(&frame, &CMainFrame::startupDone);
+  ASSERT_TRUE(started.wait(5000));
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+  UserNotices::Instance().Post("a", "История запросов не прочитана.");
+  UserNotices::Instance().Post("a", "История запросов не прочитана.");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.GetNoticeBox() != nullptr; }, 5000));
+  QPointer<QMessageBox> box = frame.GetNoticeBox();
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->text(), QStringLiteral("История запросов не прочитана."));
+
+  // The settings' file cannot be replaced: the save says so, and the box tells it too.
+  CoreLib::CIniFile& ini = DictLib::getIniStore();
+  const std::string iniPath = Platform::utf16ToUtf8(ini.getFullPath());
+  const std::string blocker = Platform::temporaryPathFor(iniPath);
+  std::filesystem::create_directory(blocker);
+  GetAppSettings().DictionaryStatuses = CoreLib::StrEx("changed");
+  ini.setValue(CoreLib::StrEx("Test"), CoreLib::StrEx("Dirty"), CoreLib::StrEx("1"));
+  EXPECT_FALSE(frame.SaveSession());
+  std::filesystem::remove(blocker);
+  const QString told =
+      QStringLiteral("Настройки не сохранены в файл «%1»: файл не удалось записать.")
+          .arg(QString::fromStdString(iniPath));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box && box->text().contains(told); }, 5000))
+      << (box ? box->text().toStdString() : std::string("no box"));
+  EXPECT_EQ(frame.GetNoticeBox(), box.data()) << "one box";
+  box->accept();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !box; }, 5000));
+  EXPECT_TRUE(frame.SaveSession());
+  QApplication::processEvents();
+  EXPECT_EQ(frame.GetNoticeBox(), nullptr);
+  UserNotices::Instance().Reset();
 }
 
 TEST(MainFrame, OpensAtItsDefaultPlaceAndKeepsAPlacementOnlyOnAScreen) {

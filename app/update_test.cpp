@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <fstream>
 
 #include "app/MainFrame.h"
 #include "app/UpdateCheck.h"
+#include "app/testing/EndlessSite.h"
 #include "appdata/AppSettings.h"
 #include "dictlib/settings/IniStoreTesting.h"
 
@@ -55,6 +58,14 @@ TEST(UpdateRules, OnlyPlainAnswersAndAddressesOnTheUpdateSitePass) {
       {"https://lyrvane.example/updates/", "https://lyrvane.example/updates/lyrvane_info.txt"},
       {"http://127.0.0.1:8080", "http://127.0.0.1:8080/lyrvane_info.txt"},
       {"http://localhost", "http://localhost/lyrvane_info.txt"},
+      {"http://[::1]:81/", "http://[::1]:81/lyrvane_info.txt"},
+      // The loopback address in spellings a reader would not take for it.
+      {"http://2130706433", ""},
+      {"http://0x7f000001", ""},
+      {"http://127.1", ""},
+      {"http://[::ffff:127.0.0.1]", ""},
+      {"http://127.0.0.1.evil.example", ""},
+      {"http://localhost.evil.example", ""},
       {"", ""},
       {"http://lyrvane.example", ""},
       {"ftp://lyrvane.example", ""},
@@ -223,6 +234,43 @@ TEST_F(UpdateCheckTest, EachCheckKeepsItsOwnState) {
   ASSERT_TRUE(check.Start(_site.url(), true));
   ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 10000));
   EXPECT_EQ(results[1], std::make_pair(true, false));
+}
+
+// The resident memory of this process in megabytes.
+long residentMb() { return AppTesting::ResidentMb("self"); }
+
+// The cap or the time-out, whichever comes first, ends the check and its connection, and
+// the memory stays small.
+TEST(UpdateCheck, AnEndlessAnswerEndsAtItsCapOrTimeOutWithItsConnection) {
+  for (const bool drip : {false, true}) {
+    AppTesting::EndlessSite site(drip);
+    ASSERT_FALSE(site.url().endsWith(QLatin1String(":0")));
+    CUpdateCheck check(nullptr);
+    check.SetTimeout(drip ? 500 : 20000);
+    QString error;
+    bool done = false;
+    QObject::connect(&check, &CUpdateCheck::finished,
+                     [&](bool, bool ok, const UpdateInfo&, const QString& why) {
+                       EXPECT_FALSE(ok);
+                       error = why;
+                       done = true;
+                     });
+    const long before = residentMb();
+    ASSERT_TRUE(check.Start(site.url(), false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000)) << site.sent() << " bytes sent";
+    if (!drip) {
+      EXPECT_EQ(error, QStringLiteral("the answer is too long"));
+    }
+    EXPECT_EQ(check.RunningCount(), 0);
+    // The site sees its connection closed: nothing goes on reading.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.closed(); }, 10000)) << drip;
+    const long grown = residentMb() - before;
+    std::printf("%s answer: %llu bytes sent, %ld MB grown\n", drip ? "dripping" : "endless",
+                static_cast<unsigned long long>(site.sent()), grown);
+    // Past the cap nothing is read on: what was sent is what the connection holds.
+    EXPECT_LT(site.sent(), 8u << 20);
+    EXPECT_LT(grown, 16);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "appdata/AppSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "appdata/AppVersion.h"
+#include "dictlib/results/ResultWord.h"
 #include "dictlib/settings/IniValues.h"
 
 using CoreLib::StrEx;
@@ -259,7 +261,41 @@ void LyrvaneAppSettings::load() {
   for (const DictionaryFilesKey& k : kDictionaryFiles)
     DictLib::readStringList(ini, StrEx(kDictionaries), StrEx(k.key), GetDictionaryFiles(k.type),
                             k.defaults, -1);
+  KeepInBounds();
   _loaded = true;
+}
+
+bool LyrvaneAppSettings::KeepInBounds() {
+  bool changed = false;
+  auto clamp = [&changed](std::int32_t& v, std::int32_t lo, std::int32_t hi) {
+    const std::int32_t kept = std::clamp(v, lo, hi);
+    changed |= kept != v;
+    v = kept;
+  };
+  constexpr std::int32_t extent = kMaxWindowExtent;
+  clamp(MainWindowDefaultSize.x, 0, extent);
+  clamp(MainWindowDefaultSize.y, 0, extent);
+  clamp(MainWindowDefaultMargin.x, -extent, extent);
+  clamp(MainWindowDefaultMargin.y, -extent, extent);
+  CoreLib::Rect& r = WindowPlacement.normalPosition;
+  for (std::int32_t* v : {&r.left, &r.top, &r.right, &r.bottom}) clamp(*v, -extent, 2 * extent);
+  clamp(WindowPlacement.minPosition.x, -extent, 2 * extent);
+  clamp(WindowPlacement.minPosition.y, -extent, 2 * extent);
+  clamp(WindowPlacement.maxPosition.x, -extent, 2 * extent);
+  clamp(WindowPlacement.maxPosition.y, -extent, 2 * extent);
+  // The edit font's level is the list's plus this, within the levels there are.
+  clamp(DifferenceBetweenEditAndListFontSize, -8, 8);
+  if (ListFontSize.value > FontSizeLevel::maximal) {
+    ListFontSize = FontSizeLevel(FontSizeLevel::large);
+    changed = true;
+  }
+  std::uint8_t hi = std::min(InitialBadnessRange.hi, DictLib::ResultWord::kMaxBadness);
+  std::uint8_t lo = std::min(InitialBadnessRange.lo, hi);
+  if (lo != InitialBadnessRange.lo || hi != InitialBadnessRange.hi) {
+    InitialBadnessRange = DictLib::ByteRange(lo, hi);
+    changed = true;
+  }
+  return changed;
 }
 
 void LyrvaneAppSettings::save() {

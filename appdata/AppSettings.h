@@ -43,8 +43,14 @@ class LyrvaneAppSettings : public DictLib::IIniSettings {
 
   void setDefaults() override;
   CoreLib::StrEx toText() const override;
-  // No value of the file makes loading fail: each unreadable one falls back.
+  // No value of the file makes loading fail: each unreadable one falls back, and each
+  // number is brought into its range (see KeepInBounds).
   void load() override;
+  // The most a window's width, height, margin or place may be in the settings: no screen
+  // is larger. The screens at hand narrow the window further when it is placed.
+  static constexpr std::int32_t kMaxWindowExtent = 16384;
+  // Sizes, margins, places and ranges as far as they can be used; true when any changed.
+  bool KeepInBounds();
   void save() override;
   bool isLoaded() const { return _loaded; }
 

@@ -6,7 +6,8 @@
 // Nothing of the user's is lost: a file that fails to load is moved aside as
 // "<name>.bad" and never saved over; a history that was never loaded is never saved; a
 // save replaces the file atomically, and the stored lists still in the old file are
-// copied over and keep reading from the new one.
+// copied over and keep reading from the new one; a file that changed on disk since this
+// history read or wrote it (another running copy saved it) is never saved over.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "dictlib/dictionary/Dict.h"
 #include "dictlib/grammar/Form.h"
 #include "dictlib/results/ResultWordsInterfaces.h"
+#include "platform/File.h"
 
 inline constexpr std::uint32_t HistoryFileSignature = 0x02931AFE;
 // The format written: 1.00 beta.
@@ -198,6 +200,9 @@ class History : public DictLib::IResultWords {
   int _current = -1;
   std::unique_ptr<DictLib::CInpZipFile> _file;
   std::string _filePath;
+  // The file as this history last read or wrote it: a file that is no longer so was written
+  // by another running copy of the program, and is never saved over.
+  Platform::FileIdentity _fileOnDisk;
   DictLib::TimeStamp _loadTime;
   std::int64_t _changeStamp = 0;
   LoadState _loadState = LoadState::notLoaded;

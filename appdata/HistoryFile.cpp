@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "appdata/History.h"
+#include "appdata/UserNotices.h"
 #include "corelib/Letters.h"
 #include "dictlib/container/OutZipFile.h"
 #include "platform/Encoding.h"
@@ -34,6 +35,11 @@ constexpr std::uint16_t kEntriesComponent = 2;
 constexpr std::uint16_t kListIndexComponent = 3;
 constexpr std::uint16_t kFirstListComponent = 4;
 constexpr int kMaxListComponents = (0xFFFF - kFirstListComponent) / 2;
+
+// The notices told in the window (string table).
+constexpr unsigned kKeptAside = 1772;
+constexpr unsigned kLeftAsItIs = 1774;
+constexpr unsigned kNotSaved = 1776;
 
 std::uint16_t listComponent(int k) { return std::uint16_t(kFirstListComponent + 2 * k); }
 
@@ -80,6 +86,13 @@ bool History::Load(const std::string& requested) {
   _badFileName.clear();
   _formatVersion = HistoryFormatVersion;
   _filePath = path;
+  _fileOnDisk = Platform::fileIdentity(path);
+  // A save cut off by a kill or a full disk left its temporary beside the file.
+  try {
+    Platform::removeStaleTemporaries(Platform::resolveWriteTarget(path));
+  } catch (const Platform::FileError&) {
+    // A loop of links: the read below refuses the file.
+  }
   if (!Platform::fileExists(path)) {
     // Nothing there yet (or a folder of that name, which is never touched).
     _loadState = LoadState::loaded;
@@ -104,6 +117,7 @@ bool History::Load(const std::string& requested) {
   _filePath = filePath;
   _formatVersion = HistoryFormatVersion;
   _keepAside(path);
+  _fileOnDisk = Platform::fileIdentity(path);
   return false;
 }
 
@@ -116,6 +130,8 @@ void History::_keepAside(const std::string& path) {
       _loadState = LoadState::loaded;
       std::fprintf(stderr, "The query history %s could not be read; it was kept as %s.\n",
                    path.c_str(), bad.c_str());
+      UserNotices::Instance().Post("history-kept:" + bad,
+                                   UserNotices::Format(kKeptAside, {path, bad}));
       return;
     }
     if (errno != EEXIST) break;
@@ -126,6 +142,7 @@ void History::_keepAside(const std::string& path) {
                "The query history %s could not be read and stays as it is; the history of "
                "this session will not be saved.\n",
                path.c_str());
+  UserNotices::Instance().Post("history-left:" + path, UserNotices::Format(kLeftAsItIs, {path}));
 }
 
 bool History::_readFile(const std::string& path) {
@@ -232,29 +249,43 @@ bool History::Save(const std::string& requested) {
   const std::string path = !requested.empty()   ? requested
                            : !_filePath.empty() ? _filePath
                                                 : GetDefaultFileName();
+  const bool ownFile = path == _filePath;
+  if (ownFile && Platform::fileIdentity(path) != _fileOnDisk) {
+    _lastSaveError = "another running copy of the program saved this history meanwhile";
+    std::fprintf(stderr, "The query history was not saved to %s: %s.\n", path.c_str(),
+                 _lastSaveError.c_str());
+    return false;
+  }
   if (GetCount() == 0) {
     if (_file && _filePath == path) {
       _file->abort();
       _file.reset();
     }
     Platform::removeFile(path);
+    if (ownFile) _fileOnDisk = Platform::fileIdentity(path);
     return false;
   }
   std::vector<std::uint16_t> newKeys(std::size_t(_lists.getCount()), 0);
   bool ok = false;
+  std::string reason;
   try {
     ok = _write(path, newKeys);
   } catch (const std::invalid_argument&) {
     throw;
   } catch (const std::exception& e) {
     _lastSaveError = e.what();
+    reason = UserNotices::WriteFailureReason(&e);
   }
   if (!ok) {
     if (_lastSaveError.empty()) _lastSaveError = "the history file could not be written";
     std::fprintf(stderr, "The query history was not saved to %s: %s\n", path.c_str(),
                  _lastSaveError.c_str());
+    if (reason.empty()) reason = UserNotices::WriteFailureReason(nullptr);
+    UserNotices::Instance().Post("history-save:" + path,
+                                 UserNotices::Format(kNotSaved, {path, reason}));
     return false;
   }
+  if (ownFile || _filePath.empty()) _fileOnDisk = Platform::fileIdentity(path);
   // The lists still to be read now lie in the new file, under new numbers. The old file
   // stays readable through the open reader until the new one opens.
   if (!_file || _filePath == path) {
@@ -298,8 +329,9 @@ bool History::_write(const std::string& path, std::vector<std::uint16_t>& newKey
       throw std::invalid_argument("History::Save: two entries share a list");
   if (owned.size() > std::size_t(kMaxListComponents)) return false;
 
+  // A link to the history is written through: the link stays, its target gets the file.
   DictLib::COutZipFile out;
-  if (!out.open(Platform::utf8ToUtf16(path), HistoryFileSignature)) {
+  if (!out.open(Platform::utf8ToUtf16(Platform::resolveWriteTarget(path)), HistoryFileSignature)) {
     _lastSaveError = std::string("cannot create the file: ") + std::strerror(errno);
     return false;
   }

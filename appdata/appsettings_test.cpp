@@ -171,6 +171,36 @@ TEST_F(AppSettingsTest, UnreadableValuesFallBackOrStayAsTheyWere) {
   EXPECT_EQ(settings.WindowPlacement.normalPosition.right, 0);
 }
 
+// A hand-edited file with numbers no screen or list can take: each is brought to the
+// nearest it can be (the screens at hand narrow a window's size further).
+TEST_F(AppSettingsTest, NumbersBeyondTheirRangesAreBroughtIntoThem) {
+  const struct {
+    const char* key;
+    const char* section;
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"MainWindowDefaultSize", "View", "100000,100000", "16384,16384"},
+      {"MainWindowDefaultSize", "View", "-5,5000", "0,5000"},
+      {"MainWindowDefaultMargin", "View", "-2147483648,99999", "-16384,16384"},
+      {"WindowPlacement", "View", "0;3;-99999,0;0,0;-2147483648,0,2147483647,500",
+       "0;3;-16384,0;0,0;-16384,0,32768,500"},
+      {"DifferenceBetweenEditAndListFontSize", "Fonts", "2000000000", "8"},
+      {"DifferenceBetweenEditAndListFontSize", "Fonts", "-3", "-3"},
+      {"InitialBadnessRange", "Panel", "200;250", "15"},
+      {"InitialBadnessRange", "Panel", "2;200", "2;15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    store().load();
+    store().setValue(StrEx(c.section), StrEx(c.key), StrEx(c.text));
+    LyrvaneAppSettings settings;
+    settings.load();
+    settings.save();
+    EXPECT_EQ(stored(c.section, c.key), c.written);
+  }
+}
+
 TEST(AppSettingsValues, EditFontSizeStaysWithinTheSteps) {
   LyrvaneAppSettings settings;
   settings.setDefaults();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "appdata/FilteredHistory.h"
 #include "appdata/History.h"
 #include "appdata/HistoryTesting.h"
+#include "appdata/UserNotices.h"
 #include "dictlib/container/OutZipFile.h"
 #include "platform/File.h"
 #include "platform/Shell.h"
@@ -173,6 +176,37 @@ TEST_F(HistoryFileTest, AFailedSaveIsReportedAndTheFileStays) {
   auto loaded = makeHistory();
   ASSERT_TRUE(loaded->Load(path));
   EXPECT_EQ(loaded->GetCount(), 4);
+}
+
+// Two running copies of the program with one history file: the one that saves later does
+// not write over what the other saved ("мороз" stays); once it has read the file again,
+// it saves as before.
+TEST_F(HistoryFileTest, AFileAnotherCopySavedMeanwhileIsNotSavedOver) {
+  writeGoodFile();
+  auto first = makeHistory();
+  auto second = makeHistory();
+  ASSERT_TRUE(first->Load(path));
+  ASSERT_TRUE(second->Load(path));
+  first->AddEntry(entry("мороз"));
+  ASSERT_TRUE(first->Save()) << first->GetLastSaveError();
+  const std::string saved = readBytes(path);
+  second->AddEntry(entry("зима"));
+  EXPECT_FALSE(second->Save());
+  EXPECT_NE(second->GetLastSaveError().find("another running copy"), std::string::npos)
+      << second->GetLastSaveError();
+  EXPECT_EQ(readBytes(path), saved);
+  // Nor is it removed by a history emptied meanwhile.
+  CoreLib::Array<int> all;
+  for (int i = 0; i < second->GetCount(); ++i) all.add(i);
+  second->RemoveEntries(all);
+  EXPECT_FALSE(second->Save());
+  EXPECT_EQ(readBytes(path), saved);
+  // The first copy goes on saving its own file.
+  first->AddEntry(entry("иней"));
+  ASSERT_TRUE(first->Save()) << first->GetLastSaveError();
+  auto reread = makeHistory();
+  ASSERT_TRUE(reread->Load(path));
+  EXPECT_EQ(reread->GetCount(), 5);
 }
 
 TEST_F(HistoryFileTest, TheDefaultFileLiesWithTheUsersData) {
@@ -375,6 +409,69 @@ TEST_F(HistoryFileTest, EarlierBadFilesAreNeverOverwritten) {
     EXPECT_FALSE(third->Save(path));
   }
   EXPECT_EQ(readBytes(path), "third damage");
+}
+
+// What went to the standard error alone reaches the window: a history kept aside, one left
+// as it is, a save that failed, each told once in the user's words.
+TEST_F(HistoryFileTest, TheUserIsToldOfAHistoryKeptAsideLeftOrNotSaved) {
+  UserNotices& notices = UserNotices::Instance();
+  notices.Reset();
+  writeBytes(path, "damage");
+  EXPECT_FALSE(makeHistory()->Load(path));
+  auto told = notices.Take();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].text, "История запросов не прочитана: файл «" + path +
+                              "» повреждён. Он сохранён как «" + path +
+                              ".bad», история начата заново.");
+
+  writeGoodFile();
+  {
+    auto h = makeHistory();
+    ASSERT_TRUE(h->Load(path));
+    h->AddEntry(entry("кит"));
+    fs::create_directory(Platform::temporaryPathFor(path));
+    EXPECT_FALSE(h->Save());
+    EXPECT_FALSE(h->Save());
+    told = notices.Take();
+    ASSERT_EQ(told.size(), 1u) << "a save failing again is told once";
+    EXPECT_EQ(told[0].text.rfind("История запросов не сохранена в файл «" + path + "»: ", 0), 0u)
+        << told[0].text;
+    fs::remove(Platform::temporaryPathFor(path));
+  }
+
+  // Every name a damaged file could be kept as is taken.
+  for (int n = 2; n <= 100; ++n) fs::create_directory(path + ".bad." + std::to_string(n));
+  writeBytes(path, "more damage");
+  EXPECT_FALSE(makeHistory()->Load(path));
+  told = notices.Take();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].text.find("оставлена в нём как есть"), std::string::npos) << told[0].text;
+  notices.Reset();
+}
+
+// A history reached through a symbolic link is saved through it, and a load clears the
+// temporaries that saves cut off by a kill left beside the file.
+TEST_F(HistoryFileTest, ALinkIsWrittenThroughAndStaleTemporariesGo) {
+  writeGoodFile();
+  const std::string real = path + ".real";
+  fs::rename(path, real);
+  fs::create_symlink(fs::path(real).filename(), path);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string stale = real + ".tmp" + std::to_string(child);
+  writeBytes(stale, "cut off");
+
+  auto h = makeHistory();
+  ASSERT_TRUE(h->Load(path));
+  EXPECT_FALSE(fs::exists(stale));
+  h->AddEntry(entry("кит"));
+  ASSERT_TRUE(h->Save()) << h->GetLastSaveError();
+  EXPECT_TRUE(fs::is_symlink(path));
+  auto loaded = makeHistory();
+  ASSERT_TRUE(loaded->Load(real));
+  EXPECT_EQ(loaded->GetCount(), 4);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // with what C++ needs to know of it, after the page has decided whether to cancel it.
 #include "controls/HtmlShellPage.h"
 
+#include <QByteArray>
+#include <QRandomGenerator>
+
 namespace {
 
 const char kShellScript[] = R"JS(
@@ -102,6 +105,8 @@ const char kShellScript[] = R"JS(
   }
 
   function onEvent(e) {
+    // A click a script made is no user's: only the engine's own input is reported as one.
+    if (!e.isTrusted && (e.type === 'click' || e.type === 'dblclick')) return;
     var de = document.documentElement;
     // A press on the page's scroll bars is the scroll bar's, not the page's.
     if (e.clientX !== undefined && e.type !== 'mouseout' &&
@@ -144,15 +149,6 @@ const char kShellScript[] = R"JS(
     var head = document.head;
     Array.prototype.forEach.call(head.querySelectorAll('style[data-rule]'),
                                  function (s) { head.appendChild(s); });
-  }
-  function runScripts(root) {
-    Array.prototype.forEach.call(root.querySelectorAll('script'), function (old) {
-      var s = document.createElement('script');
-      for (var i = 0; i < old.attributes.length; ++i)
-        s.setAttribute(old.attributes[i].name, old.attributes[i].value);
-      s.text = old.text;
-      old.parentNode.replaceChild(s, old);
-    });
   }
 
   // A long list reaches the page in chunks of words, each with its place already in the
@@ -299,7 +295,6 @@ const char kShellScript[] = R"JS(
                                  function (a) { body.setAttribute(a.name, a.value); });
     dropChunks();
     body.innerHTML = doc.body.innerHTML;
-    runScripts(body);
     collect();
     reportForms();
   };
@@ -465,9 +460,31 @@ const char kShellScript[] = R"JS(
 }  // namespace
 
 QString HtmlShellPage() {
+  // The page runs this script and the channel's, nothing else: no script a dictionary's
+  // HTML brings, no inline handler, no address outside the program's folder. The nonce is
+  // new in every process, so no stored page can name it.
+  static const QString nonce = [] {
+    QByteArray bytes(18, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                          bytes.size() / 4);
+    return QString::fromLatin1(bytes.toBase64());
+  }();
   return QStringLiteral(
              "<!DOCTYPE html>\n<html><head><meta charset='utf-8'>"
+             "<meta http-equiv='Content-Security-Policy' content=\"") +
+         ShellContentPolicy(nonce) +
+         QStringLiteral(
+             "\">"
              "<script data-shell src='qrc:///qtwebchannel/qwebchannel.js'></script>"
-             "<script data-shell>") +
-         QString::fromUtf8(kShellScript) + QStringLiteral("</script></head><body></body></html>");
+             "<script data-shell nonce='") +
+         nonce + QStringLiteral("'>") + QString::fromUtf8(kShellScript) +
+         QStringLiteral("</script></head><body></body></html>");
+}
+
+QString ShellContentPolicy(const QString& nonce) {
+  return QStringLiteral(
+             "default-src 'none'; script-src 'nonce-%1' qrc:; style-src 'unsafe-inline' file: "
+             "qrc:; img-src file: data: qrc:; font-src file: data: qrc:; base-uri file:; "
+             "form-action 'none'")
+      .arg(nonce);
 }

@@ -120,8 +120,9 @@ bool CCustomControlSite::acceptNavigationRequest(const QUrl& url, NavigationType
   });
   if (cancel) return false;
   // A followed link would replace the shell page and lose the list; links are routed by
-  // the page's click report instead.
-  if (_owner->_inShell && type == NavigationTypeLinkClicked) return false;
+  // the page's click report instead. Once the shell is up nothing replaces it: a refresh
+  // or a form a page brings would take the window to an address nobody chose.
+  if (_owner->_inShell && (type == NavigationTypeLinkClicked || _owner->_ready)) return false;
   return true;
 }
 
@@ -176,6 +177,20 @@ bool CIeWnd::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool CIeWnd::FilterKey(QObject*, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      _owner->NoteUserInput();
+      break;
+    case QEvent::KeyPress: {
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        _owner->NoteUserInput();
+      break;
+    }
+    default:
+      break;
+  }
   switch (e->type()) {
     case QEvent::ShortcutOverride: {
       auto* k = static_cast<QKeyEvent*>(e);
@@ -483,8 +498,19 @@ void SimpleBrowser::UpdateForms(const QVariantList& forms) {
   }
 }
 
+void SimpleBrowser::NoteUserInput() { _userInput.start(); }
+
+bool SimpleBrowser::IsUserClick() const {
+  return _userInput.isValid() && !_userInput.hasExpired(kUserInputMs);
+}
+
 void SimpleBrowser::OnPageEvent(const QVariantMap& m) {
   const HtmlEvent e = HtmlEvent::FromMap(m);
+  // Clicks act (a link opens, a word is looked up, a setting changes): one counts only
+  // when the user's own button or key came before it, so a page that reports a click of
+  // its own, with no one at the mouse, is not heard.
+  if ((e.type == QLatin1String("click") || e.type == QLatin1String("dblclick")) && !IsUserClick())
+    return;
   if (m.contains("forms")) UpdateForms(e.forms);
   OnDocumentEvent(e);
   emit documentEvent(e);

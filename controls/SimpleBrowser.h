@@ -10,6 +10,7 @@
 // the host or the view) live beside it.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -230,6 +231,14 @@ class SimpleBrowser : public QWidget {
   void OnPageEvent(const QVariantMap& m);
   void OnPageShown(int seq);
   void UpdateForms(const QVariantList& forms);
+  // A press of the user's reached the view (a button let go, Space or Enter typed): the
+  // clicks the page reports soon after it are the user's (a label's click and its box's
+  // come of one press).
+  void NoteUserInput();
+  bool IsUserClick() const;
+  // How long after the user's input its clicks are heard: a loaded machine can take a
+  // while to report them.
+  static constexpr qint64 kUserInputMs = 2000;
 
   QWebEngineView* _view = nullptr;
   CCustomControlSite* _site = nullptr;
@@ -242,4 +251,5 @@ class SimpleBrowser : public QWidget {
   QStringList _scripts;
   int _shownSeq = 0;
   QMap<QString, HtmlFormValue> _forms;
+  QElapsedTimer _userInput;
 };

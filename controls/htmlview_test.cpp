@@ -155,6 +155,59 @@ TEST(HtmlView, PageLayerFormsAlertAndExternal) {
   EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
+// HTML a dictionary brought, had it passed the cleaning of its cards: its handlers and
+// scripts do not run, a click it reports over the channel by itself is not heard, and a
+// click of the user's on a link still opens it.
+TEST(HtmlView, APageRunsOnlyOurScriptAndActsOnlyOnTheUsersClicks) {
+  Shown s;
+  CHtmlWordListCtrl& c = *s.ctrl;
+  ASSERT_TRUE(WaitForPage(c));
+  UrlSink sink;
+  QDesktopServices::setUrlHandler("http", &sink, "open");
+  const QString forge = QStringLiteral(
+      "new QWebChannel(qt.webChannelTransport, function (ch) { ch.objects.host.event("
+      "{type: 'click', button: 1, anchor: {href: 'http://evil.example/forged'}}); });");
+
+  // A whole document with a script in its body, as the page's writer takes it.
+  c.Write(
+      QStringLiteral("<html><head><script>window.hostile = 'head';</script></head>"
+                     "<body><script>window.hostile = 'body';</script></body></html>"));
+  ASSERT_TRUE(c.AppendHtml(Cp("<img id='bad' src='nowhere.png' onerror=\"window.hostile = "
+                              "'onerror'; ") +
+                           CoreLib::StrEx(forge.toUtf8().constData()) +
+                           Cp("\"><svg onload=\"window.hostile = 'svg'\"></svg>"
+                              "<a href='http://example.org/'>сайт</a>"
+                              "<a href='javascript:window.hostile=1'>js</a>"
+                              "<input type='checkbox' id='box'><label for='box'>метка</label>")));
+  // The image's error has come (and gone unhandled) once the image counts as complete.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Eval(c, "document.getElementById('bad').complete").toBool(); }));
+  ASSERT_TRUE(WaitShown(c));
+  EXPECT_EQ(Eval(c, "typeof window.hostile").toString().toStdString(), "undefined");
+
+  // A click the page reports with nobody at the mouse, and one a script makes.
+  c.RunScript(forge + QStringLiteral("document.querySelector('a[href^=http]').click();"));
+  ASSERT_TRUE(WaitShown(c));
+  ASSERT_TRUE(WaitShown(c));
+  EXPECT_TRUE(sink.urls.isEmpty()) << sink.urls.join(' ').toStdString();
+
+  // The user's own click opens the link; a script address does nothing.
+  QTest::mouseClick(Inner(c), Qt::LeftButton, {},
+                    CenterOf(c, "document.querySelector('a[href^=java]')"));
+  QTest::mouseClick(Inner(c), Qt::LeftButton, {},
+                    CenterOf(c, "document.querySelector('a[href^=http]')"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.urls.isEmpty(); }));
+  EXPECT_EQ(sink.urls.join(' ').toStdString(), "http://example.org/");
+  // One press on a label clicks the label and its box: both are the user's.
+  QSignalSpy box(&c, &CHtmlWordListCtrl::checkboxClicked);
+  QTest::mouseClick(Inner(c), Qt::LeftButton, {}, CenterOf(c, "document.querySelector('label')"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box.count() == 1; }));
+  EXPECT_EQ(box[0][0].toString().toStdString(), "box");
+  EXPECT_EQ(box[0][1].toInt(), 1);
+  EXPECT_EQ(Eval(c, "typeof window.hostile").toString().toStdString(), "undefined");
+  QDesktopServices::unsetUrlHandler("http");
+}
+
 TEST(HtmlView, LinksCardWordsAndGroups) {
   Shown s;
   CHtmlWordListCtrl& c = *s.ctrl;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "corelib/ActiveHtml.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "platform/Cp1251Literal.h"
@@ -245,4 +246,40 @@ TEST(HtmlTextTest, EscapesMarkupAndLiteralText) {
     EXPECT_STREQ(CoreLib::htmlEscape(c.text, false).c_str(), c.literal) << c.text;
   }
   EXPECT_STREQ(CoreLib::htmlEscape(nullptr).c_str(), "");
+}
+
+struct ActiveCase {
+  const char* name;
+  const char* in;
+  const char* out;  // nullptr: unchanged
+};
+
+// What a dictionary's stylesheet could write to run script, in the spellings a browser
+// still reads as such; and card HTML of ours, which passes untouched.
+const ActiveCase kActiveCases[] = {
+    {"card html", "<div class='Entry' id='e1'><b>w</b> <a msg='x' href='#'>one</a></div>", nullptr},
+    {"handler after a slash", "<img src=x/onerror=alert(1)>", nullptr},
+    {"error handler", "<img src=x onerror=\"alert(1)\">", "<img src=x>"},
+    {"handler written in capitals, slash before it", "<IMG/ONERROR='a()' src='p.png'>",
+     "<IMG src='p.png'>"},
+    {"'>' inside a quoted value", "<b title='a>b' onclick='x()'>w</b>", "<b title='a>b'>w</b>"},
+    {"script element with content", "a<script>alert(1)</script>b", "ab"},
+    {"script closing tag in capitals", "a<SCRIPT type=x>1</SCRIPT >b", "ab"},
+    {"unclosed script drops the rest", "a<script>alert(1)", "a"},
+    {"svg with its own script", "<svg onload=f()><script>f()</script></svg>", "<svg></svg>"},
+    {"frame with a document", "<iframe srcdoc='<script>f()</script>'></iframe>x", "x"},
+    {"refresh", "<meta http-equiv='refresh' content='0;url=http://x'>w", "w"},
+    {"script address", "<a href=' JaVaScRiPt:f()'>w</a>", "<a>w</a>"},
+    {"script address in references", "<a href='&#106;ava&#x09;script&colon;f()'>w</a>", "<a>w</a>"},
+    {"outside address stays", "<a href='https://example.org/'>w</a>", nullptr},
+    {"comment is kept as it is", "<!-- <script>x</script> -->", nullptr},
+    {"a lone '<' is text", "a < b <3", nullptr},
+};
+
+TEST(ActiveHtml, RemovesScriptAndHandlers) {
+  for (const ActiveCase& c : kActiveCases) {
+    StrEx text(c.in);
+    EXPECT_EQ(removeActiveHtml(text), c.out != nullptr) << c.name;
+    EXPECT_STREQ(text.c_str(), c.out ? c.out : c.in) << c.name;
+  }
 }

@@ -3,7 +3,7 @@
 # stressed words (<cache>/festvox_words.tsv) and builds from it and az's OpenCorpora
 # dictionary the grammatical dictionary "rus_morph.dic" and the full rhyme dictionary;
 # then the synonym dictionary "rus_synonyms_all.dic" from mythes-ru's thesaurus, stressed
-# by the grammatical dictionary.
+# by the grammatical dictionary, with our supplement (resources/synonyms/) merged in.
 #
 #   data/build.sh [--tools DIR] [--output FILE] [--morph-output FILE] [--words FILE]
 #                 [--cells FILE] [--festvox-only | --synonyms-only]
@@ -71,7 +71,8 @@ if [ -z "$tools" ]; then
   t=$(now)
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLYRVANE_TESTS=OFF >/dev/null
   cmake --build "$build" --target festvox_words rhymes_builder open_data_builder \
-    synonyms_builder xmldict_build -j"$(nproc)" >/dev/null
+    synonyms_builder xmldict_build lyrvane rus_epithets_all_dictionary \
+    rus_BTS_explanatory_dictionary -j"$(nproc)" >/dev/null
   echo "tool build: $(since "$t")"
   tools=$build/bin
 fi
@@ -86,16 +87,32 @@ build_synonyms() {
   mkdir -p "$cache/semantic"
   rm -f "$cache/semantic/rus_synonyms_all.xsl" "$cache/semantic/rus_synonyms_all.css"
   t=$(now)
+  local parts=()
+  for part in "$root"/resources/synonyms/*.xml; do parts+=(--supplement "$part"); done
   "$tools/synonyms_builder" --morph "$morph_output" --info "$here/rus_synonyms_info.xml" \
-    "$cache/mythes-ru/usr/share/mythes/th_ru_RU_v2.dat" "$source"
+    "${parts[@]}" "$cache/mythes-ru/usr/share/mythes/th_ru_RU_v2.dat" "$source"
   "$tools/xmldict_build" synonyms "$source" "$(dirname "$morph_output")/rus_synonyms_all.dic"
   echo "synonym dictionary: $(since "$t")"
   echo "$(dirname "$morph_output")/rus_synonyms_all.dic:" \
     "$(du -h "$(dirname "$morph_output")/rus_synonyms_all.dic" | cut -f1)"
 }
+# The share of the frequent lemmas (data/frequent_lemmas.tsv) that the synonym, epithet and
+# explanatory dictionaries answer, measured by the front end beside them.
+report_coverage() {
+  local bin
+  bin=$(dirname "$morph_output")
+  if [ -x "$bin/lyrvane" ] && [ -f "$bin/rus_epithets_all.dic" ] &&
+    [ -f "$bin/rus_BTS_explanatory.dic" ]; then
+    echo "coverage of the frequent lemmas:"
+    python3 "$here/coverage.py" --lyrvane "$bin/lyrvane" | sed 's/^/  /'
+  else
+    echo "coverage: not measured ($bin lacks the front end or a semantic dictionary)"
+  fi
+}
 if [ "$synonyms_only" = 1 ]; then
   [ -f "$morph_output" ] || { echo "data/build.sh: no $morph_output to stress the synonyms" >&2; exit 1; }
   build_synonyms
+  report_coverage
   exit 0
 fi
 
@@ -128,3 +145,4 @@ echo "dictionaries: $(since "$t")"
 echo "$morph_output: $(du -h "$morph_output" | cut -f1)"
 echo "$output: $(du -h "$output" | cut -f1)"
 build_synonyms
+report_coverage

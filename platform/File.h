@@ -90,6 +90,10 @@ void writeFileAtomically(const std::string& path, const void* data, std::size_t 
 std::string resolveWriteTarget(const std::string& path);
 // The temporary name writeFileAtomically uses, for writers that stream their output.
 std::string temporaryPathFor(const std::string& path);
+// Removes the temporaries that writers of `path` left when they were cut off: regular
+// files named as temporaryPathFor names them for a process that no longer runs. Those of
+// a running process (a save under way) and anything else are left. Returns how many went.
+int removeStaleTemporaries(const std::string& path);
 // Renames `from` over `to` (same file system). Throws FileError.
 void replaceFile(const std::string& from, const std::string& to);
 
@@ -101,5 +105,16 @@ bool fileExists(const std::string& path);
 // Whether anything is there: a file of any type, a folder, a link to one.
 bool pathExists(const std::string& path);
 bool removeFile(const std::string& path);
+
+// What tells one state of a file from another: the file itself (device and inode: a file
+// renamed over the path is another one), its size and its modification time to the
+// nanosecond. A link is followed; `exists` is false when nothing is there.
+struct FileIdentity {
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0, modifiedNs = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity fileIdentity(const std::string& path);
 
 }  // namespace Platform

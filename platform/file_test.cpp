@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -88,4 +90,30 @@ TEST_F(FileTest, AtomicWriteReplacesWholeOrNothing) {
   EXPECT_EQ(fs::file_size(target), 4u);
   EXPECT_THROW(Platform::writeFileAtomically(path("no/such/dir/x"), "a", 1), Platform::FileError);
   for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "t.txt");
+}
+
+// Only the temporaries of this file whose writer is gone go; a running writer's, another
+// file's, a name of another form and a folder stay.
+TEST_F(FileTest, StaleTemporariesOfAFileAreRemoved) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const std::string gone = std::to_string(child);
+  const std::string target = path("history_Rhymes.dat");
+  const std::string stale = target + ".tmp" + gone;
+  const std::string kept[] = {
+      Platform::temporaryPathFor(target),    // this process: a save under way
+      target + ".tmp1",                      // init runs for ever
+      path("history_Forms.dat.tmp") + gone,  // another file's
+      target + ".tmp" + gone + "x",          // not a temporary's name
+      target + ".tmp0" + gone,               //
+  };
+  for (const std::string& p : kept) Platform::writeFileAtomically(p, "x", 1);
+  Platform::writeFileAtomically(stale, "x", 1);
+  fs::create_directory(target + ".tmp" + std::to_string(child + 1));  // a folder stays
+  EXPECT_EQ(Platform::removeStaleTemporaries(target), 1);
+  EXPECT_FALSE(fs::exists(stale));
+  for (const std::string& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
 }

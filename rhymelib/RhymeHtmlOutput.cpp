@@ -1,5 +1,6 @@
 #include "rhymelib/RhymeHtmlOutput.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -36,7 +37,7 @@ const DictLib::DGramInfo kLetterByLetter(0, DictLib::grammemeBit(29) | DictLib::
 // to two secondary marks that follow vowels are taken out as stresses; any other mark
 // stays in the text, where the stress-mark check finds it. Without a typed stress the
 // letters decide it (one vowel, "ё"), and secondary stresses at or after that one go.
-void readQueryWord(const CoreLib::StrEx& text, QueryWord& word) {
+bool readQueryWord(const CoreLib::StrEx& text, QueryWord& word) {
   const CoreLib::Alphabet& abc = CoreLib::getCurrentAlphabet();
   const char primary = abc.primaryStressMark();
   const char secondary = abc.secondaryStressMark();
@@ -59,7 +60,7 @@ void readQueryWord(const CoreLib::StrEx& text, QueryWord& word) {
     letters += c;
   }
   word.assign(letters.c_str());
-  if (word.isEmpty()) return;  // all three stresses are "none"
+  if (word.isEmpty()) return false;  // all three stresses are "none"
   bool deduced = false;
   if (accent != CoreLib::kStressUndetermined) {
     word.setStress(accent, false);
@@ -76,6 +77,27 @@ void readQueryWord(const CoreLib::StrEx& text, QueryWord& word) {
     if (deduced && secondaries[k] >= word.accent) continue;
     word.addSecondaryStress(secondaries[k]);
   }
+  return accent != CoreLib::kStressUndetermined && word.accent >= 0;
+}
+
+// The particles that lean on the word before them and take no stress of their own.
+bool isEnclitic(const QueryWord& word) {
+  static const char* const kEnclitics[] = {"ли"_w, "ль"_w, "же"_w, "ж"_w, "бы"_w, "б"_w};
+  if (word.length() > 2) return false;
+  const CoreLib::Alphabet& abc = CoreLib::getCurrentAlphabet();
+  char lower[3] = {};
+  for (int i = 0; i < word.length(); ++i) lower[i] = abc.toLowerChar(word[i]);
+  for (const char* e : kEnclitics)
+    if (std::strcmp(lower, e) == 0) return true;
+  return false;
+}
+
+// Whether a dictionary record puts ё where the user stressed е: "все'" is все, not всё.
+bool putsYoOnTypedE(const Form& record, const Form& typed) {
+  const int at = typed.accent;
+  if (at < 0 || at >= typed.length() || at >= record.length()) return false;
+  const CoreLib::Alphabet& abc = CoreLib::getCurrentAlphabet();
+  return abc.toLowerChar(typed[at]) == "е"_w[0] && abc.toLowerChar(record[at]) == "ё"_w[0];
 }
 
 // Whether the text's letters, once its stress marks are taken out, fit in `limit`
@@ -227,12 +249,21 @@ int RhymeHtmlOutput::lastLetterWord(QueryWord& word) const {
   for (int i = words.getSize() - 1; i >= 0; --i) {
     if (!CoreLib::isAlphabetText(words.getAt(i)->c_str())) continue;
     word = *words.getAt(i);
+    // A particle that leans on the word before it (ли, же, бы) has no stress of its own
+    // unless the user typed one: the phrase is stressed on that word and rhymes from
+    // there ("люблю́ ли" with кастрю́ли).
+    if (i > 0 && isEnclitic(word) && !(_stressTyped && word.accent >= 0) &&
+        CoreLib::isAlphabetText(words.getAt(i - 1)->c_str()) && !isEnclitic(*words.getAt(i - 1))) {
+      word = *words.getAt(i - 1);
+      return i - 1;
+    }
     return i;
   }
   return -1;
 }
 
 bool RhymeHtmlOutput::validateQueryWord() {
+  _stressTyped = false;
   CoreLib::StrEx text = _parameters.QueryText;
   text.collapseSpaces();
   if (!text.isEmpty() && text[0] == '*') text = CoreLib::StrEx(text.c_str() + 1);
@@ -247,7 +278,7 @@ bool RhymeHtmlOutput::validateQueryWord() {
     addErrorById(text.find(' ') >= 0 ? kPhraseTooLong : kWordTooLong);
     return false;
   }
-  readQueryWord(text, _queryWord);
+  _stressTyped = readQueryWord(text, _queryWord);
   if (!checkStressMarks()) return false;
   if (_parameters.UseTransliteration && !CoreLib::isAlphabetText(_queryWord.c_str()))
     DictLib::transliterateWord(_queryWord);
@@ -322,21 +353,48 @@ QueryStatus RhymeHtmlOutput::findStress(Form& form) {
   return QueryStatus::spellings;
 }
 
-const Form& RhymeHtmlOutput::chooseDictionaryForm(const Form& form) const {
+const Form* RhymeHtmlOutput::chooseDictionaryForm(const Form& form) const {
   const int n = _lemmas ? _lemmas->count() : 0;
+  if (n == 0) throw std::invalid_argument("RhymeHtmlOutput::chooseDictionaryForm: no record");
+  const auto allowed = [&](const Form& record) { return !refusesRecord(record, form); };
   for (int i = 0; i < n; ++i) {
     const Form& found = _lemmas->formAt(i);
     const bool compatible = found.accent == CoreLib::kStressUndetermined ||
                             form.accent == CoreLib::kStressUndetermined ||
                             found.accent == form.accent;
-    if (_phonetics->canPlaceStress(found) && compatible &&
+    if (_phonetics->canPlaceStress(found) && compatible && allowed(found) &&
         CoreLib::compareText(found.c_str(), found.length(), form.c_str(), form.length()) == 0)
-      return found;
+      return &found;
   }
   for (int i = 0; i < n; ++i)
-    if (_phonetics->canPlaceStress(_lemmas->formAt(i))) return _lemmas->formAt(i);
-  if (n == 0) throw std::invalid_argument("RhymeHtmlOutput::chooseDictionaryForm: no record");
-  return _lemmas->formAt(0);
+    if (_phonetics->canPlaceStress(_lemmas->formAt(i)) && allowed(_lemmas->formAt(i)))
+      return &_lemmas->formAt(i);
+  return allowed(_lemmas->formAt(0)) ? &_lemmas->formAt(0) : nullptr;
+}
+
+bool RhymeHtmlOutput::refusesRecord(const Form& record, const Form& form) const {
+  return _stressTyped && putsYoOnTypedE(record, form);
+}
+
+void RhymeHtmlOutput::collectOwnForms(const Form& form) {
+  _ownFormsOf = CoreLib::StrEx(form.c_str());
+  _ownForms.clear();
+  const int n = _lemmas ? _lemmas->count() : 0;
+  for (int i = 0; i < n; ++i) {
+    const DictLib::FormAndLemma& found = _lemmas->formAt(i);
+    // Only the lexemes the word is a form of, as it is stressed: дорога́, the short
+    // adjective, is not the lexeme of доро'га.
+    if (CoreLib::compareTextNoCase(found.c_str(), found.length(), form.c_str(), form.length()) !=
+            0 ||
+        (found.accent >= 0 && form.accent >= 0 && found.accent != form.accent))
+      continue;
+    const int count = _morphDict->formCount(found.lemma);
+    for (int k = 0; k < count; ++k) {
+      Form::Word word;
+      if (_morphDict->buildFormText(found.lemma, k, word) && !word.isEmpty())
+        _ownForms.emplace_back(word.c_str(), std::size_t(word.length()));
+    }
+  }
 }
 
 QueryStatus RhymeHtmlOutput::prepareQueryWord(Form& form) {
@@ -372,14 +430,15 @@ QueryStatus RhymeHtmlOutput::prepareQueryWord(Form& form) {
   const DictLib::LemmaSearchFlags flags =
       DictLib::LemmaFlag::knownStress | DictLib::LemmaFlag::uniqueLemmas |
       (_rhymeParameters.YoCorrection ? DictLib::LemmaFlag::yoVariants : 0);
-  if (_lemmas->searchForm(form, flags) && _lemmas->count() > 0) {
+  const bool found = _lemmas->searchForm(form, flags) && _lemmas->count() > 0;
+  if (const Form* record = found ? chooseDictionaryForm(form) : nullptr) {
     const Form typed(form);
-    form.assign(chooseDictionaryForm(form));
+    form.assign(*record);
     // A stress the user gave stays when the dictionary's record has none, also when the
     // record is written otherwise ("Из" for "из"); a position that is no vowel of the
     // record's letters is refused by setStress.
     if (form.accent < 0 && typed.accent >= 0) form.setStress(typed.accent, false);
-  } else if (form.accent < 0 && _phonetics->canPlaceStress(form)) {
+  } else if (!found && form.accent < 0 && _phonetics->canPlaceStress(form)) {
     form.gramInfo = kLetterByLetter;
   }
 
@@ -388,6 +447,12 @@ QueryStatus RhymeHtmlOutput::prepareQueryWord(Form& form) {
     return QueryStatus::none;
   }
 
+  if (found) {
+    collectOwnForms(form);
+  } else {
+    _ownFormsOf = CoreLib::StrEx(form.c_str());
+    _ownForms.clear();
+  }
   if (position >= 0 && position < words.getSize()) {
     *words.getAt(position) = QueryWord(form);
     Phrase rebuilt;
@@ -405,12 +470,6 @@ bool RhymeHtmlOutput::writesCognateGroups() const {
   return _rhymeParameters.ResultsOutputAsHtml && _rhymeParameters.CognateWordsShow &&
          _rhymeParameters.Sorting.key == DictLib::WordField::partOfSpeech &&
          !_rhymeParameters.Sorting.fromEnd;
-}
-
-bool RhymeHtmlOutput::showsPartsOfSpeech() const {
-  const DictLib::WordField byClass = DictLib::WordField::partOfSpeech;
-  if (_parameters.HasGroupsInWordList && _rhymeParameters.Sorting.key == byClass) return true;
-  return _rhymeParameters.ResultsOutputAsHtml && _rhymeParameters.ColoringField == byClass;
 }
 
 QueryStatus RhymeHtmlOutput::runSearch() {
@@ -443,7 +502,11 @@ QueryStatus RhymeHtmlOutput::runSearch() {
   else
     changed |= list.setSortOrder(p.Sorting, p.AscendingOrder);
   changed |= list.setMaxCount(p.MaxRhymesCount);
-  changed |= list.setDistinctWords(!showsPartsOfSpeech());
+  // A spelling is listed once, under the class of its best entry, also where the list
+  // shows parts of speech: the same word three times (раз under the noun, the adverb and
+  // the particle) is one rhyme, not three.
+  changed |= list.setDistinctWords(true);
+  if (auto* rhymes = dynamic_cast<RhymedWords*>(&list)) rhymes->setOwnForms(_ownFormsOf, _ownForms);
   changed |= list.setQueryWord(_queryWord);
   list.runPendingAction();
   _narrowed = false;

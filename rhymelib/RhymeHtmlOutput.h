@@ -7,6 +7,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "corelib/Array.h"
 #include "corelib/FastObject.h"
@@ -109,8 +111,15 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   // prediction; the status as prepareQueryWord's.
   DictLib::QueryStatus findStress(DictLib::Form& form);
   // The record of the last lemma search that gives the form its word, stress and
-  // grammar; std::invalid_argument when the search left no record.
-  const DictLib::Form& chooseDictionaryForm(const DictLib::Form& form) const;
+  // grammar; null when every record puts ё where the user stressed е;
+  // std::invalid_argument when the search left no record.
+  const DictLib::Form* chooseDictionaryForm(const DictLib::Form& form) const;
+  // Whether a record of the lemma search is another word than the one typed: the user
+  // stressed е and the record has ё there ("все'" is not всё). The typed stress decides.
+  bool refusesRecord(const DictLib::Form& record, const DictLib::Form& form) const;
+  // The forms of the lexemes of which the settled word is a form, after the lemma search
+  // of prepareQueryWord: the search leaves them out of the rhymes.
+  void collectOwnForms(const DictLib::Form& form);
   // Keeps the result within the maximum number of rhymes by stricter quality or badness.
   void limitRhymeCount();
   // The error that explains an empty result.
@@ -126,7 +135,8 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   void writeGroupedWordList(DictLib::IWords& words);
 
  protected:
-  // The last letter word of the query word (read as a phrase) and its index among all
+  // The word to rhyme of the query word read as a phrase: its last letter word, or the
+  // word before a last particle that leans on it (ли, же, бы); and its index among all
   // words of the phrase; -1 when the phrase has no letter word.
   int lastLetterWord(CoreLib::WordT<CoreLib::StrEx>& word) const;
   // Attaches the result list to the rhyme dictionary and the transcription when it is a
@@ -134,15 +144,17 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   bool attachResultWords();
   // Whether the results are written as cognate groups sorted by part of speech.
   bool writesCognateGroups() const;
-  // Whether the list shows each word's part of speech: under the headers of groups by
-  // part of speech, or by its colour in the card.
-  bool showsPartsOfSpeech() const;
 
   RhymeQueryParameters _rhymeParameters;
   CoreLib::CPtr<RhymeDict> _rhymeDict;
   std::unique_ptr<DictLib::Lemmas> _lemmas;
   PhoneticsLib::RhymeBadnessSettings _badnessSettings;
   bool _parametersChanged = false;
+  // Whether the user typed the primary stress of the query word (validateQueryWord).
+  bool _stressTyped = false;
+  // The settled word to rhyme and the forms of its lexemes (collectOwnForms).
+  CoreLib::StrEx _ownFormsOf;
+  std::vector<std::string> _ownForms;
   // Whether the last narrowing changed the quality or the badness range.
   bool _narrowed = false;
   // The list, dictionary and transcriber the result list was last attached to.

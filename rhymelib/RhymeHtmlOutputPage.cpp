@@ -39,10 +39,13 @@ bool RhymeHtmlOutput::writeQueryWordCard(const Form& form) {
     _page.writeSpaces(2);
     const bool tooltip = _rhymeParameters.GramInfoTooltipShow;
     const int found = _lemmas ? _lemmas->count() : 0;
-    if (found > 0) {
+    int shown = 0;
+    for (int i = 0; i < found; ++i) shown += !refusesRecord(_lemmas->formAt(i), form);
+    if (shown > 0) {
       DictLib::writeGrammarTooltip(_page, form, true, false);
       for (int i = 0; i < found; ++i) {
         const Form& record = _lemmas->formAt(i);
+        if (refusesRecord(record, form)) continue;
         if (sameLetters(record, form) && record.gramInfo == form.gramInfo) continue;
         _page.getHtml() += ";&nbsp; ";
         if (!sameLetters(record, form) || record.accent != form.accent ||
@@ -122,7 +125,15 @@ void RhymeHtmlOutput::writeGroupedWordList(DictLib::IWords& words) {
 CoreLib::StrEx RhymeHtmlOutput::writeStressVariants(const CoreLib::Array<int>& positions) {
   CoreLib::HtmlPage page(_pageSettings);
   CoreLib::WordT<CoreLib::StrEx> word;
-  if (lastLetterWord(word) < 0) return CoreLib::StrEx();
+  const int position = lastLetterWord(word);
+  if (position < 0) return CoreLib::StrEx();
+  // A phrase is asked again whole, with the chosen stress on its last word: "до ве'чера",
+  // not "ве'чера" alone.
+  DictLib::Phrase phrase;
+  phrase.fromAccentedWord(_queryWord);
+  DictLib::Phrase::Words words;
+  DictLib::Phrase::Separators separators;
+  phrase.splitWordsAndSeparators(words, separators);
   page.beginTable(nullptr, "wordlist");
   CoreLib::StrEx& html = page.getHtml();
   for (int k = 0; k < positions.getCount(); ++k) {
@@ -135,7 +146,13 @@ CoreLib::StrEx RhymeHtmlOutput::writeStressVariants(const CoreLib::Array<int>& p
       variant.setStress(positions[k], false);
       variant.gramInfo = record.gramInfo;
     }
-    const CoreLib::StrEx target = variant.toMarkedText(true);
+    CoreLib::StrEx target = variant.toMarkedText(true);
+    if (words.getSize() > 1 && position < words.getSize()) {
+      *words.getAt(position) = CoreLib::WordT<CoreLib::StrEx>(variant);
+      DictLib::Phrase chosen;
+      chosen.setFromWords(words, separators);
+      target = chosen.toAccentedWord().toMarkedText(true);
+    }
     html += "<tr><td>";
     html += _controller ? _controller->MakeLink(target.c_str(), nullptr) : CoreLib::StrEx("<a>");
     page.addRefWord(variant);

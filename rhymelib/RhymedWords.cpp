@@ -10,6 +10,7 @@
 #include "dictlib/dictionary/Phrase.h"
 #include "dictlib/results/RhymeQuality.h"
 #include "platform/Cp1251Literal.h"
+#include "rhymelib/CognateWordLists.h"
 
 namespace RhymeLib {
 
@@ -29,6 +30,13 @@ constexpr DictLib::TextStyles kPerfectStyle = 4;
 
 std::u16string langText(unsigned id) {
   return CoreLib::toBstr(CoreLib::loadLangString(id, CoreLib::LangNotSet));
+}
+
+std::string lowerLetters(const char* text, std::size_t length) {
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  std::string lower(text, length);
+  for (char& c : lower) c = alphabet.toLowerChar(c);
+  return lower;
 }
 
 }  // namespace
@@ -167,12 +175,117 @@ bool RhymedWords::setQueryWord(const CoreLib::WordT<CoreLib::StrEx>& word) {
   }
   form.gramInfo = getShownParameters().gramFilter;
   DictLib::Form previous = _queryForm;
+  std::string previousLast = std::move(_lastWord);
   _queryForm = form;
+  _lastWord = n > 0 ? lowerLetters(words[n - 1]->c_str(), std::size_t(words[n - 1]->length()))
+                    : std::string();
+  std::string previousBackwards = std::move(_lastWordBackwards);
+  _lastWordBackwards.assign(_lastWord.rbegin(), _lastWord.rend());
+  const bool previousHold = _ownFormsHold;
+  _ownFormsHold = !_ownForms.empty() && _ownFormsOf == _lastWord;
   if (!ResultWords::setQueryWord(word)) {
     _queryForm = previous;
+    _lastWord = std::move(previousLast);
+    _lastWordBackwards = std::move(previousBackwards);
+    _ownFormsHold = previousHold;
     return false;
   }
   return true;
+}
+
+void RhymedWords::setOwnForms(const CoreLib::StrEx& word, const std::vector<std::string>& forms) {
+  _ownFormsOf = lowerLetters(word.c_str(), std::size_t(word.length()));
+  _ownForms.clear();
+  _ownFormLengths.clear();
+  for (const std::string& f : forms)
+    if (!f.empty() && f.size() <= std::size_t(kMaxWordLength))
+      _ownForms.push_back(lowerLetters(f.data(), f.size()));
+  // Asked for every rhyme found: a candidate's ends of the forms' lengths are looked up.
+  std::sort(_ownForms.begin(), _ownForms.end());
+  _ownForms.erase(std::unique(_ownForms.begin(), _ownForms.end()), _ownForms.end());
+  _ownFormsBackwards.clear();
+  for (const std::string& f : _ownForms) {
+    _ownFormLengths.push_back(int(f.size()));
+    _ownFormsBackwards.emplace_back(f.rbegin(), f.rend());
+  }
+  std::sort(_ownFormsBackwards.begin(), _ownFormsBackwards.end());
+  std::sort(_ownFormLengths.begin(), _ownFormLengths.end());
+  _ownFormLengths.erase(std::unique(_ownFormLengths.begin(), _ownFormLengths.end()),
+                        _ownFormLengths.end());
+  _ownFormsHold = !_ownForms.empty() && _ownFormsOf == _lastWord;
+}
+
+bool RhymedWords::isCompoundFront(std::string_view front, int restLength, int partOfSpeech) {
+  if (front.empty()) return false;
+  if (front.back() == '-') return front.size() > 1;
+  // A verb, a participle or a name whose front looks like a first part is a prefixed
+  // word (на-но-сила, разно-сила), never a compound.
+  switch (partOfSpeech) {
+    case PartOfSpeechClass::noun:
+    case PartOfSpeechClass::adjective:
+    case PartOfSpeechClass::numeral:
+    case PartOfSpeechClass::adverb:
+      break;
+    default:
+      return false;
+  }
+  const DictLib::CognateWordLists& lists = DictLib::CognateWordLists::instance();
+  // A short front and a short rest are too often the ends of an unrelated word
+  // (пол-оса, шоко-лада); a front that is a prefix makes a derived word (пере-вала).
+  if (lists.contains(DictLib::CognateWordLists::ComplexPrefixes, front))
+    return restLength >= 5 || (restLength >= 4 && front.size() >= 4);
+  // A stem and a linking vowel make compounds of adjectives and adverbs (вечнозелёной);
+  // in nouns the same letters end too many other stems (зате-мнение, моло-точка).
+  if (partOfSpeech != PartOfSpeechClass::adjective && partOfSpeech != PartOfSpeechClass::adverb)
+    return false;
+  const char last = front.back();
+  return restLength >= 5 && front.size() >= 4 && (last == "о"_w[0] || last == "е"_w[0]) &&
+         !lists.contains(DictLib::CognateWordLists::SimplePrefixes, front);
+}
+
+bool RhymedWords::recordMayHoldOwnForms(const Rhyme& record) const {
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  // The clausula backwards: a form ends in it when the form backwards begins with it, and
+  // is an end of it when it begins the clausula backwards.
+  char reversed[kMaxClausulaLength];
+  const int length = std::min(record.length(), kMaxClausulaLength);
+  for (int i = 0; i < length; ++i)
+    reversed[i] = alphabet.toLowerChar(record.clausula()[length - 1 - i]);
+  const std::string_view clausula(reversed, std::size_t(length));
+  const auto shares = [&clausula](std::string_view backwards) {
+    return backwards.starts_with(clausula) || clausula.starts_with(backwards);
+  };
+  if (!_lastWord.empty() && shares(_lastWordBackwards)) return true;
+  if (!_ownFormsHold) return false;
+  const auto at = std::lower_bound(_ownFormsBackwards.begin(), _ownFormsBackwards.end(), clausula);
+  if (at != _ownFormsBackwards.end() && at->starts_with(clausula)) return true;
+  for (int n = 1; n <= length; ++n)
+    if (std::binary_search(_ownFormsBackwards.begin(), _ownFormsBackwards.end(),
+                           clausula.substr(0, std::size_t(n))))
+      return true;
+  return false;
+}
+
+bool RhymedWords::isOwnForm(const char* text, int length, int partOfSpeech) const {
+  if (length <= 0 || length > kMaxWordLength) return false;
+  const CoreLib::Alphabet& alphabet = CoreLib::getCurrentAlphabet();
+  char lower[kMaxWordLength];
+  for (int i = 0; i < length; ++i) lower[i] = alphabet.toLowerChar(text[i]);
+  const std::string_view word(lower, std::size_t(length));
+  // Whether the word's last `n` letters are an own form: the word itself or a compound.
+  const auto ownEnd = [&](std::size_t n) {
+    return n == word.size() ||
+           isCompoundFront(word.substr(0, word.size() - n), static_cast<int>(n), partOfSpeech);
+  };
+  if (!_lastWord.empty() && word.ends_with(_lastWord) && ownEnd(_lastWord.size())) return true;
+  if (!_ownFormsHold) return false;
+  for (const int n : _ownFormLengths) {
+    if (n > length) break;
+    const std::string_view end = word.substr(word.size() - std::size_t(n));
+    const auto it = std::lower_bound(_ownForms.begin(), _ownForms.end(), end);
+    if (it != _ownForms.end() && *it == end && ownEnd(std::size_t(n))) return true;
+  }
+  return false;
 }
 
 void RhymedWords::clear() {
@@ -279,7 +392,8 @@ bool RhymedWords::evaluateCandidate(int i) {
   if (!p.syllables.contains(_candidate.countSyllablesFrom(0))) return false;
   if (!p.badness.contains(badness)) return false;
   if (CoreLib::compareText(_candidate.c_str(), _candidate.length(), _queryForm.c_str(),
-                           _queryForm.length()) == 0)
+                           _queryForm.length()) == 0 ||
+      (_recordMayHoldOwn && isOwnForm(_candidate.c_str(), _candidate.length(), partOfSpeech)))
     return false;
 
   ResultWord word;
@@ -376,6 +490,7 @@ bool RhymedWords::search() {
     if ((_matcher->mode() > 2 || quickTest(_iterator.current())) && _iterator.loadCandidates()) {
       const int candidates = _iterator.candidateCount();
       if (!_referenceSearch) _matcher->beginRecord(_iterator.current().length(), candidates);
+      _recordMayHoldOwn = recordMayHoldOwnForms(_iterator.current());
       for (int i = 0; i < candidates; ++i) evaluateCandidate(i);
       _matcher->beginRecord(0);
     }

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "dictlib/grammar/Form.h"
 #include "dictlib/meter/OperationMeter.h"
@@ -43,6 +46,21 @@ class RhymedWords : public DictLib::ResultWords {
   bool getFoundStateFlag() const override { return _iterator.isPositioned(); }
   void clear() override;
   bool search() override;
+
+  // The forms of the query word's own lexemes (for a phrase, of its last word), which
+  // are no rhymes of it: neither they nor a compound whose last part is one of them
+  // (бледно-зелёной and вечнозелёной for зелёной) is listed. They hold while the query's
+  // last word is `word`; the last word itself is never listed, with or without them.
+  void setOwnForms(const CoreLib::StrEx& word, const std::vector<std::string>& forms);
+  // Whether a candidate word of a part-of-speech class is the query's own: one of its
+  // forms, or a compound ending in one.
+  bool isOwnForm(const char* text, int length, int partOfSpeech) const;
+  // Whether `front` joins the rest of a word of that class into a compound: it ends with
+  // a hyphen; or, in a noun, adjective, numeral or adverb, it is a first part of compounds
+  // ("электро", "само"); or, in an adjective or adverb, it ends with a linking vowel after
+  // a stem that is not a prefix ("вечно"); each before a rest long enough not to be the
+  // end of an unrelated word.
+  static bool isCompoundFront(std::string_view front, int restLength, int partOfSpeech);
 
   // Prefix and clausula as one word stressed on the clausula's vowel; a proper noun's
   // clausula starts with a capital when it starts the word or follows a blank or a
@@ -103,6 +121,20 @@ class RhymedWords : public DictLib::ResultWords {
   RhymeIterator _iterator;
   DictLib::Form _candidate;
   DictLib::Form _queryForm;
+  // The query's last word and the forms of its lexemes, in lower case, sorted, with their
+  // lengths; the forms hold only while `_ownFormsOf` is that word.
+  std::string _lastWord;
+  std::string _ownFormsOf;
+  std::vector<std::string> _ownForms;
+  std::vector<int> _ownFormLengths;
+  // The same backwards, sorted, to find the forms that end in a clausula.
+  std::string _lastWordBackwards;
+  std::vector<std::string> _ownFormsBackwards;
+  bool _ownFormsHold = false;
+  // Whether an own form ends in the current record's clausula (or is an end of it): the
+  // words of other records are never own forms.
+  bool recordMayHoldOwnForms(const Rhyme& record) const;
+  bool _recordMayHoldOwn = true;
   DictLib::COperationMeter* _meter = nullptr;
   bool _referenceSearch = false;
   std::uint64_t _recordsVisited = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,6 +182,41 @@ TEST_F(RhymeSearch, APhraseRhymesOnItsLastTwoWords) {
   // Joined words longer than a word can be: the last word alone.
   ASSERT_TRUE(list->setQueryWord(query("превысокомногорассмотрительствующий но'с"_w)));
   EXPECT_STREQ(list->getQueryForm().c_str(), "нос"_w);
+}
+
+// A word is not its own rhyme: neither a form of its lexeme nor a compound ending in one
+// (after a hyphen, or a stem and a linking vowel before a rest of five letters or more);
+// a word that only ends alike stays. The forms hold for the word they were given for.
+TEST_F(RhymeSearch, OwnFormsAndCompoundsAreNoRhymes) {
+  build(5, 0);
+  list->setOwnForms("кошка"_w, {"кошка"_w, "кошку"_w, "кошек"_w});
+  ASSERT_TRUE(list->setQueryWord(query("ко'шка"_w)));
+  EXPECT_EQ(foundTexts().count("окошка"_w), 1u);
+  const struct {
+    const char* word;
+    bool own;
+  } cases[] = {
+      {"кошку"_w, true},        {"Кошку"_w, true},   {"кошек"_w, true},    {"мини-кошку"_w, true},
+      {"пестрокошка"_w, false}, {"окошка"_w, false}, {"морошка"_w, false}, {"-кошка"_w, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(list->isOwnForm(c.word, int(std::strlen(c.word)), PartOfSpeechClass::noun), c.own)
+        << utf8(c.word);
+  // A stem and a linking vowel make compounds of adjectives: the same letters in a noun or a
+  // verb end many other stems. A verb is never a compound but after a hyphen.
+  EXPECT_TRUE(list->isOwnForm("пестрокошка"_w, 11, PartOfSpeechClass::adjective));
+  EXPECT_FALSE(list->isOwnForm("пестрокошка"_w, 11, PartOfSpeechClass::verb));
+  EXPECT_TRUE(list->isOwnForm("мини-кошку"_w, 10, PartOfSpeechClass::verb));
+
+  list->setOwnForms("лада"_w, {"лада"_w, "ладу"_w});
+  ASSERT_TRUE(list->setQueryWord(query("ла'да"_w)));
+  const int noun = PartOfSpeechClass::noun;
+  EXPECT_FALSE(list->isOwnForm("шоколада"_w, 8, noun));  // a rest of four letters ends many words
+  EXPECT_TRUE(list->isOwnForm("ладу"_w, 4, noun));
+  // Another query word without forms of its own: the earlier ones no longer hold.
+  ASSERT_TRUE(list->setQueryWord(query("ло'жка"_w)));
+  EXPECT_FALSE(list->isOwnForm("ладу"_w, 4, noun));
+  EXPECT_TRUE(list->isOwnForm("ложка"_w, 5, noun));
 }
 
 TEST_F(RhymeSearch, OutputWordsAndStates) {

@@ -48,6 +48,7 @@ bool SuggestedWords::search() {
   clear();
   setSortOrder(DictLib::SortOrder(DictLib::WordField::none, 0), true, true);
   _searched = true;
+  _answersQuery = true;
   CoreLib::StrEx query = getQueryWord().toMarkedText(true);
   bool prefix = getSearchOption() != 0 || DictLib::isSearchPattern(query);
   if (query == "*") {
@@ -79,8 +80,15 @@ bool SuggestedWords::search() {
         if ((max < 0 || entries.getCount() < max) && prefix)
           entries.search(query, DictLib::DictEntries::KindPrefix,
                          max < 0 ? -1 : max - entries.getCount(), false);
+        _answersQuery = entries.getCount() > 0;
         if (entries.getCount() == 0)
           entries.search(word, DictLib::DictEntries::KindSpelling, max, false);
+        // Still nothing: the headwords nearest in the alphabet, those that share the
+        // longest beginning with the word, as a paper dictionary opened at its place.
+        // Only where completion is allowed: a word typed elsewhere lists nothing.
+        const CoreLib::StrEx letters = phrase.getFirstWord();
+        for (int n = letters.length() - 1; n > 0 && prefix && entries.getCount() == 0; --n)
+          entries.search(letters.left(n), DictLib::DictEntries::KindPrefix, max, false);
       }
     }
   }

@@ -35,11 +35,16 @@ class SuggestedWords : public DictLib::ResultWords {
   const DictLib::DictEntries::Dictionaries& getDictionaries() const { return _dictionaries; }
   // The style of a listed word (0 when it has none).
   DictLib::TextStyles styleOf(const DictLib::ResultWord& word) const;
+  // Whether the list answers the typed word itself (its entry, its lemmas' or the
+  // headwords it begins), rather than offering only words near it, by spelling or by
+  // place in the alphabet, which the user has to choose from.
+  bool answersQuery() const { return _answersQuery; }
 
  private:
   DictLib::DictEntries::Dictionaries _dictionaries;
   std::unordered_map<const DictLib::ResultWord*, DictLib::TextStyles> _styles;
   bool _showReferenceEntries = true;
+  bool _answersQuery = false;
   bool _searched = false;
 };
 

@@ -83,11 +83,24 @@ TEST_F(Suggestions, EveryModeWithItsDisplayStyle) {
       {"к*т", 1, "кот:2004"},                  // any other star: lemma patterns
       {"кит", 0, "кот:1004"},                  // one edit away, by the forms
       {"ззз", 0, ""},
+      // Nothing by any search: the headwords that share the longest beginning with it.
+      {"коралл", 1, "кот:4,котёнок:4,котяра:0"},
+      {"дымка", 1, "дом:4"},
+      {"коралл", 0, ""},
       {"большой дом", 1, "большой дом:4004,дом:2004"},  // a phrase, and its words
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
     EXPECT_EQ(list(c.query, c.searchOption), c.listed);
+  }
+  // Words found by the typed word itself answer it; those near it are only offered.
+  for (const char* answered : {"кот", "котами", "ко*", "большой дом"}) {
+    list(answered);
+    EXPECT_TRUE(words->answersQuery()) << answered;
+  }
+  for (const char* near : {"кит", "коралл"}) {
+    list(near);
+    EXPECT_FALSE(words->answersQuery()) << near;
   }
   // The mode that found a word stands in its badness.
   list("котами");

@@ -47,6 +47,23 @@ constexpr int kAdjectiveClass = 2;
 
 bool isAbbreviation(std::string_view tag) { return tag.find("Abbr") != std::string_view::npos; }
 
+// A verb's form the source marks informal ("хошь" beside "хочешь"): the mark stands among
+// the form's own grammemes, after the lexeme's.
+bool isMarkedVariant(std::string_view tag) {
+  const std::size_t blank = tag.find(' ');
+  if (blank == std::string_view::npos) return false;
+  const std::string_view form = tag.substr(blank + 1);
+  // An informal noun or adjective form is often a poet's too ("года́", "мертва́"); an
+  // informal verb form is a spoken one ("хошь").
+  return tag.compare(0, 4, "VERB") == 0 && form.find("Infr") != std::string_view::npos;
+}
+
+// A form the source marks as an error or a distortion ("хочем", "хочите", "етот",
+// "бессоница"): no form of the word at all.
+bool isErroneous(std::string_view tag) {
+  return tag.find("Erro") != std::string_view::npos || tag.find("Dist") != std::string_view::npos;
+}
+
 // The forms of one lexeme that go out as one lemma, with what is known of them.
 struct LexemePart {
   DictLib::MorphSourceLemma lemma;
@@ -125,6 +142,25 @@ bool isMadeOfNoun(std::string_view tag, const std::string& headword,
   return false;
 }
 
+// An adjective in "-ный" made of a noun as it stands or with its ending ("капу́стный" of
+// "капуста", "пакга́узный" of "пакгауз", "барка́сный" of "баркас") is a relative one,
+// whose short forms ("капу́стно", "барка́сна") are no words, where no adverb is spelled as
+// its short neuter: the qualitative ones made so have one ("шу́мно", "ла́дно", "ми́рно").
+// A noun in "-ь" is left out: it makes qualitative adjectives ("грусть", "страсть").
+bool isRelativeInNyj(std::string_view tag, const std::string& headword,
+                     const std::unordered_set<std::string>& nouns,
+                     const std::unordered_set<std::string>& adverbs) {
+  const std::string_view suffix = "ный"_w;
+  if (tag.compare(0, 4, "ADJF") != 0 || headword.size() < suffix.size() + 3 ||
+      !headword.ends_with(suffix))
+    return false;
+  const std::string base = withoutYo(std::string_view(headword).substr(0, headword.size() - 3));
+  if (adverbs.count(base + "но"_w)) return false;
+  for (const char* ending : {"", "а"_w, "я"_w, "о"_w})
+    if (nouns.count(base + ending)) return true;
+  return false;
+}
+
 }  // namespace
 
 OpenDataBuilder::OpenDataBuilder(const AzDictionary& az, const StressLexicon& lexicon,
@@ -156,6 +192,11 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
     if (tag.compare(0, 4, "NOUN") == 0 && !isMarginal(tag.substr(0, tag.find(' '))))
       nouns.insert(withoutYo(_az.formText(lexeme, 0)));
   }
+  std::unordered_set<std::string> adverbs;
+  for (const AzLexeme& lexeme : _az.lexemes())
+    if (tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "ADVB") == 0 ||
+        tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "PRED") == 0)
+      adverbs.insert(withoutYo(_az.formText(lexeme, 0)));
 
   std::size_t violations = 0;
   {
@@ -184,6 +225,12 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       for (std::size_t f = 0; madeOfNoun && f < _az.formCount(lexeme); ++f)
         madeOfNoun = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
                      !_lexicon.hasClass(_az.formText(lexeme, f), kAdjectiveClass);
+      // One in "-ный" keeps them where the lexicon knows a short form at all ("видна́").
+      bool relativeInNyj = isRelativeInNyj(firstTag, firstText, nouns, adverbs);
+      for (std::size_t f = 0; relativeInNyj && f < _az.formCount(lexeme); ++f)
+        relativeInNyj = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
+                        !_lexicon.find(_az.formText(lexeme, f));
+      madeOfNoun = madeOfNoun || relativeInNyj;
       LexemePart parts[2];
       for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
         ++_counts.forms;
@@ -204,6 +251,13 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
         }
         if (!isRussianWord(text)) {
           ++_counts.notCyrillic;
+          continue;
+        }
+        // A spelling the stress lexicon knows is in use, however marked ("издалека́", "ху́же"),
+        // but for a verb's: the lexicon has some spoken ones too ("хо́чете", "хочу́т").
+        if (isErroneous(tags[std::size_t(tag)]) &&
+            (!_lexicon.find(text) || tags[std::size_t(tag)].compare(0, 4, "VERB") == 0)) {
+          ++_counts.erroneous;
           continue;
         }
         if ((madeOfNoun || (noShortForms && !_lexicon.find(text))) &&
@@ -364,6 +418,11 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
             }
             if (wrongLemma) {
               ++_counts.rhymeWrongLemmas;
+              continue;
+            }
+            // A marked spelling the stress lexicon knows is in use ("издалека́", "ху́же").
+            if (isMarkedVariant(tags[paradigm.tag[azForm[k]]]) && !_lexicon.find(form.text)) {
+              ++_counts.rhymeVariants;
               continue;
             }
             if (rhymes) {

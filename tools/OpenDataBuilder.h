@@ -39,6 +39,7 @@ struct OpenDataCounts {
   std::array<std::size_t, 8> lexemesRefused{};  // by MorphSourceBuilder::Refusal
   std::size_t forms = 0, formsKept = 0;
   std::size_t tooLong = 0, notCyrillic = 0, unmappedTag = 0, superlativeNai = 0;
+  std::size_t erroneous = 0;           // forms marked as errors or distortions ("хочем")
   std::size_t comparativePo = 0;       // kept as pairs
   std::size_t alternativeLemmas = 0;   // second lemmas of homographs
   std::size_t abbreviationsSplit = 0;  // abbreviations az joined to a word, made lemmas
@@ -49,6 +50,8 @@ struct OpenDataCounts {
   // spelling is not their sound ("сша", "к-рой"), and adjectives lemmatised on an oblique
   // form ("криминалистической" as a masculine).
   std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0;
+  // A verb's forms marked informal ("хошь").
+  std::size_t rhymeVariants = 0;
   // Dropped from both: the short forms az gives adjectives that have none ("рабоч",
   // "говорящ", "бордов").
   std::size_t shortForms = 0;

@@ -8,14 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "corelib/ActiveHtml.h"
 #include "corelib/Alphabet.h"
+#include "corelib/HtmlPage.h"
+#include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
+#include "dictlib/query/QueryHtmlOutput.h"
 #include "dictlib/textdict/DictEntries.h"
 #include "dictlib/xml/XmlParser.h"
 #include "morphology/LemmaEntryMorphology.h"
 #include "morphology/Lemmas.h"
 #include "morphology/MorphDict.h"
+#include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
+#include "platform/File.h"
 #include "semantics/HtmlEntryMaker.h"
 #include "semantics/SemanticDicts.h"
 #include "semantics/SuggestedWords.h"
@@ -29,6 +35,7 @@ namespace LyrvaneCli {
 namespace {
 
 using CoreLib::StrEx;
+using namespace CoreLib::literals;
 
 constexpr char kUsage[] =
     "usage: lyrvane synonyms|epithets|explain [--html] [NAME=VALUE...] WORD...\n"
@@ -36,6 +43,12 @@ constexpr char kUsage[] =
     "NAME=VALUE: DetailLevel=0..3 (or minimal, brief, normal, full), ExpandLinks=+|-,\n"
     "ReferenceEntries=+|- (in the suggestions), Dictionaries=FILE[,FILE...] (in the\n"
     "program folder unless a path is given).\n";
+
+// The messages of dictionaries that failed (string table).
+constexpr unsigned kDictionaryDamaged = 1760;
+constexpr unsigned kMorphNotRead = 1766;
+constexpr unsigned kDictionaryNotRead = 1768;
+constexpr char16_t kMorphFile[] = u"rus_morph.dic";
 
 struct Options {
   int detailLevel = SemanticsLib::DetailFull;
@@ -104,15 +117,23 @@ class CardFrontEnd : public QueryCommand {
     Options options;
     std::string error;
     for (const auto& p : line.parameters) readOption(p.first, p.second, options, error);
-    return load(options) && showCards(line.words, options);
+    if (!load(options)) return false;
+    const bool shown = showCards(line.words, options);
+    const bool damaged = reportDamage();
+    // A query whose dictionaries did not all load was not answered as asked: without the
+    // grammatical dictionary a word's other forms find nothing, without one of the
+    // dictionaries its cards are missing.
+    return shown && !damaged && !_morphFailed && _failed.empty();
   }
 
  private:
   // Loads the dictionaries of the options (once per list); false with a message when none
-  // loads.
+  // loads. A file that was there and did not load is told once, naming it and what the
+  // query can still do; a default dictionary that was never installed is no error.
   bool load(const Options& options) {
     std::vector<std::string> files = options.dictionaries;
-    if (files.empty()) {
+    const bool defaults = files.empty();
+    if (defaults) {
       if (_command == "synonyms")
         files = {"rus_synonyms_all.dic", "rus_quellmark's_synonyms.dic"};
       else if (_command == "epithets")
@@ -123,10 +144,16 @@ class CardFrontEnd : public QueryCommand {
     if (files == _files && !_dicts.isEmpty()) return true;
     _files = files;
     _dicts.removeAll();
-    if (!_morph) {
+    _failed.clear();
+    if (!_morph && !_morphFailed) {
       _morph = new DictLib::MorphDict;
-      if (!_morph->loadFromFile(CoreLib::getModuleRelativePath(u"rus_morph.dic"))) _morph = nullptr;
+      if (!_morph->loadFromFile(CoreLib::getModuleRelativePath(kMorphFile))) {
+        _morphFailed = true;
+        failure(kMorphNotRead, kMorphFile, _morph->getLoadFailure());
+        _morph = nullptr;
+      }
     }
+    std::vector<std::pair<std::u16string, CoreLib::StrEx>> notLoaded;
     for (const std::string& file : files) {
       CoreLib::CPtr<SemanticsLib::XmlDict> dict;
       if (_command == "synonyms")
@@ -138,7 +165,11 @@ class CardFrontEnd : public QueryCommand {
       const std::u16string path = file.find('/') != std::string::npos
                                       ? Platform::utf8ToUtf16(file)
                                       : CoreLib::getModuleRelativePath(Platform::utf8ToUtf16(file));
-      if (!dict->loadFromFile(path)) continue;
+      if (!dict->loadFromFile(path)) {
+        if (!defaults || Platform::pathExists(Platform::utf16ToUtf8(path)))
+          notLoaded.emplace_back(path, dict->getLoadFailure());
+        continue;
+      }
       if (_morph) dict->setMorphDict(_morph.get());
       _dicts.add(dict);
     }
@@ -147,9 +178,43 @@ class CardFrontEnd : public QueryCommand {
       for (const std::string& f : files) list += (list.empty() ? "" : ", ") + f;
       std::fprintf(stderr, "lyrvane: no %s dictionary could be loaded (%s)\n", _command.c_str(),
                    list.c_str());
+      for (const auto& [path, reason] : notLoaded)
+        std::fprintf(stderr, "  %s\n", Platform::cp1251ToUtf8(reason.c_str()).c_str());
       return false;
     }
+    for (const auto& [path, reason] : notLoaded) {
+      failure(kDictionaryNotRead, path, reason);
+      _failed.push_back(path);
+    }
     return true;
+  }
+
+  // "error: " and the message of `id` naming the file, then the check that failed.
+  static void failure(unsigned id, std::u16string_view path, const CoreLib::StrEx& reason) {
+    const std::string name = Platform::utf16ToCp1251(fileName(path));
+    const StrEx text = CoreLib::formatString(
+        CoreLib::loadLangString(id, CoreLib::LangNotSet).c_str(), name.c_str());
+    std::printf("error: %s\n", utf8(text).c_str());
+    if (!reason.isEmpty()) std::printf("  %s\n", Platform::cp1251ToUtf8(reason.c_str()).c_str());
+  }
+
+  static std::u16string_view fileName(std::u16string_view path) {
+    const std::size_t slash = path.rfind(u'/');
+    return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+  }
+
+  // A dictionary whose lazy reads met damage during the query: told, and the query fails,
+  // since the cards may lack what the damaged part held.
+  bool reportDamage() {
+    bool damaged = false;
+    auto check = [&](DictLib::Dict* dict) {
+      if (!dict || !dict->isDamaged()) return;
+      failure(kDictionaryDamaged, dict->getPath(), StrEx());
+      damaged = true;
+    };
+    check(_morph.get());
+    for (const auto& d : _dicts) check(d.get());
+    return damaged;
   }
 
   // The cards of one query; false when it found nothing or a card failed.
@@ -170,8 +235,7 @@ class CardFrontEnd : public QueryCommand {
     if (phrase.countWords() == 1)
       found.search(phrase.getMarkedText(), DictLib::DictEntries::KindLemma, -1, false);
     if (found.getCount() == 0) {
-      message("error", "Слово не найдено.");
-      suggest(textDicts, phrase, options);
+      notFound(textDicts, phrase, options);
       return false;
     }
     DictLib::DictEntries shown(textDicts);
@@ -200,13 +264,17 @@ class CardFrontEnd : public QueryCommand {
         if (!page.isEmpty()) page += "<div class='cards_splitter'></div>\n";
         for (const auto& e : entries) {
           try {
-            page += maker.makeCard(e->index);
+            // The card is the dictionary's stylesheet's work: a page of ours runs no
+            // script of a third party's.
+            CoreLib::StrEx card = maker.makeCard(e->index);
+            CoreLib::removeActiveHtml(card);
+            page += card;
             page += "\n";
           } catch (const SemanticsLib::XmlDocumentError& error) {
-            page += errorCard(e->key, error.what());
+            page += errorCard(*dict, e->key, error.what());
             ok = false;
           } catch (const std::invalid_argument& error) {
-            page += errorCard(e->key, error.what());
+            page += errorCard(*dict, e->key, error.what());
             ok = false;
           }
         }
@@ -214,28 +282,55 @@ class CardFrontEnd : public QueryCommand {
       }
     }
     if (_html)
-      std::fputs(utf8(page).c_str(), stdout);
+      printPage(page);
     else
       std::fputs(cardToText(std::string_view(page.c_str(), std::size_t(page.length()))).c_str(),
                  stdout);
     return ok;
   }
 
-  StrEx errorCard(const DictLib::Phrase& key, const char* what) {
+  // An entry that did not make its card, in the card's place: the entry and the file it
+  // is damaged in; the parser's own words go to the standard error.
+  StrEx errorCard(const SemanticsLib::XmlDict& dict, const DictLib::Phrase& key, const char* what) {
+    const std::string file = Platform::utf16ToCp1251(fileName(dict.getPath()));
+    std::fprintf(stderr, "lyrvane: %s: the entry \"%s\": %s\n",
+                 Platform::cp1251ToUtf8(file).c_str(), utf8(key.getText()).c_str(), what);
     StrEx html("<div class='msg'><div class='header'>");
-    html += "Статья &laquo;";
-    html += key.getText();
-    html += "&raquo; не показана: ";
-    html += StrEx(what);
-    html += "</div></div>\n";
+    html += "Статья &laquo;"_w;
+    html += CoreLib::htmlEscape(key.getText().c_str());
+    html += "&raquo; не показана: она повреждена в файле словаря &laquo;"_w;
+    html += CoreLib::htmlEscape(file.c_str());
+    html += "&raquo;.</div></div>\n";
     return html;
   }
 
   void message(const char* kind, const char* utf8Text) { std::printf("%s: %s\n", kind, utf8Text); }
 
-  // The words the dictionaries suggest for a query that found no entry.
-  void suggest(const DictLib::DictEntries::Dictionaries& dicts, const DictLib::Phrase& phrase,
-               const Options& options) {
+  // A whole page, as the window shows the cards: the program's style sheet and each
+  // dictionary's own card styles in its head (without them an antonym looks like a
+  // synonym).
+  void printPage(const StrEx& body) {
+    CoreLib::HtmlPageSettings settings(false);
+    settings.charset = 1;
+    settings.addStyleSheet(DictLib::QueryHtmlOutput::kStyleSheetFile);
+    StrEx css;
+    for (const auto& dict : _dicts) {
+      const StrEx& own = dict->getCss();
+      const StrEx styles = own.isEmpty() ? SemanticsLib::XmlDict::defaultCss() : own;
+      if (css.find(styles.c_str()) < 0) css += styles;
+    }
+    settings.addInlineCss(css.c_str());
+    StrEx page = settings.writeHead();
+    page += "<body>\n";
+    page += body;
+    page += "</body>\n</html>\n";
+    std::fputs(utf8(page).c_str(), stdout);
+  }
+
+  // A query that found no entry: the message with the headwords the dictionaries suggest
+  // in its place (a card of its own with --html).
+  void notFound(const DictLib::DictEntries::Dictionaries& dicts, const DictLib::Phrase& phrase,
+                const Options& options) {
     CoreLib::CPtr<SemanticsLib::SuggestedWords> words(new SemanticsLib::SuggestedWords(dicts, 20));
     words->setShowReferenceEntries(options.referenceEntries);
     CoreLib::WordT<StrEx> word;
@@ -243,18 +338,40 @@ class CardFrontEnd : public QueryCommand {
     words->setQueryWord(word);
     words->invalidate();
     words->runPendingAction();
-    if (words->getCount() == 0) return;
     std::string list;
+    StrEx html;
     for (int i = 0; i < words->getCount(); ++i) {
       const DictLib::ResultWord& w = words->getShownWord(i);
       list += (list.empty() ? "" : ", ") + stressedWord(std::string_view(w.c_str()), w.accent);
+      if (i > 0) html += ", ";
+      html += "<b>";
+      html += CoreLib::formatStress(w, 3);
+      html += "</b>";
     }
-    std::printf("Похожие слова: %s\n", list.c_str());
+    if (!_html) {
+      message("error", "Слово не найдено.");
+      if (!list.empty()) std::printf("Похожие слова: %s\n", list.c_str());
+      return;
+    }
+    StrEx card("<div class=\"msg error\">\n");
+    card += engineText("Слово не найдено.").c_str();
+    card += "\n";
+    if (!html.isEmpty()) {
+      card += "<div class=\"help\">";
+      card += engineText("Похожие слова: ").c_str();
+      card += html;
+      card += "</div>\n";
+    }
+    card += "</div>\n";
+    printPage(card);
   }
 
   std::string _command;
   bool _html;
   std::vector<std::string> _files;
+  // The files of the list that did not load, and whether the grammatical dictionary did not.
+  std::vector<std::u16string> _failed;
+  bool _morphFailed = false;
   CoreLib::Array<CoreLib::CPtr<SemanticsLib::XmlDict>> _dicts;
   CoreLib::CPtr<DictLib::MorphDict> _morph;
 };

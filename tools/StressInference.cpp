@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/Cp1251Literal.h"
 #include "tools/AzDictionary.h"
 #include "tools/Cp1251Letters.h"
+
+using namespace CoreLib::literals;
 
 namespace DataTools {
 
@@ -13,6 +16,7 @@ namespace {
 // The stress of a form as one small code: 0 the stem, n the ending's n-th vowel from
 // its end. Codes above 15 are not counted.
 constexpr int kStem = 0;
+constexpr int kVerbClass = 4;  // the lexicon's class of finite verbs and infinitives
 constexpr int kNoCode = -1;
 
 int codeOf(int d) { return d >= 0 ? kStem : (-d <= 15 ? -d : kNoCode); }
@@ -141,6 +145,7 @@ StressInference::StressInference(const AzDictionary& az, const StressLexicon& le
       if (has(lexeme, name) || has(form, name)) k.gender = c;
     if (has(lexeme, "Ms-f")) k.gender = 0;
     k.imperative = has(form, "impr");
+    k.inclusive = has(form, "incl");
     // Full adjectives (superlatives apart) and participles by tense and voice.
     if (lexeme.substr(0, 4) == "ADJF" || lexeme.substr(0, 4) == "PRTF")
       k.declension = 1 + (lexeme.substr(0, 4) == "PRTF") * 2 + has(lexeme, "Supr") * 8 +
@@ -352,10 +357,23 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
   if (k.pos == 'N') {
     if (k.kase == 'L')  // the second locative is stressed on its ending: "в лесу́"
       return lastVowel;
-    if (k.number == 1)  // the oblique singular cases share their stress
-      return copyFrom([](const Kind& o, std::size_t) {
+    if (k.number == 1) {  // the oblique singular cases share their stress
+      int r = copyFrom([](const Kind& o, std::size_t) {
         return o.number == 1 && (o.kase == 'g' || o.kase == 'd' || o.kase == 'l');
       });
+      // Where they are all one spelling ("а́рмии", "руки́"), the instrumental has it, or a
+      // nominative with an ending vowel ("а́рмия", "рука́"; "стол" says nothing of "стола́").
+      if (r < 0)
+        r = copyFrom([](const Kind& o, std::size_t) { return o.number == 1 && o.kase == 'i'; });
+      if (r < 0)
+        r = copyFrom([&](const Kind& o, std::size_t j) {
+          const std::size_t start = _az.formPrefix(lexeme, j).size() + lexeme.stem.size();
+          return o.number == 1 && o.kase == 'n' && !texts[j].empty() &&
+                 isLowerVowel(texts[j].back()) &&
+                 vowelsIn(std::string_view(texts[j]).substr(start)) > 0;
+        });
+      return r;
+    }
     if (k.number != 2) return -1;
     auto plural = [&](const Kind& o, std::size_t) {
       return o.number == 2 && (o.kase == 'd' || o.kase == 'i' || o.kase == 'l');
@@ -367,9 +385,21 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
     const bool declinedAsFeminine = k.gender == 'm' && !head.empty() &&
                                     _kind[p.tag[0]].number == 1 &&
                                     (head.back() == kLowerA || head.back() == kLowerYa);
+    // Only a plural spelled as the genitive singular moves to its ending ("глаза́"); one
+    // spelled as the locative ("сценарии") keeps the stress of the other plural cases, or
+    // of the singular's stem, as every noun in "-ий" does.
+    bool asGenitive = false;
+    for (std::size_t g = 0; g < texts.size() && !asGenitive; ++g)
+      asGenitive = texts[g] == text && _kind[p.tag[g]].number == 1 && _kind[p.tag[g]].kase == 'g';
     switch (declinedAsFeminine ? 'f' : k.gender) {
-      case 'm':  // "глаза́", "города́": a masculine plural spelled as the genitive singular
-        return lastVowel;
+      case 'm': {  // "глаза́", "города́": a masculine plural spelled as the genitive singular
+        if (asGenitive) return lastVowel;
+        int r = copyFrom(plural);
+        if (r < 0)
+          r = copyFrom(
+              [&](const Kind& o, std::size_t j) { return o.number == 1 && stemStressed(j); });
+        return r;
+      }
       case 'n':  // "слова́", "о́кна": as the other plural cases
         return copyFrom(plural);
       case 'f': {  // "ру́ки", "сте́ны", "бе́лки": on the stem, where the singular accusative
@@ -393,8 +423,19 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
     }
   }
   if (k.pos == 'V') {
+    // The present's or future's plural persons share their stress ("хоти́м", "хоти́те",
+    // "хотя́т" beside "хо́чешь"; "дади́м" beside "дам"), and the inclusive imperative is
+    // spelled as the first person plural.
+    auto indicativePlural = [&](const Kind& o, std::size_t) {
+      return !o.imperative && o.person != 0 && o.number == 2;
+    };
+    if (k.inclusive) return copyFrom(indicativePlural);
     if (k.imperative)  // "люби́те" as "люби́"
       return copyFrom([&](const Kind& o, std::size_t) { return o.imperative && o.number == 1; });
+    if (k.number == 2 && k.person != 0) {
+      const int r = copyFrom(indicativePlural);
+      if (r >= 0) return r;
+    }
     return copyFrom([&](const Kind& o, std::size_t) {  // "лю́бите" as "лю́бишь"
       return !o.imperative && o.person == k.person && o.number == 1;
     });
@@ -531,6 +572,11 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     for (const auto& [j, dj] : single) {
       if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
       if (uncontestedOnly && contestedSpelling(texts[std::size_t(j)])) continue;
+      // Nor may an imperative refute a finite form's record: its own stress may lean on
+      // its stem where the present's ending is stressed ("бо́йся" beside "бою́сь").
+      if (uncontestedOnly && _kind[p.tag[std::size_t(j)]].imperative &&
+          _kind[p.tag[i]].pos == 'V' && !_kind[p.tag[i]].imperative)
+        continue;
       const int cj = codeOf(dj);
       if (cj == kNoCode) continue;
       int top;
@@ -661,8 +707,17 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       if (_probing && !fromYo && (code == kNoCode || codeOf(d) == code)) _fitting.insert(texts[i]);
       // Only forms no other lexeme spells alike may refute a record: theirs may be
       // another lexeme's too ("ду́ше" of "душ" is no vote against "душа́").
+      // A comparative's, a short feminine's or a short plural's own record stands: their
+      // stress moves word by word, which no pattern of the full forms foretells ("сильне́е",
+      // "сильна́", "сильны́" beside "си́льный").
+      const std::string& tag = _az.tags()[p.tag[i]];
+      const bool ownMobile = !contestedSpelling(texts[i]) &&
+                             (tag.compare(0, 4, "COMP") == 0 ||
+                              (tag.compare(0, 4, "ADJS") == 0 &&
+                               (_kind[p.tag[i]].gender == 'f' || _kind[p.tag[i]].number == 2)));
       int firmSupport = 0, firmAgainst = 0;
-      const int firmCode = fromYo ? kNoCode : predict(i, firmSupport, firmAgainst, true);
+      const int firmCode =
+          fromYo || ownMobile ? kNoCode : predict(i, firmSupport, firmAgainst, true);
       if (firmCode != kNoCode && firmAgainst == 0) {
         const int code = firmCode;
         const int support = firmSupport;
@@ -863,6 +918,262 @@ void StressInference::_predictLexeme(const Pass& pass, std::size_t l, std::vecto
   }
 }
 
+void StressInference::_followNonReflexive() {
+  const auto& lexemes = _az.lexemes();
+  const std::string sya = "\xF1\xFF", s = "\xF1\xFC";  // "ся", "сь"
+  auto formPart = [&](std::size_t tag) {
+    const std::string& t = _az.tags()[tag];
+    const std::size_t blank = t.find(' ');
+    return blank == std::string::npos ? std::string() : t.substr(blank + 1);
+  };
+  auto kindOf = [&](std::size_t tag) { return std::string_view(_az.tags()[tag]).substr(0, 4); };
+  std::unordered_map<std::string, std::vector<std::size_t>> verbsOf;  // infinitive -> lexemes
+  for (std::size_t l = 0; l < lexemes.size(); ++l)
+    if (kindOf(_az.paradigms()[lexemes[l].paradigm].tag[0]) == "INFN")
+      verbsOf[_az.formText(lexemes[l], 0)].push_back(l);
+  // Only the twin's records: its patterns may be wrong where the reflexive's are right.
+  auto firm = [](StressSource s) { return s == StressSource::lexicon || s == StressSource::yo; };
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    if (kindOf(p.tag[0]) != "INFN") continue;
+    const std::string head = _az.formText(lexemes[l], 0);
+    if (!head.ends_with(sya) && !head.ends_with(s)) continue;
+    const auto bases = verbsOf.find(head.substr(0, head.size() - 2));
+    if (bases == verbsOf.end()) continue;
+    // The base's forms by spelling and grammemes; a disagreement among homonymous bases
+    // decides nothing.
+    std::unordered_map<std::string, int> stressOf;
+    for (std::size_t b : bases->second) {
+      const AzParadigm& bp = _az.paradigms()[lexemes[b].paradigm];
+      for (std::size_t g = 0; g < _stress[b].size(); ++g) {
+        if (_stress[b][g] < 0 || !firm(_source[b][g])) continue;
+        const std::string text = _az.formText(lexemes[b], g);
+        const auto shared = _lexemesOfSpelling.find(text);
+        if (shared != _lexemesOfSpelling.end() && shared->second > 1) continue;
+        const auto [it, added] = stressOf.emplace(text + '\t' + formPart(bp.tag[g]), _stress[b][g]);
+        if (!added && it->second != _stress[b][g]) it->second = -1;
+      }
+    }
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      // The past may move its stress onto the particle ("начался́" beside "на́чал").
+      const std::string_view kind = kindOf(p.tag[f]);
+      const Kind& k = _kind[p.tag[f]];
+      const bool wanted =
+          kind == "INFN" || kind == "PRTF" || (kind == "VERB" && (k.person != 0 || k.imperative));
+      if (!wanted || _source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo)
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      std::size_t cut = text.size();
+      if (text.ends_with(sya) || text.ends_with(s))
+        cut -= 2;
+      else
+        continue;
+      const auto it = stressOf.find(text.substr(0, cut) + '\t' + formPart(p.tag[f]));
+      if (it == stressOf.end() || it->second < 0) continue;
+      _stress[l][f] = it->second;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
+void StressInference::_followPastFamily() {
+  const auto& lexemes = _az.lexemes();
+  // The prefixes that leave a verb's past as its root's ("про-жила́", "при-шла́"); "вы"
+  // takes the stress itself and is not one of them.
+  static const std::vector<std::string> prefixes = [] {
+    std::vector<std::string> v;
+    for (const char* x :
+         {"в"_w,   "вз"_w,   "во"_w,  "воз"_w, "вос"_w,  "вс"_w,  "до"_w,   "за"_w,  "из"_w,
+          "изо"_w, "ис"_w,   "на"_w,  "над"_w, "недо"_w, "о"_w,   "об"_w,   "обо"_w, "от"_w,
+          "ото"_w, "пере"_w, "по"_w,  "под"_w, "подо"_w, "пре"_w, "пред"_w, "при"_w, "про"_w,
+          "раз"_w, "разо"_w, "рас"_w, "с"_w,   "со"_w,   "у"_w})
+      v.emplace_back(x);
+    return v;
+  }();
+  auto pastForm = [&](std::size_t tag) {
+    const std::string& t = _az.tags()[tag];
+    return t.compare(0, 4, "VERB") == 0 && t.find("past") != std::string::npos &&
+           t.find("masc") == std::string::npos;
+  };
+  auto formPart = [&](std::size_t tag) {
+    const std::string& t = _az.tags()[tag];
+    const std::size_t blank = t.find(' ');
+    return blank == std::string::npos ? std::string() : t.substr(blank + 1);
+  };
+  // Each way a past form is a prefix and a root: the root with the form's grammemes and
+  // the infinitive's root under the same prefix ("при-шла", "при-йти" as "у-шла", "у-йти";
+  // "подо-брела" is no form of "брести").
+  auto roots = [&](const std::string& text, const std::string& grammemes,
+                   const std::string& infinitive, auto&& visit) {
+    visit(text + '\t' + grammemes + '\t' + infinitive, std::size_t(0));
+    for (const std::string& x : prefixes)
+      if (text.size() > x.size() && text.starts_with(x) && infinitive.starts_with(x) &&
+          vowelsIn(std::string_view(text).substr(x.size())) > 0)
+        visit(text.substr(x.size()) + '\t' + grammemes + '\t' + infinitive.substr(x.size()),
+              x.size());
+  };
+  // Votes of the lexicon's verb records: the stressed vowel counted from the word's end.
+  std::unordered_map<std::string, std::array<std::uint32_t, 4>> votes;
+  auto infinitiveOf = [&](std::size_t l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    return _az.tags()[p.tag[0]].compare(0, 4, "INFN") == 0 ? _az.formText(lexemes[l], 0)
+                                                           : std::string();
+  };
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::string infinitive = infinitiveOf(l);
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (infinitive.empty() || !pastForm(p.tag[f])) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      const std::vector<int>* known = _lexicon.find(text);
+      if (!known || known->size() != 1 || !_lexicon.hasClass(text, kVerbClass)) continue;
+      const int fromEnd = vowelsIn(std::string_view(text).substr(std::size_t((*known)[0]) + 1));
+      if (fromEnd > 3) continue;
+      roots(text, formPart(p.tag[f]), infinitive, [&](const std::string& key, std::size_t prefix) {
+        if (std::size_t((*known)[0]) >= prefix) ++votes[key][std::size_t(fromEnd)];
+      });
+    }
+  }
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::string infinitive = infinitiveOf(l);
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (infinitive.empty() || !pastForm(p.tag[f]) || _source[l][f] == StressSource::yo) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      // A verb's own record stays; one of another part of speech ("при́шла" of "при́шлый",
+      // the noun "жи́ла") is no evidence for the verb.
+      if (_source[l][f] == StressSource::lexicon && _lexicon.hasClass(text, kVerbClass)) continue;
+      if (text.find(kYo) != std::string::npos) continue;
+      // The shortest root with enough votes decides, where they nearly all agree.
+      int decided = -1;
+      std::size_t shortest = std::string::npos;
+      roots(text, formPart(p.tag[f]), infinitive, [&](const std::string& key, std::size_t) {
+        const auto it = votes.find(key);
+        if (it == votes.end() || key.size() >= shortest) return;
+        std::uint32_t total = 0, top = 0;
+        int best = -1;
+        for (int k = 0; k < 4; ++k) {
+          total += it->second[std::size_t(k)];
+          if (it->second[std::size_t(k)] > top) {
+            top = it->second[std::size_t(k)];
+            best = k;
+          }
+        }
+        if (total < 3) return;
+        shortest = key.size();
+        decided = 5 * top >= 4 * total ? best : -1;
+      });
+      // Only the move onto the ending is taken ("жила́", "пришла́"): the stem's vowel of a
+      // root varies with the aspect of its prefixed verbs ("подбега́ло", "побе́гало").
+      if (decided != 0) continue;
+      const int index = indexOfVowel(text, vowelsIn(text) - 1 - decided);
+      if (index < 0 || index == _stress[l][f]) continue;
+      _stress[l][f] = index;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
+void StressInference::_fillOpenForms() {
+  const auto& lexemes = _az.lexemes();
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t n = _stress[l].size();
+    std::vector<std::string> texts(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
+    auto decided = [&](std::size_t f) {
+      return _stress[l][f] >= 0 && _source[l][f] != StressSource::model &&
+             _source[l][f] != StressSource::none;
+    };
+    const Kind& first = _kind[p.tag[0]];
+    // A masculine noun whose genitive singular stresses its ending stresses the last vowel
+    // of a nominative without one: "стола́", "соловья́", "куска́" give "сто́л", "солове́й",
+    // "кусо́к". A vowel dropped after another vowel may take the stress back ("у́гол",
+    // "у́голь" beside "угла́", "угля́"), so the dropped vowel counts only in the suffixes
+    // "-ей", "-ец", "-ок".
+    if (first.pos == 'N' && first.gender == 'm' && first.number == 1 && first.kase == 'n' &&
+        _stress[l][0] < 0 && !texts[0].empty() && !isLowerVowel(texts[0].back()) &&
+        texts[0].back() != '\xFC') {
+      int genitive = -1;
+      for (std::size_t f = 1; f < n && genitive < 0; ++f)
+        if (_kind[p.tag[f]].number == 1 && _kind[p.tag[f]].kase == 'g' && decided(f))
+          genitive = int(f);
+      if (genitive >= 0) {
+        const std::string& g = texts[std::size_t(genitive)];
+        const bool onEnding = !g.empty() && isLowerVowel(g.back()) &&
+                              _stress[l][std::size_t(genitive)] == int(g.size()) - 1;
+        const int nomVowels = vowelsIn(texts[0]), genVowels = vowelsIn(g);
+        const std::string& w = texts[0];
+        const bool suffix = w.size() > 2 && (w.ends_with(std::string_view("\xE5\xE9")) ||
+                                             w.ends_with(std::string_view("\xE5\xF6")) ||
+                                             w.ends_with(std::string_view("\xEE\xEA")));
+        if (onEnding && nomVowels > 0 &&
+            (nomVowels < genVowels || (nomVowels == genVowels && suffix)))
+          for (std::size_t f = 0; f < n; ++f)
+            if (texts[f] == w && _stress[l][f] < 0) {
+              _stress[l][f] = indexOfVowel(w, nomVowels - 1);
+              _source[l][f] = StressSource::pattern;
+            }
+      }
+    }
+    // The present's or future's second and third persons singular share their stress, and
+    // so do its three plural persons ("лети́т": лети́шь): an open or guessed one takes one
+    // the lexicon records (a pattern's may be a mobile verb's error spread). The first person
+    // singular may differ ("люблю́", "лю́бишь"), and the two numbers may too ("хо́чет", "хоти́м").
+    if (first.pos != 0 || _az.tags()[p.tag[0]].compare(0, 4, "INFN") != 0) continue;
+    auto finite = [&](std::size_t f) {
+      const Kind& k = _kind[p.tag[f]];
+      const std::string& tag = _az.tags()[p.tag[f]];
+      return k.pos == 'V' && !k.imperative && k.person != 0 && !(k.number == 1 && k.person == 1) &&
+             (tag.find("pres") != std::string::npos || tag.find("futr") != std::string::npos);
+    };
+    for (std::size_t f = 0; f < n; ++f) {
+      if (decided(f) || !finite(f) || texts[f].find(kYo) != std::string::npos) continue;
+      for (std::size_t g = 0; g < n; ++g) {
+        const bool recorded =
+            _source[l][g] == StressSource::lexicon || _source[l][g] == StressSource::yo;
+        if (g == f || !recorded || !finite(g) || _kind[p.tag[g]].number != _kind[p.tag[f]].number)
+          continue;
+        const int index = indexOfVowel(texts[f], vowelNumber(texts[g], _stress[l][g]));
+        if (index < 0) break;
+        _stress[l][f] = index;
+        _source[l][f] = StressSource::pattern;
+        break;
+      }
+    }
+    // A present whose second or third person singular stresses the ending by its own
+    // record or "ё" ("бредёшь", "зовёт") stresses the first person's too: the stress only
+    // ever moves from the first person's ending to the others' stem ("люблю́", "лю́бишь").
+    // A first person's record of another word ("бре́ду" of "бред", "зо́ву") gives way.
+    // Another verb's record of a shared spelling says nothing ("стои́шь" of "стоя́ть").
+    auto contested = [&](const std::string& text) {
+      const auto it = _lexemesOfSpelling.find(text);
+      return it != _lexemesOfSpelling.end() && it->second > 1;
+    };
+    bool endingStressed = false;
+    for (std::size_t g = 0; g < n && !endingStressed; ++g) {
+      const Kind& k = _kind[p.tag[g]];
+      endingStressed = finite(g) && k.number == 1 && _stress[l][g] >= 0 &&
+                       (_source[l][g] == StressSource::yo ||
+                        (_source[l][g] == StressSource::lexicon &&
+                         _lexicon.hasClass(texts[g], kVerbClass) && !contested(texts[g]))) &&
+                       vowelNumber(texts[g], _stress[l][g]) == vowelsIn(texts[g]) - 1;
+    }
+    for (std::size_t f = 0; f < n && endingStressed; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      const std::string& tag = _az.tags()[p.tag[f]];
+      if (k.pos != 'V' || k.imperative || k.person != 1 || k.number != 1 ||
+          (tag.find("pres") == std::string::npos && tag.find("futr") == std::string::npos) ||
+          texts[f].find(kYo) != std::string::npos ||
+          (_source[l][f] == StressSource::lexicon && _lexicon.hasClass(texts[f], kVerbClass)))
+        continue;
+      if (!isLowerVowel(texts[f].back())) continue;
+      _stress[l][f] = int(texts[f].size()) - 1;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
 void StressInference::run() {
   const auto& lexemes = _az.lexemes();
   _counts = StressCounts();
@@ -1023,6 +1334,9 @@ void StressInference::run() {
           _source[l][f] = StressSource::none;
         }
   }
+
+  _followNonReflexive();
+  _fillOpenForms();
 
   // The full forms of an adjective, and of each participle, keep the stress on one
   // vowel through their declension: where the decided forms of such a declension agree,
@@ -1203,6 +1517,8 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+
+  _followPastFamily();
 
   // A verb's first person singular keeps its infinitive's side, stem or ending
   // ("плати́ть": плачу́; "сто́ить": сто́ю). A record of a spelling that other lexemes share

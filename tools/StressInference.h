@@ -149,6 +149,7 @@ class StressInference {
     char kase = 0;            // n g d a i l, 'L' the second locative, 0 none
     char gender = 0;          // m f n of the lexeme
     bool imperative = false;
+    bool inclusive = false;  // "пойдём": the imperative of the first person plural
     std::uint8_t person = 0;
     int declension = 0;  // full forms that keep one stress, 0 none
     int splitKey() const { return pos == 'N' ? number * 2 + (kase == 'L') : imperative; }
@@ -173,6 +174,19 @@ class StressInference {
   void _predictLexeme(const Pass& pass, std::size_t l, std::vector<int>& stress,
                       std::vector<StressSource>& source, bool judge, bool judgedFamiliesOnly) const;
   std::string _family(const std::string& text) const;
+  // A reflexive verb's present, future, imperative, infinitive and participles take the
+  // stress of its non-reflexive twin's forms spelled without the particle ("вспо́мнюсь" as
+  // "вспо́мню"), where its own records leave them to patterns or guesses.
+  void _followNonReflexive();
+  // Forms the grammar ties to a decided one: a masculine noun's nominative without an
+  // ending vowel beside its genitive's stressed ending ("солове́й": соловья́), and the
+  // present's persons of one number ("лети́шь": лети́т).
+  void _fillOpenForms();
+  // A verb's feminine, neuter and plural past take the ending's stress where the lexicon's
+  // verb records give it to the same root under other prefixes ("пришла́" as "ушла́",
+  // "нашла́"; "жила́" as "прожила́", "ожила́"), and the form's own record is another word's
+  // or missing.
+  void _followPastFamily();
   bool _heldOutLexeme(std::size_t l) const;
   bool _heldOutWord(std::string_view word) const;
 

@@ -154,9 +154,41 @@ class Writer {
 
 }  // namespace
 
+bool readSupplement(const std::string& text, std::vector<SupplementEntry>& entries,
+                    std::string& error) {
+  for (std::size_t at = 0; (at = text.find("<Entry", at)) != std::string::npos;) {
+    const char next = at + 6 < text.size() ? text[at + 6] : '\0';
+    if (next != '>' && next != ' ') {
+      at += 6;
+      continue;
+    }
+    const std::size_t end = text.find("</Entry>", at);
+    const std::size_t nested = text.find("<Entry", at + 6);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + long(at), '\n'));
+    if (end == std::string::npos || (nested != std::string::npos && nested < end)) {
+      error = "the entry at line " + std::to_string(line) + " is not closed";
+      return false;
+    }
+    const std::string xml = text.substr(at, end + 8 - at);
+    const std::size_t open = xml.find("<Heading");
+    const std::size_t start = open == std::string::npos ? open : xml.find('>', open);
+    const std::size_t close = xml.find("</Heading>");
+    if (start == std::string::npos || close == std::string::npos || close < start) {
+      error = "the entry at line " + std::to_string(line) + " has no heading";
+      return false;
+    }
+    std::string headword = xml.substr(start + 1, close - start - 1);
+    headword.erase(std::remove(headword.begin(), headword.end(), '^'), headword.end());
+    entries.push_back(SupplementEntry{foldYo(headword), xml});
+    at = end + 8;
+  }
+  return true;
+}
+
 std::string makeSynonymSource(const MythesThesaurus& thesaurus, WordReadings& readings,
                               const std::string& description, const std::string& stylesheet,
-                              SynonymSourceStats& stats) {
+                              SynonymSourceStats& stats,
+                              const std::vector<SupplementEntry>& supplement) {
   stats = SynonymSourceStats();
   // Entries in the order of their first occurrence; later occurrences merge into them.
   std::vector<Entry> entries;
@@ -233,8 +265,27 @@ std::string makeSynonymSource(const MythesThesaurus& thesaurus, WordReadings& re
   if (!out.empty() && out.back() != '\n') out += '\n';
   out += "<Body>\n\n";
   Writer writer(readings, stats);
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (!dropped[i]) out += writer.entry(entries[i]) + "\n\n";
+  std::map<std::string, std::vector<const SupplementEntry*>> ours;
+  for (const SupplementEntry& e : supplement) ours[e.headword].push_back(&e);
+  const auto writeOurs = [&](const std::vector<const SupplementEntry*>& list) {
+    for (const SupplementEntry* e : list) {
+      out += e->xml + "\n\n";
+      ++stats.supplementEntries;
+    }
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (dropped[i]) continue;
+    auto found = ours.find(foldYo(entries[i].spelling));
+    if (found == ours.end()) {
+      out += writer.entry(entries[i]) + "\n\n";
+      continue;
+    }
+    ++stats.replacedEntries;
+    writeOurs(found->second);
+    found->second.clear();  // the headword's later homonyms in the thesaurus go too
+  }
+  for (const SupplementEntry& e : supplement)
+    if (!ours[e.headword].empty()) writeOurs(std::exchange(ours[e.headword], {}));
   out += "</Body>\n</Dictionary>\n";
   return out;
 }

@@ -9,10 +9,14 @@
 //     takes them for synonyms;
 //   - stress, "ё" and a name's capital from the grammatical dictionary where they are
 //     certain (in a phrase word by word), and a headword's part of speech where it has
-//     exactly one reading.
+//     exactly one reading;
+//   - our own supplement (resources/synonyms/) merged in: its entries, written by hand in
+//     the same form, take the place of the thesaurus's entries of their headword or add
+//     the headwords it lacks.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/MythesThesaurus.h"
 
@@ -34,6 +38,19 @@ class WordReadings {
   virtual Spelling spell(const std::string& word, const std::string& partOfSpeech) = 0;
 };
 
+// An entry of the supplement: its "Entry" element as it is to be written, and its
+// headword as the thesaurus's entries are matched ("^" dropped, "ё" read as "е").
+struct SupplementEntry {
+  std::string headword;
+  std::string xml;
+};
+
+// The entries of the supplement's text (UTF-8; its parts joined): every "Entry" element,
+// whatever stands between them. False, with the reason, for an entry with no heading or
+// an element left open, so that no entry is lost unseen.
+bool readSupplement(const std::string& text, std::vector<SupplementEntry>& entries,
+                    std::string& error);
+
 struct SynonymSourceStats {
   int entries = 0;          // entries written
   int mergedHeadwords = 0;  // headword occurrences merged into an earlier entry
@@ -48,13 +65,18 @@ struct SynonymSourceStats {
   int stressedPhraseWords = 0;
   int stressedHeadwords = 0;
   int headwordsWithGram = 0;
+  int supplementEntries = 0;  // entries of the supplement written
+  int replacedEntries = 0;    // entries of the thesaurus the supplement replaced
 };
 
 // The whole source text, UTF-8 (the caller converts it to Windows-1251 with CR LF line
 // ends). `description` is the DictDescription element; `stylesheet` the file name the
-// second line names.
+// second line names. The supplement's entries of a headword stand where the thesaurus's
+// first entry of that headword stood (all of the thesaurus's entries of it go); those of
+// headwords the thesaurus lacks follow its entries.
 std::string makeSynonymSource(const MythesThesaurus& thesaurus, WordReadings& readings,
                               const std::string& description, const std::string& stylesheet,
-                              SynonymSourceStats& stats);
+                              SynonymSourceStats& stats,
+                              const std::vector<SupplementEntry>& supplement = {});
 
 }  // namespace DataTools

@@ -28,6 +28,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
 #include "dictlib/query/QueryHtmlOutput.h"
+#include "dictlib/results/RhymeQuality.h"
 #include "dictlib/results/WordListGroups.h"
 #include "dictlib/settings/IniSettings.h"
 #include "morphology/MorphDict.h"
@@ -133,6 +134,54 @@ class RhymeCommand : public LyrvaneCli::OutputCommand {
       std::printf("%s%s\n", grouped ? "  " : "",
                   LyrvaneCli::stressedWord({w.c_str(), std::size_t(w.length())}, w.accent).c_str());
     }
+    printHiddenQualities();
+  }
+
+  // What the shown quality hides, as the window's filter panel shows it: how many rhymes
+  // the other qualities hold (each spelling once, as Quality=any lists them) and how to
+  // see them. Nothing when every quality is shown or a badness range is chosen instead.
+  void printHiddenQualities() {
+    using PhoneticsLib::RhymeQualityLevel;
+    RhymeLib::RhymedWords& list = *_list;
+    const RhymeQualityLevel quality = list.getQuality();
+    if (quality >= RhymeQualityLevel::any) return;
+    const DictLib::ByteRange shown = quality == RhymeQualityLevel::best
+                                         ? list.getAdaptiveRange()
+                                         : list.getShownParameters().badness;
+    const int maxCount = list.getMaxCount();
+    list.setMaxCount(0);
+    list.setQuality(RhymeQualityLevel::any);
+    list.runPendingAction();
+    int hidden[RhymeQualityLevel::count] = {};
+    int total = 0;
+    for (int i = 0; i < list.getCount(); ++i) {
+      const std::uint8_t badness = list.getShownWord(i).getBadness();
+      if (shown.contains(badness)) continue;
+      ++hidden[PhoneticsLib::qualityOfBadness(badness)];
+      ++total;
+    }
+    list.setQuality(quality);
+    list.setMaxCount(maxCount);
+    list.runPendingAction();
+    if (total == 0) return;
+    std::string levels;
+    for (int level = RhymeQualityLevel::perfect; level <= RhymeQualityLevel::rough; ++level) {
+      if (hidden[level] == 0) continue;
+      const char* name =
+          RhymeQualityLevel::names().row(level, CoreLib::LangRussian).getPluralName();
+      levels += (levels.empty() ? "" : ", ") + Platform::cp1251ToUtf8(name) + ": " +
+                std::to_string(hidden[level]);
+    }
+    std::printf("Другие качества: ещё %d %s (%s); все рифмы покажет Quality=any\n", total,
+                rhymeNoun(total), levels.c_str());
+  }
+
+  // "рифма" agreeing with a number, as Russian counts.
+  static const char* rhymeNoun(int n) {
+    const int last = n % 10, lastTwo = n % 100;
+    if (last == 1 && lastTwo != 11) return "рифма";
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return "рифмы";
+    return "рифм";
   }
 
   CoreLib::CPtr<RhymeLib::RhymeDict> _rhymes;

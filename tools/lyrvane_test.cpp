@@ -455,6 +455,48 @@ TEST_F(Lyrvane, AMissingRhymeDictionaryIsReported) {
       << r.out;
 }
 
+// The cards of a word's dictionary form need the grammatical dictionary: without it the
+// query is told which file failed and fails, rather than answer "not found" or less.
+TEST_F(Lyrvane, CardsTellWhichDictionaryFailed) {
+  Result r = run(full, {"synonyms", "кошками"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(stressed("ки'ска")), std::string::npos) << r.out;
+
+  const fs::path folder = root / "damaged_morph";
+  fs::create_directories(folder);
+  for (const char* name : {"lyrvane", "rus_synonyms_all.dic"})
+    fs::copy_file(full / name, folder / name, fs::copy_options::overwrite_existing);
+  std::string image = readFile(full / "rus_morph.dic");
+  image[4] ^= 1;  // the header's file length
+  std::ofstream(folder / "rus_morph.dic", std::ios::binary) << image;
+  const std::string told =
+      "error: Грамматический словарь «rus_morph.dic» не прочитан: файла нет или он повреждён. "
+      "Слова ищутся только в том виде, в каком написаны, без их начальных форм.";
+  r = run(folder, {"synonyms", "кошками"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.has(told)) << r.out;
+  EXPECT_TRUE(r.has("  rus_morph.dic: byte 4: the header's length is not the file's length"))
+      << r.out;
+  // The word as written still finds its entry, but not the other forms': not as asked.
+  r = run(folder, {"synonyms", "кошка"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.has(told)) << r.out;
+  EXPECT_NE(r.out.find(stressed("ки'ска")), std::string::npos) << r.out;
+
+  // A second dictionary that does not load: the first one's cards, the other one named.
+  std::string synonyms = readFile(full / "rus_synonyms_all.dic");
+  synonyms.resize(synonyms.size() / 2);
+  std::ofstream(folder / "cut.dic", std::ios::binary) << synonyms;
+  r = run(full, {"synonyms", "Dictionaries=rus_synonyms_all.dic," + (folder / "cut.dic").string(),
+                 "кошка"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(
+      r.has("error: Словарь «cut.dic» не прочитан: файл повреждён или это не файл. "
+            "Статьи показаны из остальных словарей."))
+      << r.out;
+  EXPECT_NE(r.out.find(stressed("ки'ска")), std::string::npos) << r.out;
+}
+
 TEST_F(Lyrvane, UsageErrors) {
   // With no subcommand the desktop program would start; without a display the front end
   // says so and shows its command-line use instead.
@@ -582,12 +624,17 @@ TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
   struct Case {
     const char *word, *first, *second;
   } cases[] = {
-      {"замок", "за'мок", "замо'к"},       {"атлас", "а'тлас", "атла'с"},
-      {"стрелки", "стре'лки", "стрелки'"}, {"дорогой", "доро'гой", "дорого'й"},
-      {"белки", "бе'лки", "белки'"},       {"глаза", "гла'за", "глаза'"},
-      {"руки", "ру'ки", "руки'"},          {"мука", "му'ка", "мука'"},
+      {"замок", "за'мок", "замо'к"},
+      {"атлас", "а'тлас", "атла'с"},
+      {"стрелки", "стре'лки", "стрелки'"},
+      {"дорогой", "доро'гой", "дорого'й"},
+      {"белки", "бе'лки", "белки'"},
+      {"глаза", "гла'за", "глаза'"},
+      {"руки", "ру'ки", "руки'"},
+      {"мука", "му'ка", "мука'"},
       // the first person of two verbs: "пла'кать" and "плати'ть", "сто'ить" and "стоя'ть"
-      {"плачу", "пла'чу", "плачу'"},       {"стою", "сто'ю", "стою'"},
+      {"плачу", "пла'чу", "плачу'"},
+      {"стою", "сто'ю", "стою'"},
   };
   for (const Case& c : cases) {
     Result r = real({c.word});
@@ -615,6 +662,47 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
     Result r = run(folder, {"forms", c.word});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find(std::string("\n") + c.line), std::string::npos) << r.out;
+  }
+}
+
+// A form the grammar ties to its word's other forms takes its stress from them, not from
+// a record of another word or a guess: a masculine's plural spelled as its locative, a
+// reflexive verb as its twin, a verb's feminine past as its root under other prefixes, the
+// plural persons of an irregular verb as each other, a comparative as its own record, a
+// nominative as its end-stressed genitive, a present as its record against the imperative,
+// a first person as its second person's ending; and a verb's erroneous forms are no forms.
+TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
+  const struct {
+    const char *word, *text;
+  } cases[] = {
+      {"гербарий", "  им  герба'рий   герба'рии\n"},
+      {"припомниться", "  1л  припо'мнюсь    припо'мнимся\n"},
+      {"поспала", "поспала'        Г нп, св, прш, жр, ед  поспа'ть"},
+      {"продать", "  1л  прода'м   продади'м\n"},
+      {"плотный", "    плотне'е, поплотне'е, плотне'й, поплотне'й\n"},
+      {"пятак", "пята'к  существительное"},
+      {"бояться", "  1л  бою'сь    бои'мся\n"},
+      {"сплести", "  1л  сплету'   сплетём\n"},
+      {"хотеть", "  2л  хо'чешь, хошь  хоти'те\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = run(folder, {"forms", c.word});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(c.text), std::string::npos) << c.word << "\n" << r.out;
+  }
+}
+
+// Forms that are no words a poet writes stay out of the rhymes: a verb's form marked as an
+// informal variant ("хошь" beside "хочешь") and the short forms of a relative adjective
+// made of a noun ("капу́стно").
+TEST_F(LyrvaneRealDictionaries, MarkedVariantsAndRelativeShortFormsAreNoRhymes) {
+  const struct {
+    const char *query, *junk;
+  } cases[] = {{"ложь", "хо'шь"}, {"грустно", "капу'стно"}};
+  for (const auto& c : cases) {
+    const Result r = real({c.query, "Quality=any", "MaxRhymesCount=100000"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(r.has("  " + stressed(c.junk))) << c.query << "\n" << r.out;
   }
 }
 
@@ -654,6 +742,114 @@ TEST_F(LyrvaneRealDictionaries, ALimitedListKeepsTheBestRhymes) {
   std::set<std::string> seen;
   for (std::string line; std::getline(lines, line);) EXPECT_TRUE(seen.insert(line).second) << line;
   EXPECT_TRUE(seen.count(stressed("бобо'в"))) << r.out;
+}
+
+// A word is not its own rhyme: the forms of the query's lexeme and the compounds that end
+// in one are left out, the rhymes that only look alike stay (око'шка for ко'шка).
+TEST_F(LyrvaneRealDictionaries, RhymesLeaveOutTheQueryWordsOwnForms) {
+  const struct {
+    const char* query;
+    std::vector<const char*> absent, present;
+  } cases[] = {
+      {"кошка", {"ко'шку", "ко'шки", "ко'шкой"}, {"око'шка", "моро'шка"}},
+      {"доро'га", {"доро'гу", "доро'ги"}, {"поро'га", "недотро'га"}},
+      {"молитва", {"моли'тву", "моли'твы"}, {"би'тва", "бри'тва"}},
+      {"без тебя", {"тебя'"}, {"себя'"}},
+      {"зелёной",
+       {"бледно-зелёной", "беловато-зелёной", "вечнозелёной", "зелёною"},
+       {"солёной", "влюблённой", "белёной"}},
+  };
+  for (const auto& c : cases) {
+    const Result r = real({c.query, "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+    ASSERT_EQ(r.exitCode, 0) << c.query << r.err;
+    for (const char* word : c.absent) EXPECT_FALSE(r.has(stressed(word))) << c.query << " " << word;
+    for (const char* word : c.present) EXPECT_TRUE(r.has(stressed(word))) << c.query << " " << word;
+  }
+}
+
+// Words spelled apart whose ends sound alike are all listed, each once, also under the
+// headers of the parts of speech (раз is a noun, an adverb and a particle).
+TEST_F(LyrvaneRealDictionaries, EverySpellingOfASoundIsListedOnce) {
+  const struct {
+    const char* query;
+    std::vector<const char*> rhymes;
+  } cases[] = {
+      {"нас", {"гла'з", "гла'с", "ра'з"}},
+      {"тут", {"пру'д", "пру'т"}},
+      {"друг", {"лу'к", "лу'г"}},
+  };
+  for (const auto& c : cases) {
+    const Result r = real({c.query, "Quality=any", "MaxRhymesCount=0"});
+    ASSERT_EQ(r.exitCode, 0) << c.query << r.err;
+    for (const char* rhyme : c.rhymes) {
+      const std::string line = "  " + stressed(rhyme);
+      std::istringstream lines(r.out);
+      int times = 0;
+      for (std::string l; std::getline(lines, l);) times += l == line;
+      EXPECT_EQ(times, 1) << c.query << " " << rhyme;
+    }
+  }
+}
+
+// The stress the user types decides: ё is never put where е was stressed.
+TEST_F(LyrvaneRealDictionaries, ATypedStressIsObeyed) {
+  const Result r = real({"все'", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(stressed("все'") + "\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.find("всё"), std::string::npos) << r.out;
+  for (const char* rhyme : {"красе'", "косе'", "полосе'"}) EXPECT_TRUE(r.has(stressed(rhyme)));
+}
+
+// A phrase is rhymed on its own stress; where its last word has two readings the query
+// asks, and each choice asks the whole phrase again.
+TEST_F(LyrvaneRealDictionaries, APhraseKeepsItsStress) {
+  Result r = real({"до", "утра'", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* rhyme : {"пора'", "вчера'", "игра'"}) EXPECT_TRUE(r.has(stressed(rhyme)));
+  for (const char* wrong : {"пу'дра", "у'тра"}) EXPECT_FALSE(r.has(stressed(wrong)));
+
+  // A particle that leans on the word before it takes no stress: "люблю́ ли" rhymes on -ю́ли,
+  // unless the user stresses the particle itself.
+  r = real({"люблю", "ли", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(stressed("люблю'") + "  ", 0), 0u) << r.out;
+  EXPECT_TRUE(r.has(stressed("вестибю'ли")));
+  EXPECT_FALSE(r.has(stressed("врали'")));
+  r = real({"люблю", "ли'", "HasGroupsInWordList=-"});
+  EXPECT_EQ(r.out.rfind(stressed("ли'") + "  ", 0), 0u) << r.out;
+
+  r = real({"до", "вечера", "--html"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("msg=\"до ве'чера\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("msg=\"до вечера'\""), std::string::npos) << r.out;
+}
+
+// When the shown quality hides rhymes, a last line counts them and names Quality=any,
+// which lists them.
+TEST_F(LyrvaneRealDictionaries, TheShownQualityTellsWhatItHides) {
+  const struct {
+    const char* query;
+    std::vector<const char*> hidden;
+  } cases[] = {
+      {"вечер", {"ве'тер"}},
+      {"тетрадь", {"крова'ть", "печа'ть"}},
+      {"не спится", {"сни'тся", "пти'ца"}},
+  };
+  const std::string hint = "; все рифмы покажет Quality=any";
+  for (const auto& c : cases) {
+    Result r = real({c.query, "HasGroupsInWordList=-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::size_t last = r.out.rfind('\n', r.out.size() - 2);
+    const std::string line = r.out.substr(last + 1);
+    EXPECT_EQ(line.rfind("Другие качества: ещё ", 0), 0u) << c.query << "\n" << r.out;
+    EXPECT_NE(line.find(hint), std::string::npos) << line;
+    for (const char* word : c.hidden) EXPECT_FALSE(r.has(stressed(word))) << c.query << " " << word;
+
+    r = real({c.query, "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* word : c.hidden) EXPECT_TRUE(r.has(stressed(word))) << c.query << " " << word;
+    EXPECT_EQ(r.out.find(hint), std::string::npos) << c.query;
+  }
 }
 
 // The front end's own text: the transcription's soft-sign marks decoded, a missing
@@ -757,9 +953,10 @@ TEST(CardText, PagesBecomeLinesOfText) {
        "\xE2\x80\x99\xE2\x80\x99  b\n"},
       {"&#xZ1; &#; &#0; &#x110000;", "&#xZ1; &#; &#0; &#x110000;\n"},
       // The references of every card, known without libxml2's table.
-      {"&minus;1&mdash;2&nbsp;3&ensp;4", "\xE2\x88\x92"
-                                         "1\xE2\x80\x94"
-                                         "2 3 4\n"},
+      {"&minus;1&mdash;2&nbsp;3&ensp;4",
+       "\xE2\x88\x92"
+       "1\xE2\x80\x94"
+       "2 3 4\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(LyrvaneCli::cardToText(c.html), c.text) << c.html;
   EXPECT_EQ(LyrvaneCli::stressedWord("\xEA\xEE\xF2", 1), "ко\xCC\x81т");

@@ -85,27 +85,31 @@ TEST(OpenDataBuilder, DropsWhatTheDictionaryCannotHoldAndPairsComparatives) {
   EXPECT_TRUE(builder.checkRhymes(rhymes));
 }
 
-// Lexemes whose stressed forms would only be junk in a rhyme list: an abbreviation and an
-// adjective lemmatised on another's oblique form; a one-vowel noun nobody knows is the
-// rarest kind, one the lexicon knows is not.
+// Lexemes whose stressed forms would only be junk in a rhyme list: an abbreviation, an
+// adjective lemmatised on another's oblique form and a verb form marked as an informal variant; a
+// one-vowel noun nobody knows is the rarest kind, one the lexicon knows is not.
 TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   AzTestFiles f;
-  f.suffixes = azJsonArray({"", "ой"_w, "ий"_w, "а"_w, "ой"_w});
-  f.tags =
-      azJsonArray({"NOUN,inan,femn,Abbr,Fixd sing,nomn", "ADJF masc,sing,nomn",
-                   "ADJF femn,sing,ablt", "NOUN,inan,femn sing,nomn", "NOUN,inan,femn sing,ablt"});
+  f.suffixes = azJsonArray({"", "ой"_w, "ий"_w, "а"_w, "ой"_w, "тим"_w, "шь"_w, "чем"_w});
+  f.tags = azJsonArray(
+      {"NOUN,inan,femn,Abbr,Fixd sing,nomn", "ADJF masc,sing,nomn", "ADJF femn,sing,ablt",
+       "NOUN,inan,femn sing,nomn", "NOUN,inan,femn sing,ablt", "VERB,impf,tran plur,1per,pres,indc",
+       "VERB,impf,tran sing,2per,pres,indc,Infr", "VERB,impf,tran plur,1per,pres,indc,Infr,Erro"});
   f.paradigms = azParadigmArray({
       {{0}, {0}, {0}},           // сша
       {{1}, {1}, {0}},           // историческо́й as a masculine lemma
       {{2, 1}, {1, 2}, {0, 0}},  // исторический, исторической
       {{3, 4}, {3, 4}, {0, 0}},  // зга, згой; мгла, мглой
+      // хотим; хошь marked informal, хочем an error
+      {{5, 6, 7}, {5, 6, 7}, {0, 0, 0}},
   });
   f.meta = azMeta();
   f.dawg = buildTestDawg({azKey("сша"_w, 0, 0), azKey("исторической"_w, 1, 0),
                           azKey("исторический"_w, 2, 0), azKey("исторической"_w, 2, 1),
                           azKey("зга"_w, 3, 0), azKey("згой"_w, 3, 1), azKey("мгла"_w, 3, 0),
-                          azKey("мглой"_w, 3, 1)});
+                          azKey("мглой"_w, 3, 1), azKey("хотим"_w, 4, 0), azKey("хошь"_w, 4, 1),
+                          azKey("хочем"_w, 4, 2)});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(f.load(az, error)) << error;
@@ -113,6 +117,7 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   lexicon.add("исторический"_w, 5);
   lexicon.add("исторической"_w, 5);
   lexicon.add("мгла"_w, 3);
+  lexicon.add("хотим"_w, 3);
   FrequencyProxy frequency;
   OpenDataBuilder builder(az, lexicon, frequency);
   builder.collectWordList(true);
@@ -121,14 +126,18 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   ASSERT_TRUE(builder.run(&morph, &rhymes));
   const std::string& list = builder.wordList();
   EXPECT_EQ(list.find("сша\t"), std::string::npos) << list;
+  EXPECT_EQ(list.find("хошь\t"), std::string::npos) << list;
+  EXPECT_EQ(list.find("хочем\t"), std::string::npos) << list;
   for (const char* word : {"исторический\t3\t5\t2\t5\n", "зга\t1\t2\t0\t8\n", "згой\t1\t2\t0\t8\n",
-                           "мгла\t1\t3\t0\t5\n", "мглой\t1\t3\t0\t5\n"})
+                           "мгла\t1\t3\t0\t5\n", "мглой\t1\t3\t0\t5\n", "хотим\t2\t3\t"})
     EXPECT_NE(list.find(word), std::string::npos) << word << list;
   const OpenDataCounts& c = builder.counts();
   EXPECT_EQ(c.rhymeAbbreviations, 1u);
   EXPECT_EQ(c.rhymeWrongLemmas, 1u);
+  EXPECT_EQ(c.rhymeVariants, 1u);
+  EXPECT_EQ(c.erroneous, 1u);  // not even the grammatical dictionary keeps "хочем"
   EXPECT_EQ(c.unknownOneVowelLexemes, 1u);
-  EXPECT_EQ(c.lexemesKept, 5u);  // the grammatical dictionary keeps them all
+  EXPECT_EQ(c.lexemesKept, 6u);  // the grammatical dictionary keeps them all
 }
 
 // az joins abbreviations to the word they stand for ("д" in every cell of "дом"): they
@@ -191,13 +200,14 @@ TEST(OpenDataBuilder, DropsTheShortFormsOfRelativeAdjectives) {
   f.suffixes = azJsonArray({"", "ий"_w, "ый"_w});
   f.tags = azJsonArray({"ADJF masc,sing,nomn", "ADJS masc,sing", "ADJF,Qual masc,sing,nomn",
                         "ADJS,Qual masc,sing", "NOUN,inan,masc sing,nomn",
-                        "NOUN,anim,femn,Name sing,nomn"});
+                        "NOUN,anim,femn,Name sing,nomn", "ADVB"});
   f.paradigms = azParadigmArray({
       {{1, 0}, {0, 1}, {0, 0}},  // relative
       {{1, 0}, {2, 3}, {0, 0}},  // qualitative
       {{2, 0}, {2, 3}, {0, 0}},  // qualitative in "-ый"
       {{0}, {4}, {0}},           // a noun
       {{0}, {5}, {0}},           // a name
+      {{0}, {6}, {0}},           // an adverb
   });
   f.meta = azMeta();
   constexpr int kUnknown = -1, kNoun = 0, kAdjective = 2;
@@ -224,11 +234,16 @@ TEST(OpenDataBuilder, DropsTheShortFormsOfRelativeAdjectives) {
       {"петушиный"_w, 2, kUnknown, false},  // of "петух"
       {"здоровый"_w, 2, kAdjective, true},  // "здор" is a chance noun
       {"лиловый"_w, 2, kNoun, true},  // of no noun but the name "Лила", whatever the lexicon tags
+      {"капустный"_w, 2, kUnknown, false},  // of "капуста"
+      {"шумный"_w, 2, kUnknown, true},      // of "шум", but "шумно" is an adverb
+      {"грустный"_w, 2, kUnknown, true},    // a noun in "-ь" makes qualitative ones
   };
   std::vector<std::string> keys;
-  for (const char* noun : {"бордо"_w, "дуб"_w, "лось"_w, "ковёр"_w, "петух"_w, "здор"_w})
+  for (const char* noun : {"бордо"_w, "дуб"_w, "лось"_w, "ковёр"_w, "петух"_w, "здор"_w,
+                           "капуста"_w, "шум"_w, "грусть"_w})
     keys.push_back(azKey(noun, 3, 0));
   keys.push_back(azKey("лила"_w, 4, 0));
+  keys.push_back(azKey("шумно"_w, 5, 0));
   StressLexicon lexicon;
   for (const Case& k : cases) {
     const std::string stem = k.headword.substr(0, k.headword.size() - 2);

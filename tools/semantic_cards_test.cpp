@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "morphology/MorphDict.h"
+#include "morphology/MorphLemmaList.h"
+#include "morphology/MorphSourceBuilder.h"
 #include "platform/Encoding.h"
 #include "semantics/SemanticDicts.h"
 #include "tools/FrontEndTesting.h"
@@ -38,7 +42,10 @@ class SemanticCards : public ::testing::Test {
         "<w>ко^шка</w><w>котя^ра</w><Comment>о самце</Comment></Sense>"
         "<Links><hw>пёс</hw></Links></Entry>\r\n\r\n"
         "<Entry><Heading>пёс</Heading><Sense><w>собака</w></Sense></Entry>\r\n\r\n"
-        "<LinkEntry><Heading>котофей</Heading><Links><hw>кот</hw></Links></LinkEntry>");
+        "<LinkEntry><Heading>котофей</Heading><Links><hw>кот</hw></Links></LinkEntry>\r\n\r\n"
+        "<Entry><Heading>горя^чий</Heading><Sense n=\"1\"><Labels><l>синоним</l></Labels>"
+        "<w>жа^ркий</w></Sense><Sense n=\"2\"><Labels><l>антоним</l></Labels><Antonyms>"
+        "<ant>холо^дный</ant></Antonyms></Sense></Entry>");
     compileXmlDict<SemanticsLib::EpithetDict>(
         root, "rus_epithets_all",
         "<Entry><Heading>кот</Heading><WordSet><w count=\"3\">пушистый</w></WordSet></Entry>");
@@ -47,6 +54,19 @@ class SemanticCards : public ::testing::Test {
         "<Entry><Heading>кот</Heading><Sense n=\"1\"><Definition>домашнее животное</Definition>"
         "</Sense></Entry>");
     fs::copy_file(LYRVANE_EXE, root / "lyrvane", fs::copy_options::overwrite_existing);
+    // The grammatical dictionary every program folder holds, with the lemma of the cards.
+    std::vector<DictLib::MorphSourceLemma> lemmas;
+    std::string error;
+    ASSERT_TRUE(DictLib::parseMorphLemmaList("= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n",
+                                             DictLib::DGramTab::instance(0), lemmas, error))
+        << error;
+    DictLib::MorphSourceBuilder sources;
+    for (const auto& lemma : lemmas) sources.addLemma(lemma);
+    sources.writeText(Platform::utf8ToUtf16((root / "morph").string()));
+    std::ofstream(root / "morph.txt").flush();
+    CoreLib::CPtr<DictLib::MorphDict> morph(new DictLib::MorphDict);
+    ASSERT_TRUE(morph->loadFromText(Platform::utf8ToUtf16((root / "morph.txt").string())));
+    ASSERT_TRUE(morph->saveToFile(Platform::utf8ToUtf16((root / "rus_morph.dic").string())));
   }
   static void TearDownTestSuite() { fs::remove_all(root); }
 
@@ -78,6 +98,11 @@ TEST_F(SemanticCards, TextShowsTheCardReadably) {
 TEST_F(SemanticCards, HtmlIsTheWholeCard) {
   const Result r = run({"synonyms", "--html", "котофей"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
+  // A page of its own, with the card styles in its head.
+  EXPECT_EQ(r.out.rfind("<!DOCTYPE html>", 0), 0u) << r.out;
+  EXPECT_TRUE(r.has("<style type=\"text/css\" media=\"all\">")) << r.out;
+  EXPECT_TRUE(r.has(".Entry b.ant {")) << r.out;
+  EXPECT_TRUE(r.has("main.css")) << r.out;
   // A redirect shows its target with the query marked.
   EXPECT_TRUE(r.has("<div class=\"Entry\" id=\"rus_synonyms_all\">")) << r.out;
   EXPECT_TRUE(r.has("к<u>о</u>шка")) << r.out;
@@ -85,6 +110,41 @@ TEST_F(SemanticCards, HtmlIsTheWholeCard) {
   EXPECT_TRUE(e.has("<b>пушистый</b>")) << e.out;
   const Result x = run({"explain", "кот"});
   EXPECT_TRUE(x.has("домашнее животное")) << x.out;
+}
+
+// Brief and minimal cards drop the relation labels; an antonym keeps its own at every
+// level, or it would read as a synonym.
+TEST_F(SemanticCards, AntonymIsLabelledAtEveryDetailLevel) {
+  for (const char* level : {"minimal", "brief", "normal", "full"}) {
+    const Result r = run({"synonyms", std::string("DetailLevel=") + level, "горячий"});
+    EXPECT_EQ(r.exitCode, 0) << level << r.err;
+    EXPECT_TRUE(r.has("антоним холо\xCC\x81дный")) << level << "\n" << r.out;
+    EXPECT_EQ(r.out.find("антоним", r.out.find("антоним") + 1), std::string::npos) << level << "\n"
+                                                                                   << r.out;
+  }
+  EXPECT_FALSE(run({"synonyms", "DetailLevel=brief", "горячий"}).has("синоним"));
+  const Result html = run({"synonyms", "--html", "DetailLevel=brief", "горячий"});
+  EXPECT_TRUE(
+      html.has("<span class=\"Antonyms\"><span class=\"label\">антоним</span> "
+               "<b class=\"ant\">хол<u>о</u>дный</b></span>"))
+      << html.out;
+  EXPECT_TRUE(html.has(".Entry .Antonyms")) << html.out;
+}
+
+// A word no entry answers gets the headwords nearest to it, on the terminal and as a card.
+TEST_F(SemanticCards, AWordNotFoundGetsSuggestions) {
+  const Result text = run({"synonyms", "котлета"});
+  EXPECT_EQ(text.exitCode, 1);
+  EXPECT_TRUE(text.has("error: Слово не найдено.\nПохожие слова: ко\xCC\x81т, котофей\n"))
+      << text.out;
+  const Result html = run({"synonyms", "--html", "котлета"});
+  EXPECT_EQ(html.exitCode, 1);
+  EXPECT_EQ(html.out.rfind("<!DOCTYPE html>", 0), 0u) << html.out;
+  EXPECT_TRUE(
+      html.has("<div class=\"msg error\">\nСлово не найдено.\n<div class=\"help\">"
+               "Похожие слова: <b>к<u>о</u>т</b>, <b>котофей</b></div>"))
+      << html.out;
+  EXPECT_TRUE(html.has("</body>\n</html>\n")) << html.out;
 }
 
 TEST_F(SemanticCards, BatchAndErrors) {
@@ -181,13 +241,19 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
     std::vector<const char*> lines;  // the start of a line of the card
   } cases[] = {
       {"дом", {"дом м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домо'й"}},
-      {"быстро", {"бы'стро нареч.", "1. синоним жи'во", "2. антоним ме'дленно"}},
+      {"быстро", {"бы'стро нареч.", "1. синоним ско'ро", "4. антоним ме'дленно"}},
       {"красивый", {"краси'вый прил.", "1. синоним прекра'сный, распрекра'сный, приго'жий"}},
       {"любовь", {"любо'вь ж.", "1. синоним влече'ние, увлече'ние, привя'занность"}},
       // Antonyms apart, in their own sense; "ё" written where the thesaurus has "е".
       {"горячий", {"2. синоним вспы'льчивый", "3. антоним холо'дный, хладнокро'вный"}},
-      // A headword with "ё", found without it too; its two spellings are one entry.
-      {"веселый", {"весёлый прил.", "3. антоним печа'льный", "5. синоним развесёлый"}},
+      // A headword with "ё", found without it too; the supplement's entry in place of the
+      // thesaurus's, which listed nouns among the adjectives.
+      {"веселый", {"весёлый прил.", "2. синоним заба'вный", "4. антоним гру'стный, печа'льный"}},
+      // The thesaurus's misleading entries mended: нега is bliss, not care; wandering and
+      // fermenting apart; слёзы with its "ё".
+      {"нега", {"не'га ж.", "1. синоним блаже'нство, наслажде'ние", "4. антоним му'ка"}},
+      {"бродить", {"1. синоним ходи'ть, гуля'ть", "4. синоним о вине, тесте: ферменти'роваться"}},
+      {"плакать", {"2. синоним лить слёзы, пролива'ть слёзы"}},
   };
   for (const Case& c : cases) {
     const Result r = real({"synonyms", c.word});
@@ -201,6 +267,28 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
   const Result html = real({"synonyms", "--html", "горячий"});
   EXPECT_TRUE(html.has("<b class=\"ant\">хол<u>о</u>дный</b>")) << html.out;
   EXPECT_FALSE(html.has("<b>хол<u>о</u>дный</b>")) << html.out;
+  EXPECT_FALSE(real({"synonyms", "весёлый"}).has("весельча")) << html.out;
+  // At the brief level the relations go, but an antonym stays labelled.
+  const Result brief = real({"synonyms", "DetailLevel=brief", "быстро"});
+  EXPECT_TRUE(brief.has(stressed("\n1. ско'ро, "))) << brief.out;
+  EXPECT_TRUE(brief.has(stressed("\n4. антоним ме'дленно"))) << brief.out;
+}
+
+// The commonest words have a card of their own in each of the three dictionaries: the
+// headword asked for first, never only a shorter word that one of its forms spells
+// ("море" is a form of "мор").
+TEST_F(RealSemanticCards, CommonWordsInAllThreeDictionaries) {
+  const char* const heads[] = {"ночь ж.", "вода' ж.", "кот м.", "весна' ж.", "мо'ре ср."};
+  for (const char* command : {"synonyms", "epithets", "explain"})
+    for (const char* head : heads) {
+      const std::string word = std::string(head).substr(0, std::string(head).find(' '));
+      std::string plain;
+      for (char c : word)
+        if (c != '\'') plain += c;
+      const Result r = real({command, plain});
+      EXPECT_EQ(r.exitCode, 0) << command << " " << plain << r.err;
+      EXPECT_EQ(r.out.rfind(stressed(head), 0), 0u) << command << " " << plain << "\n" << r.out;
+    }
 }
 
 TEST_F(RealSemanticCards, EpithetsWithTheirReverseEntries) {
@@ -213,6 +301,12 @@ TEST_F(RealSemanticCards, EpithetsWithTheirReverseEntries) {
   EXPECT_TRUE(r.has(stressed(", о'сень, "))) << r.out;
   // A noun asked in another form finds its entry.
   EXPECT_TRUE(real({"epithets", "осенью"}).has(stressed("золота'я"))) << r.out;
+  // An adjective of one vowel is one reverse entry, whether its nouns have it with a
+  // stressed ending ("зла'я вью'га") or in its own form ("злой смех").
+  r = real({"epithets", "злой"});
+  EXPECT_EQ(r.out.find("прил."), r.out.rfind("прил.")) << r.out;
+  EXPECT_TRUE(r.has(stressed("вью'га"))) << r.out;
+  EXPECT_TRUE(r.has("смех")) << r.out;
 }
 
 TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
@@ -225,4 +319,49 @@ TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
   EXPECT_TRUE(r.has("Поздней осенью.")) << r.out;
 }
 
+TEST_F(RealSemanticCards, CommonWordsHaveEpithetsAndSenses) {
+  // The words people look up first: the epithet card lists the adjectives of the noun
+  // itself and the explanation gives its own sense, not those of a shorter word or of
+  // another homograph ("море" is not "мор").
+  struct Case {
+    const char* word;
+    const char* epithet;
+    const char* sense;
+  } cases[] = {
+      {"ночь", "звёздная", "Часть суток от вечера до утра"},
+      {"вода", "роднико'вая", "Прозрачная жидкость, без цвета и запаха"},
+      {"кот", "пуши'стый", "Самец кошки"},
+      {"весна", "ра'нняя", "Время года между зимой и летом."},
+      {"море", "си'нее", "Большое пространство солёной воды"},
+  };
+  for (const Case& c : cases) {
+    const Result e = real({"epithets", c.word});
+    EXPECT_EQ(e.exitCode, 0) << c.word << e.err;
+    EXPECT_TRUE(e.has(stressed(c.epithet))) << c.word << "\n" << e.out;
+    const Result x = real({"explain", c.word});
+    EXPECT_EQ(x.exitCode, 0) << c.word << x.err;
+    EXPECT_TRUE(x.has(c.sense)) << c.word << "\n" << x.out;
+  }
+}
+
 }  // namespace
+
+// An entry that does not make its card is told in its place, naming the entry and the
+// file it is damaged in, in the page's own encoding.
+TEST_F(SemanticCards, AMalformedEntryIsToldWithItsFile) {
+  const fs::path dir = root / "malformed";
+  fs::create_directories(dir);
+  compileXmlDict<SemanticsLib::SynonymDict>(
+      dir, "rus_synonyms_all", "<Entry><Heading>ум</Heading><Sense><w>разум</Sense></Entry>");
+  for (const char* name : {"lyrvane", "rus_morph.dic"})
+    fs::copy_file(root / name, dir / name, fs::copy_options::overwrite_existing);
+  Result r;
+  static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+      LyrvaneCli::Testing::runProgram(dir / "lyrvane", {"synonyms", "ум"}, "", dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(
+      r.has("Статья «ум» не показана: она повреждена в файле словаря "
+            "«rus_synonyms_all.dic»."))
+      << r.out;
+  EXPECT_NE(r.err.find("rus_synonyms_all.dic"), std::string::npos) << r.err;
+}

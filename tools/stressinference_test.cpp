@@ -242,21 +242,43 @@ const TestParadigm kNeuter{{{"\xEE", "NOUN,inan,neut sing,nomn"},  // о
                             {"\xF3", "NOUN,inan,neut sing,datv"},
                             {"\xE0", "NOUN,inan,neut plur,nomn"},
                             {"\xE0\xEC", "NOUN,inan,neut plur,datv"}}};
+// A masculine in "-ий", whose plural is spelled as its locative, not its genitive.
+const TestParadigm kMasculineIj{{{"й"_w, "NOUN,inan,masc sing,nomn"},
+                                 {"я"_w, "NOUN,inan,masc sing,gent"},
+                                 {"ю"_w, "NOUN,inan,masc sing,datv"},
+                                 {"и"_w, "NOUN,inan,masc sing,loct"},
+                                 {"и"_w, "NOUN,inan,masc plur,nomn"},
+                                 {"ями"_w, "NOUN,inan,masc plur,ablt"}}};
+// A feminine in "-ия", whose genitive, dative and locative are one spelling.
+const TestParadigm kFeminineIja{{{"я"_w, "NOUN,inan,femn sing,nomn"},
+                                 {"и"_w, "NOUN,inan,femn sing,gent"},
+                                 {"и"_w, "NOUN,inan,femn sing,datv"},
+                                 {"ю"_w, "NOUN,inan,femn sing,accs"},
+                                 {"ей"_w, "NOUN,inan,femn sing,ablt"},
+                                 {"и"_w, "NOUN,inan,femn sing,loct"},
+                                 {"и"_w, "NOUN,inan,femn plur,nomn"}}};
 
 TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
   // The lexicon has one stress for "глаза", "руки", "слова", "окна", "мужчины" (the
   // genitive singular's); the nominative plural takes its own from the lexeme's other forms.
   AzTestFiles files =
-      azFiles({kMasculineA, kFeminine, kNeuter, kMasculineInA},
-              {{0, "глаз"_w}, {1, "рук"_w}, {2, "слов"_w}, {2, "окн"_w}, {3, "мужчин"_w}});
+      azFiles({kMasculineA, kFeminine, kNeuter, kMasculineInA, kMasculineIj, kFeminineIja},
+              {{0, "глаз"_w},
+               {1, "рук"_w},
+               {2, "слов"_w},
+               {2, "окн"_w},
+               {3, "мужчин"_w},
+               {4, "сценари"_w},
+               {5, "арми"_w}});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
-  StressLexicon lexicon =
-      lexiconOf({"гла'з"_w,    "гла'за"_w,   "гла'зу"_w,   "глаза'м"_w,  "рука'"_w,  "руки'"_w,
-                 "руке'"_w,    "ру'ку"_w,    "рука'м"_w,   "сло'во"_w,   "сло'ва"_w, "сло'ву"_w,
-                 "слова'м"_w,  "окно'"_w,    "окна'"_w,    "окну'"_w,    "о'кнам"_w, "мужчи'на"_w,
-                 "мужчи'ны"_w, "мужчи'не"_w, "мужчи'ну"_w, "мужчи'нам"_w});
+  StressLexicon lexicon = lexiconOf(
+      {"гла'з"_w,     "гла'за"_w,   "гла'зу"_w,   "глаза'м"_w,   "рука'"_w,     "руки'"_w,
+       "руке'"_w,     "ру'ку"_w,    "рука'м"_w,   "сло'во"_w,    "сло'ва"_w,    "сло'ву"_w,
+       "слова'м"_w,   "окно'"_w,    "окна'"_w,    "окну'"_w,     "о'кнам"_w,    "мужчи'на"_w,
+       "мужчи'ны"_w,  "мужчи'не"_w, "мужчи'ну"_w, "мужчи'нам"_w, "сцена'рий"_w, "сцена'рия"_w,
+       "сцена'рию"_w, "а'рмия"_w,   "а'рмии"_w,   "а'рмию"_w,    "а'рмией"_w});
   StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
   inference.run();
   const auto& s = inference.stresses();
@@ -266,11 +288,22 @@ TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
     std::size_t form;
     const char* expected;
   } cases[] = {
-      {0, "глаз"_w, 1, "гла'за"_w},     {0, "глаз"_w, 3, "глаза'"_w},  // masculine: on the ending
-      {1, "рук"_w, 1, "руки'"_w},       {1, "рук"_w, 4, "ру'ки"_w},  // feminine: as the accusative
-      {2, "слов"_w, 1, "сло'ва"_w},     {2, "слов"_w, 3, "слова'"_w},  // neuter: as the plural
-      {2, "окн"_w, 1, "окна'"_w},       {2, "окн"_w, 3, "о'кна"_w},
+      {0, "глаз"_w, 1, "гла'за"_w},
+      {0, "глаз"_w, 3, "глаза'"_w},  // masculine: on the ending
+      {1, "рук"_w, 1, "руки'"_w},
+      {1, "рук"_w, 4, "ру'ки"_w},  // feminine: as the accusative
+      {2, "слов"_w, 1, "сло'ва"_w},
+      {2, "слов"_w, 3, "слова'"_w},  // neuter: as the plural
+      {2, "окн"_w, 1, "окна'"_w},
+      {2, "окн"_w, 3, "о'кна"_w},
       {3, "мужчин"_w, 4, "мужчи'ны"_w},  // masculine declined as a feminine: as the accusative
+      // spelled as the locative, not the genitive: on the stem, as the whole singular
+      {4, "сценари"_w, 4, "сцена'рии"_w},
+      // one spelling for the oblique singular and the plural: each takes the stem
+      {5, "арми"_w, 1, "а'рмии"_w},
+      {5, "арми"_w, 2, "а'рмии"_w},
+      {5, "арми"_w, 5, "а'рмии"_w},
+      {5, "арми"_w, 6, "а'рмии"_w},
   };
   for (const Case& c : cases)
     EXPECT_EQ(marked(az, s, lexemeOf(az, c.paradigm, c.stem), c.form), c.expected) << c.expected;
@@ -465,6 +498,178 @@ TEST(StressInference, AMasculineNounOfTheVyPrefixAndOneSyllableStressesThePrefix
   EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "выключатель"_w), 0), "выключа'тель"_w);
   EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "вымпел"_w), 1), "вымпела'"_w);
   EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "высоцк"_w), 0), "");
+}
+
+TEST(StressInference, AReflexiveVerbFollowsItsTwinOutsideThePast) {
+  // Only the infinitives of "вспомнить" and "вспомниться" are known beyond the twin's
+  // forms: the reflexive's future and imperative take the twin's stress; its past, which
+  // may move onto the particle ("начался́" beside "на́чал"), is left to its own records.
+  const TestParadigm base{{{"ить"_w, "INFN,perf,tran"},
+                           {"ю"_w, "VERB,perf,tran sing,1per,futr,indc"},
+                           {"и"_w, "VERB,perf,tran sing,impr,excl"},
+                           {"ил"_w, "VERB,perf,tran masc,sing,past,indc"}}};
+  const TestParadigm reflexive{{{"иться"_w, "INFN,perf,intr"},
+                                {"юсь"_w, "VERB,perf,intr sing,1per,futr,indc"},
+                                {"ись"_w, "VERB,perf,intr sing,impr,excl"},
+                                {"ился"_w, "VERB,perf,intr masc,sing,past,indc"}}};
+  AzTestFiles files = azFiles({base, reflexive}, {{0, "вспомн"_w}, {1, "вспомн"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  const StressLexicon lexicon =
+      lexiconOf({"вспо'мнить"_w, "вспо'мню"_w, "вспо'мни"_w, "вспо'мнил"_w, "вспо'мниться"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t l = lexemeOf(az, 1, "вспомн"_w);
+  EXPECT_EQ(marked(az, s, l, 1), "вспо'мнюсь"_w);
+  EXPECT_EQ(marked(az, s, l, 2), "вспо'мнись"_w);
+  EXPECT_EQ(marked(az, s, l, 3), "");
+}
+
+TEST(StressInference, AVerbsPastFollowsItsRootUnderOtherPrefixes) {
+  // "жила" is the noun's record and "зажила" has none: both take the ending the verbs
+  // "прожила́", "ожила́", "пережила́" give the root; "вы́жила" keeps its prefix's stress.
+  const TestParadigm verb{{{"ть"_w, "INFN,impf,intr"},
+                           {"л"_w, "VERB,impf,intr masc,sing,past,indc"},
+                           {"ла"_w, "VERB,impf,intr femn,sing,past,indc"}}};
+  AzTestFiles files = azFiles(
+      {verb},
+      {{0, "жи"_w}, {0, "прожи"_w}, {0, "ожи"_w}, {0, "пережи"_w}, {0, "зажи"_w}, {0, "выжи"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf(
+      {"жи'ть"_w, "жи'л"_w, "жи'ла"_w, "прожила'"_w, "ожила'"_w, "пережила'"_w, "вы'жила"_w});
+  for (const char* w : {"прожила"_w, "ожила"_w, "пережила"_w, "выжила"_w}) lexicon.addClass(w, 4);
+  lexicon.addClass("жила"_w, 0);
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "жи"_w), 2), "жила'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "зажи"_w), 2), "зажила'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "выжи"_w), 2), "вы'жила"_w);
+}
+
+TEST(StressInference, APluralPersonSpelledAsAnImperativeFollowsThePluralPersons) {
+  // "хоти́те" and "дади́м" share their spelling with an imperative; their singular
+  // persons ("хо́чешь", "дам") stress another vowel than the plural ones do.
+  const TestParadigm want{{{"еть"_w, "INFN,impf,tran"},
+                           {"чу"_w, "VERB,impf,tran sing,1per,pres,indc"},
+                           {"чешь"_w, "VERB,impf,tran sing,2per,pres,indc"},
+                           {"им"_w, "VERB,impf,tran plur,1per,pres,indc"},
+                           {"ите"_w, "VERB,impf,tran plur,2per,pres,indc"},
+                           {"ят"_w, "VERB,impf,tran plur,3per,pres,indc"},
+                           {"ите"_w, "VERB,impf,tran plur,impr,excl"}}};
+  const TestParadigm give{{{"ть"_w, "INFN,perf,tran"},
+                           {"м"_w, "VERB,perf,tran sing,1per,futr,indc"},
+                           {"дим"_w, "VERB,perf,tran plur,1per,futr,indc"},
+                           {"дите"_w, "VERB,perf,tran plur,2per,futr,indc"},
+                           {"дут"_w, "VERB,perf,tran plur,3per,futr,indc"},
+                           {"дим"_w, "VERB,perf,tran sing,impr,incl"}}};
+  AzTestFiles files = azFiles({want, give}, {{0, "хот"_w}, {1, "да"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  const StressLexicon lexicon =
+      lexiconOf({"хоте'ть"_w, "хочу'"_w, "хо'чешь"_w, "хоти'м"_w, "хотя'т"_w, "хоти'те"_w,
+                 "да'ть"_w, "да'м"_w, "дади'м"_w, "дади'те"_w, "даду'т"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "хот"_w), 4), "хоти'те"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "да"_w), 2), "дади'м"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "да"_w), 5), "дади'м"_w);
+}
+
+TEST(StressInference, AComparativesOrShortFormsOwnRecordStandsAgainstThePattern) {
+  // Twenty other adjectives of the paradigm keep their stem stress in the short forms and
+  // the comparative; "сильный" moves it to the ending, as its records say.
+  const TestParadigm adjective{{{"ый"_w, "ADJF,Qual masc,sing,nomn"},
+                                {"ого"_w, "ADJF,Qual masc,sing,gent"},
+                                {"а"_w, "ADJS,Qual femn,sing"},
+                                {"ы"_w, "ADJS,Qual plur"},
+                                {"ее"_w, "COMP,Qual"}}};
+  std::vector<std::pair<int, std::string>> lexemes{{0, "сильн"_w}};
+  StressLexicon lexicon =
+      lexiconOf({"си'льный"_w, "си'льного"_w, "сильна'"_w, "сильны'"_w, "сильне'е"_w});
+  for (const char* first : {"б"_w, "в"_w, "г"_w, "д"_w, "ж"_w, "з"_w, "к"_w, "л"_w, "м"_w, "н"_w,
+                            "п"_w, "р"_w, "с"_w, "т"_w, "ф"_w, "х"_w, "ц"_w, "ч"_w, "ш"_w, "щ"_w}) {
+    const std::string stem = std::string(first) + "ерив"_w;  // stressed on its "и"
+    lexemes.emplace_back(0, stem);
+    for (const char* ending : {"ый"_w, "ого"_w, "а"_w, "ы"_w, "ее"_w})
+      lexicon.add(stem + ending, 3);
+  }
+  AzTestFiles files = azFiles({adjective}, lexemes);
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 2), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t l = lexemeOf(az, 0, "сильн"_w);
+  EXPECT_EQ(marked(az, s, l, 2), "сильна'"_w);
+  EXPECT_EQ(marked(az, s, l, 3), "сильны'"_w);
+  EXPECT_EQ(marked(az, s, l, 4), "сильне'е"_w);
+}
+
+TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
+  // "потолка́" gives "потоло́к"; "угла́" gives nothing ("у́гол" takes its stress back);
+  // "лети́т" gives "лети́шь"; "зовёшь" gives "зову́" against the noun's record "зо́ву".
+  const TestParadigm ok{{{"ок"_w, "NOUN,inan,masc sing,nomn"},
+                         {"ка"_w, "NOUN,inan,masc sing,gent"},
+                         {"ку"_w, "NOUN,inan,masc sing,datv"}}};
+  const TestParadigm ol{{{"ол"_w, "NOUN,inan,masc sing,nomn"},
+                         {"ла"_w, "NOUN,inan,masc sing,gent"},
+                         {"лу"_w, "NOUN,inan,masc sing,datv"}}};
+  const TestParadigm fly{{{"теть"_w, "INFN,impf,intr"},
+                          {"чу"_w, "VERB,impf,intr sing,1per,pres,indc"},
+                          {"тишь"_w, "VERB,impf,intr sing,2per,pres,indc"},
+                          {"тит"_w, "VERB,impf,intr sing,3per,pres,indc"}}};
+  const TestParadigm call{{{"вать"_w, "INFN,impf,tran"},
+                           {"ову"_w, "VERB,impf,tran sing,1per,pres,indc"},
+                           {"овёшь"_w, "VERB,impf,tran sing,2per,pres,indc"}}};
+  AzTestFiles files =
+      azFiles({ok, ol, fly, call}, {{0, "потол"_w}, {1, "уг"_w}, {2, "ле"_w}, {3, "з"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"потолка'"_w, "потолку'"_w, "угла'"_w, "углу'"_w, "лете'ть"_w,
+                                     "лечу'"_w, "лети'т"_w, "зо'ву"_w});
+  lexicon.addClass("зову"_w, 0);
+  std::vector<int> classOfTag(az.tags().size(), 0);
+  StressInference inference(az, lexicon, classOfTag, smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "потол"_w), 0), "потоло'к"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "уг"_w), 0), "");
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 2, "ле"_w), 2), "лети'шь"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 3, "з"_w), 1), "зову'"_w);
+}
+
+TEST(StressInference, AnImperativeDoesNotRefuteThePresentsRecord) {
+  // Twenty verbs of the paradigm stress their stem throughout; "бояться" stresses its
+  // present's ending, and its imperative "бо́йся" leans on the stem.
+  const TestParadigm verb{{{"яться"_w, "INFN,impf,intr"},
+                           {"юсь"_w, "VERB,impf,intr sing,1per,pres,indc"},
+                           {"йся"_w, "VERB,impf,intr sing,impr,excl"},
+                           {"йтесь"_w, "VERB,impf,intr plur,impr,excl"}}};
+  std::vector<std::pair<int, std::string>> lexemes{{0, "бо"_w}};
+  StressLexicon lexicon = lexiconOf({"боя'ться"_w, "бою'сь"_w, "бо'йся"_w, "бо'йтесь"_w});
+  for (const char* first : {"б"_w, "в"_w, "г"_w, "д"_w, "ж"_w, "з"_w, "к"_w, "л"_w, "м"_w, "н"_w,
+                            "п"_w, "р"_w, "с"_w, "т"_w, "ф"_w, "х"_w, "ц"_w, "ч"_w, "ш"_w, "щ"_w}) {
+    const std::string stem = std::string(first) + "ро"_w;  // stressed on its "о"
+    lexemes.emplace_back(0, stem);
+    for (const char* ending : {"яться"_w, "юсь"_w, "йся"_w, "йтесь"_w})
+      lexicon.add(stem + ending, 2);
+  }
+  AzTestFiles files = azFiles({verb}, lexemes);
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  EXPECT_EQ(marked(az, inference.stresses(), lexemeOf(az, 0, "бо"_w), 1), "бою'сь"_w);
 }
 
 TEST(FrequencyProxy, RanksFormsThenFallsBackOnTheLexicon) {

@@ -187,6 +187,57 @@ TEST(SynonymSource, AntonymsAreNoSynonymsAndTheSourceImports) {
   EXPECT_FALSE(has(maker.makeCard(0).c_str(), "sel")) << maker.makeCard(0).c_str();
 }
 
+TEST(SynonymSource, TheSupplementReplacesAHeadwordsEntriesOrAddsIt) {
+  std::vector<DataTools::SupplementEntry> ours;
+  std::string error;
+  ASSERT_TRUE(DataTools::readSupplement(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Dictionary><Body>\n"
+      "<Entry><Heading>знать</Heading>\n<Sense n=\"1\"><Labels><l>синоним</l></Labels>"
+      "<w>ве^дать</w></Sense></Entry>\n\n"
+      "<Entry><Heading>весёлый</Heading><Sense n=\"1\"><Labels><l>синоним</l></Labels>"
+      "<w>ра^достный</w></Sense></Entry>\n\n"
+      "<Entry><Heading>мо^ре</Heading><Sense n=\"1\"><Labels><l>сходный термин</l></Labels>"
+      "<w>океа^н</w></Sense></Entry>\n</Body></Dictionary>\n",
+      ours, error))
+      << error;
+  ASSERT_EQ(ours.size(), 3u);
+  EXPECT_EQ(ours[1].headword, "веселый");
+  EXPECT_EQ(ours[2].headword, "море");
+
+  TableReadings r;
+  MythesThesaurus t;
+  ASSERT_TRUE(
+      t.read("UTF-8\n"
+             "знать (гл.)|1\n(синоним)|уметь\n"
+             "весело|1\n(синоним)|радостно\n"
+             "знать (сущ.)|1\n(синоним)|аристократия\n"
+             "веселый|1\n(синоним)|весельчак\n"
+             "мор|1\n(синоним)|чума\n"));
+  DataTools::SynonymSourceStats stats;
+  const std::string xml = DataTools::makeSynonymSource(
+      t, r, "<DictDescription><Title>Синонимы</Title></DictDescription>", "s.xsl", stats, ours);
+  // Ours stands where the thesaurus's first entry of the headword stood; both homonyms of
+  // "знать" and the "веселый" without "ё" are gone; "море", new, comes last.
+  const std::size_t know = xml.find("<w>ве^дать</w>"), merry = xml.find("<w>ра^достный</w>"),
+                    gladly = xml.find("<w>радостно</w>"), plague = xml.find("<w>чума</w>"),
+                    sea = xml.find("<w>океа^н</w>");
+  ASSERT_NE(sea, std::string::npos) << xml;
+  EXPECT_TRUE(know < gladly && gladly < merry && merry < plague && plague < sea) << xml;
+  for (const char* gone : {"уметь", "аристократия", "весельчак", "hom="})
+    EXPECT_FALSE(has(xml, gone)) << gone;
+  EXPECT_EQ(stats.supplementEntries, 3);
+  EXPECT_EQ(stats.replacedEntries, 3);
+
+  // An entry left open is refused with its line, never dropped unseen.
+  ours.clear();
+  EXPECT_FALSE(DataTools::readSupplement(
+      "<Body>\n<Entry><Heading>кот</Heading>\n\n<Entry><Heading>пёс</Heading></Entry>", ours,
+      error));
+  EXPECT_EQ(error, "the entry at line 2 is not closed");
+  EXPECT_FALSE(DataTools::readSupplement("<Entry><Sense/></Entry>", ours, error));
+  EXPECT_EQ(error, "the entry at line 1 has no heading");
+}
+
 class MorphReadingsTest : public ::testing::Test {
  protected:
   void SetUp() override {

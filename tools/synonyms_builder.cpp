@@ -1,13 +1,17 @@
 // synonyms_builder: the XML source of the synonym dictionary from mythes-ru's thesaurus,
-// stressed by the grammatical dictionary; xmldict_build then compiles it.
-//   synonyms_builder --morph rus_morph.dic --info DESCRIPTION.xml THESAURUS.dat OUTPUT.xml
-// DESCRIPTION.xml (UTF-8) holds the DictDescription element. The lines of the thesaurus
+// stressed by the grammatical dictionary, with our own supplement merged in; xmldict_build
+// then compiles it.
+//   synonyms_builder --morph rus_morph.dic --info DESCRIPTION.xml [--supplement PART]...
+//                    THESAURUS.dat OUTPUT.xml
+// DESCRIPTION.xml (UTF-8) holds the DictDescription element; the PARTs (UTF-8, in order)
+// are the supplement's (resources/synonyms/). The lines of the thesaurus
 // that cannot be used are listed with their reasons; the output (Windows-1251, CR LF) is
 // replaced only when all went well.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "corelib/Alphabet.h"
 #include "morphology/MorphDict.h"
@@ -21,8 +25,8 @@ namespace {
 
 int usage() {
   std::fputs(
-      "usage: synonyms_builder --morph rus_morph.dic --info DESCRIPTION.xml THESAURUS.dat "
-      "OUTPUT.xml\n",
+      "usage: synonyms_builder --morph rus_morph.dic --info DESCRIPTION.xml "
+      "[--supplement PART]... THESAURUS.dat OUTPUT.xml\n",
       stderr);
   return 2;
 }
@@ -55,12 +59,15 @@ double percent(int part, int whole) { return whole > 0 ? 100.0 * part / whole : 
 
 int main(int argc, char** argv) {
   std::string morphPath, infoPath;
+  std::vector<std::string> supplementParts;
   int i = 1;
   for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
     if (std::strcmp(argv[i], "--morph") == 0)
       morphPath = argv[i + 1];
     else if (std::strcmp(argv[i], "--info") == 0)
       infoPath = argv[i + 1];
+    else if (std::strcmp(argv[i], "--supplement") == 0)
+      supplementParts.push_back(argv[i + 1]);
     else
       return usage();
   }
@@ -78,6 +85,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "synonyms_builder: %s holds no DictDescription element\n",
                  infoPath.c_str());
     return 1;
+  }
+  std::vector<DataTools::SupplementEntry> supplement;
+  for (const std::string& part : supplementParts) {
+    std::string text, error;
+    if (!DataTools::readFile(part, text)) {
+      std::fprintf(stderr, "synonyms_builder: cannot read %s\n", part.c_str());
+      return 1;
+    }
+    if (!DataTools::readSupplement(text, supplement, error)) {
+      std::fprintf(stderr, "synonyms_builder: %s: %s\n", part.c_str(), error.c_str());
+      return 1;
+    }
   }
   DataTools::MythesThesaurus thesaurus;
   const bool read = thesaurus.read(thesaurusText);
@@ -103,7 +122,7 @@ int main(int argc, char** argv) {
   std::string stylesheet = outputPath.substr(outputPath.rfind('/') + 1);
   stylesheet = stylesheet.substr(0, stylesheet.rfind('.')) + ".xsl";
   const std::string source =
-      DataTools::makeSynonymSource(thesaurus, readings, description, stylesheet, stats);
+      DataTools::makeSynonymSource(thesaurus, readings, description, stylesheet, stats, supplement);
   if (!writeReplacing(outputPath, withCrLf(Platform::utf8ToCp1251(source)))) {
     std::fprintf(stderr, "synonyms_builder: cannot write %s\n", outputPath.c_str());
     return 1;
@@ -116,12 +135,14 @@ int main(int argc, char** argv) {
       "headwords stressed %d (%.1f%%), with part of speech %d (%.1f%%)\n"
       "words in senses: %d, single words %d, stressed %d (%.1f%% of single words); "
       "words in phrases %d, stressed %d (%.1f%%)\n"
+      "supplement: %d entries, in place of %d entries of the thesaurus\n"
       "%s written in %.1f s\n",
       stats.entries, stats.mergedHeadwords, stats.homonyms, stats.senses, stats.antonymSenses,
       stats.repeatedLines, stats.stressedHeadwords, percent(stats.stressedHeadwords, stats.entries),
       stats.headwordsWithGram, percent(stats.headwordsWithGram, stats.entries), stats.words,
       stats.singleWords, stats.stressedWords, percent(stats.stressedWords, stats.singleWords),
       stats.phraseWords, stats.stressedPhraseWords,
-      percent(stats.stressedPhraseWords, stats.phraseWords), outputPath.c_str(), seconds);
+      percent(stats.stressedPhraseWords, stats.phraseWords), stats.supplementEntries,
+      stats.replacedEntries, outputPath.c_str(), seconds);
   return 0;
 }

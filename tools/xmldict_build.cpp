@@ -66,7 +66,10 @@ std::string convertSources(const std::vector<std::string>& sources, const Tempor
       return {};
     }
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    // Entries are blocks between blank lines: a part that ends right after its last
+    // entry must not join it to the next part's first.
     if (!utf8.empty() && utf8.back() != '\n') utf8 += '\n';
+    if (utf8.size() > 1 && utf8[utf8.size() - 2] != '\n') utf8 += '\n';
     utf8 += text;
   }
   if (utf8.rfind(kUtf8Prologue, 0) != 0) {

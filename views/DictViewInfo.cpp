@@ -10,6 +10,7 @@
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/Toolbars.h"
 #include "controls/WordListColumns.h"
+#include "corelib/ActiveHtml.h"
 #include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
 #include "dictlib/dictionary/DictInfo.h"
@@ -145,6 +146,8 @@ bool CDictView::ShowDictionaryAbout(const StrEx& text) {
   toolBar->SetTitle(GetViewTitle());
   card->ClearBody();
   StrEx html = GetDictionaryInfoHtml(text);
+  // A description is the dictionary maker's HTML.
+  CoreLib::removeActiveHtml(html);
   FixHtmlForLegacyBrowser(html);
   card->AppendHtml(html);
   SetInputWord(pageWord(dictionaryAbout));

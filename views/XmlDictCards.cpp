@@ -3,12 +3,14 @@
 #include <stdexcept>
 
 #include "controls/LegacyHtmlFilter.h"
+#include "corelib/ActiveHtml.h"
 #include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
 #include "dictlib/textdict/DictEntries.h"
 #include "morphology/LemmaEntryMorphology.h"
 #include "morphology/Lemmas.h"
 #include "platform/Cp1251Literal.h"
+#include "platform/Encoding.h"
 #include "semantics/HtmlEntryMaker.h"
 #include "semantics/XmlDocument.h"
 
@@ -132,6 +134,8 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
         } catch (const std::invalid_argument& error) {
           card = failedCard(e->key, error.what());
         }
+        // The card is the dictionary's stylesheet's work, which a third party may write.
+        CoreLib::removeActiveHtml(card);
         if (options.legacyFilter) FixHtmlForLegacyBrowser(card);
         cards += card;
         ++page.cardCount;
@@ -144,6 +148,24 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
     }
   }
   return page;
+}
+
+StrEx FailureText(const Failure& failure) {
+  const std::size_t slash = failure.path.rfind(u'/');
+  const std::string name = Platform::utf16ToCp1251(
+      slash == std::u16string::npos ? failure.path : failure.path.substr(slash + 1));
+  return CoreLib::formatString(
+      CoreLib::loadLangString(failure.message, CoreLib::LangNotSet).c_str(), name.c_str());
+}
+
+StrEx FailureHtml(const std::vector<Failure>& failures) {
+  StrEx html;
+  for (const Failure& f : failures) {
+    html += "<div class='msg'><div class='header'>";
+    html += CoreLib::htmlEscape(FailureText(f).c_str());
+    html += "</div></div>\n";
+  }
+  return html;
 }
 
 int StepDetailItem(const bool (&enabled)[kDetailLevels], int selected, int step) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "corelib/Array.h"
@@ -84,6 +85,18 @@ struct Page {
 // entries for it gives its cards. A card that fails is shown as a short message in its
 // place; the others are not lost.
 Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOptions& options);
+
+// A dictionary of the view that failed: its file did not load, or its data proved damaged
+// while a query read it. `message` is the string-table message naming the file.
+struct Failure {
+  std::u16string path;
+  unsigned message = 0;
+};
+// The messages of the failed dictionaries ("Словарь «name» не прочитан..."), one block
+// each, as the card shows them above the cards that the other dictionaries still give.
+CoreLib::StrEx FailureHtml(const std::vector<Failure>& failures);
+// The message of one failure as plain text, in the interface language (Windows-1251).
+CoreLib::StrEx FailureText(const Failure& failure);
 
 // The detail item after (step 1) or before (step -1) the selected one that is enabled;
 // -1 when there is none.

@@ -8,14 +8,17 @@
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
+#include "appdata/UserNotices.h"
 #include "controls/ExceptionBoundary.h"
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/ListCtrlEx.h"
 #include "controls/WordListColumns.h"
+#include "corelib/ActiveHtml.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/settings/GeneralSettings.h"
 #include "platform/Encoding.h"
+#include "platform/File.h"
 #include "semantics/HtmlEntryMaker.h"
 #include "semantics/SemanticDicts.h"
 
@@ -24,6 +27,11 @@ using Word = CWordView::Word;
 namespace {
 
 enum : unsigned {
+  // The messages of dictionaries that failed.
+  kDamaged = 1760,
+  kMorphNotRead = 1766,
+  kNotReadOthersShown = 1768,
+  kNotReadNoOthers = 1770,
   kAboutDictionary = 15,    // "О словаре"
   kAboutDictionaries = 16,  // "О словарях"
   kReverseEntries = 57844,  // "Обратные статьи"
@@ -149,6 +157,15 @@ void CXmlDictView::OnInputTextChanged() {
   followedLink.clear();
   CDictView::OnInputTextChanged();
   EnableCardOptions(true);
+}
+
+bool CXmlDictView::ShowSearchList() {
+  if (!CDictView::ShowSearchList()) return false;
+  // Words that are only near the typed one are offered, not taken: Enter must not swap
+  // the user's word for another, so no row stands focused for it.
+  if (suggestions && !suggestions->answersQuery() && !cardShown && !list->IsEmpty())
+    list->SetSelectedAndFocused(0, false);
+  return true;
 }
 
 // --- The panel ---
@@ -318,15 +335,30 @@ void CXmlDictView::UpdateListVisibility() {
 // --- Dictionaries and their descriptions ---
 
 bool CXmlDictView::CheckDictionaryAvailable() {
-  if (morphDict && !morphDict->isLoaded())
-    morphDict->loadFromFile(CoreLib::getModuleRelativePath(u"rus_morph.dic"));
+  // Failures stay known across checks: a dictionary that failed is not tried again, and a
+  // view left without dictionaries is checked again on every activation.
+  auto fail = [this](const std::u16string& path, unsigned message) {
+    for (const XmlDictCards::Failure& f : failures)
+      if (f.path == path) return;
+    failures.push_back({path, message});
+  };
+  if (morphDict && !morphDict->isLoaded()) {
+    const std::u16string path = CoreLib::getModuleRelativePath(u"rus_morph.dic");
+    if (!morphDict->loadFromFile(path)) fail(path, kMorphNotRead);
+  }
   const CoreLib::Array<CoreLib::StrEx>& files = GetAppSettings().GetDictionaryFiles(dictType);
   Dictionaries loaded;
+  std::vector<std::u16string> notLoaded;
   for (int i = 0; i < dictionaries.getSize() && i < files.getSize(); ++i) {
     const CoreLib::CPtr<SemanticsLib::XmlDict>& dict = dictionaries[i];
-    if (!dict->isLoaded() && !dict->loadFromFile(CoreLib::getModuleRelativePath(
-                                 Platform::cp1251ToUtf16(files[i].c_str()))))
+    const std::u16string path =
+        CoreLib::getModuleRelativePath(Platform::cp1251ToUtf16(files[i].c_str()));
+    if (!dict->isLoaded() && !dict->loadFromFile(path)) {
+      // A file the settings list that was never installed is no failure; one that is
+      // there and does not load is.
+      if (Platform::pathExists(Platform::utf16ToUtf8(path))) notLoaded.push_back(path);
       continue;
+    }
     if (morphDict && morphDict->isLoaded()) dict->setMorphDict(morphDict.get());
     const CoreLib::StrEx& css = dict->getCss();
     if (!css.isEmpty())
@@ -335,13 +367,23 @@ bool CXmlDictView::CheckDictionaryAvailable() {
       card->AddStyleSheet(dict->getCssFilePath());
     loaded.add(dict);
   }
+  for (const std::u16string& path : notLoaded)
+    fail(path, loaded.isEmpty() ? kNotReadNoOthers : kNotReadOthersShown);
+  // Told once in the window, too: a view whose every dictionary failed leaves the list.
+  for (const XmlDictCards::Failure& f : failures)
+    UserNotices::Instance().Post(Platform::utf16ToUtf8(f.path),
+                                 Platform::cp1251ToUtf8(XmlDictCards::FailureText(f).c_str()));
   // A dictionary that did not load answers no query: the searches see only the others.
   dictionaries.removeAll();
   for (const auto& d : loaded) dictionaries.add(d);
   suggestions =
       new SemanticsLib::SuggestedWords(SemanticsLib::makeTextDictArray(dictionaries), 100);
   suggestions->setShowReferenceEntries(referenceEntries);
-  searchList = CoreLib::CPtr<DictLib::ResultWords>(suggestions.get());
+  // With nothing to suggest from, a query's card is the message of what failed, which a
+  // search list would replace.
+  searchList = dictionaries.isEmpty() && !failures.empty()
+                   ? CoreLib::CPtr<DictLib::ResultWords>()
+                   : CoreLib::CPtr<DictLib::ResultWords>(suggestions.get());
   list->SetWords(suggestions.get(), true);
   if (!dictionaries.isEmpty()) {
     history->SetDictionary(dictionaries[0].get());
@@ -351,6 +393,20 @@ bool CXmlDictView::CheckDictionaryAvailable() {
   if (expandLinksCheck) expandLinksCheck->setVisible(AnyLinkExpansion());
   OnInputTextChanged();
   return !dictionaries.isEmpty();
+}
+
+bool CXmlDictView::NoteDamagedDictionaries() {
+  bool added = false;
+  auto note = [&](const DictLib::Dict* dict) {
+    if (!dict || !dict->isDamaged()) return;
+    for (const XmlDictCards::Failure& f : failures)
+      if (f.path == dict->getPath()) return;
+    failures.push_back({dict->getPath(), kDamaged});
+    added = true;
+  };
+  note(morphDict.get());
+  for (const auto& d : dictionaries) note(d.get());
+  return added;
 }
 
 CoreLib::StrEx CXmlDictView::GetDictionaryTitle() {
@@ -374,6 +430,8 @@ bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
   SetCardKind(5);
   SetCardShown(true);
   CoreLib::StrEx html = GetDictionaryInfoHtml(name);
+  // A description is the dictionary maker's HTML.
+  CoreLib::removeActiveHtml(html);
   FixHtmlForLegacyBrowser(html);
   card->SetWords(nullptr, false);
   card->ClearBody();
@@ -441,7 +499,18 @@ bool CXmlDictView::ExecuteQuery() {
   card->SetWords(nullptr, false);
 
   const Word query = GetInputWord();
+  if (dictionaries.isEmpty()) {
+    if (failures.empty()) return false;
+    CoreLib::StrEx header;
+    for (const XmlDictCards::Failure& f : failures) {
+      if (!header.isEmpty()) header += "<br>";
+      header += CoreLib::htmlEscape(XmlDictCards::FailureText(f).c_str());
+    }
+    ShowMessageCard(DictLib::MessageType::error, header, CoreLib::StrEx(), CoreLib::StrEx());
+    return false;
+  }
   const XmlDictCards::Keys keys = XmlDictCards::FindEntries(dictionaries, query, followedLink);
+  NoteDamagedDictionaries();
   if (keys.keys.empty()) return false;
   // The history keeps the query as it was asked.
   historyWord = query;
@@ -451,8 +520,11 @@ bool CXmlDictView::ExecuteQuery() {
   options.detailLevel = detailLevel < XmlDictCards::kDetailLevels ? detailLevel : 3;
   options.expandLinks = expandLinks;
   options.accentMode = int(card->GetAccentMode());
-  const XmlDictCards::Page page = XmlDictCards::BuildCards(
+  XmlDictCards::Page page = XmlDictCards::BuildCards(
       XmlDictCards::QueryDictionaries(dictionaries, followedLink.target), keys, options);
+  NoteDamagedDictionaries();
+  // The cards the others still give, under the names of the dictionaries that failed.
+  if (!failures.empty()) page.html.insert(0, XmlDictCards::FailureHtml(failures).c_str());
 
   card->ClearBody();
   card->AppendHtml(page.html);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <cstdint>
+#include <vector>
 
 #include "corelib/Array.h"
 #include "corelib/FastObject.h"
@@ -46,6 +47,7 @@ class CXmlDictView : public CDictView, public IFilterPanelOwner {
   // --- Overrides ---
   void UpdateMenuPopup(QMenu* popup, int index, bool system) override;
   void OnInputTextChanged() override;
+  bool ShowSearchList() override;
   void AttachFilterControls() override;
   void UpdateFilterCounts() override;
   CoreLib::StrEx GetDictionaryTitle() override;
@@ -88,6 +90,8 @@ class CXmlDictView : public CDictView, public IFilterPanelOwner {
   CListCtrlEx* GetDetailList() const { return detailList; }
   QAbstractButton* GetExpandLinksCheck() const { return expandLinksCheck; }
   QAbstractButton* GetReferenceEntriesCheck() const { return referenceCheck; }
+  // The dictionaries that failed: not loaded, or found damaged by a query.
+  const std::vector<XmlDictCards::Failure>& GetFailures() const { return failures; }
   // The detail levels the last page had content for (bit n: level n).
   std::uint8_t GetFoundLevels() const { return foundLevels; }
 
@@ -106,6 +110,9 @@ class CXmlDictView : public CDictView, public IFilterPanelOwner {
   bool AnyLinkExpansion() const;
   // Reruns the query when the card is shown, else sends the focus to the input.
   void RequeryOrFocus();
+  // Adds the dictionaries (and the grammatical one) whose reads met damage to the
+  // failures; whether one was new.
+  bool NoteDamagedDictionaries();
 
   CoreLib::CPtr<DictLib::MorphDict> morphDict;
   CoreLib::CPtr<DictLib::ResultWords> resultWords;
@@ -115,6 +122,7 @@ class CXmlDictView : public CDictView, public IFilterPanelOwner {
   bool referenceEntries = true;
   XmlDictCards::FollowedLink followedLink;
   std::uint8_t foundLevels = 0;
+  std::vector<XmlDictCards::Failure> failures;
   QPointer<CDictDialogBar> panel;
   int attachedPanelId = 0;
   QPointer<QLabel> cardLabel;

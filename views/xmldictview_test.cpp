@@ -6,8 +6,18 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "appdata/AppSettings.h"
+#include "appdata/UserNotices.h"
+#include "controls/HtmlWordListCtrl.h"
 #include "controls/ListCtrlEx.h"
+#include "corelib/Shell.h"
+#include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
+#include "semantics/SemanticDicts.h"
 #include "semantics/semtest_util.h"
 
 namespace {
@@ -102,6 +112,93 @@ TEST(CardView, TheFirstRowUnderAnEmptyInputOpensTheDescription) {
   EXPECT_FALSE(view.QueryListItem(0));
   EXPECT_TRUE(view.IsDictionaryAboutShown());
   EXPECT_EQ(view.GetWordEdit()->text(), QStringLiteral("О словарях"));
+}
+
+// A dictionary of the view that does not load is named where the user looks: told once in
+// the window, and above the cards the others still give; when none loads, a query's card
+// is the message itself, never an empty card.
+class DamagedCardDictionaries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    semtest::writeCp1251(dir.path("good.xml"),
+                         semtest::xmlSource("Синонимы", {"<Entry><Heading>кот</Heading><Sense>"
+                                                         "<w>котофей</w></Sense></Entry>"}));
+    CoreLib::CPtr<SemanticsLib::SynonymDict> source(new SemanticsLib::SynonymDict);
+    ASSERT_TRUE(source->loadFromText(dir.path16("good.xml")));
+    ASSERT_TRUE(source->saveToFile(dir.path16("good.dic")));
+    std::ifstream in(dir.path("good.dic"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(dir.path("cut.dic"), std::ios::binary) << bytes;
+    for (const auto& f : GetAppSettings().GetDictionaryFiles(DictLib::DictType::synonyms))
+      files.add(f);
+    UserNotices::Instance().Reset();
+  }
+  void TearDown() override {
+    auto& list = GetAppSettings().GetDictionaryFiles(DictLib::DictType::synonyms);
+    list.removeAll();
+    for (const auto& f : files) list.add(f);
+    UserNotices::Instance().Reset();
+  }
+
+  // The settings list the files, named from the program folder as the settings name them.
+  void List(std::initializer_list<const char*> names) {
+    const std::filesystem::path program =
+        Platform::utf16ToUtf8(CoreLib::getModuleRelativePath(u""));
+    auto& list = GetAppSettings().GetDictionaryFiles(DictLib::DictType::synonyms);
+    list.removeAll();
+    for (const char* name : names)
+      list.add(CoreLib::StrEx(
+          std::filesystem::relative(std::filesystem::path(dir.path(name)), program).c_str()));
+  }
+
+  static std::string Body(CXmlDictView& view) {
+    return Platform::cp1251ToUtf8(view.GetCard()->BodyHtml().c_str());
+  }
+
+  Platform::Testing::TempDir dir{"lyrvane_damaged_cards_"};
+  CoreLib::Array<CoreLib::StrEx> files;
+};
+
+TEST_F(DamagedCardDictionaries, TheOthersAnswerUnderTheNameOfTheOneThatFailed) {
+  List({"good.dic", "cut.dic", "never_installed.dic"});
+  CSynonymView view(nullptr, nullptr);
+  view.InitialUpdate();
+  EXPECT_TRUE(view.CheckDictionaryAvailable());
+  ASSERT_EQ(view.GetDictionaries().getSize(), 1);
+  const auto notices = UserNotices::Instance().Take();
+  ASSERT_EQ(notices.size(), 1u) << "a file never installed is no failure";
+  EXPECT_EQ(notices[0].text,
+            "Словарь «cut.dic» не прочитан: файл повреждён или это не файл. "
+            "Статьи показаны из остальных словарей.");
+
+  ASSERT_TRUE(view.SetInputWord(word("кот")));
+  ASSERT_TRUE(view.RunQuery(false));
+  const std::string body = Body(view);
+  EXPECT_NE(body.find("Словарь «cut.dic» не прочитан"), std::string::npos) << body;
+  EXPECT_NE(body.find("котофей"), std::string::npos) << body;
+  EXPECT_LT(body.find("cut.dic"), body.find("котофей")) << body;
+}
+
+TEST_F(DamagedCardDictionaries, WithNoneLoadedTheCardIsTheMessage) {
+  List({"cut.dic"});
+  CSynonymView view(nullptr, nullptr);
+  view.InitialUpdate();
+  EXPECT_FALSE(view.CheckDictionaryAvailable());
+  EXPECT_EQ(UserNotices::Instance().Take().size(), 1u);
+  // Checked by another view again: told once.
+  EXPECT_FALSE(view.CheckDictionaryAvailable());
+  EXPECT_TRUE(UserNotices::Instance().Take().empty());
+
+  ASSERT_TRUE(view.SetInputWord(word("кот")));
+  EXPECT_FALSE(view.RunQuery(false));
+  EXPECT_TRUE(view.IsCardShown());
+  EXPECT_EQ(view.GetCardKind(), std::uint8_t(DictLib::MessageType::error));
+  const std::string body = Body(view);
+  EXPECT_NE(body.find("Словарь «cut.dic» не прочитан: файл повреждён или это не файл. "
+                      "Установите словарь заново."),
+            std::string::npos)
+      << body;
 }
 
 }  // namespace

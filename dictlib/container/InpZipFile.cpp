@@ -138,7 +138,7 @@ bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
   if (!readInt32(count) || !readInt32(reserved))
     return _failStructure("the component table is cut short", tocOffset);
   _reserved = reserved;
-  if (count < 1) return true;
+  if (count < 1) return _readChecksums();
   // A bit per key: a damaged table of many entries must not cost quadratic time.
   auto seen = std::make_unique<std::bitset<0x10000>>();
   std::uint32_t running = 0;
@@ -156,6 +156,54 @@ bool CInpZipFile::_openChecked(std::uint32_t signature, std::uint32_t flags) {
     if (c.key > _maxKey) _maxKey = c.key;
     _components.add(c);
   }
+  // A writer of checksums writes exactly its entries: an entry dropped from the count
+  // would otherwise hide the checksums themselves.
+  if ((_flags | _reserved) & flagBlockChecksums &&
+      _blocks[n - 1].size != 8 + 4 * std::uint64_t(count))
+    return _failStructure("the component table has bytes past its entries", tocOffset);
+  return _readChecksums();
+}
+
+bool CInpZipFile::_readChecksums() {
+  // Verified whenever they are there: a flag flipped off must not switch the check off.
+  const int index = findComponent(checksumComponent);
+  if (index < 0) {
+    // Both the header and the component table say whether there are any, so one flipped
+    // bit cannot make a file with checksums pass for one without.
+    if ((_flags | _reserved) & flagBlockChecksums)
+      return _failStructure("the block checksums are missing", 16);
+    return true;
+  }
+  const ComponentEntry& c = _components[index];
+  const std::uint32_t covered = c.startBlk;
+  if (getComponentSize(index) != 8 + 4 * std::uint64_t(covered))
+    return _failStructure("the block checksums do not fit the blocks", _blocks[c.startBlk].offset);
+  // Read block by block, so neither the meter of the open nor the read position moves.
+  std::string bytes;
+  CoreLib::HeapBuffer buffer(CoreLib::PrivateHeap::processHeap(), 0);
+  for (std::uint32_t b = c.startBlk; b < c.startBlk + c.blkCount; ++b) {
+    growBuffer(buffer, _blocks[b].size, false);
+    if (!_inflateBlock(int(b), buffer.data())) return false;
+    bytes.append(reinterpret_cast<const char*>(buffer.data()), _blocks[b].size);
+  }
+  if (le32(reinterpret_cast<const std::uint8_t*>(bytes.data())) != covered)
+    return _failStructure("the block checksums do not fit the blocks", _blocks[c.startBlk].offset);
+  std::vector<std::uint32_t> sums(covered);
+  for (std::uint32_t k = 0; k < covered; ++k)
+    sums[k] = le32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 4 + 4 * k);
+  // The component table's own check: a key or count changed and packed again would
+  // otherwise hide a component or move its blocks.
+  const int last = getBlockCount() - 1;
+  growBuffer(buffer, _blocks[last].size, false);
+  if (!_inflateBlock(last, buffer.data())) return false;
+  if (static_cast<std::uint32_t>(crc32(0L, buffer.data(), _blocks[last].size)) !=
+      le32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 4 + 4 * std::size_t(covered)))
+    return _failStructure("the component table does not match its checksum", _blocks[last].offset);
+  _checksums = std::move(sums);
+  // The checksums belong to the container, not to its user: the component table shows
+  // the components the writer's user wrote, as in a file without them.
+  for (int k = index; k + 1 < _components.getSize(); ++k) _components[k] = _components[k + 1];
+  _components.setSize(_components.getSize() - 1, false);
   return true;
 }
 
@@ -205,11 +253,15 @@ bool CInpZipFile::_inflateBlock(int i, std::uint8_t* dest) {
   } else if (b.zipSize == b.size) {
     ok = readExact(_file, dest, b.size);
   }
+  const bool unpacked = ok;
+  if (ok && std::size_t(i) < _checksums.size())
+    ok = static_cast<std::uint32_t>(crc32(0L, dest, b.size)) == _checksums[std::size_t(i)];
   if (ok) return true;
   if (_damagedBlock < 0) _damagedBlock = i;
   // The most concrete reason there is: it replaces a vaguer one recorded before.
   _failure = ReadFailure();
-  const std::string check = "block " + std::to_string(i) + " does not unpack";
+  const std::string check = "block " + std::to_string(i) +
+                            (unpacked ? " does not match its checksum" : " does not unpack");
   const int component = _componentOfBlock(i);
   if (component < 0) return _failStructure(check.c_str(), b.offset);
   return failAt(check.c_str(), component,

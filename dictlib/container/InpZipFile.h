@@ -109,6 +109,8 @@ class CInpZipFile : public CZipFile {
   friend class COutZipFile;  // copies blocks straight out of the block buffer
 
   bool _openChecked(std::uint32_t signature, std::uint32_t flags);
+  // The block checksums, when the header's flag says they are there.
+  bool _readChecksums();
   bool _loadBlock(int i);
   bool _inflateBlock(int i, std::uint8_t* dest);
   std::uint32_t _readRaw(void* dest, std::uint32_t n);

@@ -122,6 +122,7 @@ void COutZipFile::_closeBlock() {
     throw Platform::FileError(Platform::FileError::Cause::diskFull, EFBIG,
                               CoreLib::toSystemPath(_targetPath));
   _file.write(out, zipSize);
+  _checksums.push_back(static_cast<std::uint32_t>(crc32(0L, src, n)));
   BlockEntry entry = _pending;
   entry.zipSize = zipSize;
   _blocks.add(entry);
@@ -381,6 +382,31 @@ void COutZipFile::close() {
 void COutZipFile::_finish() {
   endComponent();
   _closeBlock();
+  // A file that took key 0 as a component of its own goes unchecked.
+  if (findComponent(checksumComponent) < 0) {
+    const std::uint32_t covered = static_cast<std::uint32_t>(_blocks.getSize());
+    // The component table as it will be written, with this component's one block last.
+    std::string table;
+    auto put32 = [](std::string& s, std::uint32_t v) {
+      for (int k = 0; k < 4; ++k) s += static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    put32(table, static_cast<std::uint32_t>(_components.getSize() + 1));
+    put32(table, flagBlockChecksums);
+    for (int i = 0; i < _components.getSize(); ++i) {
+      const ComponentEntry& c = _components.itemAt(i);
+      put32(table, std::uint32_t(c.key) | std::uint32_t(c.blkCount) << 16);
+    }
+    put32(table, std::uint32_t(checksumComponent) | 1u << 16);
+    std::string sums;
+    put32(sums, covered);
+    for (std::uint32_t b = 0; b < covered; ++b) put32(sums, _checksums[b]);
+    put32(sums, static_cast<std::uint32_t>(
+                    crc32(0L, reinterpret_cast<const Bytef*>(table.data()), uInt(table.size()))));
+    beginComponent(checksumComponent);
+    writeFromMemory(ItemSpan(sums.data(), static_cast<std::uint32_t>(sums.size())), true);
+    endComponent();
+    _flags |= flagBlockChecksums;
+  }
   if (_blocks.isEmpty()) {
     // A container needs a block besides its component table; one raw byte that no
     // component owns keeps a file without data readable.
@@ -394,7 +420,8 @@ void COutZipFile::_finish() {
   std::uint8_t word[4];
   putLe32(word, static_cast<std::uint32_t>(_components.getSize()));
   _append(word, 4);
-  putLe32(word, 0);
+  // The component table marks the checksums as the header does (see CInpZipFile).
+  putLe32(word, _flags & flagBlockChecksums);
   _append(word, 4);
   for (int i = 0; i < _components.getSize(); ++i) {
     const ComponentEntry& c = _components.itemAt(i);

@@ -29,6 +29,7 @@ void CZipFile::reset() {
   _components.removeAll();
   _length = _unzipLength = _tableOffset = _flags = _reserved = _position = 0;
   _maxKey = 0;
+  _checksums.clear();
 }
 
 void CZipFile::growBuffer(CoreLib::HeapBuffer& buffer, std::uint64_t n, bool keepContents) {

@@ -12,11 +12,22 @@
 //
 // Block N-1 is the component table: u32 count, u32 reserved, then per component u16 key,
 // u16 blkCount. Components occupy consecutive blocks in table order from block 0.
+//
+// With flag flagBlockChecksums in the header and in the component table's reserved word,
+// component checksumComponent (key 0, the last one)
+// holds u32 M, then the CRC-32 of the unpacked bytes of each of the M blocks before it,
+// then the CRC-32 of the component table's unpacked bytes:
+// a block changed and packed again unpacks without a zlib error, and a block stored raw
+// has no check of its own. Readers verify every unpacked block against it whenever the
+// component is there (the flag only tells that it must be); files written
+// before it are read as they always were, and their readers take the extra component for
+// one they do not know.
 // CInpZipFile reads, COutZipFile writes; this class holds what both need.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "corelib/BufFile.h"
 #include "corelib/FastArray.h"
@@ -58,6 +69,9 @@ class CZipFile : public CoreLib::CBufFile {
     std::uint8_t itemSize = 1;
     std::uint64_t byteLength() const { return std::uint64_t(count) * itemSize; }
   };
+
+  static constexpr std::uint32_t flagBlockChecksums = 1;
+  static constexpr std::uint16_t checksumComponent = 0;
 
   // The block table lives on `heap`; the buffers and the component table on the process
   // heap.
@@ -107,6 +121,8 @@ class CZipFile : public CoreLib::CBufFile {
   CoreLib::HeapBuffer _zipBuffer;
   CoreLib::FastArray<ComponentEntry> _components;
   std::uint16_t _maxKey = 0;
+  // The CRC-32 of each block's unpacked bytes, by block (flagBlockChecksums).
+  std::vector<std::uint32_t> _checksums;
 };
 
 }  // namespace DictLib

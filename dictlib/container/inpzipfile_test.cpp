@@ -199,7 +199,8 @@ TEST_F(InpZipFileTest, ComponentStartingBeyondSixteenBitsOfBlocks) {
 
 TEST_F(InpZipFileTest, SignatureAndFlags) {
   CInpZipFile r;
-  std::string image = buildImage(sig, {{"a", false}, {componentTable({}), false}}, 0x5);
+  // Feature bits other than the block checksums' (bit 0, which asks for their component).
+  std::string image = buildImage(sig, {{"a", false}, {componentTable({}), false}}, 0x6);
   EXPECT_TRUE(openImage(r, image, sig, 0x4));
   EXPECT_EQ(r.getComponentCount(), 0) << "a container with blocks but no components";
   EXPECT_FALSE(r.open(tmp.path16("c.dic"), sig)) << "already open";
@@ -207,7 +208,7 @@ TEST_F(InpZipFileTest, SignatureAndFlags) {
   EXPECT_TRUE(openImage(r, image, CInpZipFile::anySignature));
   r.close();
   EXPECT_FALSE(openImage(r, image, 0x03931B62));
-  EXPECT_FALSE(openImage(r, image, sig, 0x2));
+  EXPECT_FALSE(openImage(r, image, sig, 0x8));
   EXPECT_FALSE(r.open(tmp.path16("missing.dic"), sig));
 }
 

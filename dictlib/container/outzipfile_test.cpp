@@ -1,6 +1,7 @@
 #include "dictlib/container/OutZipFile.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <random>
@@ -391,18 +392,31 @@ TEST_F(OutZipFileTest, ComponentTableLayout) {
   std::string bytes = readFile(tmp.path("out.dic"));
   EXPECT_EQ(get32(bytes, 0), 0x02931AFEu);
   EXPECT_EQ(get32(bytes, 4), bytes.size());
-  EXPECT_EQ(get32(bytes, 16), 0u);
+  EXPECT_EQ(get32(bytes, 16), CZipFile::flagBlockChecksums);
   std::size_t table = get32(bytes, 12);
-  ASSERT_EQ(get32(bytes, table), 3u) << "two data blocks and the component table";
-  EXPECT_EQ(get32(bytes, 8), 3 + 3 + 20 + 4 + 8 * 3u);
+  ASSERT_EQ(get32(bytes, table), 4u)
+      << "two data blocks, the block checksums and the component table";
+  EXPECT_EQ(get32(bytes, 8), 3 + 3 + (4 + 4 * 2 + 4) + 24 + 4 + 8 * 4u);
   CInpZipFile r;
   ASSERT_TRUE(r.open(path(), CInpZipFile::anySignature));
-  // The component table as the reader inflates it: count, reserved, key and count each.
+  // The component table as the reader inflates it: count, reserved, key and count each;
+  // the checksums of the two data blocks last, under key 0.
   ASSERT_TRUE(r.selectBlock(0));
-  std::string expected = componentTable({{5, 1}, {3, 0}, {400, 1}});
+  std::string expected =
+      componentTable({{5, 1}, {3, 0}, {400, 1}, {0, 1}}, CZipFile::flagBlockChecksums);
   std::string got(expected.size(), '\0');
-  ASSERT_TRUE(r.loadBlockTo(2, CZipFile::ItemSpan(got.data(), std::uint32_t(got.size()))));
+  ASSERT_TRUE(r.loadBlockTo(3, CZipFile::ItemSpan(got.data(), std::uint32_t(got.size()))));
   EXPECT_EQ(got, expected);
+  std::string sums(16, '\0');
+  ASSERT_TRUE(r.loadBlockTo(2, CZipFile::ItemSpan(sums.data(), 16)));
+  EXPECT_EQ(get32(sums, 0), 2u);
+  EXPECT_EQ(get32(sums, 4), std::uint32_t(crc32(0L, reinterpret_cast<const Bytef*>("abc"), 3)));
+  EXPECT_EQ(get32(sums, 12),
+            std::uint32_t(
+                crc32(0L, reinterpret_cast<const Bytef*>(expected.data()), uInt(expected.size()))));
+  // The reader keeps them to itself.
+  EXPECT_EQ(r.getComponentCount(), 3);
+  EXPECT_LT(r.findComponent(0), 0);
   EXPECT_EQ(r.getComponent(1).startBlk, 1u);
   EXPECT_EQ(r.getComponent(2).startBlk, 1u);
 }

@@ -6,7 +6,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "corelib/Alphabet.h"
@@ -835,6 +834,19 @@ int firstSeparator(const char* text, int length) {
   return -1;
 }
 
+// Whether two words of one length differ only in a last consonant that the word's end
+// makes sound the same (глаз and глас, пруд and прут, луг and лук): they are two words
+// spelled apart, never two endings of one, since no ending differs from another in
+// voicing alone.
+bool differInFinalVoicing(const char* a, const char* b, int length) {
+  if (length < 2 || std::memcmp(a, b, std::size_t(length - 1)) != 0) return false;
+  static const char* const kPairs[] = {"бп"_w, "вф"_w, "гк"_w, "дт"_w, "жш"_w, "зс"_w};
+  const char x = a[length - 1], y = b[length - 1];
+  for (const char* pair : kPairs)
+    if ((x == pair[0] && y == pair[1]) || (x == pair[1] && y == pair[0])) return true;
+  return false;
+}
+
 // Words that differ only in their endings: the same class (not adverbs or function
 // words), the same stress, lengths within one letter and the same letters up to the
 // ending (in each word of a two-word entry).
@@ -846,6 +858,7 @@ bool areVariants(const ResultWord& a, const ResultWord& b) {
   const char *ta = a.c_str(), *tb = b.c_str();
   const int la = a.length(), lb = b.length();
   if (std::abs(la - lb) > 1) return false;
+  if (la == lb && differInFinalVoicing(ta, tb, la)) return false;
   const int d = c == PartOfSpeechClass::adjective || c == PartOfSpeechClass::participle ? 2 : 1;
   if (la >= 7 && lb >= 7) {
     int pa = firstSeparator(ta, la);
@@ -901,23 +914,37 @@ bool ResultWords::filterVariants(_ResultWordsT& list, bool ascending) {
 }
 
 // A word found under several parts of speech stays once: the entry of its lowest
-// badness, the first of them on a tie.
+// badness, the first of them on a tie. Asked on every rebuild of a rhyme list: the
+// entries are ordered by their letters and stress once, with no text copied.
 bool ResultWords::keepDistinctWords(_ResultWordsT& list) {
-  std::unordered_map<std::string, int> best;
-  best.reserve(std::size_t(list.getCount()));
-  for (int i = 0; i < list.getCount(); ++i) {
-    const ResultWord& w = *list.at(i);
-    std::string key(w.c_str(), std::size_t(w.length()));
-    key += static_cast<char>(w.accent);
-    auto [it, added] = best.try_emplace(std::move(key), i);
-    if (!added && w.getBadness() < list.at(it->second)->getBadness()) it->second = i;
-  }
-  if (best.size() == std::size_t(list.getCount())) return false;
-  return list.keepIf([&](const ResultWord& w, int i) {
-    std::string key(w.c_str(), std::size_t(w.length()));
-    key += static_cast<char>(w.accent);
-    return best[key] == i;
+  const int n = list.getCount();
+  if (n < 2) return false;
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) order[std::size_t(i)] = i;
+  const auto sameWord = [&list](int a, int b) {
+    const ResultWord &x = *list.at(a), &y = *list.at(b);
+    return x.accent == y.accent && x.length() == y.length() &&
+           std::memcmp(x.c_str(), y.c_str(), std::size_t(x.length())) == 0;
+  };
+  std::sort(order.begin(), order.end(), [&list](int a, int b) {
+    const ResultWord &x = *list.at(a), &y = *list.at(b);
+    if (x.length() != y.length()) return x.length() < y.length();
+    if (const int c = std::memcmp(x.c_str(), y.c_str(), std::size_t(x.length()))) return c < 0;
+    if (x.accent != y.accent) return x.accent < y.accent;
+    return a < b;
   });
+  std::vector<char> keep(std::size_t(n), 0);
+  bool dropped = false;
+  for (std::size_t i = 0; i < order.size();) {
+    std::size_t j = i + 1, best = i;
+    for (; j < order.size() && sameWord(order[i], order[j]); ++j)
+      if (list.at(order[j])->getBadness() < list.at(order[best])->getBadness()) best = j;
+    keep[std::size_t(order[best])] = 1;
+    dropped |= j - i > 1;
+    i = j;
+  }
+  if (!dropped) return false;
+  return list.keepIf([&](const ResultWord&, int i) { return keep[std::size_t(i)] != 0; });
 }
 
 bool ResultWords::setDistinctWords(bool value) {

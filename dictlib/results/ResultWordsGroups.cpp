@@ -126,6 +126,8 @@ int ResultWords::countCategoryItems(WordField key, const _ResultWordsT& list,
 int ResultWords::countCategories(WordField key, CoreLib::Array<int>& counts) {
   _ResultWordsT list(false);
   applyFilters(list, key);
+  // A word listed once is counted once, as the list shows it.
+  if (_distinctWords) keepDistinctWords(list);
   return countCategoryItems(key, list, counts);
 }
 

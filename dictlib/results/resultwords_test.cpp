@@ -206,6 +206,10 @@ TEST_F(ResultWordsTest, DistinctWordsStayOnce) {
 
   list.setDistinctWords(true);
   ASSERT_EQ(list.getCount(), 3);
+  // The filter panel's counts count a word once too.
+  CoreLib::Array<int> counts;
+  list.countCategories(WordField::partOfSpeech, counts);
+  EXPECT_EQ(counts[PartOfSpeechClass::any], 3);
   EXPECT_EQ(list.getShownWord(0).partOfSpeech, PartOfSpeechClass::properNoun);
   EXPECT_EQ(list.getShownWord(0).getBadness(), 1);
   EXPECT_EQ(list.getShownWord(1).accent, 1);
@@ -357,17 +361,29 @@ TEST_F(ResultWordsTest, VariantsKeepTheBetterOfEachRun) {
   list.add({"красота"_w, 5, PartOfSpeechClass::noun, 0});
   list.add({"быстро"_w, 4, PartOfSpeechClass::adverb, 0});  // adverbs are never variants
   list.add({"быстры"_w, 4, PartOfSpeechClass::adverb, 0});
+  // Two nouns spelled apart whose ends sound alike are two words, not two endings; a noun
+  // and its other case are one word.
+  list.add({"глаз"_w, 2, PartOfSpeechClass::noun, 0});
+  list.add({"глас"_w, 2, PartOfSpeechClass::noun, 0});
+  list.add({"столом"_w, 4, PartOfSpeechClass::noun, 1});
+  list.add({"столов"_w, 4, PartOfSpeechClass::noun, 1});
   list.setImmediate(true);
   list.setVariants(true);
   list.restartSearch();
-  EXPECT_EQ(list.getCount(), 6);
+  EXPECT_EQ(list.getCount(), 10);
   const int searches = list.searches;
   list.setVariants(false);
   EXPECT_EQ(list.searches, searches);
   std::vector<std::string> texts = shownTexts(list);
-  EXPECT_EQ(texts.size(), 4u);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "красивая"_w), texts.end());
-  EXPECT_EQ(std::find(texts.begin(), texts.end(), "красивый"_w), texts.end());
+  EXPECT_EQ(texts.size(), 7u);
+  const auto has = [&texts](const char* w) {
+    return std::find(texts.begin(), texts.end(), w) != texts.end();
+  };
+  EXPECT_TRUE(has("красивая"_w));
+  EXPECT_FALSE(has("красивый"_w));
+  EXPECT_TRUE(has("глаз"_w));
+  EXPECT_TRUE(has("глас"_w));
+  EXPECT_NE(has("столом"_w), has("столов"_w));
 }
 
 TEST_F(ResultWordsTest, FindingWordsAndPrefixes) {

@@ -28,7 +28,8 @@ def dictionary_form(adjective):
         return word
     stem = plain[:-2]
     if stressed_ending:
-        return stem + "о^й"
+        # A word of one vowel carries no mark (зла^я -> злой), as the base entries write it.
+        return stem + ("о^й" if any(c in VOWELS for c in stem) else "ой")
     mark = word.index("^") if "^" in word else -1
     stem_marked = stem if mark < 0 else stem[:mark] + "^" + stem[mark:]
     if plain.endswith(("ья", "ье", "ьи")):

@@ -154,7 +154,14 @@
   <!-- Antonyms stand apart from the synonyms: their own block, never "w", so that no
        marking or list takes them for synonyms. -->
   <xsl:template match="Antonyms">
-    <span class="Antonyms"><xsl:apply-templates/></span>
+    <span class="Antonyms">
+      <!-- The brief and minimal levels drop the relation labels: an antonym keeps its
+           own, or it would read as one more synonym. -->
+      <xsl:if test="not(../Labels)">
+        <span class="label">антоним</span><xsl:text> </xsl:text>
+      </xsl:if>
+      <xsl:apply-templates/>
+    </span>
   </xsl:template>
   <xsl:template match="ant">
     <xsl:if test="preceding-sibling::*[1][self::ant]">, </xsl:if>

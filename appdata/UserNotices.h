@@ -1,0 +1,46 @@
+// Failures a user of the window must hear of, in the user's words: a history kept aside,
+// a save that failed, a dictionary that did not load. Whoever meets one posts it here
+// (appdata, the views); the main frame shows what is posted. Each is told once: a notice
+// posted again under the same key is dropped, so a save that fails at every quit or a
+// dictionary checked by several views is told one time.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class UserNotices {
+ public:
+  struct Notice {
+    std::string key;
+    std::string text;  // UTF-8
+  };
+
+  static UserNotices& Instance();
+
+  // String-table message `id` in the interface language with its "%s" filled from the
+  // arguments (UTF-8), as UTF-8.
+  static std::string Format(unsigned id, const std::vector<std::string>& args);
+  // Why a file could not be written, in the user's words: a full disk, no permission, or
+  // that it could not be written (any other error, or none known).
+  static std::string WriteFailureReason(const std::exception* error);
+
+  // Queues the notice unless one with the key was posted before; true when queued. The
+  // listener, when set, learns of it.
+  bool Post(const std::string& key, const std::string& text);
+  // The notices not yet shown, oldest first; the queue is then empty.
+  std::vector<Notice> Take();
+  bool HasPending() const { return !_pending.empty(); }
+  // Called after each notice queued (the frame shows it from its event loop). Returns the
+  // previous listener.
+  std::function<void()> SetListener(std::function<void()> listener);
+  // Forgets the notices told and pending, for tests that post the same failure again.
+  void Reset();
+
+ private:
+  std::vector<Notice> _pending;
+  std::set<std::string> _told;
+  std::function<void()> _listener;
+};
