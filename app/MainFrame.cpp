@@ -124,6 +124,7 @@ CMainFrame::CMainFrame(Options options)
   toolbar->addAction(_router->GetAction(FrameCommand::pin));
   addToolBar(Qt::TopToolBarArea, toolbar);
   toolbar->setVisible(GetAppSettings().IsToolBarShown);
+  _toolBar = toolbar;
 
   _updateTimer.setSingleShot(true);
   connect(&_updateTimer, &QTimer::timeout, this,
@@ -219,6 +220,14 @@ void CMainFrame::SetupCommands() {
       [this] { isMaximized() ? showNormal() : showMaximized(); });
   add(FrameCommand::exit, QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q),
       [this] { close(); });
+  auto toolBarShown = [this] {
+    return _toolBar ? !_toolBar->isHidden() : GetAppSettings().IsToolBarShown;
+  };
+  add(FrameCommand::toggleToolBar, QStringLiteral("Панель инструментов"), QKeySequence(),
+      [this, toolBarShown] { ShowToolBar(!toolBarShown()); });
+  r.GetAction(FrameCommand::toggleToolBar)->setCheckable(true);
+  r.SetUpdateHandler(FrameCommand::toggleToolBar,
+                     [toolBarShown](CCmdUI& ui) { ui.SetCheck(toolBarShown()); });
   add(FrameCommand::about, QStringLiteral("О программе Lyrvane"), QKeySequence(),
       [this] { ShowAbout(); });
   // F1 belongs to the view shown, which opens its about page with the keys table; a second
@@ -490,6 +499,14 @@ void CMainFrame::ShowDictionaryMenu() {
     const int command = row.switchCommand;
     connect(action, &QAction::triggered, this, [this, command] { _router->Execute(command); });
   }
+}
+
+bool CMainFrame::ShowToolBar(bool show) {
+  const bool shown = _toolBar ? !_toolBar->isHidden() : GetAppSettings().IsToolBarShown;
+  if (shown == show) return false;
+  GetAppSettings().IsToolBarShown = show;
+  if (_toolBar) _toolBar->setVisible(show);
+  return true;
 }
 
 void CMainFrame::ApplyAlwaysOnTop() {

@@ -23,6 +23,7 @@ struct SharedDictionaries;
 class CFrameViewHost;
 class CXSuperTooltip;
 class QLabel;
+class QToolBar;
 class QToolButton;
 
 // Command ids of the frame.
@@ -43,6 +44,7 @@ enum : int {
   toggleMaximize = 43021,
   about = 57664,
   exit = 57665,
+  toggleToolBar = 59392,
 };
 }
 
@@ -80,6 +82,9 @@ class CMainFrame : public QMainWindow {
   bool ActivateDictionaryByCommand(int command);
   void UpdateTrayTip();
   void ApplyAlwaysOnTop();
+  // Shows or hides the toolbar at once and keeps the choice in IsToolBarShown; false when
+  // it already was so.
+  bool ShowToolBar(bool show);
   // The window menu: the stay-on-top item above the window's own commands. The desktop's
   // menu of the title bar belongs to the window manager, which takes no items of ours:
   // this one opens from the toolbar's context menu and with Alt+Space (where the window
@@ -177,6 +182,7 @@ class CMainFrame : public QMainWindow {
   CSystemTray* _tray;
   QMenu* _trayMenu;
   QToolButton* _dictionaryButton = nullptr;
+  QToolBar* _toolBar = nullptr;
   CUpdateCheck* _updateCheck;
   QTimer _updateTimer;
   // The clipboard read of the last chord, while it waits for the copied text.

@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
@@ -400,6 +401,24 @@ class InputView : public CShellView {
 
 // The default size grows by what the view shown lacks for its title, when the window first
 // shows (out of the tray after a hidden start); a size the user gave the window stays.
+// The toolbar command hides and shows the toolbar at once and keeps the choice.
+TEST(MainFrame, TheToolbarCommandTogglesTheToolbarAndKeepsTheChoice) {
+  CMainFrame::Options options;
+  options.fileCheck = [](const CoreLib::StrEx&) { return false; };
+  GetAppSettings().IsToolBarShown = true;
+  CMainFrame frame(options);
+  auto* toolbar = frame.findChild<QToolBar*>(QStringLiteral("toolbar"));
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_FALSE(toolbar->isHidden());
+  EXPECT_FALSE(frame.ShowToolBar(true)) << "shown already";
+  frame.GetRouter().Execute(FrameCommand::toggleToolBar);
+  EXPECT_TRUE(toolbar->isHidden());
+  EXPECT_FALSE(GetAppSettings().IsToolBarShown);
+  frame.GetRouter().Execute(FrameCommand::toggleToolBar);
+  EXPECT_FALSE(toolbar->isHidden());
+  EXPECT_TRUE(GetAppSettings().IsToolBarShown);
+}
+
 TEST(MainFrame, AFirstStartGrowsToShowTheViewWholeAndAStoredSizeStays) {
   LyrvaneAppSettings& s = GetAppSettings();
   GetAppSettings().DictionaryStatuses = CoreLib::StrEx("R,m=+,ex=+,S=+,R=+,e=+");

@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "dictlib/meter/OperationMeter.h"
+#include "dictlib/query/QueryHtmlOutput.h"
+#include "platform/Encoding.h"
 
 namespace ExceptionBoundary {
 namespace {
@@ -35,9 +37,11 @@ QString MessageText(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    text = QString::fromUtf8(e.what());
+    // A fault of the program is told in the user's words, as a failed query tells it.
+    text = QString::fromStdString(Platform::cp1251ToUtf8(DictLib::userTextOfException(e).c_str()));
   } catch (...) {
-    text = QStringLiteral("unknown exception");
+    text = QString::fromStdString(Platform::cp1251ToUtf8(
+        DictLib::userTextOfException(std::logic_error("an exception of no known type")).c_str()));
   }
   if (text.size() > 255) text.truncate(255);
   return text;

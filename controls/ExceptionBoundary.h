@@ -2,8 +2,8 @@
 // may leave a slot, an event handler or a queued call: Qt's event delivery is not
 // exception-safe. The application's notify() and every queued call made through
 // PostGuarded catch here and hand the error to the reporter, as the query run reports a
-// failed run: a critical-error message with the exception's text (at most 255
-// characters). A cancelled operation (DictLib::COperationException) is no error and is
+// failed run: a critical-error message with the exception's text for the user (at most
+// 255 characters). A cancelled operation (DictLib::COperationException) is no error and is
 // dropped silently.
 #pragma once
 
@@ -28,7 +28,8 @@ Reporter SetReporter(Reporter reporter);
 // Reports the exception that is being handled (call inside a catch block). Never throws.
 void ReportCurrent() noexcept;
 
-// The text a caught exception is reported with.
+// The text a caught exception is reported with: a fault of the program and a lack of
+// memory in the user's words, an outside failure with its own text.
 QString MessageText(const std::exception_ptr& error);
 
 // Runs fn; false when it threw (the exception is then reported).

@@ -119,6 +119,15 @@ const char kShellScript[] = R"JS(
    'selectstart', 'dragover', 'drop', 'change'].forEach(function (name) {
     window.addEventListener(name, onEvent, true);
   });
+  // A move is reported at most once a frame, the last one of it; a wheel turn is reported
+  // and never held up, the page scrolling as it turns.
+  var pendingMove = null;
+  window.addEventListener('mousemove', function (e) {
+    if (pendingMove === null)
+      requestAnimationFrame(function () { var m = pendingMove; pendingMove = null; onEvent(m); });
+    pendingMove = e;
+  }, true);
+  window.addEventListener('wheel', onEvent, { capture: true, passive: true });
   // Tab goes round a form's fields rather than out of the page, where it would land on a
   // control of the window and the next Tab there would switch dictionaries.
   window.addEventListener('keydown', function (e) {

@@ -14,6 +14,8 @@
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlText.h"
 #include "dictlib/grammar/DGramTab.h"
+#include "dictlib/grammar/Form.h"
+#include "dictlib/results/ResultWord.h"
 #include "dictlib/textdict/ComplexPhrase.h"
 #include "semantics/EntryText.h"
 
@@ -27,6 +29,16 @@ constexpr int kListChunkWords = 32;
 
 bool startsWith(const QString& text, const char* prefix) {
   return text.startsWith(QLatin1String(prefix), Qt::CaseSensitive);
+}
+
+// The grammar of the lemma a listed word was made from. A found word's lemma is the form
+// it was found as and holds the grammar itself (the found word has none of its own to
+// give); a history row answers for itself; a found word made from anything else has none.
+DictLib::DGramInfo LemmaGramInfo(const DictLib::IOutputWord& word,
+                                 const CoreLib::CPtr<CoreLib::CFastObject>& lemma) {
+  if (const auto* form = dynamic_cast<const DictLib::Form*>(lemma.get())) return form->gramInfo;
+  if (dynamic_cast<const DictLib::COutputWord*>(&word)) return {};
+  return word.getGramInfo();
 }
 
 }  // namespace
@@ -555,7 +567,8 @@ void CHtmlWordListCtrl::MoveHtml(CoreLib::HtmlPage& page, std::string& html) {
 bool CHtmlWordListCtrl::HomonymMarker(CoreLib::HtmlPage& page, int i, int j, int first, int end) {
   if (j < first || j >= end) return false;
   const CoreLib::CPtr<DictLib::IOutputWord> wi = _words->createOutputWord(i);
-  if (!wi || !wi->getLemma()) return false;
+  const CoreLib::CPtr<CoreLib::CFastObject> lemma = wi ? wi->getLemma() : nullptr;
+  if (!lemma) return false;
   const CoreLib::CPtr<DictLib::IOutputWord> wj = _words->createOutputWord(j);
   if (!wj) return false;
   const auto a = wi->getWord();
@@ -566,10 +579,10 @@ bool CHtmlWordListCtrl::HomonymMarker(CoreLib::HtmlPage& page, int i, int j, int
   lb.toLower();
   if (la != lb) return false;
   const DictLib::DGramTab& tab = DictLib::DGramTab::instance(int(_words->getLanguage()));
-  DictLib::DGramInfo info = wi->getGramInfo();
+  DictLib::DGramInfo info = LemmaGramInfo(*wi, lemma);
   tab.normalize(info);
-  if (wj->getLemma()) {
-    DictLib::DGramInfo other = wj->getGramInfo();
+  if (const CoreLib::CPtr<CoreLib::CFastObject> otherLemma = wj->getLemma()) {
+    DictLib::DGramInfo other = LemmaGramInfo(*wj, otherLemma);
     tab.normalize(other);
     if (info.partOfSpeech == other.partOfSpeech) {
       info.grammemes &= ~other.grammemes;

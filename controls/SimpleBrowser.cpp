@@ -534,6 +534,10 @@ void SimpleBrowser::OnDocumentEvent(const HtmlEvent& e) {
     OnHtmlMouseOut(e);
   else if (t == QLatin1String("selectstart"))
     OnHtmlSelectStart(e);
+  else if (t == QLatin1String("mousemove"))
+    OnHtmlMouseMove(e);
+  else if (t == QLatin1String("wheel"))
+    OnHtmlMouseWheel(e);
   else if (t == QLatin1String("focusin"))
     OnHtmlFocusIn();
   else if (t == QLatin1String("focusout"))

@@ -209,6 +209,8 @@ class SimpleBrowser : public QWidget {
   virtual bool OnHtmlMouseOver(const HtmlEvent&) { return false; }
   virtual bool OnHtmlMouseOut(const HtmlEvent&) { return false; }
   virtual bool OnHtmlContextMenu(const HtmlEvent&) { return false; }
+  virtual bool OnHtmlMouseMove(const HtmlEvent&) { return false; }
+  virtual bool OnHtmlMouseWheel(const HtmlEvent&) { return false; }
   virtual bool OnHtmlMouseDown(const HtmlEvent&) { return false; }
   virtual bool OnHtmlMouseUp(const HtmlEvent&) { return false; }
   virtual bool OnHtmlSelectStart(const HtmlEvent&) { return false; }

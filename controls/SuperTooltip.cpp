@@ -1,5 +1,7 @@
 #include "controls/SuperTooltip.h"
 
+#include <QtGui/qguiapplication_platform.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
@@ -19,6 +21,8 @@
 #include "controls/WordListColumns.h"
 
 int ToolWindowId(const QWidget* w) { return w ? w->property("toolId").toInt() : 0; }
+
+bool XCompositingRunning(void* display);  // KeyboardState.cpp
 
 namespace {
 
@@ -58,12 +62,23 @@ class InputWatch : public QObject {
  private:
   std::function<void(QEvent*)> _onEvent;
 };
+// Whether the desktop composes its windows, so a transparent edge shows what lies below.
+bool CompositingRunning() {
+#if QT_CONFIG(xcb)
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 && XCompositingRunning(x11->display());
+#else
+  return false;
+#endif
+}
 
 }  // namespace
 
 CXSuperTooltip::CXSuperTooltip(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), _label(new QLabel(this)) {
   setAttribute(Qt::WA_ShowWithoutActivating);
+  _shadowed = CompositingRunning();
+  if (_shadowed) setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   _label->setTextFormat(Qt::RichText);
   _label->setWordWrap(true);
@@ -71,7 +86,18 @@ CXSuperTooltip::CXSuperTooltip(QWidget* parent)
   layout->setContentsMargins(6, 4, 6, 4);
   layout->addWidget(_label);
   _hideTimer.setSingleShot(true);
-  connect(&_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+  connect(&_hideTimer, &QTimer::timeout, this, [this] { FadeOut(); });
+  _fadeTimer.setInterval(80);
+  connect(&_fadeTimer, &QTimer::timeout, this, [this] {
+    const double opacity = windowOpacity() - 0.25;
+    if (opacity > 0.01) {
+      setWindowOpacity(opacity);
+      return;
+    }
+    _fadeTimer.stop();
+    hide();
+    setWindowOpacity(1.0);
+  });
   ApplyDefaultLook();
 }
 
@@ -106,10 +132,19 @@ bool CXSuperTooltip::LoadAccelerators(const CCommandRouter& router) {
 void CXSuperTooltip::ApplyDefaultLook() {
   _plain = false;
   _kitWidth = 212;
-  layout()->setContentsMargins(6, 4, 6, 4);
+  const int shadow = _shadowed ? kShadow : 0;
+  layout()->setContentsMargins(6, 4, 6 + shadow, 4 + shadow);
   _colors[0] = 0xFFFFFF;
   _colors[1] = 0xF6F2F2;
   _colors[2] = 0xE0D4D4;
+}
+
+void CXSuperTooltip::FadeOut() {
+  _hideTimer.stop();
+  if (isVisible() && QApplication::isEffectEnabled(Qt::UI_FadeTooltip))
+    _fadeTimer.start();
+  else
+    hide();
 }
 
 void CXSuperTooltip::ApplyPlainLook() {
@@ -354,6 +389,8 @@ void CXSuperTooltip::ShowRecord(const TooltipRecord& record, const QRect& toolRe
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect();
   setGeometry(Place(toolRect, size(), record.direction, area));
+  _fadeTimer.stop();
+  setWindowOpacity(1.0);
   show();
   raise();
   if (record.behaviour & 0x10)
@@ -420,7 +457,14 @@ bool CXSuperTooltip::eventFilter(QObject* watched, QEvent* event) {
 
 void CXSuperTooltip::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const QRect r = rect().adjusted(0, 0, -1, -1);
+  const int shadow = _shadowed && !_plain ? kShadow : 0;
+  const QRect r = rect().adjusted(0, 0, -1 - shadow, -1 - shadow);
+  if (shadow > 0) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 255 * 20 / 100));
+    p.drawRoundedRect(QRectF(r.translated(shadow, shadow)).adjusted(0.5, 0.5, 0, 0), 2, 2);
+  }
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0, ToQColor(_colors[0]));
   g.setColorAt(0.5, ToQColor(_colors[1]));

@@ -84,6 +84,9 @@ class CXSuperTooltip : public QWidget {
   int KitWidth() const { return _kitWidth; }
   bool PlainLook() const { return _plain; }
   const TooltipRecord& CurrentRecord() const { return _current; }
+  // Hides the tooltip as its time is up: fading out in steps of 80 ms where the desktop
+  // fades its tooltips, else at once.
+  void FadeOut();
   // The dialect turned into Qt rich text.
   static QString ToRichText(const QString& html);
   // Where a record's tooltip of the given size goes for a tool rectangle (global) and an
@@ -112,9 +115,14 @@ class CXSuperTooltip : public QWidget {
   TooltipRecord _current;
   int _kitWidth = 212;
   bool _plain = false;
+  // The default look's shadow, 5 pixels right and down at 20% darkness: drawn only where a
+  // compositing manager shows the transparent window's edge over what lies below.
+  bool _shadowed = false;
+  static constexpr int kShadow = 5;
   QLabel* _label;
   QTimer _hideTimer;
   QRect _anchor;  // global; null when not shown at a button
   std::unique_ptr<QObject> _inputWatch;
+  QTimer _fadeTimer;
   COLORREF _colors[3] = {0xFFFFFF, 0xF6F2F2, 0xE0D4D4};
 };

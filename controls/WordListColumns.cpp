@@ -15,6 +15,14 @@ QString CWordListColumn::HeaderText() const {
   return headerId == unsigned(-1) ? QString() : UiString(headerId);
 }
 
+QString CWordListColumn::ShortHeaderText() const {
+  // The short names of the headers of the narrow columns (badness, part of speech,
+  // frequency, grammatical information, syllables).
+  constexpr unsigned kFirstHeader = 57703, kLastHeader = 57707, kFirstShort = 57710;
+  if (headerId < kFirstHeader || headerId > kLastHeader) return QString();
+  return UiString(kFirstShort + (headerId - kFirstHeader));
+}
+
 std::uint32_t CWordListColumns::GetVisibleMask() const {
   std::uint32_t mask = 0;
   for (const CWordListColumn& c : *this)

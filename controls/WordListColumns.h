@@ -50,6 +50,8 @@ struct CWordListColumn {
                   TextFormat fmt = TextFormat())
       : field(f), headerId(header), alignment(align), width(w), format(fmt) {}
   QString HeaderText() const;
+  // The header's short name, for a column too narrow for the whole one; "" when none.
+  QString ShortHeaderText() const;
 };
 
 class CWordListColumns : public std::vector<CWordListColumn> {

@@ -20,16 +20,40 @@ using DictLib::WordField;
 
 namespace {
 
-// The column header. A name wider than its column shows cut with an ellipsis (a centred
-// name clipped by the column would lose both its ends), and whole as its tooltip.
+// The role of a header's short name in the model.
+constexpr int kShortHeaderRole = Qt::UserRole;
+
+// The column header. A name wider than its column shows its short name, or cut with an
+// ellipsis when even that is too wide (a centred name clipped by the column would lose
+// both its ends), and whole as its tooltip.
 class CWordListHeader : public QHeaderView {
  public:
   explicit CWordListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
+  // The pixels of a section its label cannot use: the margins and, on the sorted section,
+  // the sort mark, as the style draws the label.
+  int LabelMargins(int section) const {
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    int margins = 2 * margin;
+    if (isSortIndicatorShown() && sortIndicatorSection() == section)
+      margins += (height() > 0 ? height() : sizeHint().height()) / 2 + 2 * margin;
+    return margins;
+  }
+  // The name as it fits the section.
+  QString Shown(int section) const {
+    const QString text = model()->headerData(section, orientation()).toString();
+    const int room = sectionSize(section) - LabelMargins(section);
+    if (fontMetrics().horizontalAdvance(text) <= room) return text;
+    const QString shortName =
+        model()->headerData(section, orientation(), kShortHeaderRole).toString();
+    return fontMetrics().elidedText(shortName.isEmpty() ? text : shortName, Qt::ElideRight,
+                                    std::max(0, room));
+  }
+
  protected:
   void initStyleOptionForIndex(QStyleOptionHeader* option, int section) const override {
     QHeaderView::initStyleOptionForIndex(option, section);
-    option->text = Shown(option->text, section, option->sortIndicator);
+    option->text = Shown(section);
   }
 
   bool viewportEvent(QEvent* e) override {
@@ -38,25 +62,12 @@ class CWordListHeader : public QHeaderView {
       const int section = logicalIndexAt(help->pos());
       const QString text =
           section < 0 ? QString() : model()->headerData(section, orientation()).toString();
-      const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == section;
-      if (!text.isEmpty() &&
-          Shown(text, section, sorted ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None) !=
-              text) {
+      if (!text.isEmpty() && Shown(section) != text) {
         QToolTip::showText(help->globalPos(), text, viewport());
         return true;
       }
     }
     return QHeaderView::viewportEvent(e);
-  }
-
- private:
-  // The name as it fits the section, with room left for the sort mark as the style draws
-  // the label.
-  QString Shown(const QString& text, int section, QStyleOptionHeader::SortIndicator sort) const {
-    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    int room = sectionSize(section) - 2 * margin;
-    if (sort != QStyleOptionHeader::None) room -= height() / 2 + 2 * margin;
-    return fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room));
   }
 };
 
@@ -156,6 +167,7 @@ QVariant CWordListModel::headerData(int section, Qt::Orientation o, int role) co
     if (c.field == WordField::word && !_ctrl->_wordHeader.isEmpty()) return _ctrl->_wordHeader;
     return c.HeaderText();
   }
+  if (role == kShortHeaderRole) return _ctrl->_columns[size_t(section)].ShortHeaderText();
   if (role == Qt::TextAlignmentRole) {
     const CWordListColumn& c = _ctrl->_columns[size_t(section)];
     return int(c.alignment == AlignRight    ? Qt::AlignRight | Qt::AlignVCenter
@@ -827,15 +839,33 @@ void CWordListCtrl::LayoutColumns(bool ensureFocusedVisible) {
     ++counted;
   }
   if (counted > 0 && total < available && !stop) {
+    // The words first, as far as the longest of the first rows, then the names of the
+    // other columns.
+    CWordListColumn& words = _columns[0];
+    if (words.currentWidth > 0 && words.width.minimum > 0) {
+      int content = 0;
+      const int n = std::min(GetCount(), 50);
+      const QFontMetrics wfm(words.font ? *words.font : _listFont);
+      for (int i = 0; i < n; ++i)
+        content = std::max(content, wfm.horizontalAdvance(GetCellText(i, 0)));
+      int want = content + 12 - words.currentWidth;
+      if (words.width.maximum > 0)
+        want = std::min(want, words.width.maximum * cw + 12 - words.currentWidth);
+      want = std::clamp(want, 0, available - total);
+      words.currentWidth += want;
+      total += want;
+    }
+    total += WidenToHeaders(available - total);
     const int share = (available - total) / counted;
     const int rest = available - total - counted * share;
     bool first = true;
     for (CWordListColumn& col : _columns) {
       if (col.currentWidth <= 0) continue;
+      const int named = col.currentWidth;
       col.currentWidth += share;
       if (first) col.currentWidth += rest;
       if (col.width.maximum > 0)
-        col.currentWidth = std::min(col.currentWidth, col.width.maximum * cw + 12);
+        col.currentWidth = std::min(col.currentWidth, std::max(named, col.width.maximum * cw + 12));
       first = false;
     }
   }
@@ -847,6 +877,53 @@ void CWordListCtrl::LayoutColumns(bool ensureFocusedVisible) {
     if (w > 0) header()->resizeSection(int(c), w);
   }
   if (ensureFocusedVisible) EnsureFocusedVisible();
+}
+
+int CWordListCtrl::HeaderWidth(int column, const QString& text) const {
+  if (text.isEmpty()) return 0;
+  const auto* h = static_cast<const CWordListHeader*>(header());
+  // The advance is rounded; the label is cut by the text's exact width: a pixel to spare.
+  return h->fontMetrics().horizontalAdvance(text) + 1 + h->LabelMargins(column);
+}
+
+QString CWordListCtrl::HeaderShownText(int column) const {
+  return static_cast<const CWordListHeader*>(header())->Shown(column);
+}
+
+int CWordListCtrl::WidenToHeaders(int spare) {
+  // The columns after the word hold short numbers and letters: room to spare first lets
+  // their names be read, the short names of them all, then each whole name that fits.
+  auto lacking = [&](size_t c, bool whole) {
+    const CWordListColumn& col = _columns[c];
+    const QString name = whole ? col.HeaderText() : col.ShortHeaderText();
+    return std::max(
+        0, HeaderWidth(int(c), name.isEmpty() ? col.HeaderText() : name) - col.currentWidth);
+  };
+  // Short names, the columns that need least first, so that as many as can be are read;
+  // whole names only when every short one fits.
+  std::vector<std::pair<int, size_t>> needs;
+  for (size_t c = 1; c < _columns.size(); ++c)
+    if (_columns[c].currentWidth > 0) needs.emplace_back(lacking(c, false), c);
+  std::stable_sort(needs.begin(), needs.end());
+  int used = 0;
+  bool allShort = true;
+  for (const auto& [grow, c] : needs) {
+    if (used + grow > spare) {
+      allShort = false;
+      continue;
+    }
+    _columns[c].currentWidth += grow;
+    used += grow;
+  }
+  if (!allShort) return used;
+  for (size_t c = 1; c < _columns.size(); ++c) {
+    if (_columns[c].currentWidth <= 0) continue;
+    const int grow = lacking(c, true);
+    if (used + grow > spare) continue;
+    _columns[c].currentWidth += grow;
+    used += grow;
+  }
+  return used;
 }
 
 std::vector<CWordListCtrl::ColumnMenuEntry> CWordListCtrl::ColumnMenuEntries() const {

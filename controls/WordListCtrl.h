@@ -128,6 +128,11 @@ class CWordListCtrl : public QTreeView, public IWordListCtrl, public CImageListC
   void ShowColumnImages(int column, bool on);
   void ForgetListStamp() { _stamp = 0; }
   void LayoutColumns(bool ensureFocusedVisible);
+  // The width a column's header needs to show the text whole (with its sort mark).
+  int HeaderWidth(int column, const QString& text) const;
+  // Widens the shown columns after the first towards their header names out of the spare
+  // pixels; the pixels used.
+  int WidenToHeaders(int spare);
   bool SetSort(const DictLib::SortOrder& order, bool ascending);
   QString GetCellText(int item, int column);
   QString GetCellTooltipText(int item, int column);
@@ -140,6 +145,9 @@ class CWordListCtrl : public QTreeView, public IWordListCtrl, public CImageListC
     bool checked, enabled;
   };
   std::vector<ColumnMenuEntry> ColumnMenuEntries() const;
+  // A column's header as it shows: its name, its short name when the column is too
+  // narrow for that, or a name cut with an ellipsis.
+  QString HeaderShownText(int column) const;
   void ToggleColumn(int column);
   // The group of a header row under the point in viewport coordinates; -1 when none.
   int GroupAt(const QPoint& pos) const;

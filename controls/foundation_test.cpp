@@ -57,7 +57,9 @@ TEST(ExceptionBoundary, SlotsQueuedCallsAndEventsNeverLetAnExceptionOut) {
   FailingObject failing;
   QCoreApplication::postEvent(&failing, new QEvent(FailingObject::type()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return reports.texts.size() == 3 && after == 1; }));
-  EXPECT_EQ(reports.texts[0], "bad index in a slot");
+  // The program's own text stays out of what the user reads.
+  EXPECT_FALSE(reports.texts[0].isEmpty());
+  EXPECT_FALSE(reports.texts[0].contains(QStringLiteral("bad index")));
   EXPECT_EQ(reports.texts[1].size(), 255);   // cut as the query run cuts its messages
   EXPECT_FALSE(reports.texts[2].isEmpty());  // the event's handler, caught by notify()
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "controls/HtmlWordListCtrl.h"
 #include "controls/testing/HtmlTesting.h"
@@ -279,6 +280,32 @@ TEST(HtmlView, LinksCardWordsAndGroups) {
                          "L.groups[1].nextElementSibling.querySelector('b'))")
                         .toInt();
   EXPECT_EQ(sel.front(), first);
+}
+
+// Moves over the page and wheel turns are reported with the word under the pointer.
+TEST(HtmlView, MovesAndWheelTurnsAreReported) {
+  Shown s;
+  CHtmlWordListCtrl& c = *s.ctrl;
+  ASSERT_TRUE(WaitForPage(c));
+  ASSERT_TRUE(c.SetPageHtml(Cp("<p>текст</p><b>сло&#769;во</b>")));
+  QList<HtmlEvent> events;
+  QObject::connect(&c, &SimpleBrowser::documentEvent, &c,
+                   [&](const HtmlEvent& e) { events.append(e); });
+  const QPoint word = CenterOf(c, "document.querySelector('b')");
+  QTest::mouseMove(Inner(c), word);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (const HtmlEvent& e : events)
+      if (e.type == QLatin1String("mousemove") && e.tag == QLatin1String("b")) return true;
+    return false;
+  }));
+  QWheelEvent wheel(word, Inner(c)->mapToGlobal(word), {}, {0, -120}, Qt::NoButton, {},
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Inner(c), &wheel);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    for (const HtmlEvent& e : events)
+      if (e.type == QLatin1String("wheel")) return true;
+    return false;
+  }));
 }
 
 TEST(HtmlView, KeysReachTheViewAndTheApplication) {

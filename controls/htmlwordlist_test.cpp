@@ -12,12 +12,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <deque>
 
 #include "controls/HtmlWordListCtrl.h"
 #include "controls/LegacyHtmlFilter.h"
 #include "controls/testing/HtmlTesting.h"
 #include "controls/testing/TestWordList.h"
 #include "dictlib/grammar/DGramTab.h"
+#include "dictlib/grammar/FormAndLemma.h"
 #include "platform/Encoding.h"
 
 using namespace ControlsTesting;
@@ -161,29 +163,22 @@ TEST(HtmlWordList, ColumnsSelectionLinksAndStress) {
 
 namespace {
 
-struct Lemma : CoreLib::CFastObject {};
-
-// A word made from a lemma with the given grammar.
-class LemmaWord : public DictLib::COutputWord {
- public:
-  LemmaWord(const DictLib::ResultWord* w, DictLib::DGramInfo info)
-      : DictLib::COutputWord(w), _info(info) {}
-  CoreLib::CPtr<CoreLib::CFastObject> getLemma() const override {
-    return CoreLib::CPtr<CoreLib::CFastObject>(new Lemma);
-  }
-  DictLib::DGramInfo getGramInfo() const override { return _info; }
-
- private:
-  DictLib::DGramInfo _info;
-};
-
+// Words found as forms of the grammatical dictionary: each found word's source is its form,
+// which alone carries the grammar (the output word has none of its own).
 class LemmaWordList : public TestWordList {
  public:
   using TestWordList::TestWordList;
   std::vector<DictLib::DGramInfo> infos;  // by shown index
   CoreLib::CPtr<DictLib::IOutputWord> createOutputWord(int i) override {
-    return CoreLib::CPtr<DictLib::IOutputWord>(new LemmaWord(&getShownWord(i), infos[size_t(i)]));
+    DictLib::ResultWord& word = _made.emplace_back(getShownWord(i));
+    auto* form = new DictLib::FormAndLemma;
+    form->gramInfo = infos[size_t(i)];
+    word.setSource(CoreLib::CPtr<CoreLib::CFastObject>(form));
+    return CoreLib::CPtr<DictLib::IOutputWord>(new DictLib::COutputWord(&word));
   }
+
+ private:
+  std::deque<DictLib::ResultWord> _made;
 };
 
 }  // namespace

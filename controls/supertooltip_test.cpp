@@ -181,6 +181,17 @@ TEST(SuperTooltip, ToolbarButtonsShowHeaderBodyAndShortcut) {
   EXPECT_TRUE(tip.isVisible());
   QApplication::sendEvent(&bar, &key);
   EXPECT_FALSE(tip.isVisible());
+  // Its time up, the tooltip fades out where the desktop fades tooltips, else goes at once.
+  for (const bool fades : {true, false}) {
+    QApplication::setEffectEnabled(Qt::UI_General, fades);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, fades);
+    hover(back);
+    ASSERT_TRUE(tip.isVisible());
+    tip.FadeOut();
+    EXPECT_EQ(tip.isVisible(), fades);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 5000));
+    EXPECT_EQ(tip.windowOpacity(), 1.0) << "the next tooltip shows whole";
+  }
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(WordListCtrlTest, CellTexts) {
   parent.resize(900, 400);
   ASSERT_TRUE(QTest::qWaitFor([&] { return list->IsPartOfSpeechWide(); }));
   EXPECT_EQ(list->GetCellText(krysh, 2), "сущ.");
-  parent.resize(300, 400);
+  parent.resize(240, 400);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !list->IsPartOfSpeechWide(); }));
   EXPECT_EQ(list->GetCellText(krysh, 2), "с");
   // Badness 15 (unknown) is written with "+"; stress marks in the marks mode.
@@ -164,6 +164,34 @@ TEST_F(WordListCtrlTest, ColumnMenuHidesAColumnAndGreysOneWithoutRoom) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return list->isColumnHidden(4); }));
   EXPECT_FALSE(list->ColumnMenuEntries().back().enabled);
   EXPECT_EQ(list->columnWidth(0), list->viewport()->width());
+}
+
+// A narrow window shows each header's short name rather than a name cut to a letter or
+// two; a wide one the whole names; the words stay whole in both.
+TEST_F(WordListCtrlTest, HeadersStayReadableInANarrowWindow) {
+  const QStringList whole = {"Штраф", "Часть речи", "Частотность", "Слоги"};
+  const QStringList shortNames = {"Штр.", "Ч.р.", "Част.", "Слог"};
+  for (const int width : {300, 700}) {
+    SCOPED_TRACE(width);
+    parent.resize(width, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->width() < width; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2) +
+                 list->columnWidth(3) + list->columnWidth(4) <=
+             list->viewport()->width();
+    }));
+    for (int c = 1; c <= 4; ++c) {
+      EXPECT_FALSE(list->isColumnHidden(c)) << c;
+      const QString shown = list->HeaderShownText(c);
+      if (width > 600)
+        EXPECT_EQ(shown, whole[c - 1]);
+      else
+        EXPECT_TRUE(shown == whole[c - 1] || shown == shortNames[c - 1]) << shown.toStdString();
+    }
+    for (int i = 0; i < list->GetCount(); ++i)
+      EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(word(i)))
+          << word(i).toStdString();
+  }
 }
 
 TEST_F(WordListCtrlTest, KeysJumpByLetterDigitAndAltPrefixAndTypingGoesToTheInput) {

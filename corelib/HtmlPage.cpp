@@ -351,7 +351,8 @@ bool HtmlPage::writeNumberRow(const char* header, std::int32_t number, bool mark
   int digits = value.length() - (number < 0 ? 1 : 0);
   if (digits > 6) value.insert(value.length() - 6, "&#8239;");
   if (digits > 3) value.insert(value.length() - 3, "&#8239;");
-  return _writeRow(htmlEscape(header), value, false, marked);
+  // The header is the program's own markup ("<i>базовые</i>" under "Статьи"), not text.
+  return _writeRow(StrEx(header), value, false, marked);
 }
 
 bool HtmlPage::writeListItem(const char* prefix, const char* letters, int length, int stress,

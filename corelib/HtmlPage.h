@@ -129,7 +129,8 @@ class HtmlPage {
   // empty texts.
   bool writeTableRow(const char* header, const char* value, bool alignRight = false,
                      bool marked = false);
-  // The number with narrow no-break spaces between its groups of three digits.
+  // The number with narrow no-break spaces between its groups of three digits, under a
+  // header of the program's own markup.
   bool writeNumberRow(const char* header, std::int32_t number, bool marked = false);
 
   // One bold item of a word list: prefix span, the word with its stress, suffix span.

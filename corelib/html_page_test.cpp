@@ -87,7 +87,7 @@ TEST_F(HtmlPageTest, SmallPageExactly) {
   page.beginDiv("card");
   page.beginTable("Counts & <totals>", "stats");
   EXPECT_TRUE(page.writeNumberRow("words", 1234567));
-  EXPECT_TRUE(page.writeNumberRow("small", 999));
+  EXPECT_TRUE(page.writeNumberRow("<i>small</i>", 999));  // a header of markup
   EXPECT_TRUE(page.writeNumberRow("thousand", 1000, true));
   EXPECT_TRUE(page.writeNumberRow("big", 1234567890));
   EXPECT_TRUE(page.writeTableRow("<h>", "a&nbsp;b & c", true, false));
@@ -108,7 +108,7 @@ TEST_F(HtmlPageTest, SmallPageExactly) {
                "<table class='stats'>\n"
                "<caption>Counts &amp; &lt;totals&gt;</caption>\n"
                "<tr><th>words</th><td>1&#8239;234&#8239;567</td></tr>\n"
-               "<tr><th>small</th><td>999</td></tr>\n"
+               "<tr><th><i>small</i></th><td>999</td></tr>\n"
                "<tr class='mark'><th>thousand</th><td class='mark'>1&#8239;000</td></tr>\n"
                "<tr><th>big</th><td>1234&#8239;567&#8239;890</td></tr>\n"
                "<tr><th>&lt;h&gt;</th><td align=right>a&nbsp;b &amp; c</td></tr>\n"

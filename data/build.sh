@@ -69,7 +69,13 @@ echo "fetch: $(since "$t")"
 
 if [ -z "$tools" ]; then
   t=$(now)
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLYRVANE_TESTS=OFF >/dev/null
+  # A build folder already configured keeps its options: turning its tests off here would
+  # leave its test programs stale without a word.
+  if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" >/dev/null
+  else
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLYRVANE_TESTS=OFF >/dev/null
+  fi
   cmake --build "$build" --target festvox_words rhymes_builder open_data_builder \
     synonyms_builder xmldict_build lyrvane rus_epithets_all_dictionary \
     rus_BTS_explanatory_dictionary -j"$(nproc)" >/dev/null

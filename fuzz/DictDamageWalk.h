@@ -210,11 +210,6 @@ struct DamageKind {
   std::function<Answers(const std::string& path)> answers;
 };
 
-inline std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 inline bool writeMorph(const std::filesystem::path& dir, const std::string& path) {
   std::vector<DictLib::MorphSourceLemma> lemmas;
   std::string error;
@@ -258,20 +253,6 @@ inline Answers morphAnswers(const std::string& path) {
   }
   a.damaged = a.damaged || dict->isDamaged();
   return a;
-}
-
-inline bool writeRhymes(const std::string& wordList, const std::string& path) {
-  std::istringstream words(readBytes(wordList));
-  RhymeLib::RhymeDictBuilder builder;
-  for (std::string line; std::getline(words, line);) {
-    std::istringstream fields(line);
-    std::string word;
-    int vowel = 0, letter = 0, partOfSpeech = 0, frequency = 0;
-    if (fields >> word >> vowel >> letter >> partOfSpeech >> frequency)
-      builder.addWord(Platform::utf8ToCp1251(word), letter, partOfSpeech, frequency);
-  }
-  CoreLib::CPtr<RhymeLib::RhymeDict> description(new RhymeLib::RhymeDict);
-  return builder.build() && builder.write(Platform::utf8ToUtf16(path), *description);
 }
 
 inline Answers rhymeAnswers(const std::string& path) {

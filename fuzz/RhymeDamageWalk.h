@@ -41,18 +41,7 @@ class RhymeDamage {
   RhymeDamage(const std::string& wordListPath, const std::string& base)
       : _sound(base + "_sound.dic"), _damaged(base + "_damaged.dic") {
     CoreLib::setLanguage(CoreLib::LangRussian);
-    std::ifstream in(wordListPath, std::ios::binary);
-    std::istringstream words(std::string((std::istreambuf_iterator<char>(in)), {}));
-    RhymeLib::RhymeDictBuilder builder;
-    for (std::string line; std::getline(words, line);) {
-      std::istringstream fields(line);
-      std::string word;
-      int vowel = 0, letter = 0, partOfSpeech = 0, frequency = 0;
-      if (fields >> word >> vowel >> letter >> partOfSpeech >> frequency)
-        builder.addWord(Platform::utf8ToCp1251(word), letter, partOfSpeech, frequency);
-    }
-    CoreLib::CPtr<RhymeLib::RhymeDict> description(new RhymeLib::RhymeDict);
-    if (!builder.build() || !builder.write(Platform::utf8ToUtf16(_sound), *description)) return;
+    if (!writeRhymes(wordListPath, _sound)) return;
     std::ifstream file(_sound, std::ios::binary);
     _bytes.assign(std::istreambuf_iterator<char>(file), {});
     DictLib::CInpZipFile reader;

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +20,7 @@
 #include "dictlib/grammar/Form.h"
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeDict.h"
+#include "rhymelib/RhymeDictBuilder.h"
 #include "rhymelib/RhymeIterator.h"
 
 namespace fuzzwalk {
@@ -98,6 +102,27 @@ inline RhymeWalkResult walkRhymeDict(const std::u16string& path) {
   }
   std::remove(dump.c_str());
   return result;
+}
+
+inline std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Builds a rhyme dictionary from a word list (per line: word, stressed vowel, stressed
+// letter, class, frequency; UTF-8).
+inline bool writeRhymes(const std::string& wordList, const std::string& path) {
+  std::istringstream words(readBytes(wordList));
+  RhymeLib::RhymeDictBuilder builder;
+  for (std::string line; std::getline(words, line);) {
+    std::istringstream fields(line);
+    std::string word;
+    int vowel = 0, letter = 0, partOfSpeech = 0, frequency = 0;
+    if (fields >> word >> vowel >> letter >> partOfSpeech >> frequency)
+      builder.addWord(Platform::utf8ToCp1251(word), letter, partOfSpeech, frequency);
+  }
+  CoreLib::CPtr<RhymeLib::RhymeDict> description(new RhymeLib::RhymeDict);
+  return builder.build() && builder.write(Platform::utf8ToUtf16(path), *description);
 }
 
 }  // namespace fuzzwalk

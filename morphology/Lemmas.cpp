@@ -507,23 +507,30 @@ void Lemmas::_patternSearch(const Form& word, LemmaSearchFlags flags) {
   auto matches = [&](const CoreLib::StrT<31>& text) {
     return text.startsWith(wantPrefix.c_str()) && text.endsWith(wantSuffix.c_str());
   };
+  // True when the form was added.
   auto test = [&](Form& candidate, const LemmaRecord& record, int id, int k) {
-    if (candidate.length() < minLength) return;
-    if (!caseSensitive && !matches(lowered(candidate))) return;
-    if (!dict.formGramInfo(record, k, candidate.gramInfo)) return;
-    if (!_passesGrammar(candidate.gramInfo, flags)) return;
+    if (candidate.length() < minLength) return false;
+    if (!caseSensitive && !matches(lowered(candidate))) return false;
+    if (!dict.formGramInfo(record, k, candidate.gramInfo)) return false;
+    if (!_passesGrammar(candidate.gramInfo, flags)) return false;
     candidate.applyProperNameCase();
-    if (caseSensitive && !matches(candidate)) return;
+    if (caseSensitive && !matches(candidate)) return false;
     candidate.accent = CoreLib::kStressUndetermined;
     candidate.accent2 = candidate.accent3 = CoreLib::kNoStress;
     dict.applyAccentModel(record, k, candidate);
     const int stress = stressFromStart ? candidate.accent : candidate.stressFromEnd();
     const int query = stressFromStart ? word.accent : queryStressFromEnd;
-    if ((flags & sameStress) && stress != query) return;
-    if ((flags & knownStress) && candidate.accent >= 0 && stress != query) return;
-    if (!_passesFilters(candidate, static_cast<std::uint32_t>(id))) return;
+    if ((flags & sameStress) && stress != query) return false;
+    if ((flags & knownStress) && candidate.accent >= 0 && stress != query) return false;
+    if (!_passesFilters(candidate, static_cast<std::uint32_t>(id))) return false;
     _add(candidate, record, static_cast<std::uint32_t>(id), k);
+    return true;
   };
+  // With one result per lemma, a lemma's first form that passes (the lowest form index,
+  // the one the removal of duplicates keeps) ends its line, as in the word analysis: the
+  // other forms of a word that begins with the prefix would fill the limit with results
+  // that are removed afterwards, leaving a handful of lemmas (12 forms of кошка each).
+  const bool oneFormPerLemma = (flags & uniqueLemmas) != 0;
 
   bool stopped = false;
   while (!lines.atEnd()) {
@@ -551,18 +558,25 @@ void Lemmas::_patternSearch(const Form& word, LemmaSearchFlags flags) {
         Form candidate;
         if (forms > 0 && dict.buildFormText(record, 0, candidate)) test(candidate, record, id, 0);
       } else if (useCandidates) {
-        for (int k = 0; k < forms; ++k) {
+        bool done = false;
+        for (int k = 0; k < forms && !done; ++k) {
           for (const FlexAndID& c : candidates) {
             if (model[2 * k] != c.code[0] || model[2 * k + 1] != c.code[1]) continue;
             if (record.stem.length() + c.ending.length() < minLength) continue;
             Form candidate;
-            if (dict.buildFormText(record, k, candidate)) test(candidate, record, id, k);
+            if (dict.buildFormText(record, k, candidate) && test(candidate, record, id, k) &&
+                oneFormPerLemma) {
+              done = true;
+              break;
+            }
           }
         }
       } else {
         for (int k = 0; k < forms; ++k) {
           Form candidate;
-          if (dict.buildFormText(record, k, candidate)) test(candidate, record, id, k);
+          if (dict.buildFormText(record, k, candidate) && test(candidate, record, id, k) &&
+              oneFormPerLemma)
+            break;
         }
       }
     }

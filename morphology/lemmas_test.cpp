@@ -326,6 +326,11 @@ TEST_F(LemmaSearch, LimitsCutAndContinue) {
   search.setResultLimit(-1);
   ASSERT_TRUE(search.searchWord(word("стих*"_w), form | uniqueWords));
   EXPECT_EQ(search.count(), 17);
+  // One result per lemma: the limit counts lemmas, not the forms of the first lemma that
+  // begin with the prefix (стих alone has 13 of them), each lemma with its first form.
+  search.setResultLimit(3);
+  ASSERT_TRUE(search.searchWord(word("стих*"_w), form | uniqueLemmas | cutToLimit));
+  EXPECT_EQ(describe(search), "сти'х/стих стихи'я/стихия сти'хнуть/стихнуть");
 }
 
 TEST_F(LemmaSearch, ACancelledSearchLeavesNoResults) {

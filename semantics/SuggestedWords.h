@@ -25,6 +25,8 @@ class SuggestedWords : public DictLib::ResultWords {
 
   bool search() override;
   void clear() override;
+  // With no query the list's first row stands for the dictionaries ("О словаре").
+  bool hasEmptyQuery() const override { return getQueryWord().isEmpty(); }
   CoreLib::CPtr<DictLib::IOutputWord> createOutputWord(int i) override;
   // Keeps or drops the reference entries; a change searches again (at once once the list
   // has been searched, else as its pending action).

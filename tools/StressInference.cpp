@@ -1141,34 +1141,48 @@ void StressInference::_fillOpenForms() {
         break;
       }
     }
-    // A present whose second or third person singular stresses the ending by its own
-    // record or "ё" ("бредёшь", "зовёт") stresses the first person's too: the stress only
-    // ever moves from the first person's ending to the others' stem ("люблю́", "лю́бишь").
-    // A first person's record of another word ("бре́ду" of "бред", "зо́ву") gives way.
-    // Another verb's record of a shared spelling says nothing ("стои́шь" of "стоя́ть").
+    // A present's first person singular is stressed as its second or third person, or on
+    // its ending where the others move back to the stem ("люблю́", "лю́бишь"); never the
+    // other way round, nor anywhere else. So where the second or third person has the
+    // lexicon's own verb record or "ё" on its last vowel ("бредёшь", "зовёт"), the first
+    // person's ending is stressed; elsewhere a first person stressed on neither vowel takes
+    // the second person's (a record of another word: "бре́ду" of "бред", "зо́ву", "це́лую" of
+    // "це́лый"). Another verb's record of a shared spelling says nothing ("стои́шь" of
+    // "стоя́ть").
     auto contested = [&](const std::string& text) {
       const auto it = _lexemesOfSpelling.find(text);
       return it != _lexemesOfSpelling.end() && it->second > 1;
     };
-    bool endingStressed = false;
-    for (std::size_t g = 0; g < n && !endingStressed; ++g) {
+    int siblingVowel = -1;
+    bool siblingOnLast = false;
+    for (std::size_t g = 0; g < n && siblingVowel < 0; ++g) {
       const Kind& k = _kind[p.tag[g]];
-      endingStressed = finite(g) && k.number == 1 && _stress[l][g] >= 0 &&
-                       (_source[l][g] == StressSource::yo ||
-                        (_source[l][g] == StressSource::lexicon &&
-                         _lexicon.hasClass(texts[g], kVerbClass) && !contested(texts[g]))) &&
-                       vowelNumber(texts[g], _stress[l][g]) == vowelsIn(texts[g]) - 1;
+      if (!finite(g) || k.number != 1 || _stress[l][g] < 0 ||
+          !(_source[l][g] == StressSource::yo ||
+            (_source[l][g] == StressSource::lexicon && _lexicon.hasClass(texts[g], kVerbClass) &&
+             !contested(texts[g]))))
+        continue;
+      siblingVowel = vowelNumber(texts[g], _stress[l][g]);
+      siblingOnLast = siblingVowel == vowelsIn(texts[g]) - 1;
     }
-    for (std::size_t f = 0; f < n && endingStressed; ++f) {
+    for (std::size_t f = 0; f < n && siblingVowel >= 0; ++f) {
       const Kind& k = _kind[p.tag[f]];
       const std::string& tag = _az.tags()[p.tag[f]];
       if (k.pos != 'V' || k.imperative || k.person != 1 || k.number != 1 ||
           (tag.find("pres") == std::string::npos && tag.find("futr") == std::string::npos) ||
-          texts[f].find(kYo) != std::string::npos ||
+          texts[f].find(kYo) != std::string::npos || !isLowerVowel(texts[f].back()) ||
           (_source[l][f] == StressSource::lexicon && _lexicon.hasClass(texts[f], kVerbClass)))
         continue;
-      if (!isLowerVowel(texts[f].back())) continue;
-      _stress[l][f] = int(texts[f].size()) - 1;
+      const int last = vowelsIn(texts[f]) - 1;
+      int vowel = -1;
+      if (siblingOnLast)
+        vowel = last;
+      else if (_stress[l][f] >= 0 && vowelNumber(texts[f], _stress[l][f]) != siblingVowel &&
+               vowelNumber(texts[f], _stress[l][f]) != last)
+        vowel = siblingVowel;
+      const int index = vowel < 0 ? -1 : indexOfVowel(texts[f], vowel);
+      if (index < 0 || index == _stress[l][f]) continue;
+      _stress[l][f] = index;
       _source[l][f] = StressSource::pattern;
     }
   }

@@ -32,6 +32,10 @@
 //    stressed (and a masculine noun's of "вы-" and one syllable, where only the model
 //    spoke), the short forms of an adjective follow each other (темё́н: темно́; убо́ги:
 //    убо́го) and an adverb its short neuter, and a form of one vowel is stressed on it.
+// 6. Forms tied by grammar to others of their word follow them, where a record of another
+//    word or a guess would not: a reflexive verb its twin (вспо́мнюсь), a verb's past its
+//    root's ending under other prefixes (жила́, пришла́), the present's persons each other
+//    (лети́шь, бреду́, целу́ю), a masculine's nominative its end-stressed genitive (солове́й).
 #pragma once
 
 #include <array>

@@ -615,7 +615,8 @@ TEST(StressInference, AComparativesOrShortFormsOwnRecordStandsAgainstThePattern)
 
 TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
   // "потолка́" gives "потоло́к"; "угла́" gives nothing ("у́гол" takes its stress back);
-  // "лети́т" gives "лети́шь"; "зовёшь" gives "зову́" against the noun's record "зо́ву".
+  // "лети́т" gives "лети́шь"; "зовёшь" gives "зову́" against the noun's record "зо́ву", and
+  // "целу́ешь" "целу́ю" against the adjective's "це́лую".
   const TestParadigm ok{{{"ок"_w, "NOUN,inan,masc sing,nomn"},
                          {"ка"_w, "NOUN,inan,masc sing,gent"},
                          {"ку"_w, "NOUN,inan,masc sing,datv"}}};
@@ -629,14 +630,19 @@ TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
   const TestParadigm call{{{"вать"_w, "INFN,impf,tran"},
                            {"ову"_w, "VERB,impf,tran sing,1per,pres,indc"},
                            {"овёшь"_w, "VERB,impf,tran sing,2per,pres,indc"}}};
-  AzTestFiles files =
-      azFiles({ok, ol, fly, call}, {{0, "потол"_w}, {1, "уг"_w}, {2, "ле"_w}, {3, "з"_w}});
+  const TestParadigm kiss{{{"овать"_w, "INFN,impf,tran"},
+                           {"ую"_w, "VERB,impf,tran sing,1per,pres,indc"},
+                           {"уешь"_w, "VERB,impf,tran sing,2per,pres,indc"}}};
+  AzTestFiles files = azFiles({ok, ol, fly, call, kiss},
+                              {{0, "потол"_w}, {1, "уг"_w}, {2, "ле"_w}, {3, "з"_w}, {4, "цел"_w}});
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(files.load(az, error)) << error;
   StressLexicon lexicon = lexiconOf({"потолка'"_w, "потолку'"_w, "угла'"_w, "углу'"_w, "лете'ть"_w,
-                                     "лечу'"_w, "лети'т"_w, "зо'ву"_w});
+                                     "лечу'"_w, "лети'т"_w, "зо'ву"_w, "це'лую"_w, "целу'ешь"_w});
   lexicon.addClass("зову"_w, 0);
+  lexicon.addClass("целую"_w, 2);
+  lexicon.addClass("целуешь"_w, 4);
   std::vector<int> classOfTag(az.tags().size(), 0);
   StressInference inference(az, lexicon, classOfTag, smallSettings());
   inference.run();
@@ -645,6 +651,7 @@ TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
   EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "уг"_w), 0), "");
   EXPECT_EQ(marked(az, s, lexemeOf(az, 2, "ле"_w), 2), "лети'шь"_w);
   EXPECT_EQ(marked(az, s, lexemeOf(az, 3, "з"_w), 1), "зову'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 4, "цел"_w), 1), "целу'ю"_w);
 }
 
 TEST(StressInference, AnImperativeDoesNotRefuteThePresentsRecord) {

@@ -160,7 +160,12 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   // A click or a key in the page reaches the view as the page's report, after the event
   // loop's own update of the commands: a double click that picked a word would leave
   // Ctrl+R disabled until the next key.
-  connect(card, &SimpleBrowser::documentEvent, this, [this] { GetRouter().UpdateAfterInput(); });
+  // A move or a wheel turn changes no command's state: the page reports them many times
+  // a second.
+  connect(card, &SimpleBrowser::documentEvent, this, [this](const HtmlEvent& e) {
+    if (e.type != QLatin1String("mousemove") && e.type != QLatin1String("wheel"))
+      GetRouter().UpdateAfterInput();
+  });
   ConnectGuarded(card, &CHtmlWordListCtrl::checkboxClicked, this,
                  [this](const QString& id, int checked) { ApplySettingsForm(id, checked); });
   ConnectGuarded(card, &CHtmlWordListCtrl::buttonClicked, this,

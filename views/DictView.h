@@ -93,6 +93,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual bool SetListMode(std::uint8_t mode);
   virtual CoreLib::StrEx GetDictionaryTitle() = 0;
   virtual CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& text) = 0;
+  // A dictionary's description card: its title, what it holds and its counts, then its
+  // description (the sources and their notices).
+  static CoreLib::StrEx DescriptionCard(DictLib::DictInfo& info);
   virtual bool ShowDictionaryAbout(const CoreLib::StrEx& text);
   virtual CoreLib::StrEx GetSelectionText() { return CoreLib::StrEx(); }
   virtual bool QueryClipboardWord(bool force);

@@ -1,7 +1,9 @@
 // The information pages of a dictionary view: the about page with the keys table, the
 // dictionary's description and the settings form, and the view's title.
 #include <QKeySequence>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
@@ -9,7 +11,9 @@
 #include "controls/Toolbars.h"
 #include "controls/WordListColumns.h"
 #include "corelib/ActiveHtml.h"
+#include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
+#include "dictlib/dictionary/DictInfo.h"
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeSettings.h"
 #include "views/DictView.h"
@@ -209,6 +213,34 @@ void CDictView::OnPageButton(const QString& id) {
     host->ExecuteFrameCommand(kUpdateCommand);
 }
 
+StrEx CDictView::DescriptionCard(DictLib::DictInfo& info) {
+  CoreLib::HtmlPage page;
+  info.getInfoHtml(page, false);
+  StrEx card = page.getHtml();
+  // Our dictionaries keep their sources and the sources' notices in the comment: without
+  // a description of its own, a card shows that, a paragraph for each block of lines.
+  const StrEx& comment = info.getComment();
+  const int end = card.reverseFind("</div>", -1);
+  if (!info.getDescription().isEmpty() || comment.isEmpty() || end < 0) return card;
+  std::string text(comment.c_str(), std::size_t(comment.length()));
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  StrEx help("<div class='help'>\n");
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t next = text.find("\n\n", at);
+    if (next == std::string::npos) next = text.size();
+    const std::string paragraph = text.substr(at, next - at);
+    if (paragraph.find_first_not_of(" \n") != std::string::npos) {
+      help += "<p>";
+      help += CoreLib::htmlEscape(paragraph.c_str());
+      help += "</p>\n";
+    }
+    at = next + 2;
+  }
+  help += "</div>\n";
+  card.insert(end, help.c_str());
+  return card;
+}
+
 StrEx CDictView::MakeDictionaryTitle(const StrEx& title, const StrEx& comment) {
   StrEx text(title);
   if (!comment.isEmpty()) {
@@ -248,7 +280,9 @@ void CDictView::SetupInfoCommands() {
           ShowDictionaryAbout(StrEx());
       },
       {}, QKeySequence(Qt::CTRL | Qt::Key_Question));
+  // Ctrl+/ is the same key as Ctrl+? without Shift; the Russian layout puts "?" elsewhere.
   dictionary->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
+                            QKeySequence(Qt::CTRL | Qt::Key_Slash),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)});
   // The font size means nothing to the settings form, the stress display nothing to

@@ -440,9 +440,9 @@ CoreLib::StrEx CMorphView::GetDictionaryTitle() {
 
 CoreLib::StrEx CMorphView::GetDictionaryInfoHtml(const CoreLib::StrEx& text) {
   CoreLib::StrEx html = text;
-  if (morphDict) html += morphDict->getDescription();
+  if (morphDict) html += DescriptionCard(*morphDict);
   html += "\n";
-  if (phoneticDict) html += phoneticDict->getDescription();
+  if (phoneticDict && phoneticDict->isLoaded()) html += DescriptionCard(*phoneticDict);
   return html;
 }
 

@@ -759,5 +759,5 @@ CoreLib::StrEx CRhymeView::GetDictionaryTitle() {
 
 CoreLib::StrEx CRhymeView::GetDictionaryInfoHtml(const CoreLib::StrEx& text) {
   if (!dicts.rhymes) return text;
-  return text + dicts.rhymes->getDescription();
+  return text + DescriptionCard(*dicts.rhymes);
 }

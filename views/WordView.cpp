@@ -405,6 +405,11 @@ bool CWordView::RouteKeyToInput(QKeyEvent* e) {
   // A key the input leaves comes back to the view: it ends here.
   if (routingKey) return true;
   QWidget* input = GetInputWnd();
+  // A key the focused input did not take (a lone Shift before the "*" of a pattern) rises
+  // to the view: selecting the text then would let the next letter replace it.
+  if (QWidget* focus = QApplication::focusWidget();
+      input && focus && (focus == input || input->isAncestorOf(focus)))
+    return true;
   if (input && input->isVisible()) {
     routingKey = true;
     const QScopeGuard done([this] { routingKey = false; });

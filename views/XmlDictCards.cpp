@@ -30,13 +30,6 @@ DictLib::DictEntries makeSearch(const Dictionaries& dictionaries) {
 
 std::uint8_t numberByte(int n) { return static_cast<std::uint8_t>(n < 0 ? 0 : n & 0xFF); }
 
-int primaryMarks(const DictLib::Phrase& phrase) {
-  int n = 0;
-  for (int i = 0; i < phrase.getMarkCount(); ++i)
-    if (DictLib::Phrase::isPrimaryMark(phrase.getMark(i))) ++n;
-  return n;
-}
-
 // A card that failed in place of the card: the reader sees which entry is missing and why.
 StrEx failedCard(const DictLib::Phrase& key, const char* what) {
   StrEx html("<div class='msg'><div class='header'>");
@@ -115,11 +108,6 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
       for (const auto& e : entries) shown.mergeEntry(e);
       const bool redirected = key.getText().compare(headword) != 0;
 
-      const bool keepHeading = page.cardCount > 0 || !options.editInTop || keys.lemmaMatch ||
-                               redirected || key.numbering.homonym > 0 || entries.getSize() > 1 ||
-                               primaryMarks(entries[0]->key) > 1 ||
-                               entries[0]->key.getText().compare(options.inputText) != 0;
-
       // A link to one sense shows that sense alone, with the word marked in it, as a
       // redirect to a sense does.
       const bool oneSense = keys.followed && key.numbering.sense > 0;
@@ -127,7 +115,9 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
       maker.setDetailLevel(options.detailLevel);
       maker.setMarkQueryWord(redirected || oneSense);
       maker.setExpandLinks(options.expandLinks && !redirected);
-      maker.setKeepHeading(keepHeading);
+      // Every card keeps its heading: dropped from a lone card that the input above it
+      // repeats, it left the card opening with a bare label ("м.") and naming no entry.
+      maker.setKeepHeading(true);
       maker.setQueryPhrase(queryPhrase);
       maker.setSenseNumber(key.numbering.sense);
       maker.setShownEntries(&shown);

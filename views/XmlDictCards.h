@@ -2,8 +2,8 @@
 // view's dictionaries, in which order the dictionaries answer, and the page of cards made
 // for those keys with the card options the user chose. The view only moves these between
 // its controls and its card, so the rules (a followed link shows one sense, a named
-// dictionary answers first, cards of one key stay together, the heading of a lone card
-// that repeats the input is dropped) are tested without a display.
+// dictionary answers first, cards of one key stay together, every card names its entry)
+// are tested without a display.
 #pragma once
 
 #include <cstdint>
@@ -65,11 +65,6 @@ Dictionaries QueryDictionaries(const Dictionaries& dictionaries, const CoreLib::
 struct CardOptions {
   std::uint8_t detailLevel = 3;
   bool expandLinks = true;
-  // The input sits above the card (setting IsEditInTop): a lone card whose headword is
-  // the input word then leaves its heading to the input.
-  bool editInTop = false;
-  // The word in the input, compared bytewise with a card's headword.
-  CoreLib::StrEx inputText;
   // How the card shows stress (IWordListCtrl::GetAccentMode); the makers write mode 3.
   int accentMode = 3;
   // Passes each card through the legacy-browser filter.

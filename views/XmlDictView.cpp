@@ -421,7 +421,8 @@ CoreLib::StrEx CXmlDictView::GetDictionaryTitle() {
 CoreLib::StrEx CXmlDictView::GetDictionaryInfoHtml(const CoreLib::StrEx& name) {
   CoreLib::StrEx html;
   for (const auto& d : dictionaries)
-    if (name.isEmpty() || d->getShortName().compare(name) == 0) html += d->getDescription();
+    if (d->isLoaded() && (name.isEmpty() || d->getShortName().compare(name) == 0))
+      html += DescriptionCard(*d);
   return html;
 }
 
@@ -518,8 +519,6 @@ bool CXmlDictView::ExecuteQuery() {
   XmlDictCards::CardOptions options;
   options.detailLevel = detailLevel < XmlDictCards::kDetailLevels ? detailLevel : 3;
   options.expandLinks = expandLinks;
-  options.editInTop = GetAppSettings().IsEditInTop;
-  options.inputText = CoreLib::StrEx(historyWord.c_str());
   options.accentMode = int(card->GetAccentMode());
   XmlDictCards::Page page = XmlDictCards::BuildCards(
       XmlDictCards::QueryDictionaries(dictionaries, followedLink.target), keys, options);

@@ -254,6 +254,44 @@ TEST_F(MorphViewE2E, TypedTextListsItsWordsAndEnterShowsThePickedWordsParadigm) 
   EXPECT_TRUE(CardShows(QStringLiteral("кошками"))) << CardText().toStdString();
 }
 
+// At the window's default size a verb's table is wider than the card: every block's title
+// stays in view, also when the card is scrolled sideways to the plural column.
+TEST_F(MorphViewE2E, BlockTitlesStayInViewInANarrowCard) {
+  frame->resize(425, 440);
+  Type(QStringLiteral("идти"));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  ASSERT_TRUE(CardShows(QStringLiteral("шёл"))) << CardText().toStdString();
+  // The titles outside the view, as the page lays them out: none.
+  const QString titlesOutside = QStringLiteral(
+      "(function(){var n=0,t=document.querySelectorAll('tr.group th abbr');"
+      "for(var i=0;i<t.length;++i){var r=t[i].getBoundingClientRect();"
+      "if(r.left<0||r.right>document.documentElement.clientWidth)++n;}"
+      "return t.length?n:-1;})()");
+  auto& card = *view->GetCard();
+  EXPECT_GT(ControlsTesting::Eval(card, "document.documentElement.scrollWidth").toInt(),
+            ControlsTesting::Eval(card, "document.documentElement.clientWidth").toInt())
+      << "the table no longer overflows: the test shows nothing";
+  EXPECT_EQ(ControlsTesting::Eval(card, titlesOutside).toInt(), 0);
+  Shot("morph_narrow_titles.png");
+  ControlsTesting::Eval(card, "window.scrollTo(document.documentElement.scrollWidth, 0), 0");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return ControlsTesting::Eval(card, "window.scrollX").toInt() > 0; }, 5000));
+  EXPECT_EQ(ControlsTesting::Eval(card, titlesOutside).toInt(), 0);
+}
+
+// Ctrl+/ opens the description of both dictionaries: their titles, what they hold and
+// their counts, and the sources with their notices.
+TEST_F(MorphViewE2E, CtrlSlashDescribesTheDictionaries) {
+  view->GetWordEdit()->setFocus();
+  QTest::keyClick(view->GetWordEdit(), Qt::Key_Slash, Qt::ControlModifier);
+  ASSERT_TRUE(Settled([&] { return view->IsDictionaryAboutShown(); }));
+  for (const char* piece :
+       {"Грамматический словарь", "Орфоэпический словарь", "Статьи", "OpenCorpora", "CC BY-SA"})
+    EXPECT_TRUE(CardShows(QString::fromUtf8(piece))) << piece << CardText().toStdString();
+  Shot("morph_about.png");
+}
+
 TEST_F(MorphViewE2E, PatternListsMatchesWithCountsAndAPickOpensACard) {
   Type(QStringLiteral("*ельность"));
   EXPECT_EQ(morph->GetModeCombo()->currentIndex(), int(DictLib::MorphSearchMode::pattern));
@@ -405,6 +443,9 @@ TEST_F(SynonymViewE2E, TypingSuggestsWordsAndEnterShowsTheCardsOfEverySynonymDic
   const QString page = CardText();
   EXPECT_TRUE(page.contains(QStringLiteral("жилище"))) << "the real dictionary's card";
   EXPECT_TRUE(page.contains(QStringLiteral("теремок"))) << "the second dictionary's card";
+  // The first card names its entry before its label ("м."), though the input repeats it.
+  EXPECT_TRUE(page.trimmed().remove(QChar(0x301)).startsWith(QStringLiteral("дом")))
+      << page.left(80).toStdString();
   EXPECT_EQ(view->GetWordEdit()->text().remove(QChar(0x301)), QStringLiteral("дом"));
   EXPECT_EQ(view->GetHistory()->GetCount(), 1) << "the query is in the history";
   Shot("synonym_cards_dom.png");

@@ -652,6 +652,21 @@ TEST_F(DictViewTest, APrintableKeyInTheCardReplacesTheInputText) {
   EXPECT_TRUE(view.GetWordInput()->Edit()->hasFocus());
 }
 
+// The "*" of a pattern is Shift+8 on a real keyboard: the lone Shift, which the input does
+// not take, must not select the word that the "*" would then replace.
+TEST_F(DictViewTest, ShiftInTheInputKeepsTheTypedWord) {
+  CWordEdit* edit = view.GetWordInput()->Edit();
+  edit->setFocus();
+  for (const QChar letter : QStringLiteral("кош"))
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+  QTest::keyPress(edit, Qt::Key_Shift);
+  EXPECT_FALSE(edit->hasSelectedText());
+  QTest::keyClick(edit, Qt::Key_Asterisk, Qt::ShiftModifier);
+  QTest::keyRelease(edit, Qt::Key_Shift);
+  EXPECT_EQ(edit->text(), QStringLiteral("кош*"));
+  EXPECT_EQ(InputText(), "кош*");
+}
+
 }  // namespace
 
 namespace {

@@ -24,7 +24,7 @@ const std::initializer_list<std::string> kFirst = {
     "<Sense n=\"2\"><w>мурлыка</w></Sense><Links><hw>пёс</hw></Links></Entry>",
     "<Entry><Heading>пё^с</Heading><Sense><w>собака</w></Sense></Entry>",
     "<LinkEntry><Heading>котяра</Heading><Links><hw>кот</hw></Links></LinkEntry>",
-    "<Entry><Heading>дом</Heading><Sense><w>жильё</w></Sense></Entry>",
+    "<Entry><Heading>дом</Heading><Gram>м.</Gram><Sense><w>жильё</w></Sense></Entry>",
     "<Entry><Heading hom=\"1\">лук</Heading><Sense><w>растение</w></Sense></Entry>",
     "<Entry><Heading hom=\"2\">лук</Heading><Sense n=\"1\"><w>оружие</w></Sense>"
     "<Sense n=\"2\"><w>самострел</w></Sense></Entry>",
@@ -179,34 +179,18 @@ TEST_F(CardPage, ARedirectShowsItsTargetWithLinksNotExpanded) {
   EXPECT_EQ(at(page("кот", closed), "собака"), std::string::npos);
 }
 
-TEST_F(CardPage, ALoneCardRepeatingTheInputLeavesItsHeadingToTheInput) {
-  const char* heading = "class=\"Headword\"";
-  struct Case {
-    const char* query;
-    bool editInTop;
-    const char* input;
-    bool heading;
-  };
-  const Case cases[] = {
-      {"дом", true, "дом", false},
-      {"дом", false, "дом", true},   // the input is not above the card
-      {"дом", true, "домик", true},  // the input differs from the headword
-      {"кот", true, "кот", true},    // two dictionaries: only the first card could drop it
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.query);
-    CardOptions options;
-    options.editInTop = c.editInTop;
-    options.inputText = CoreLib::StrEx(w(c.input).c_str());
-    const std::string html = page(c.query, options);
-    if (std::string(c.query) == "кот") {
-      // The first card drops its heading, every later one keeps it.
-      EXPECT_NE(html.find(heading), std::string::npos) << html;
-      EXPECT_GT(html.find(heading), at(html, "мурлыка")) << html;
-    } else {
-      EXPECT_EQ(html.find(heading) != std::string::npos, c.heading) << html;
-    }
+// A card shows whose entry it is, also a lone one whose headword the input repeats: its
+// label ("м.") never opens the card on its own.
+TEST_F(CardPage, EveryCardOpensWithItsHeadword) {
+  for (const char* query : {"дом", "кот"}) {
+    SCOPED_TRACE(query);
+    const std::string html = page(query);
+    const auto heading = html.find("class=\"Headword\"");
+    ASSERT_NE(heading, std::string::npos) << html;
+    EXPECT_LT(heading, html.find("<div class=\"Sense")) << html;
   }
+  const std::string dom = page("дом");
+  EXPECT_LT(dom.find("class=\"Headword\""), at(dom, "м.")) << dom;
 }
 
 TEST(DetailItems, StepSkipsDisabledItemsAndStopsAtTheEnds) {

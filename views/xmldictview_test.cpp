@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,20 @@ TEST(CardView, TheAboutPageStaysWhenItNamesItselfInTheInput) {
   EXPECT_EQ(view.GetCardKind(), 5);
   EXPECT_TRUE(view.IsDictionaryAboutShown());
   EXPECT_EQ(view.GetWordEdit()->text(), QStringLiteral("О словарях")) << "two synonym files";
+}
+
+// The first row under an empty input stands for the dictionaries: Enter or a click on it
+// opens their description, never a search for the row's words.
+TEST(CardView, TheFirstRowUnderAnEmptyInputOpensTheDescription) {
+  CSynonymView view(nullptr, nullptr);
+  view.InitialUpdate();
+  view.OnInputTextChanged();
+  IWordListCtrl* list = view.GetList();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->GetCount() > 0; }));
+  EXPECT_EQ(list->GetOutputWord(0)->getWord().c_str(), semtest::w("О словарях"));
+  EXPECT_FALSE(view.QueryListItem(0));
+  EXPECT_TRUE(view.IsDictionaryAboutShown());
+  EXPECT_EQ(view.GetWordEdit()->text(), QStringLiteral("О словарях"));
 }
 
 // A dictionary of the view that does not load is named where the user looks: told once in

@@ -383,6 +383,25 @@ TEST_F(RealCard, HomonymsAndPatternsGiveTheTableOfFoundWords) {
   EXPECT_TRUE(has(page->body(), "<b class='headword'>кош*</b>")) << page->body();
 }
 
+// The list under the input offers the words a typed beginning starts, the known ones too.
+TEST_F(RealCard, TheSuggestionsOfABeginningHoldItsCommonWords) {
+  for (const bool lemmasOnly : {false, true}) {
+    SCOPED_TRACE(lemmasOnly ? "lemmas only" : "all forms");
+    CoreLib::CPtr<DictLib::MorphSuggestedWords> list(
+        new DictLib::MorphSuggestedWords(morph->get(), 100));
+    list->setImmediate(false);
+    list->setFilterFlag(lemmasOnly);
+    list->setQueryWord(CoreLib::WordT<CoreLib::StrEx>(cp("кош").c_str()));
+    list->runPendingAction();
+    std::vector<std::string> words;
+    for (int i = 0; i < list->getCount(); ++i)
+      words.push_back(Platform::cp1251ToUtf8(list->getShownWord(i).c_str()));
+    for (const char* w : {"кошка", "кошмар", "кошелёк", "кошачий"})
+      EXPECT_NE(std::find(words.begin(), words.end(), w), words.end())
+          << w << " among " << words.size();
+  }
+}
+
 TEST_F(RealCard, UnknownMisstressedAndMisspeltWords) {
   // An unknown word: its grammar predicted.
   EXPECT_EQ(page->query("кракозябра"), QueryStatus::presumably) << page->body();

@@ -1,6 +1,9 @@
 #include "dictlib/query/QueryHtmlOutput.h"
 
+#include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "corelib/BufFile.h"
 #include "corelib/HtmlText.h"
@@ -28,6 +31,10 @@ const char* const kStatusNames[QueryStatus::count] = {
     "none",      "no results",     "success", "variants", "presumably",
     "spellings", "bad input text", "error",   "unknown",  ""};
 
+// Messages of the string table for exceptions the user is not to read as they are.
+constexpr unsigned kProgramFaultMessage = 1740;
+constexpr unsigned kNoMemoryMessage = 1742;
+
 const char* const kMessageClassNames[MessageType::count] = {"cr.error", "error", "warning", "info",
                                                             "question", "help",  "?"};
 
@@ -39,6 +46,17 @@ const char* getQueryStatusName(QueryStatus status) {
 
 const char* getMessageClassName(MessageType type) {
   return type.value < MessageType::count ? kMessageClassNames[type.value] : "?";
+}
+
+CoreLib::StrEx userTextOfException(const std::exception& e) {
+  unsigned id = 0;
+  if (dynamic_cast<const std::bad_alloc*>(&e))
+    id = kNoMemoryMessage;
+  else if (dynamic_cast<const std::logic_error*>(&e))
+    id = kProgramFaultMessage;
+  if (id == 0) return CoreLib::StrEx(Platform::utf8ToCp1251(e.what()).c_str());
+  std::fprintf(stderr, "lyrvane: %s\n", e.what());
+  return CoreLib::loadLangString(id, CoreLib::LangNotSet);
 }
 
 // Every card links the program's style sheet, which the build puts beside the program.
@@ -219,8 +237,8 @@ void QueryHtmlOutput::appendTextFile(std::u16string_view fileName) {
 void QueryHtmlOutput::addExceptionMessage(const std::exception& e) {
   _page.beginDocument();
   // The message is plain text (it may name a path): escaped, at most 255 characters.
-  std::string message = Platform::utf8ToCp1251(e.what());
-  if (message.size() > 255) message.resize(255);
+  CoreLib::StrEx message = userTextOfException(e);
+  if (message.length() > 255) message = message.left(255);
   addMessage(MessageType::criticalError, CoreLib::htmlEscape(message.c_str()), CoreLib::StrEx(),
              CoreLib::StrEx());
   _page.endDocument();

@@ -60,6 +60,12 @@ struct OutputMode {
 // "question", "help"; the code "?" for an unknown type.
 const char* getMessageClassName(MessageType type);
 
+// What a failed query tells the user of an exception, in the current alphabet's language
+// (8-bit, not escaped): a fault of the program itself (a logic error) and a lack of memory
+// in the user's words, the program's own text going to standard error; an outside failure
+// (a file, a document) with its own text, which names what failed.
+CoreLib::StrEx userTextOfException(const std::exception& e);
+
 class IQueryHtmlOutput {
  public:
   virtual IQueryOutputController* getController() const = 0;
@@ -152,7 +158,8 @@ class QueryHtmlOutput : public IQueryHtmlOutput {
   // The text file of that name in the program's folder, appended and flushed; nothing
   // when it cannot be read.
   void appendTextFile(std::u16string_view fileName);
-  // A "cr.error" message with the exception's text, inside a document.
+  // A "cr.error" message with the exception's text for the user
+  // (userTextOfException), inside a document.
   void addExceptionMessage(const std::exception& e);
 
  protected:

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "corelib/Alphabet.h"
 #include "dictlib/meter/OperationMeter.h"
 #include "dictlib/query/ParameterStoreTesting.h"
 #include "dictlib/query/RecordingOutputController.h"
 #include "dictlib/settings/IniStoreTesting.h"
+#include "platform/Encoding.h"
 
 using namespace DictLib;
 using CoreLib::StrEx;
@@ -162,6 +166,36 @@ TEST_F(QueryHtmlOutputTest, ExceptionsBecomeCriticalErrors) {
   EXPECT_EQ(out.getHeader().right(7), StrEx("<body>\n"));
   EXPECT_EQ(out.getHeader().find("</html>"), -1);
   EXPECT_EQ(out.finished, 2);  // not for the successful run
+}
+
+// A fault of the program itself never shows its own text on a card; an outside failure
+// names what failed.
+TEST_F(QueryHtmlOutputTest, ProgramFaultsAreToldInTheUsersWords) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  struct Case {
+    std::function<QueryStatus(TestOutput&)> body;
+    const char* text;  // UTF-8
+  } cases[] = {
+      {[](TestOutput&) -> QueryStatus {
+         throw std::invalid_argument("COutputWord::getGramInfo: no grammatical information");
+       },
+       "В программе произошла ошибка"},
+      {[](TestOutput&) -> QueryStatus { throw std::out_of_range("Array::operator[]"); },
+       "В программе произошла ошибка"},
+      {[](TestOutput&) -> QueryStatus { throw std::bad_alloc(); }, "Не хватает памяти"},
+      {[](TestOutput&) -> QueryStatus { throw std::runtime_error("rus_morph.dic: I/O error"); },
+       "rus_morph.dic: I/O error"},
+  };
+  for (const Case& c : cases) {
+    view.reset();
+    out.body = c.body;
+    EXPECT_FALSE(out.run(OutputMode::bodyChunks));
+    ASSERT_EQ(view.messages().size(), 1u) << c.text;
+    EXPECT_EQ(view.messages()[0].type, MessageType::criticalError);
+    const std::string shown = Platform::cp1251ToUtf8(view.messages()[0].text.c_str());
+    EXPECT_EQ(shown.rfind(c.text, 0), 0u) << shown;
+    EXPECT_EQ(shown.find("::"), std::string::npos) << shown;
+  }
 }
 
 TEST_F(QueryHtmlOutputTest, ForeignExceptionReleasesTheGuard) {
