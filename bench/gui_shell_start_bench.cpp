@@ -101,6 +101,29 @@ QRect cardArea(const QImage& image) {
                image.height() * 40 / 100);
 }
 
+// A program folder under `root`: the program copied (it finds its files beside itself), the
+// dictionaries, pages and word lists of this build linked, else those scripts/build.sh made,
+// so every dictionary's view is made at the start; and a private runtime folder.
+fs::path makeProgramFolder(const fs::path& root) {
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  for (const char* name : {"lyrvane-desktop", "LyrvaneHook.so"})
+    fs::copy_file(fs::path(LYRVANE_BIN_DIR) / name, bin / name);
+  for (const char* folder : {LYRVANE_BIN_DIR, LYRVANE_RELEASE_BIN_DIR}) {
+    if (!fs::is_directory(folder)) continue;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string ext = e.path().extension().string();
+      const fs::path link = bin / e.path().filename();
+      if ((ext == ".dic" || ext == ".htm" || ext == ".css" || ext == ".png" || ext == ".txt") &&
+          !fs::exists(link))
+        fs::create_symlink(e.path(), link);
+    }
+  }
+  fs::create_directories(root / "run");
+  fs::permissions(root / "run", fs::perms::owner_all);
+  return bin;
+}
+
 void BM_FirstCardAndTwentyQueries(benchmark::State& state) {
   XClient x;
   if (!x.ok()) {
@@ -112,20 +135,7 @@ void BM_FirstCardAndTwentyQueries(benchmark::State& state) {
     return;
   }
   Platform::Testing::TempDir dir("lyrvane_memory_bench_");
-  const fs::path bin = dir.dir() / "bin";
-  fs::create_directories(bin);
-  for (const char* name : {"lyrvane-desktop", "LyrvaneHook.so"})
-    fs::copy_file(fs::path(LYRVANE_BIN_DIR) / name, bin / name);
-  for (const char* folder : {LYRVANE_BIN_DIR, LYRVANE_RELEASE_BIN_DIR})
-    for (const auto& e : fs::directory_iterator(folder)) {
-      const std::string ext = e.path().extension().string();
-      const fs::path link = bin / e.path().filename();
-      if ((ext == ".dic" || ext == ".htm" || ext == ".css" || ext == ".png" || ext == ".txt") &&
-          !fs::exists(link))
-        fs::create_symlink(e.path(), link);
-    }
-  fs::create_directories(dir.dir() / "run");
-  fs::permissions(dir.dir() / "run", fs::perms::owner_all);
+  const fs::path bin = makeProgramFolder(dir.dir());
   const std::string program = (bin / "lyrvane-desktop").string();
   const std::string runtime = (dir.dir() / "run").string();
   const std::string config = (dir.dir() / "config").string();
@@ -241,24 +251,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
     return;
   }
   Platform::Testing::TempDir dir("lyrvane_start_bench_");
-  const fs::path bin = dir.dir() / "bin";
-  fs::create_directories(bin);
-  for (const char* name : {"lyrvane-desktop", "LyrvaneHook.so"})
-    fs::copy_file(fs::path(LYRVANE_BIN_DIR) / name, bin / name);
-  // The dictionaries, pages and word lists of this build, else those scripts/build.sh made:
-  // every dictionary's view is made at the start.
-  for (const char* folder : {LYRVANE_BIN_DIR, LYRVANE_RELEASE_BIN_DIR}) {
-    if (!fs::is_directory(folder)) continue;
-    for (const auto& e : fs::directory_iterator(folder)) {
-      const std::string ext = e.path().extension().string();
-      const fs::path link = bin / e.path().filename();
-      if ((ext == ".dic" || ext == ".htm" || ext == ".css" || ext == ".png" || ext == ".txt") &&
-          !fs::exists(link))
-        fs::create_symlink(e.path(), link);
-    }
-  }
-  fs::create_directories(dir.dir() / "run");
-  fs::permissions(dir.dir() / "run", fs::perms::owner_all);
+  const fs::path bin = makeProgramFolder(dir.dir());
   const std::string program = (bin / "lyrvane-desktop").string();
   const std::string runtime = (dir.dir() / "run").string();
   const std::string config = (dir.dir() / "config").string();
