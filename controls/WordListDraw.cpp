@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 #include "controls/DrawUtils.h"
 #include "controls/WordListCtrl.h"
@@ -167,7 +168,7 @@ QRect CWordListCtrl::DrawCellText(QPainter& p, int item, int column, QRect r, bo
   if (text.isEmpty()) return QRect();
   const CWordListColumn& col = _columns[size_t(column)];
   const DictLib::TextStyles style = word ? word->getTextStyle() : 0;
-  r.setLeft(r.left() + ImageSpace(column, -1));
+  r.setLeft(r.left() + ImageSpace(column, word ? word->getImageIndex(col.field) : -1));
   if (style & 0x20) r.setLeft(r.left() + r.height() / 2);
   r.adjust(2, 0, -2, 0);
   const bool wordColumn = col.field == WordField::word || col.field == WordField::lemma;
@@ -184,6 +185,13 @@ QRect CWordListCtrl::DrawCellText(QPainter& p, int item, int column, QRect r, bo
   p.setPen(ToQColor(CellTextColor(column, selected, hotLink)));
   const QFontMetrics fm(font);
   const QString shown = fm.elidedText(text, Qt::ElideRight, r.width());
+  if (GetNormalList() && col.showsImages) {
+    // The text's own extent, so that an image after the text follows its last letter.
+    const QRect extent =
+        fm.boundingRect(r, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    r.setLeft(std::max(r.left(), extent.left()));
+    r.setRight(std::min(r.right(), extent.right()));
+  }
   p.drawText(r, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
   if (accentMode == DictLib::AccentOutputMode::color)
     DrawStressedLetters(p, item, column, shown, text, r, align == Qt::AlignRight, back, selected,
@@ -191,10 +199,28 @@ QRect CWordListCtrl::DrawCellText(QPainter& p, int item, int column, QRect r, bo
   return r.adjusted(-2, 0, 2, 0);
 }
 
-void CWordListCtrl::DrawCellImage(QPainter&, int, int, const QRect&, const QRect&, bool, bool,
-                                  const DictLib::IOutputWord*) {
-  // No output word carries an image index yet (the engine's lists have none), so a
-  // column that shows images keeps only their room (ImageSpace).
+void CWordListCtrl::DrawCellImage(QPainter& p, int, int column, const QRect& cell,
+                                  const QRect& text, bool selected, bool hot,
+                                  const DictLib::IOutputWord* word) {
+  const CWordListColumn& col = _columns[size_t(column)];
+  if (!word || !GetNormalList() || !col.showsImages) return;
+  const int image = word->getImageIndex(col.field);
+  const CImageList* images = GetImageList(selected, hot);
+  if (image < 0 || !images || image >= images->GetImageCount()) return;
+  const QSize size = images->GetImageSize();
+  const int textEnd = text.isNull() ? cell.left() : text.right() + 1;
+  int x = cell.left();
+  if (col.imagePosition == 3) {
+    x = textEnd + 4;
+  } else if (col.imagePosition == 2) {
+    x = cell.right() + 1 - size.width();
+    if (x < textEnd + 4) return;  // no room beside the text
+  }
+  const QPoint at(x, cell.top() + (cell.height() - size.height()) / 2);
+  p.save();
+  p.setClipRect(cell);
+  images->Draw(p, image, at);
+  p.restore();
 }
 
 void CWordListCtrl::DrawStressedLetters(QPainter& p, int, int column, const QString& shown,

@@ -378,3 +378,84 @@ TEST_F(WordListCtrlTest, RowColoursOnAWhiteWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list whose one word "мошка" shows image 1 of the list's strip in its word cell.
+class ImagedWords : public TestWordList {
+ public:
+  using TestWordList::TestWordList;
+  CoreLib::CPtr<DictLib::IOutputWord> createOutputWord(int i) override {
+    CoreLib::CPtr<DictLib::IOutputWord> plain = TestWordList::createOutputWord(i);
+    auto* out = dynamic_cast<DictLib::COutputWord*>(plain.get());
+    if (!out) return plain;
+    const bool imaged =
+        std::string(out->getResultWord()->c_str()) == Platform::utf8ToCp1251("мошка");
+    return CoreLib::CPtr<DictLib::IOutputWord>(new Imaged(out->getResultWord(), imaged ? 1 : -1));
+  }
+
+ private:
+  class Imaged : public DictLib::COutputWord {
+   public:
+    Imaged(const DictLib::ResultWord* w, int image) : COutputWord(w), _image(image) {}
+    int getImageIndex(WordField field) const override {
+      return field == WordField::word ? _image : -1;
+    }
+
+   private:
+    int _image;
+  };
+};
+
+// Pure red in a row band of the list's picture, and the leftmost column where it is.
+int RedColumn(const QImage& img, const QRect& row) {
+  for (int x = row.left(); x <= row.right(); ++x)
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      if (img.pixel(x, y) == qRgb(255, 0, 0)) return x;
+  return -1;
+}
+
+TEST(WordListCellImages, AWordWithAnImageShowsItAfterItsTextOthersShowNone) {
+  CoreLib::CPtr<ImagedWords> words(new ImagedWords(KoshkaRhymes()));
+  words->Sort();
+  QWidget parent;
+  auto* list = new CWordListCtrl(&parent);
+  CWordListColumns columns = CWordListColumns::RhymeView();
+  columns[0].showsImages = true;
+  columns[0].imagePosition = 3;
+  list->SetColumns(columns);
+  // A strip of two 16 x 16 images: green, then red.
+  QImage strip(32, 16, QImage::Format_ARGB32);
+  strip.fill(Qt::green);
+  for (int x = 16; x < 32; ++x)
+    for (int y = 0; y < 16; ++y) strip.setPixel(x, y, qRgb(255, 0, 0));
+  list->SetImageLists(CImageList::FromStrip(strip, 16), nullptr, nullptr);
+  auto* layout = new QVBoxLayout(&parent);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(list);
+  parent.resize(420, 400);
+  list->SetWords(words.get(), true);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+
+  const QImage img = list->viewport()->grab().toImage();
+  auto model = static_cast<CWordListModel*>(list->model());
+  for (int i = 0; i < list->GetCount(); ++i) {
+    const QRect cell = list->visualRect(model->IndexOfItem(i, 0));
+    if (!cell.isValid() || cell.bottom() >= img.height()) continue;
+    const QRect row(0, cell.top(), list->columnWidth(0), cell.height());
+    const QString text = list->GetCellText(i, 0);
+    const int red = RedColumn(img, row);
+    if (text == QString::fromUtf8("мошка")) {
+      ASSERT_GE(red, 0) << "the image is drawn";
+      // Just after the word's last letter, not at the column's right edge.
+      const int textEnd = QFontMetrics(list->font()).horizontalAdvance(text);
+      EXPECT_GT(red, textEnd / 2);
+      EXPECT_LT(red, list->columnWidth(0) - 16);
+    } else {
+      EXPECT_EQ(red, -1) << text.toStdString();
+    }
+  }
+}
+
+}  // namespace

@@ -156,6 +156,9 @@ class IOutputWord : public virtual CoreLib::CFastObject {
   virtual std::u16string getParametersText() const = 0;
   virtual int getCount() const = 0;
   virtual TextStyles getTextStyle() const = 0;
+  // The image a list shows in the given field's cell: an index into the list's image
+  // lists, -1 for none. Words carry no image unless their list gives them one.
+  virtual int getImageIndex(WordField) const { return -1; }
   // The form and lemma the word was made from (a new reference), null when none.
   virtual CoreLib::CPtr<CoreLib::CFastObject> getLemma() const = 0;
   // The initial form of the word's lemma, null when none.
