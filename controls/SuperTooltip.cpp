@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QChildEvent>
 #include <QCursor>
 #include <QHelpEvent>
@@ -18,6 +19,7 @@
 
 #include "controls/CommandRouter.h"
 #include "controls/ExceptionBoundary.h"
+#include "controls/ImageList.h"
 #include "controls/WordListColumns.h"
 
 int ToolWindowId(const QWidget* w) { return w ? w->property("toolId").toInt() : 0; }
@@ -333,6 +335,23 @@ QString CXSuperTooltip::ToRichText(const QString& html) {
   t.replace(QRegularExpression("(<br>)?<hr color=#[0-9A-Fa-f]{6}>"), "<hr>");
   t.replace("<table>", "<table width=\"100%\" cellspacing=0 cellpadding=0>");
   t.replace(QRegularExpression("<bmp src=\"([^\"]*)\">"), "<img src=\"\\1\">");
+  // The footer icon is the first image of its 16 x 16 strip; Qt's rich text shows one
+  // picture per <img>, so it goes in as a PNG of its own. A strip that cannot be read
+  // shows nothing.
+  static const QRegularExpression iconList("<ilst src=\"([^\"]*)\"[^>]*>");
+  for (QRegularExpressionMatch m = iconList.match(t); m.hasMatch(); m = iconList.match(t)) {
+    QString icon;
+    const std::shared_ptr<CImageList> strip = CImageList::LoadPng(m.captured(1), 16);
+    if (strip && strip->GetImageCount() > 0) {
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      strip->GetImage(0).save(&buffer, "PNG");
+      icon = "<img src=\"data:image/png;base64," + QString::fromLatin1(png.toBase64()) +
+             "\" width=16 height=16>";
+    }
+    t.replace(m.capturedStart(), m.capturedLength(), icon);
+  }
   t.replace(QRegularExpression("<ilst [^>]*>"), "");
   t.remove("\r\n");
   return t;

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -191,6 +192,44 @@ TEST(SuperTooltip, ToolbarButtonsShowHeaderBodyAndShortcut) {
     EXPECT_EQ(tip.isVisible(), fades);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 5000));
     EXPECT_EQ(tip.windowOpacity(), 1.0) << "the next tooltip shows whole";
+  }
+}
+
+TEST(SuperTooltip, FooterShowsTheFirstIconOfItsStrip) {
+  // A strip of two 16 x 16 icons, red then green: the footer shows the red one only.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage strip(32, 16, QImage::Format_ARGB32);
+  strip.fill(QColor(0, 255, 0));
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) strip.setPixel(x, y, qRgb(255, 0, 0));
+  const QString path = dir.filePath("footer.png");
+  ASSERT_TRUE(strip.save(path, "PNG"));
+
+  auto colours = [](const QImage& img) {
+    std::pair<bool, bool> redGreen{false, false};
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y) {
+        const QRgb c = img.pixel(x, y);
+        redGreen.first |= c == qRgb(255, 0, 0);
+        redGreen.second |= c == qRgb(0, 255, 0);
+      }
+    return redGreen;
+  };
+  Tool t;
+  t.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
+  CXSuperTooltip tip;
+  for (const QString& icons : {path, dir.filePath("missing.png")}) {
+    t.info.body = QStringLiteral("Найти рифмы");
+    t.info.footer = QStringLiteral("Клавиша <b>F5</b>");
+    t.info.iconList = icons;
+    tip.ShowAt(t.info);
+    ASSERT_TRUE(tip.isVisible());
+    const auto [red, green] = colours(tip.grab().toImage());
+    EXPECT_EQ(red, icons == path) << icons.toStdString();
+    EXPECT_FALSE(green);
+    EXPECT_TRUE(CXSuperTooltip::ToRichText(tip.CurrentRecord().text).contains("F5"));
   }
 }
 
