@@ -130,8 +130,26 @@ bool removeActiveHtml(StrEx& html) {
     out.append(text.substr(i, lt - i));
     i = lt;
     if (text.compare(i, 4, "<!--") == 0) {
-      const std::size_t close = text.find("-->", i + 4);
-      const std::size_t end = close == std::string_view::npos ? text.size() : close + 3;
+      // Where the browser ends the comment: "<!-->" and "<!--->" close at once, and "--!>"
+      // closes as "-->" does; markup past that point is live and must be cleaned.
+      std::size_t end = text.size();
+      if (text.compare(i + 4, 1, ">") == 0) {
+        end = i + 5;
+      } else if (text.compare(i + 4, 2, "->") == 0) {
+        end = i + 6;
+      } else {
+        const std::size_t close = text.find("--", i + 4);
+        for (std::size_t at = close; at != std::string_view::npos; at = text.find("--", at + 1)) {
+          if (text.compare(at + 2, 1, ">") == 0) {
+            end = at + 3;
+            break;
+          }
+          if (text.compare(at + 2, 2, "!>") == 0) {
+            end = at + 4;
+            break;
+          }
+        }
+      }
       out.append(text.substr(i, end - i));
       i = end;
       continue;

@@ -273,6 +273,9 @@ const ActiveCase kActiveCases[] = {
     {"script address in references", "<a href='&#106;ava&#x09;script&colon;f()'>w</a>", "<a>w</a>"},
     {"outside address stays", "<a href='https://example.org/'>w</a>", nullptr},
     {"comment is kept as it is", "<!-- <script>x</script> -->", nullptr},
+    {"comment closed at once", "<!--><img src=x onerror=f()>-->", "<!--><img src=x>-->"},
+    {"comment closed at once by '->'", "<!---><img onerror=f()>", "<!---><img>"},
+    {"comment closed by '--!>'", "<!-- a --!><img onerror=f()>", "<!-- a --!><img>"},
     {"a lone '<' is text", "a < b <3", nullptr},
 };
 
