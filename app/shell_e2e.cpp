@@ -39,6 +39,7 @@
 #include "appdata/History.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Encoding.h"
+#include "platform/testing/RealData.h"
 
 namespace fs = std::filesystem;
 
@@ -94,9 +95,9 @@ class Desktop : public ::testing::Test {
     // The dictionaries, word lists, pages and images of the program folder the build made,
     // when it made them (the views answer queries then); else empty dictionary files,
     // which only make the views available.
-    _realData = fs::exists(fs::path(LYRVANE_RELEASE_BIN_DIR) / "rus_rhymes.dic");
+    _realData = Platform::Testing::missingRealData({"rus_rhymes.dic"}).empty();
     _env = AppTesting::MakeProgramFolder(
-        _root, LYRVANE_BIN_DIR, _realData ? fs::path(LYRVANE_RELEASE_BIN_DIR) : fs::path());
+        _root, LYRVANE_BIN_DIR, _realData ? Platform::Testing::realDataFolder() : fs::path());
     if (!_realData)
       for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) std::ofstream(_bin / name);
     // A word copied in an earlier test would be queried when the window is activated.
@@ -332,7 +333,7 @@ TEST_F(Desktop, TwoStartsAtTheSameMomentRunOneProgram) {
 }
 
 TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt) {
-  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
   QProcess* program = start();
   ASSERT_TRUE(waitViewable(program));
   const unsigned long window = _x.mainWindowOf(program->processId()).id;
@@ -353,7 +354,7 @@ TEST_F(Desktop, CtrlCTwiceInAnotherProgramQueriesTheCopiedWordAndSigtermSavesIt)
 }
 
 TEST_F(Desktop, RhymesOfACopiedWordAndTheHistorySurvivingARestart) {
-  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
   const char* shots[] = {"rhyme_app_koshka.png", "rhyme_app_lozhka.png"};
   int i = 0;
   for (const char* word : {"кошка", "ложка"}) {
@@ -375,7 +376,7 @@ TEST_F(Desktop, RhymesOfACopiedWordAndTheHistorySurvivingARestart) {
 // The user copies a word and types the chord as soon as the window shows, while the
 // program is still making its views and their pages: the rhymes come once they can.
 TEST_F(Desktop, AChordTypedAsTheWindowShowsIsAnsweredOnceTheViewsAreMade) {
-  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
   QProcess* program = start();
   ASSERT_TRUE(waitViewable(program));
   const unsigned long window = _x.mainWindowOf(program->processId()).id;
@@ -390,7 +391,7 @@ TEST_F(Desktop, AChordTypedAsTheWindowShowsIsAnsweredOnceTheViewsAreMade) {
 }
 
 TEST_F(Desktop, StartsOnTheRhymeStartCardAndATypedWordGivesItsRhymes) {
-  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
   auto [program, window] = startFocused();
   const QImage start = waitDictionaryCard(window, QStringLiteral("Рифмы"));
   ASSERT_FALSE(start.isNull()) << "no start card";
@@ -413,7 +414,7 @@ TEST_F(Desktop, StartsOnTheRhymeStartCardAndATypedWordGivesItsRhymes) {
 }
 
 TEST_F(Desktop, EveryDictionaryShowsItsStartCardInTurn) {
-  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
   auto [program, window] = startFocused();
   QImage previous = waitDictionaryCard(window, QStringLiteral("Рифмы"));
   ASSERT_FALSE(previous.isNull());
@@ -444,7 +445,7 @@ TEST_F(Desktop, EveryDictionaryShowsItsStartCardInTurn) {
 }
 
 TEST_F(Desktop, SigtermWhileAQueryRunsEndsTheProgramWithItsSessionSaved) {
-  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
   // The first query loads the dictionaries, which takes a while: the signal comes at
   // different moments of it.
   for (int delay : {0, 150, 400}) {
@@ -567,7 +568,7 @@ class DesktopWithHostileDictionary : public Desktop {
  protected:
   void SetUp() override {
     Desktop::SetUp();
-    if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+    if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
     const fs::path tools = fs::path(LYRVANE_BIN_DIR);
     const fs::path src = fs::path(_root) / "src";
     fs::create_directories(src);
@@ -859,7 +860,7 @@ TEST_F(DesktopWithWindowManager, ARestartShowsTheWindowExactlyWhereItWasAndWhole
 // Made as small as the window manager lets it, the window keeps its input and a few lines of
 // the card whole; the filter panel, too low then, scrolls.
 TEST_F(DesktopWithWindowManager, TheWindowShrinksNoFurtherThanItsInputAndCardNeed) {
-  if (!_realData) GTEST_SKIP() << "the dictionaries were not built";
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
   auto [program, window] = startFocused();
   ASSERT_FALSE(waitDictionaryCard(window, QStringLiteral("Рифмы")).isNull());
   const QRect before = _x.placeOnScreen(window);

@@ -26,6 +26,7 @@
 #include "app/testing/Pictures.h"
 #include "app/testing/ProgramFolder.h"
 #include "app/testing/XClient.h"
+#include "platform/testing/RealData.h"
 
 namespace fs = std::filesystem;
 
@@ -59,10 +60,9 @@ class Walk : public ::testing::Test {
   static constexpr int kWidth = 1000, kHeight = 700;
 
   void SetUp() override {
-    const fs::path data = LYRVANE_RELEASE_BIN_DIR;
-    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic", "rus_synonyms_all.dic",
-                             "rus_epithets_all.dic", "rus_BTS_explanatory.dic"})
-      if (!fs::exists(data / name)) GTEST_SKIP() << "the dictionaries were not built in " << data;
+    LYRVANE_SKIP_WITHOUT_REAL_DATA("rus_rhymes.dic", "rus_morph.dic", "rus_synonyms_all.dic",
+                                   "rus_epithets_all.dic", "rus_BTS_explanatory.dic");
+    const fs::path data = Platform::Testing::realDataFolder();
     ASSERT_TRUE(_x.ok()) << "no X display";
     ASSERT_TRUE(_dir.isValid());
     _root = _dir.path().toStdString();

@@ -28,6 +28,7 @@
 #include "morphology/MorphSourceBuilder.h"
 #include "platform/Encoding.h"
 #include "platform/TempDirTesting.h"
+#include "platform/testing/RealData.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeDictBuilder.h"
 #include "semantics/SemanticDicts.h"
@@ -515,20 +516,13 @@ TEST_F(Lyrvane, UsageErrors) {
   }
 }
 
-// The front end over the real dictionaries that data/build.sh makes (the release program
-// folder of scripts/run.sh, or LYRVANE_REAL_DICT_DIR); skipped where they are not built.
+// The front end over the real dictionaries that data/build.sh makes; skipped where they are
+// not built.
 class LyrvaneRealDictionaries : public Lyrvane {
  protected:
   void SetUp() override {
-    const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
-    const fs::path source = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
-    // CI builds them first and requires these tests to run.
-    const bool required = std::getenv("LYRVANE_REQUIRE_REAL_DATA") != nullptr;
-    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"}) {
-      if (fs::exists(source / name)) continue;
-      if (required) FAIL() << "no " << (source / name) << " built";
-      GTEST_SKIP() << "no " << (source / name) << " built";
-    }
+    LYRVANE_SKIP_WITHOUT_REAL_DATA("rus_rhymes.dic", "rus_morph.dic");
+    const fs::path source = Platform::Testing::realDataFolder();
     folder = root / "real";
     fs::create_directories(folder);
     for (const char* name : {"rus_rhymes.dic", "rus_morph.dic", "rus_phonetic.dic"})

@@ -17,6 +17,7 @@
 #include "morphology/MorphLemmaList.h"
 #include "morphology/MorphSourceBuilder.h"
 #include "platform/Encoding.h"
+#include "platform/testing/RealData.h"
 #include "semantics/SemanticDicts.h"
 
 namespace fs = std::filesystem;
@@ -202,18 +203,16 @@ TEST_F(SemanticCards, BuildJoinsUtf8PartsAndRefusesWhatWindows1251Lacks) {
   EXPECT_EQ(build({"cp.xml", "a.xml", "end.xml"}), 1);
 }
 
-// The cards of the real dictionaries that the build and data/build.sh make (the release
-// program folder of scripts/run.sh, or LYRVANE_REAL_DICT_DIR); skipped where they are not
-// built.
+// The cards of the real dictionaries that the build and data/build.sh make; skipped where
+// they are not built.
 class RealSemanticCards : public SemanticCards {
  protected:
   void SetUp() override {
-    const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
-    const fs::path source = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
+    LYRVANE_SKIP_WITHOUT_REAL_DATA("rus_morph.dic", "rus_synonyms_all.dic", "rus_epithets_all.dic",
+                                   "rus_BTS_explanatory.dic");
+    const fs::path source = Platform::Testing::realDataFolder();
     static const char* const files[] = {"rus_morph.dic", "rus_synonyms_all.dic",
                                         "rus_epithets_all.dic", "rus_BTS_explanatory.dic"};
-    for (const char* name : files)
-      if (!fs::exists(source / name)) GTEST_SKIP() << "no " << (source / name) << " built";
     folder = root / "real";
     fs::create_directories(folder);
     for (const char* name : files)

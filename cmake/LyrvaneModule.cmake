@@ -38,7 +38,8 @@ function(lyrvane_module name)
   endif()
   if(tests)
     add_executable(${name}_tests ${tests})
-    target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest ${main} Threads::Threads)
+    target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} lyrvane_real_data_testing
+                          GTest::gtest ${main} Threads::Threads)
     target_compile_definitions(${name}_tests PRIVATE
       LYRVANE_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
       LYRVANE_BIN_DIR="${LYRVANE_BIN_DIR}")
@@ -51,11 +52,10 @@ function(lyrvane_module name)
   endif()
   if(e2e AND M_GUI)
     add_executable(${name}_e2e ${e2e})
-    target_link_libraries(${name}_e2e PRIVATE ${name} ${M_TEST_DEPS} ${M_E2E_DEPS} GTest::gtest ${main}
-                          Threads::Threads)
+    target_link_libraries(${name}_e2e PRIVATE ${name} ${M_TEST_DEPS} ${M_E2E_DEPS}
+                          lyrvane_real_data_testing GTest::gtest ${main} Threads::Threads)
     target_compile_definitions(${name}_e2e PRIVATE
       LYRVANE_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
-      LYRVANE_RELEASE_BIN_DIR="${PROJECT_SOURCE_DIR}/build/bin"
       LYRVANE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     set_target_properties(${name}_e2e PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
                                                  AUTOMOC ON)
@@ -87,7 +87,8 @@ endfunction()
 function(lyrvane_tool_tests name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} lyrvane_real_data_testing GTest::gtest
+                        GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endfunction()

@@ -32,6 +32,7 @@
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
+#include "platform/testing/RealData.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeHtmlOutput.h"
 #include "rhymelib/RhymedWords.h"
@@ -56,8 +57,7 @@ class Store : public DictLib::IQueryParameterStore {
 
 // The rhymes of a word from the real dictionaries; null where they are not built.
 CoreLib::CPtr<DictLib::ResultWords> RealRhymes(const char* utf8) {
-  const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
-  const fs::path dir = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
+  const fs::path dir = Platform::Testing::realDataFolder();
   for (const char* name : {"rus_rhymes.dic", "rus_morph.dic", "rus_phonetic.dic"})
     if (!fs::exists(dir / name)) return nullptr;
   static CoreLib::CPtr<RhymeLib::RhymeDict> rhymes(new RhymeLib::RhymeDict);

@@ -22,6 +22,7 @@
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
+#include "platform/testing/RealData.h"
 #include "rhymelib/RhymeHtmlOutput.h"
 #include "rhymelib/RhymedWords.h"
 
@@ -76,11 +77,11 @@ const RealDictionaries& realDictionaries() {
   static const RealDictionaries* dicts = [] {
     CoreLib::setLanguage(CoreLib::LangRussian);
     auto* d = new RealDictionaries;
-    const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
-    d->folder = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
-    auto path = [&](const char* name) { return Platform::utf8ToUtf16((d->folder / name).string()); };
-    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"})
-      if (!fs::exists(d->folder / name)) d->missing = "no " + (d->folder / name).string() + " built";
+    d->folder = Platform::Testing::realDataFolder();
+    auto path = [&](const char* name) {
+      return Platform::utf8ToUtf16((d->folder / name).string());
+    };
+    d->missing = Platform::Testing::missingRealData({"rus_rhymes.dic", "rus_morph.dic"});
     if (d->missing.empty() && (!d->rhymes->loadFromFile(path("rus_rhymes.dic")) ||
                                !d->morph->loadFromFile(path("rus_morph.dic"))))
       d->missing = "the dictionaries of " + d->folder.string() + " do not open";
@@ -93,11 +94,8 @@ const RealDictionaries& realDictionaries() {
   return *dicts;
 }
 
-#define REQUIRE_REAL_DICTIONARIES(d)                                                   \
-  if (!(d).missing.empty()) {                                                          \
-    if (std::getenv("LYRVANE_REQUIRE_REAL_DATA")) FAIL() << (d).missing;               \
-    GTEST_SKIP() << (d).missing << " (scripts/run.sh builds them)";                    \
-  }
+#define REQUIRE_REAL_DICTIONARIES(d) \
+  if (!(d).missing.empty()) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE((d).missing)
 
 TEST(RhymeSearchShortcuts, CommonWordsKeepTheirRhymes) {
   const RealDictionaries& d = realDictionaries();
@@ -169,7 +167,8 @@ TEST(RhymeSearchShortcuts, CommonWordsGiveTheRecordedAnswers) {
   for (int i = 0; i < 3 && std::getline(in, line); ++i) header += line + "\n";
   if (header != print)
     GTEST_SKIP() << "the answers were recorded over other dictionaries:\n"
-                 << header << "these are\n" << print;
+                 << header << "these are\n"
+                 << print;
   std::stringstream expected;
   expected << in.rdbuf();
   std::istringstream got(answers);

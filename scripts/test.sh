@@ -13,11 +13,23 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLYRVANE_SANITIZE=ON -DLYRVAN
 cmake --build build-test -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# ctest over a build folder, then how many tests it skipped: the tests over the real
+# dictionaries skip where those are not built (LYRVANE_REQUIRE_REAL_DATA=1 fails them).
+run_tests() {
+  local dir=$1 log status=0
+  shift
+  log=$(mktemp)
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@" | tee "$log" || status=$?
+  echo "$dir: $(grep -c '(Skipped)$' "$log") tests skipped"
+  rm -f "$log"
+  return "$status"
+}
 if [ "${LYRVANE_TEST_RELEASE:-0}" = 1 ]; then
   release="${LYRVANE_RELEASE_DIR:-build-release}"
   cmake -S . -B "$release" -DCMAKE_BUILD_TYPE=Release -DLYRVANE_TESTS=ON -DLYRVANE_BENCH=ON -DLYRVANE_GUI=ON \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
   cmake --build "$release" -j"$jobs"
-  ctest --test-dir "$release" --output-on-failure -j"$jobs" "$@"
+  run_tests "$release" "$@"
 fi
-ctest --test-dir build-test --output-on-failure -j"$jobs" "$@"
+run_tests build-test "$@"

@@ -22,6 +22,7 @@
 #include "corelib/Alphabet.h"
 #include "platform/Encoding.h"
 #include "platform/TempDirTesting.h"
+#include "platform/testing/RealData.h"
 #include "semantics/SemanticDicts.h"
 #include "semantics/semtest_util.h"
 #include "views/MorphView.h"
@@ -33,26 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBin = LYRVANE_RELEASE_BIN_DIR;
-
-bool HaveData(std::initializer_list<const char*> files) {
-  for (const char* f : files)
-    if (!fs::exists(kBin / f)) return false;
-  return true;
-}
-
-bool RequireData() {
-  const char* v = std::getenv("LYRVANE_REQUIRE_REAL_DATA");
-  return v && std::string(v) == "1";
-}
-
-#define SKIP_WITHOUT(...)                                                           \
-  do {                                                                              \
-    if (!HaveData({__VA_ARGS__})) {                                                 \
-      if (RequireData()) FAIL() << "the real dictionaries are missing in " << kBin; \
-      GTEST_SKIP() << "the dictionaries were not built in " << kBin;                \
-    }                                                                               \
-  } while (0)
+const fs::path kBin = Platform::Testing::realDataFolder();
 
 std::u16string DataPath(const char* name) { return Platform::utf8ToUtf16((kBin / name).string()); }
 
@@ -187,7 +169,7 @@ class ViewE2E : public ::testing::Test {
 class MorphViewE2E : public ViewE2E {
  protected:
   void SetUp() override {
-    SKIP_WITHOUT("rus_morph.dic", "rus_phonetic.dic");
+    LYRVANE_SKIP_WITHOUT_REAL_DATA("rus_morph.dic", "rus_phonetic.dic");
     static CoreLib::CPtr<PhoneticsLib::PhoneticDict> phonetic(new PhoneticsLib::PhoneticDict);
     if (!phonetic->isLoaded()) phonetic->loadFromFile(DataPath("rus_phonetic.dic"));
     morph = new CMorphView(SharedMorph(), phonetic, frame.get(), frame.get());
@@ -389,7 +371,7 @@ class Loaded : public View {
 class SynonymViewE2E : public ViewE2E {
  protected:
   void SetUp() override {
-    SKIP_WITHOUT("rus_synonyms_all.dic", "rus_morph.dic");
+    LYRVANE_SKIP_WITHOUT_REAL_DATA("rus_synonyms_all.dic", "rus_morph.dic");
     // A second synonym dictionary beside the real one: both answer one query.
     semtest::writeCp1251(
         dir.path("second.xml"),
@@ -564,7 +546,8 @@ TEST_F(SynonymViewE2E, WordsOpenedFromTheHistoryListNeverRaise) {
 class OtherCardViewE2E : public ViewE2E {
  protected:
   void SetUp() override {
-    SKIP_WITHOUT("rus_epithets_all.dic", "rus_BTS_explanatory.dic", "rus_morph.dic");
+    LYRVANE_SKIP_WITHOUT_REAL_DATA("rus_epithets_all.dic", "rus_BTS_explanatory.dic",
+                                   "rus_morph.dic");
   }
 
   // Types the word, presses Enter and waits for the card to hold the expected word.

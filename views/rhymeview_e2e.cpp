@@ -32,6 +32,7 @@
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Encoding.h"
 #include "platform/TempDirTesting.h"
+#include "platform/testing/RealData.h"
 #include "views/ResultListRules.h"
 #include "views/RhymeView.h"
 #include "views/testing/ViewTesting.h"
@@ -41,7 +42,7 @@ using PhoneticsLib::RhymeQualityLevel;
 
 namespace {
 
-const fs::path kBin = LYRVANE_RELEASE_BIN_DIR;
+const fs::path kBin = Platform::Testing::realDataFolder();
 
 // The main frame's part: one window with the panel at the left of the view, the
 // clipboard, and questions answered as the test says.
@@ -110,8 +111,7 @@ class TestRhymeView : public CRhymeView {
 class RhymeViewE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"rus_rhymes.dic", "rus_morph.dic"})
-      if (!fs::exists(kBin / name)) GTEST_SKIP() << "the dictionaries were not built in " << kBin;
+    LYRVANE_SKIP_WITHOUT_REAL_DATA("rus_rhymes.dic", "rus_morph.dic");
     CoreLib::setLanguage(CoreLib::LangRussian);
     GetAppSettings().IsPanelSimple = true;
     GetAppSettings().RhymeQualityMode = true;

@@ -1,8 +1,6 @@
 // The grammatical card over a small built dictionary (lifetimes, links, aspect partners)
 // and over the real "rus_morph.dic" (what a reader of Russian expects to see for common
-// words). The real dictionary is looked for in LYRVANE_REAL_DICT_DIR, else in the
-// release program folder that scripts/run.sh fills; CI requires it
-// (LYRVANE_REQUIRE_REAL_DATA=1), elsewhere the tests on it are skipped without it.
+// words), skipped where it is not built (CI requires it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "morphology/lemmatest_util.h"
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
+#include "platform/testing/RealData.h"
 #include "wordforms/MorphHtmlOutput.h"
 #include "wordforms/MorphSuggestedWords.h"
 #include "wordforms/ResultForms.h"
@@ -255,12 +254,9 @@ class RealCard : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     CoreLib::setLanguage(CoreLib::LangRussian);
-    const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
-    const fs::path folder = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
-    if (!fs::exists(folder / "rus_morph.dic")) {
-      missing = (folder / "rus_morph.dic").string();
-      return;
-    }
+    missing = Platform::Testing::missingRealData({"rus_morph.dic"});
+    if (!missing.empty()) return;
+    const fs::path folder = Platform::Testing::realDataFolder();
     morph = new CoreLib::CPtr<DictLib::MorphDict>(new DictLib::MorphDict);
     (*morph)->loadFromFile(Platform::utf8ToUtf16((folder / "rus_morph.dic").string()));
     phonetic = new CoreLib::CPtr<PhoneticsLib::PhoneticDict>(new PhoneticsLib::PhoneticDict);
@@ -275,11 +271,7 @@ class RealCard : public ::testing::Test {
   }
   void SetUp() override {
     CoreLib::setLanguage(CoreLib::LangRussian);
-    if (!missing.empty()) {
-      if (std::getenv("LYRVANE_REQUIRE_REAL_DATA"))
-        FAIL() << "no " << missing << " (scripts/run.sh builds it)";
-      GTEST_SKIP() << "no " << missing << " built";
-    }
+    if (!missing.empty()) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE(missing);
     ASSERT_TRUE((*morph)->isLoaded());
     page = std::make_unique<Page>(*morph, *phonetic);
   }
