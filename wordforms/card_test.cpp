@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "corelib/Alphabet.h"
@@ -58,6 +59,27 @@ struct Page {
     for (const auto& m : view.messages())
       if (utf8(m.text) == id) return true;
     return false;
+  }
+  const DictLib::GroupParadigm& paradigm() const {
+    if (!out->getParadigm()) throw std::runtime_error("no paradigm");
+    return *out->getParadigm();
+  }
+  // The stressed forms (apostrophe after the stressed vowel) of a block's cell.
+  std::string cell(int block, int row, int column) const {
+    const auto& b = *paradigm().superGroups().at(block);
+    std::string text;
+    for (int k : b.cellForms(row, column)) {
+      const DictLib::Form& f = paradigm().form(k);
+      CoreLib::WordT<CoreLib::StrEx> w(f.c_str(), f.accent);
+      text += (text.empty() ? "" : ",") + utf8(w.toMarkedText(true));
+    }
+    return text;
+  }
+  // The block whose first cell holds the form given; -1 when none does.
+  int blockStartingWith(const std::string& form) const {
+    for (std::size_t b = 0; b < paradigm().superGroups().size(); ++b)
+      if (cell(int(b), 0, 0) == form) return int(b);
+    return -1;
   }
   std::vector<std::string> lemmas() const {
     std::vector<std::string> words;
@@ -195,6 +217,63 @@ TEST_F(SmallCard, InvalidQueries) {
   }
 }
 
+// The paradigm's layout over hand-made lemmas, the shapes the real dictionary's cards are
+// checked for below: a noun's cases by number, a verb's past tense as one row, an
+// adjective's genders with its accusative rows and its comparative and short blocks.
+TEST_F(SmallCard, NounParadigmIsCasesByNumber) {
+  Page page(*dict);
+  ASSERT_EQ(page.query("горе"), QueryStatus::success) << page.body();
+  ASSERT_EQ(page.paradigm().superGroups().size(), 1u);
+  const auto& block = *page.paradigm().superGroups()[0];
+  ASSERT_EQ(block.columnCount(), 2);  // singular, plural
+  ASSERT_EQ(block.rowCount(), 6);     // the cases
+  EXPECT_EQ(page.cell(0, 0, 0), "гора'");
+  EXPECT_EQ(page.cell(0, 1, 0), "горы'");
+  EXPECT_EQ(page.cell(0, 4, 0), "горо'й");
+  EXPECT_EQ(page.cell(0, 0, 1), "го'ры");
+  EXPECT_EQ(page.cell(0, 1, 1), "го'р");
+  // Gender and animacy are the whole paradigm's: on the headword line, not in the rows.
+  const std::string body = page.body();
+  EXPECT_TRUE(has(body, "<span class='main'>существительное</span> но,&nbsp;жр")) << body;
+  EXPECT_FALSE(has(body, "<tr class='group'>")) << body;
+  // The query word is the marked form: both its cells (dative and prepositional).
+  EXPECT_EQ(countOf(body, "<td class='mark'>"), 2) << body;
+}
+
+TEST_F(SmallCard, VerbPastTenseIsOneRowOfFourColumns) {
+  Page page(*dict);
+  ASSERT_EQ(page.query("читать"), QueryStatus::success) << page.body();
+  const int past = page.blockStartingWith("чита'л");
+  ASSERT_GE(past, 0) << page.body();
+  const auto& block = *page.paradigm().superGroups()[std::size_t(past)];
+  EXPECT_EQ(block.rowCount(), 1);
+  ASSERT_EQ(block.columnCount(), 4);
+  EXPECT_EQ(page.cell(past, 0, 1), "чита'ла");
+  EXPECT_EQ(page.cell(past, 0, 2), "чита'ло");
+  EXPECT_EQ(page.cell(past, 0, 3), "чита'ли");
+}
+
+TEST_F(SmallCard, AdjectiveParadigmHasGenderColumnsAndItsOwnBlocks) {
+  Page page(*dict);
+  ASSERT_EQ(page.query("красивый"), QueryStatus::success) << page.body();
+  const std::string body = page.body();
+  const auto& first = *page.paradigm().superGroups()[0];
+  ASSERT_EQ(first.columnCount(), 4);
+  // The feminine accusative, without animacy, stands in both accusative rows, and the
+  // instrumental's two forms share a cell.
+  int accusatives = 0, instrumentals = 0;
+  for (int r = 0; r < first.rowCount(); ++r) {
+    accusatives += page.cell(0, r, 1) == "краси'вую";
+    instrumentals += page.cell(0, r, 1) == "краси'вой,краси'вою";
+  }
+  EXPECT_EQ(accusatives, 2) << body;
+  EXPECT_EQ(instrumentals, 1) << body;
+  EXPECT_TRUE(has(body, "rowspan=2")) << body;
+  EXPECT_TRUE(has(body, "<span class='main'>прилагательное</span> сравн")) << body;
+  EXPECT_TRUE(has(body, "<span class='main'>краткое&nbsp;прилагательное</span>")) << body;
+  EXPECT_GE(page.blockStartingWith("краси'в"), 0) << body;
+}
+
 // --- Suggestions -------------------------------------------------------------------
 
 class Suggestions : public SmallCard {
@@ -276,21 +355,8 @@ class RealCard : public ::testing::Test {
     page = std::make_unique<Page>(*morph, *phonetic);
   }
 
-  const DictLib::GroupParadigm& paradigm() const {
-    if (!page->out->getParadigm()) throw std::runtime_error("no paradigm");
-    return *page->out->getParadigm();
-  }
-  // The stressed forms (apostrophe after the stressed vowel) of a block's cell.
-  std::string cell(int block, int row, int column) const {
-    const auto& b = *paradigm().superGroups().at(block);
-    std::string text;
-    for (int k : b.cellForms(row, column)) {
-      const DictLib::Form& f = paradigm().form(k);
-      CoreLib::WordT<CoreLib::StrEx> w(f.c_str(), f.accent);
-      text += (text.empty() ? "" : ",") + utf8(w.toMarkedText(true));
-    }
-    return text;
-  }
+  const DictLib::GroupParadigm& paradigm() const { return page->paradigm(); }
+  std::string cell(int block, int row, int column) const { return page->cell(block, row, column); }
 
   static std::string missing;
   static CoreLib::CPtr<DictLib::MorphDict>* morph;
