@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
 #include "dictlib/results/Categories.h"
+#include "dictlib/results/FixedListTesting.h"
 #include "dictlib/results/ResultWords.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
@@ -18,35 +18,20 @@ using namespace DictLib;
 
 namespace {
 
-struct WordSpecimen {
+struct MarkedWord {
   const char* marked;  // the stress as an apostrophe after its vowel
   int pos;
 };
 
-// A list whose search gives a fixed set of words.
-class FixedList : public ResultWords {
+// A fixed list of words, searched at once.
+class MarkedList : public Testing::FixedList {
  public:
-  explicit FixedList(std::initializer_list<WordSpecimen> words) : _words(words) {
+  explicit MarkedList(std::initializer_list<MarkedWord> list) {
+    for (const MarkedWord& m : list) add(Testing::markedWord(m.marked, m.pos));
     setImmediate(true);
     setBadnessRange({0, 15});
     requestSearch();
   }
-  bool search() override {
-    found().params = getShownParameters();
-    found().params.sortOrder = SortOrder(WordField::none, 0);
-    for (const WordSpecimen& s : _words) {
-      CoreLib::WordT<CoreLib::StrEx> w(s.marked, CoreLib::StressFromMarks);
-      _texts.push_back(w.c_str());
-      ResultWord word;
-      word.init(_texts.back().c_str(), w.accent, s.pos, 0, 4);
-      addFoundWord(word);
-    }
-    return rebuildShownList();
-  }
-
- private:
-  std::vector<WordSpecimen> _words;
-  std::deque<std::string> _texts;
 };
 
 constexpr int kNoun = PartOfSpeechClass::noun, kAdjective = PartOfSpeechClass::adjective,
@@ -82,7 +67,7 @@ class CognateGrouping : public ::testing::Test {
     lists.setLines(CognateWordLists::ComplexPrefixes, {"само"_w, "паро"_w});
     lists.setLines(CognateWordLists::BaseRoots, {"ход"_w, "лёт"_w});
   }
-  std::vector<std::string> grouped(FixedList& list, bool allowDoublePrefixes = false) {
+  std::vector<std::string> grouped(MarkedList& list, bool allowDoublePrefixes = false) {
     CognateWords words(list, allowDoublePrefixes, 0, &lists);
     EXPECT_TRUE(words.build());
     return items(words);
@@ -94,11 +79,11 @@ class CognateGrouping : public ::testing::Test {
 }  // namespace
 
 TEST_F(CognateGrouping, VerbsWithPrefixesShareTheirStem) {
-  FixedList list({{"ходи'ть"_w, kVerb},
-                  {"приходи'ть"_w, kVerb},
-                  {"переходи'ть"_w, kVerb},
-                  {"броди'ть"_w, kVerb},
-                  {"проводи'ть"_w, kVerb}});
+  MarkedList list({{"ходи'ть"_w, kVerb},
+                   {"приходи'ть"_w, kVerb},
+                   {"переходи'ть"_w, kVerb},
+                   {"броди'ть"_w, kVerb},
+                   {"проводи'ть"_w, kVerb}});
   auto groups = grouped(list);
   EXPECT_TRUE(contains(groups, "(пере, при)ходи'ть")) << ::testing::PrintToString(groups);
   EXPECT_TRUE(contains(groups, "броди'ть"));
@@ -107,7 +92,7 @@ TEST_F(CognateGrouping, VerbsWithPrefixesShareTheirStem) {
 }
 
 TEST_F(CognateGrouping, WithoutTheBareStemThePrefixesStandInBrackets) {
-  FixedList list({{"приходи'ть"_w, kVerb}, {"переходи'ть"_w, kVerb}, {"уходи'ть"_w, kVerb}});
+  MarkedList list({{"приходи'ть"_w, kVerb}, {"переходи'ть"_w, kVerb}, {"уходи'ть"_w, kVerb}});
   auto groups = grouped(list);
   ASSERT_EQ(groups.size(), 1u) << ::testing::PrintToString(groups);
   EXPECT_EQ(groups[0], "[пере, при, у]ходи'ть");
@@ -115,7 +100,7 @@ TEST_F(CognateGrouping, WithoutTheBareStemThePrefixesStandInBrackets) {
 
 TEST_F(CognateGrouping, WithoutListsNothingIsGrouped) {
   CognateWordLists empty;
-  FixedList list(
+  MarkedList list(
       {{"ходи'ть"_w, kVerb}, {"приходи'ть"_w, kVerb}, {"самолёт"_w, kNoun}, {"лёт"_w, kNoun}});
   CognateWords words(list, true, 0, &empty);
   ASSERT_TRUE(words.build());
@@ -130,49 +115,49 @@ TEST_F(CognateGrouping, WithoutListsNothingIsGrouped) {
 TEST_F(CognateGrouping, ShortNounsTakeASimplePrefixOnlyBetweenVowels) {
   // A noun whose rest is short: "при" + "ход" joins a consonant, so no prefix; verbs and
   // adjectives have no such rule.
-  FixedList nouns({{"хо'д"_w, kNoun}, {"прихо'д"_w, kNoun}});
+  MarkedList nouns({{"хо'д"_w, kNoun}, {"прихо'д"_w, kNoun}});
   EXPECT_EQ(grouped(nouns).size(), 2u);
-  FixedList adjectives({{"хо'дный"_w, kAdjective}, {"перехо'дный"_w, kAdjective}});
+  MarkedList adjectives({{"хо'дный"_w, kAdjective}, {"перехо'дный"_w, kAdjective}});
   EXPECT_EQ(grouped(adjectives), std::vector<std::string>{"(пере)хо'дный"});
   // Nouns group through the first parts and the roots of compounds instead.
-  FixedList compounds({{"хо'д"_w, kNoun}, {"парохо'д"_w, kNoun}, {"самохо'д"_w, kNoun}});
+  MarkedList compounds({{"хо'д"_w, kNoun}, {"парохо'д"_w, kNoun}, {"самохо'д"_w, kNoun}});
   EXPECT_EQ(grouped(compounds), std::vector<std::string>{"(паро, само)хо'д"});
 }
 
 TEST_F(CognateGrouping, ShortCommonTailsAreNeverGrouped) {
   // "при" + "брел" against "вел": only "ел" in common.
-  FixedList list({{"ве'л"_w, kVerb}, {"прибре'л"_w, kVerb}});
+  MarkedList list({{"ве'л"_w, kVerb}, {"прибре'л"_w, kVerb}});
   auto groups = grouped(list);
   EXPECT_EQ(groups.size(), 2u) << ::testing::PrintToString(groups);
 }
 
 TEST_F(CognateGrouping, AStressInTheCutOffFrontKeepsAWordOut) {
   // "вы'ходить" is stressed on its prefix: it does not join words stressed in the stem.
-  FixedList list({{"ходи'ть"_w, kVerb}, {"приходи'ть"_w, kVerb}, {"вы'ходить"_w, kVerb}});
+  MarkedList list({{"ходи'ть"_w, kVerb}, {"приходи'ть"_w, kVerb}, {"вы'ходить"_w, kVerb}});
   auto groups = grouped(list);
   EXPECT_TRUE(contains(groups, "(при)ходи'ть")) << ::testing::PrintToString(groups);
   EXPECT_TRUE(contains(groups, "вы'ходить"));
 }
 
 TEST_F(CognateGrouping, DoublePrefixesOnlyWhenAllowed) {
-  FixedList list({{"писа'ть"_w, kVerb}, {"переписа'ть"_w, kVerb}, {"перезаписа'ть"_w, kVerb}});
+  MarkedList list({{"писа'ть"_w, kVerb}, {"переписа'ть"_w, kVerb}, {"перезаписа'ть"_w, kVerb}});
   auto single = grouped(list);
   EXPECT_TRUE(contains(single, "(пере)писа'ть")) << ::testing::PrintToString(single);
   EXPECT_TRUE(contains(single, "перезаписа'ть"));
-  FixedList again({{"писа'ть"_w, kVerb}, {"переписа'ть"_w, kVerb}, {"перезаписа'ть"_w, kVerb}});
+  MarkedList again({{"писа'ть"_w, kVerb}, {"переписа'ть"_w, kVerb}, {"перезаписа'ть"_w, kVerb}});
   auto doubled = grouped(again, true);
   EXPECT_TRUE(contains(doubled, "(пере, переза)писа'ть")) << ::testing::PrintToString(doubled);
 }
 
 TEST_F(CognateGrouping, StemsThatDifferInTheirEndingsMerge) {
-  FixedList list({{"краси'вый"_w, kAdjective}, {"краси'вая"_w, kAdjective}});
+  MarkedList list({{"краси'вый"_w, kAdjective}, {"краси'вая"_w, kAdjective}});
   auto groups = grouped(list);
   ASSERT_EQ(groups.size(), 1u) << ::testing::PrintToString(groups);
   EXPECT_EQ(groups[0], "краси'в[ая, ый]");
 }
 
 TEST_F(CognateGrouping, GroupMembers) {
-  FixedList list({{"ходи'ть"_w, kVerb}, {"приходи'ть"_w, kVerb}, {"переходи'ть"_w, kVerb}});
+  MarkedList list({{"ходи'ть"_w, kVerb}, {"приходи'ть"_w, kVerb}, {"переходи'ть"_w, kVerb}});
   CognateWords words(list, false, 0, &lists);
   ASSERT_TRUE(words.build());
   ASSERT_EQ(words.getCount(), 1);
@@ -191,7 +176,7 @@ TEST_F(CognateGrouping, GroupMembers) {
 }
 
 TEST_F(CognateGrouping, CategoriesOnlyByPartOfSpeech) {
-  FixedList list(
+  MarkedList list(
       {{"ходи'ть"_w, kVerb}, {"приходи'ть"_w, kVerb}, {"хо'д"_w, kNoun}, {"во'д"_w, kNoun}});
   CognateWords words(list, false, 0, &lists);
   ASSERT_TRUE(words.build());
@@ -210,11 +195,11 @@ TEST_F(CognateGrouping, CategoriesOnlyByPartOfSpeech) {
 }
 
 TEST_F(CognateGrouping, DescendingGroupsKeepTheirHeadersInStep) {
-  FixedList list({{"ходи'ть"_w, kVerb},
-                  {"приходи'ть"_w, kVerb},
-                  {"хо'д"_w, kNoun},
-                  {"во'д"_w, kNoun},
-                  {"молодо'й"_w, kAdjective}});
+  MarkedList list({{"ходи'ть"_w, kVerb},
+                   {"приходи'ть"_w, kVerb},
+                   {"хо'д"_w, kNoun},
+                   {"во'д"_w, kNoun},
+                   {"молодо'й"_w, kAdjective}});
   CognateWords words(list, false, 0, &lists);
   ASSERT_TRUE(words.build());
   for (const bool ascending : {true, false}) {
@@ -235,7 +220,7 @@ TEST_F(CognateGrouping, DescendingGroupsKeepTheirHeadersInStep) {
 }
 
 TEST_F(CognateGrouping, AnEmptyListBuildsNothing) {
-  FixedList list({});
+  MarkedList list({});
   CognateWords words(list, false, 0, &lists);
   EXPECT_FALSE(words.build());
   EXPECT_EQ(words.getCount(), 0);

@@ -22,24 +22,16 @@ bool listingOnly(int argc, char** argv) {
 
 }  // namespace
 
-// Read by the sanitizers before main, whatever the environment of the test run holds. The
-// web engine's own code deletes some objects through a base of another size, and the
-// libraries below (not built with the sanitizers) keep global state to the end of the
+// lsan_qt.supp, compiled in (with its terminating zero).
+extern const unsigned char kLsanQtSuppressions[];
+
+// Read by the sanitizers, whatever the environment of the test run holds. The web engine's
+// own code deletes some objects through a base of another size, and the libraries that
+// lsan_qt.supp names (not built with the sanitizers) keep global state to the end of the
 // process; none of it is ours.
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n"
-         "leak:libQt6Gui.so\n"
-         "leak:libQt6Core.so\n"
-         "leak:libQt6Widgets.so\n"
-         "leak:libQt6XcbQpa.so\n"
-         "leak:libxcb\n"
-         "leak:libX11.so\n"
-         "leak:libdbus-1.so\n"
-         "leak:libglib-2.0.so\n"
-         "leak:libQt6WebEngineCore.so\n"
-         "leak:libQt6WebEngineWidgets.so\n"
-         "leak:libudev.so\n";
+  return reinterpret_cast<const char*>(kLsanQtSuppressions);
 }
 
 int main(int argc, char** argv) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "dictlib/container/OutZipFile.h"
 #include "dictlib/container/ziptest_util.h"
 #include "dictlib/grammar/FormAndLemma.h"
+#include "dictlib/results/FixedListTesting.h"
 #include "dictlib/results/ResultWords.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
@@ -20,34 +20,7 @@ namespace {
 
 constexpr std::uint16_t kKey = 200;
 
-struct WordSpecimen {
-  std::string text;
-  int stress;
-  int pos = PartOfSpeechClass::noun;
-  int badness = 0;
-  int frequency = 0;
-};
-
-// A searchable list whose search gives a fixed set of words.
-class FixedList : public ResultWords {
- public:
-  std::deque<std::string> texts;
-  std::vector<WordSpecimen> words;
-
-  void add(const WordSpecimen& s) { words.push_back(s); }
-  bool search() override {
-    found().params = getShownParameters();
-    found().params.sortOrder = SortOrder(WordField::none, 0);
-    for (const WordSpecimen& s : words) {
-      texts.push_back(s.text);
-      ResultWord w;
-      w.init(texts.back().c_str(), s.stress, s.pos, std::uint8_t(s.badness),
-             std::uint8_t(s.frequency));
-      if (passesFilters(w, found().params)) addFoundWord(w);
-    }
-    return rebuildShownList();
-  }
-};
+using Testing::FixedList;
 
 std::string wordFor(int n) {
   static const std::string letters = "бвгдзклмнпрстф"_w;

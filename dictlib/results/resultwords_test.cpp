@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "corelib/Alphabet.h"
 #include "dictlib/grammar/FormAndLemma.h"
+#include "dictlib/results/FixedListTesting.h"
 #include "dictlib/results/RhymeQuality.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
@@ -18,43 +18,7 @@ using PhoneticsLib::RhymeQualityLevel;
 
 namespace {
 
-struct WordSpecimen {
-  std::string text;
-  int stress;
-  int pos = PartOfSpeechClass::noun;
-  int badness = 0;
-  int frequency = 0;
-};
-
-// A searchable list whose search gives a fixed set of words: those that pass the filters
-// it searches with, which are the shown ones.
-class FixedList : public ResultWords {
- public:
-  std::deque<std::string> texts;
-  std::vector<WordSpecimen> words;
-  int searches = 0;
-
-  void add(const WordSpecimen& s) { words.push_back(s); }
-
-  bool search() override {
-    ++searches;
-    found().params = shownParameters();
-    found().params.sortOrder = SortOrder(WordField::none, 0);
-    for (const WordSpecimen& s : words) {
-      texts.push_back(s.text);
-      ResultWord w;
-      w.init(texts.back().c_str(), s.stress, s.pos, std::uint8_t(s.badness),
-             std::uint8_t(s.frequency));
-      if (passesFilters(w, found().params)) addFoundWord(w);
-    }
-    return rebuildShownList();
-  }
-
-  ResultParameters shownParameters() const { return getShownParameters(); }
-  using ResultWords::adaptiveRange;
-  using ResultWords::found;
-  using ResultWords::shown;
-};
+using Testing::FixedList;
 
 // A word made of letters from a number, so that lists of any size have distinct words.
 std::string wordFor(int n) {
