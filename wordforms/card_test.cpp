@@ -1,6 +1,6 @@
-// The grammatical card over a small built dictionary (lifetimes, links, aspect partners)
-// and over the real "rus_morph.dic" (what a reader of Russian expects to see for common
-// words), skipped where it is not built (CI requires it).
+// The grammatical card over a small built dictionary (lifetimes, links, aspect partners,
+// the paradigm's layout) and over the real "rus_morph.dic" (what a reader of Russian
+// expects to see for common words), skipped where it is not built (CI requires it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
