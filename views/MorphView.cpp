@@ -120,7 +120,7 @@ void CMorphView::OnInitialUpdate() {
   // A click on a found word opens its card.
   card->SetWordLinks(true);
   table->SetWordLinks(true);
-  SetListMode(std::uint8_t(searchMode));
+  SetListMode(ListMode::search);
   SetCardShown(false);
 }
 
@@ -353,7 +353,7 @@ void CMorphView::OnInputTextChanged() {
     card->SetWords(nullptr, false);
     card->ClearBody();
     SetShowSelected(false);
-    listMode = resultsMode;
+    listMode = ListMode::none;
     UpdateListVisibility();
     if (panel) panel->RefreshDictionaryList();
     UpdateToolBarState();
@@ -368,7 +368,7 @@ bool CMorphView::QueryWord(const Word& word) {
   if (typed && GetMode() == 0 && !InputHasWildcard() && ShowSearchList() && searchList &&
       searchList->getCount() > 1)
     return false;
-  PostQueryRequest(cardShown || listMode != historyMode);
+  PostQueryRequest(cardShown || listMode != ListMode::history);
   return true;
 }
 
@@ -381,7 +381,7 @@ void CMorphView::UpdateMenuPopup(QMenu* popup, int index, bool system) {
 }
 
 QString CMorphView::GetViewTitle() {
-  if (cardShown && cardKind != 5 && cardKind != 6 && !showSelected && !IsChoicePending())
+  if (cardShown && !IsInfoPageKind(cardKind) && !showSelected && !IsChoicePending())
     return UiString(kFormsTitle);
   return CDictViewEx::GetViewTitle();
 }
@@ -430,7 +430,7 @@ void CMorphView::UpdateFilterCounts() {
 
 bool CMorphView::NavigateBack() {
   // A message card with nothing behind it in the history stays where it is.
-  if (cardShown && cardKind < dictionaryCard && !history->GetCurrentEntry()) return false;
+  if (cardShown && IsMessageKind(cardKind) && !history->GetCurrentEntry()) return false;
   return CDictViewEx::NavigateBack();
 }
 
@@ -460,13 +460,13 @@ bool CMorphView::CheckDictionaryAvailable() {
 void CMorphView::UpdateListVisibility() {
   CDictViewEx::UpdateListVisibility();
   shownResultLayout = GetResultViewMode();
-  const bool dictionaryCard = cardKind >= CDictView::dictionaryCard;
-  EnableFilterControls(dictionaryCard && (listMode == searchMode || IsChoicePending()));
+  const bool dictionaryCard = cardKind == CardKind::dictionary;
+  EnableFilterControls(dictionaryCard && (listMode == ListMode::search || IsChoicePending()));
   if (modeCombo)
     modeCombo->setEnabled(dictionaryCard && !InputHasWildcard() &&
-                          !(listMode != searchMode && !cardShown));
-  if (phoneticsCheck) phoneticsCheck->setEnabled(cardKind > 6);
-  if (!cardShown && listMode == searchMode && !InputHasWildcard()) {
+                          !(listMode != ListMode::search && !cardShown));
+  if (phoneticsCheck) phoneticsCheck->setEnabled(cardKind == CardKind::dictionary);
+  if (!cardShown && listMode == ListMode::search && !InputHasWildcard()) {
     SetMode(0);
     ResetCounts(partOfSpeechCombo);
     ResetCounts(lexisCombo);
@@ -566,7 +566,7 @@ void CMorphView::QueryCurrentWord(bool addToHistory, bool post) {
 
 bool CMorphView::ShowSearchList() {
   // Only a word typed in word mode is completed from the dictionary.
-  if (GetMode() != 0 || InputHasWildcard() || cardKind < dictionaryCard) return false;
+  if (GetMode() != 0 || InputHasWildcard() || IsMessageKind(cardKind)) return false;
   ResetCounts(partOfSpeechCombo);
   ResetCounts(lexisCombo);
   ResetCounts(syllableCombo);
@@ -610,7 +610,7 @@ bool CMorphView::CanQueryWord(const Word& word) {
 }
 
 void CMorphView::RefreshResultList() {
-  if (!cardShown || cardKind < dictionaryCard) return;
+  if (!IsDictionaryCardShown()) return;
   if (GetResultViewMode() != shownResultLayout) UpdateListVisibility();
   // A word's page is the output's own HTML; only a list to choose from, or the selected
   // words, is drawn from the words.
@@ -626,7 +626,8 @@ int CMorphView::GetResultViewMode() const {
 void CMorphView::OnBodyDone() {
   RefreshResultList();
   // A word's page goes into the card at once; found words are shown by the list.
-  if (card->isVisible() && cardKind >= dictionaryCard && !showSelected && !IsChoicePending()) {
+  if (card->isVisible() && cardKind == CardKind::dictionary && !showSelected &&
+      !IsChoicePending()) {
     card->ClearBody();
     card->AppendHtml(output.getBody());
   }

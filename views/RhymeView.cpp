@@ -119,7 +119,7 @@ CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QW
       dicts(dictionaries),
       output(this) {
   cardShown = true;
-  listMode = resultsMode;
+  listMode = ListMode::none;
   output.setController(this);
   simplePanelId = PanelId::rhymeSimplePanel;
   fullPanelId = PanelId::rhymeFullPanel;
@@ -470,7 +470,7 @@ void CRhymeView::SetBadnessMode(bool on) {
 
 void CRhymeView::OnModeButton() {
   SetBadnessMode(!badnessMode);
-  if (cardShown && cardKind == 3) ShowStartPage();
+  if (cardShown && cardKind == kStartPageKind) ShowStartPage();
 }
 
 void CRhymeView::OnBetterQuality() {
@@ -661,7 +661,7 @@ void CRhymeView::OnQueryFinished(bool) {
 
 void CRhymeView::UpdateListVisibility() {
   CDictViewEx::UpdateListVisibility();
-  EnableFilterControls(cardShown && cardKind != 5 && cardKind != 6);
+  EnableFilterControls(cardShown && !IsInfoPageKind(cardKind));
 }
 
 // --- Clearing, the start card and messages ---
@@ -678,8 +678,8 @@ bool CRhymeView::ClearResults() {
   if (!cardShown) return false;
   card->Clear();
   table->Clear();
-  const std::uint8_t before = listMode;
-  listMode = resultsMode;
+  const ListMode before = listMode;
+  listMode = ListMode::none;
   SetShowSelected(false);
   if (before != listMode && panel) panel->RepositionControls();
   ResetCounts(partOfSpeechCombo);
@@ -692,9 +692,9 @@ bool CRhymeView::ClearResults() {
 }
 
 bool CRhymeView::NavigateBack() {
-  if (cardKind == 3) return false;
+  if (cardKind == kStartPageKind) return false;
   const bool r = CDictViewEx::NavigateBack();
-  if (cardShown && cardKind == 3)
+  if (cardShown && cardKind == kStartPageKind)
     SelectData(qualityCombo, RhymeLib::RhymeSettings::instance().Quality);
   return r;
 }
@@ -707,7 +707,7 @@ bool CRhymeView::CancelInput() {
 
 void CRhymeView::ShowStartPage() {
   if (!GetWordEdit()->GetWord().isEmpty() || !cardShown) return;
-  SetCardKind(3);
+  SetCardKind(kStartPageKind);
   CoreLib::StrEx page = CoreLib::wideToHtml(CoreLib::loadHtmlResource(kStartPage), false);
   CoreLib::StrEx body, attributes;
   if (ExtractHtmlElement(page, "body", body, attributes, false)) page = body;

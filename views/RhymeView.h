@@ -95,6 +95,8 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
   void EnableFilterControls(bool on);
   bool ClearResults();
   void ShowStartPage();
+  // The start page is shown as an information message is.
+  static constexpr CardKind kStartPageKind = CardKind::information;
   void UpdateQualityCounts();
   // The groups box counts only while the rhymes are sorted by part of speech.
   void UpdateGroupsCheck();

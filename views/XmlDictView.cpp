@@ -142,7 +142,7 @@ void CXmlDictView::OnInitialUpdate() {
       new SemanticsLib::SuggestedWords(SemanticsLib::makeTextDictArray(dictionaries), 100);
   searchList = CoreLib::CPtr<DictLib::ResultWords>(suggestions.get());
   list->SetWords(suggestions.get(), true);
-  SetListMode(std::uint8_t(searchMode));
+  SetListMode(ListMode::search);
   SetCardShown(false);
   if (expandLinksCheck) expandLinksCheck->setVisible(AnyLinkExpansion());
 }
@@ -302,7 +302,7 @@ void CXmlDictView::OnReferenceEntriesClicked() {
     ShowSearchList();
     list->ShowBold(referenceEntries);
   }
-  if (cardShown || listMode != searchMode) FocusCard();
+  if (cardShown || listMode != ListMode::search) FocusCard();
 }
 
 int CXmlDictView::OnFilterNotify(const FilterNotify& n) {
@@ -322,13 +322,14 @@ void CXmlDictView::UpdateFilterCounts() { FocusCard(); }
 
 void CXmlDictView::UpdateListVisibility() {
   CDictView::UpdateListVisibility();
-  EnableCardOptions(cardKind > 6);
-  if (expandLinksCheck && expandLinksCheck->isVisible() && cardKind < dictionaryCard)
+  EnableCardOptions(cardKind == CardKind::dictionary);
+  if (expandLinksCheck && expandLinksCheck->isVisible() && IsMessageKind(cardKind))
     expandLinksCheck->setEnabled(false);
   // The reference entries change the suggestions: only the search list shows them.
   if (referenceCheck)
-    referenceCheck->setEnabled(!cardShown && listMode == searchMode && cardKind >= dictionaryCard);
-  if (expandLinksCheck && !cardShown && cardKind >= dictionaryCard)
+    referenceCheck->setEnabled(!cardShown && listMode == ListMode::search &&
+                               cardKind == CardKind::dictionary);
+  if (expandLinksCheck && !cardShown && cardKind == CardKind::dictionary)
     expandLinksCheck->setEnabled(true);
 }
 
@@ -427,7 +428,7 @@ CoreLib::StrEx CXmlDictView::GetDictionaryInfoHtml(const CoreLib::StrEx& name) {
 }
 
 bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
-  SetCardKind(5);
+  SetCardKind(CardKind::aboutPage);
   SetCardShown(true);
   CoreLib::StrEx html = GetDictionaryInfoHtml(name);
   // A description is the dictionary maker's HTML.

@@ -58,7 +58,7 @@ class DictViewTest : public ::testing::Test {
 TEST_F(DictViewTest, AFoundWordShowsItsCardAndEntersTheHistory) {
   EXPECT_TRUE(Query("кошка"));
   EXPECT_TRUE(view.IsCardShown());
-  EXPECT_EQ(view.GetListMode(), CShellView::noList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::none);
   ASSERT_EQ(view.GetHistory()->GetCount(), 1);
   EXPECT_EQ(CurrentHistoryWord(), "кошка");
   EXPECT_EQ(view.GetHistory()->GetCurrentKind(), HistoryEntryKind::SearchResults);
@@ -68,7 +68,7 @@ TEST_F(DictViewTest, AFoundWordShowsItsCardAndEntersTheHistory) {
 TEST_F(DictViewTest, AnUnknownWordShowsTheSearchListAndIsRecordedAsASearch) {
   EXPECT_FALSE(Query("кошкин"));
   EXPECT_FALSE(view.IsCardShown());
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   EXPECT_FALSE(view.GetList()->isHidden());
   EXPECT_EQ(view.GetList()->GetCount(), 3);
   ASSERT_EQ(view.GetHistory()->GetCount(), 1);
@@ -88,7 +88,7 @@ TEST(DictViewQuery, AnUnknownWordWithAnEmptySearchListStaysOutOfTheHistory) {
 TEST_F(DictViewTest, AnEmptyInputRunsNoOutput) {
   EXPECT_FALSE(view.RunQuery(true));
   EXPECT_TRUE(view.runs.empty());
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   EXPECT_EQ(view.GetHistory()->GetCount(), 0);
 }
 
@@ -138,7 +138,7 @@ TEST_F(DictViewTest, AFailedRunIsReportedAndShowsTheSearchList) {
   ASSERT_EQ(host.errors.size(), 1);
   EXPECT_TRUE(host.errors[0].contains(QStringLiteral("диск недоступен")));
   EXPECT_FALSE(view.busy);
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   view.failRun = false;
   EXPECT_TRUE(Query("кошка"));  // the view is usable again
 }
@@ -146,7 +146,7 @@ TEST_F(DictViewTest, AFailedRunIsReportedAndShowsTheSearchList) {
 TEST_F(DictViewTest, ARunFromTheHistoryListCountsAUseInsteadOfANewEntry) {
   Query("кошка");
   Query("мышка");
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   const int uses = view.GetHistory()->GetEntry(0)->useCount;
   view.GetList()->SetSelectedAndFocused(0, true);
   ASSERT_TRUE(view.QuerySelectedItem());
@@ -161,15 +161,15 @@ TEST_F(DictViewTest, ARunFromTheHistoryListCountsAUseInsteadOfANewEntry) {
 TEST_F(DictViewTest, CardKindsAndListModesDecideWhatIsVisible) {
   view.ShowMessageCard(DictLib::MessageType::warning, CoreLib::StrEx("Внимание"), {}, {});
   EXPECT_TRUE(view.IsCardShown());
-  EXPECT_EQ(view.GetCardKind(), 2);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::warning);
   EXPECT_TRUE(view.GetList()->isHidden());
   EXPECT_FALSE(view.GetWordInput()->isHidden());
   EXPECT_TRUE(view.GetFilterEdit()->isHidden());
 
   Query("кошка");
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   EXPECT_FALSE(view.IsCardShown());
-  EXPECT_EQ(view.GetCardKind(), CDictView::dictionaryCard);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::dictionary);
   EXPECT_FALSE(view.GetList()->isHidden());
   EXPECT_TRUE(view.GetWordInput()->isHidden());
   EXPECT_FALSE(view.GetFilterEdit()->isHidden());
@@ -177,7 +177,7 @@ TEST_F(DictViewTest, CardKindsAndListModesDecideWhatIsVisible) {
   EXPECT_EQ(view.GetWordEdit(), view.GetFilterEdit());
   EXPECT_EQ(view.GetList()->GetColor(), 0xFAFFF4u);
 
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::searchMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::search));
   EXPECT_TRUE(view.GetFilterEdit()->isHidden());
   EXPECT_FALSE(view.GetWordInput()->isHidden());
   EXPECT_EQ(view.GetList()->GetColor(), 0xFFF5F5u);
@@ -250,9 +250,9 @@ TEST_F(DictViewTest, EscEmptiesTheInputAndLeavesTheHistoryOrFavouritesList) {
   EXPECT_EQ(InputText(), "");
   EXPECT_EQ(view.GetHistory()->GetCurrentIndex(), -1);
   // With an empty filter in the history list, Esc goes back to the search list.
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   EXPECT_TRUE(view.CancelInput());
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
 }
 
 // Opened over a card, the history or favourites list closes with Esc back to that card.
@@ -261,26 +261,27 @@ TEST_F(DictViewTest, EscFromAListOpenedOverACardShowsThatCardAgain) {
   Query("мышка");
   ASSERT_TRUE(view.GoBack());
   Drain();
-  for (auto mode : {CDictView::historyMode, CDictView::favoritesMode}) {
+  for (auto mode : {CShellView::ListMode::history, CShellView::ListMode::favorites}) {
+    SCOPED_TRACE(int(mode));
     ASSERT_TRUE(view.IsCardShown());
-    ASSERT_TRUE(view.SetListMode(std::uint8_t(mode)));
+    ASSERT_TRUE(view.SetListMode(mode));
     // The user walks the rows without opening one.
     view.GetList()->SetSelectedAndFocused(0, true);
     view.SetCurrentHistoryItem();
     EXPECT_TRUE(view.CancelInput());
     Drain();
-    EXPECT_TRUE(view.IsCardShown()) << mode;
-    EXPECT_EQ(InputText(), "кошка") << mode;
-    EXPECT_EQ(view.runs.back(), "кошка") << mode;
-    EXPECT_EQ(CurrentHistoryWord(), "кошка") << mode;
-    EXPECT_EQ(view.GetHistory()->GetCount(), 2) << mode;
+    EXPECT_TRUE(view.IsCardShown());
+    EXPECT_EQ(InputText(), "кошка");
+    EXPECT_EQ(view.runs.back(), "кошка");
+    EXPECT_EQ(CurrentHistoryWord(), "кошка");
+    EXPECT_EQ(view.GetHistory()->GetCount(), 2);
   }
   // With a filter typed, Esc clears the filter and the list stays.
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   Type(view.GetFilterEdit(), QStringLiteral("м"));
   EXPECT_TRUE(view.CancelInput());
   EXPECT_FALSE(view.IsCardShown());
-  EXPECT_EQ(view.GetListMode(), CShellView::historyList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::history);
 }
 
 // --- Font size and stress display ---
@@ -344,7 +345,7 @@ TEST_F(DictViewTest, DeletingHistoryRowsAsksAboutFavouritesAndRemovesWhatTheRows
   Query("кошкин");
   view.GetHistory()->SetCurrent(view.GetHistory()->FindWord(W("кошка")));
   view.GetHistory()->SetCurrentKind(HistoryEntryKind::Favorites);
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   Type(view.GetFilterEdit(), QStringLiteral("кош"));
   ASSERT_EQ(view.GetList()->GetCount(), 2);
   view.GetList()->SelectAll();
@@ -361,11 +362,11 @@ TEST_F(DictViewTest, DeletingHistoryRowsAsksAboutFavouritesAndRemovesWhatTheRows
 
 TEST_F(DictViewTest, DeletingTheOnlyHistoryEntrySwitchesToTheSearchList) {
   Query("кошка");
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   view.GetList()->SelectAll();
   QTest::keyClick(&view, Qt::Key_Delete);
   EXPECT_EQ(view.GetHistory()->GetCount(), 0);
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   EXPECT_TRUE(host.questions.isEmpty());  // no favourite among them: nothing to ask
 }
 
@@ -397,7 +398,7 @@ TEST_F(DictViewTest, DeletingFavouritesAsksFirstAndACancelChangesNothing) {
     EXPECT_EQ(view.GetFavorites()->getCount(), c.left);
   }
   EXPECT_FALSE(view.GetHistory()->HasFavorites());
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   EXPECT_EQ(view.GetHistory()->GetCount(), 2);  // the queries stay in the history
 }
 
@@ -421,7 +422,7 @@ TEST_F(DictViewTest, TypingLeavesTheCardAndBackspaceReturnsToTheList) {
   ASSERT_TRUE(view.IsCardShown());
   Type(view.GetWordInput()->Edit(), QStringLiteral("х"));
   EXPECT_FALSE(view.IsCardShown());
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   Query("мышка");  // as a row of the list would
   ASSERT_TRUE(view.IsCardShown());
   QTest::keyClick(&view, Qt::Key_Backspace);
@@ -534,7 +535,7 @@ TEST_F(DictViewTest, AMessageDuringARunThatKeepsTheCardBecomesATooltipAfterIt) {
   };
   Query("мышка");
   EXPECT_TRUE(view.IsCardShown());
-  EXPECT_EQ(view.GetCardKind(), CDictView::dictionaryCard);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::dictionary);
   EXPECT_TRUE(view.IsTooltipPending());
   Drain();
   EXPECT_FALSE(view.IsTooltipPending());
@@ -609,7 +610,7 @@ TEST(DictViewClipboard, TheViewsOwnSelectionIsNotQueried) {
 TEST_F(DictViewTest, EditCommandsGoToTheInputTheUserSees) {
   QApplication::clipboard()->setText(QStringLiteral("кот"));
   Query("кошка");
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   view.OnCommand(ViewCommand::paste);
   EXPECT_EQ(view.GetFilterEdit()->text(), QStringLiteral("кот"));
   EXPECT_EQ(InputText(), "кошка");
