@@ -12,8 +12,15 @@
 #include "morphology/Lemmas.h"
 #include "morphology/MorphSettings.h"
 #include "platform/Resources.h"
+#include "views/FilterPanelControls.h"
 
 using Word = CWordView::Word;
+using PanelControls::NameTableText;
+using PanelControls::ResetCounts;
+using PanelControls::SelectData;
+using PanelControls::SetCheck;
+using PanelControls::ShowCounts;
+using PanelControls::ShowEmptyItems;
 
 namespace {
 
@@ -25,39 +32,6 @@ enum : unsigned {
 
 // The longest word the grammatical card takes.
 constexpr int kMaxWordLength = 30;
-
-QString RowText(const DictLib::NameTable& table, int row, bool full) {
-  const DictLib::NameForms& f = table.row(row, CoreLib::LangRussian);
-  return FromCp1251(full ? f.getFullName() : f.getAbbreviation());
-}
-
-void SelectData(CNumberComboBox* combo, int data) {
-  if (combo && data >= 0 && combo->GetSelectedData() != data) combo->SelectByData(data);
-}
-
-void SetCheck(QAbstractButton* button, bool on) {
-  if (button && button->isChecked() != on) button->setChecked(on);
-}
-
-void ShowCounts(CNumberComboBox* combo, const std::vector<int>& counts, bool truncated,
-                bool unknown) {
-  if (!combo) return;
-  for (int i = 0; i < int(counts.size()) && i < combo->GetItemCount(); ++i)
-    combo->SetItemCount(i, counts[std::size_t(i)]);
-  combo->SetCountsTruncated(truncated);
-  combo->SetCountsUnknown(unknown);
-  combo->RebuildList();
-}
-
-void ResetCounts(CNumberComboBox* combo) {
-  if (!combo) return;
-  combo->ResetCounts();
-  combo->RebuildList();
-}
-
-void ShowEmptyItems(CNumberComboBox* combo) {
-  if (combo) combo->ShowEmptyItems(true);
-}
 
 }  // namespace
 
@@ -93,10 +67,7 @@ CMorphView::CMorphView(CoreLib::CPtr<DictLib::MorphDict> morph,
   simplePanelId = fullPanelId = PanelId::grammarPanel;
 }
 
-CMorphView::~CMorphView() {
-  output.setController(nullptr);
-  delete panel.data();
-}
+CMorphView::~CMorphView() { output.setController(nullptr); }
 
 void CMorphView::OnInitialUpdate() {
   CWordListColumns columns = CWordListColumns::GrammaticalView();
@@ -126,19 +97,6 @@ void CMorphView::OnInitialUpdate() {
 
 // --- The panel ---
 
-QWidget* CMorphView::CreatePanelWindow(int dialogId) {
-  delete panel.data();
-  auto* bar = new CDictDialogBar(host->GetMainWindow());
-  bar->SetOwner(this);
-  if (!bar->Create(host->GetMainWindow(), dialogId)) {
-    delete bar;
-    return nullptr;
-  }
-  panel = bar;
-  filterPanel = bar;
-  return bar;
-}
-
 void CMorphView::DetachFilterControls() {
   modeCombo = nullptr;
   partOfSpeechCombo = lexisCombo = syllableCombo = nullptr;
@@ -148,34 +106,35 @@ void CMorphView::DetachFilterControls() {
 
 void CMorphView::AttachFilterControls() {
   if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
-  if (!CreateFilterPanel() || !panel) return;
+  if (!CreateFilterPanel() || !filterPanel) return;
   attachedPanelId = currentPanelId;
-  modeCombo = panel->GetControlAs<QComboBox>(PanelId::wordModeCombo);
-  partOfSpeechCombo = panel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
-  lexisCombo = panel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
-  syllableCombo = panel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
-  lemmasCheck = panel->GetControlAs<QAbstractButton>(PanelId::lemmasCheck);
-  phoneticsCheck = panel->GetControlAs<QAbstractButton>(PanelId::phoneticsCheck);
+  modeCombo = filterPanel->GetControlAs<QComboBox>(PanelId::wordModeCombo);
+  partOfSpeechCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
+  lexisCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
+  syllableCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
+  lemmasCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::lemmasCheck);
+  phoneticsCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::phoneticsCheck);
   if (modeCombo) {
     modeCombo->clear();
     for (int i = 0; i < MorphFilters::kModeCount; ++i)
-      modeCombo->addItem(RowText(DictLib::MorphSearchMode::names(), i, true), i);
+      modeCombo->addItem(NameTableText(DictLib::MorphSearchMode::names(), i, true), i);
   }
   ResetParameters();
   const int count = output.getMorphParameters().PartOfSpeechCount;
   if (partOfSpeechCombo) {
     partOfSpeechCombo->clear();
-    partOfSpeechCombo->AddItem(
-        RowText(DictLib::PartOfSpeechCategory::names(), DictLib::PartOfSpeechCategory::any, false),
-        -1);
+    partOfSpeechCombo->AddItem(NameTableText(DictLib::PartOfSpeechCategory::names(),
+                                             DictLib::PartOfSpeechCategory::any, false),
+                               -1);
     for (int i = 0; i < count; ++i)
-      partOfSpeechCombo->AddItem(RowText(DictLib::PartOfSpeechCategory::names(), i, false), -1);
+      partOfSpeechCombo->AddItem(NameTableText(DictLib::PartOfSpeechCategory::names(), i, false),
+                                 -1);
     partOfSpeechCombo->specialItem = 0;
   }
   if (lexisCombo) {
     lexisCombo->clear();
     for (int i = 0; i < MorphFilters::kLexisItems; ++i)
-      lexisCombo->AddItem(RowText(DictLib::FrequencyType::names(), i, true), -1);
+      lexisCombo->AddItem(NameTableText(DictLib::FrequencyType::names(), i, true), -1);
     lexisCombo->specialItem = 0;
   }
   if (syllableCombo) {
@@ -355,7 +314,7 @@ void CMorphView::OnInputTextChanged() {
     SetShowSelected(false);
     listMode = ListMode::none;
     UpdateListVisibility();
-    if (panel) panel->RefreshDictionaryList();
+    if (filterPanel) filterPanel->RefreshDictionaryList();
     UpdateToolBarState();
     return;
   }

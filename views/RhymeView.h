@@ -37,7 +37,7 @@ enum : unsigned {
 };
 }  // namespace RhymeCommand
 
-class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
+class CRhymeView : public CDictViewEx {
   Q_OBJECT
  public:
   // The dictionaries the main frame shares between its views: empty and not loaded until
@@ -114,7 +114,6 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
  protected:
   void OnInitialUpdate() override;
   void OnActivateView(bool activate) override;
-  QWidget* CreatePanelWindow(int dialogId) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -141,5 +140,4 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
   bool badnessMode = false;
   // The panel template the controls above belong to; 0 when none.
   int attachedPanelId = 0;
-  QPointer<CDictDialogBar> panel;
 };

@@ -19,15 +19,15 @@
 #include "corelib/Word.h"
 #include "dictlib/container/DictType.h"
 #include "dictlib/settings/GeneralSettings.h"
+#include "views/DictDialogBar.h"
 #include "views/ShellView.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewMeter.h"
 
-class CDictDialogBar;
 class QMenu;
 
-class CWordView : public CShellView, public CViewMeter {
+class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner {
   Q_OBJECT
  public:
   using Word = CoreLib::WordT<CoreLib::StrEx>;
@@ -93,13 +93,16 @@ class CWordView : public CShellView, public CViewMeter {
   QRect GetListRect() const;
   QRect GetDroppedInputRect() const;
   void FocusInput();
+  // Makes the panel of the template the settings ask for, unless it stands already; true
+  // when a new panel was made.
   bool CreateFilterPanel();
   int GetPanelDialogId() const;
   void ShowFilterPanel(bool show);
   bool SetFilterPanelVisible(bool show);
   bool IsFilterPanelVisible() const;
+  // The widget is the view, the panel or inside one of them.
+  bool IsInViewOrPanel(const QWidget* w) const;
   CDictDialogBar* GetFilterPanel() const { return filterPanel; }
-  QWidget* GetFilterPanelWnd() const { return filterPanelWnd; }
   // A control of the panel by its child id; null when the panel or the control is missing.
   QWidget* GetPanelControl(int id) const;
   bool InputHasWildcard() const;
@@ -126,9 +129,6 @@ class CWordView : public CShellView, public CViewMeter {
   virtual std::intptr_t HandleViewMessage(unsigned message, std::intptr_t wParam);
 
  protected:
-  // The window of the filter panel for a dialog id; null when the view has no panel. The
-  // views that have one make it here.
-  virtual QWidget* CreatePanelWindow(int dialogId);
   // The panel's list of dictionaries is filled anew (availability or the view changed).
   void RefreshPanelDictionaryList();
   // Registers a command of the view: its handler and update handler, with its key.
@@ -155,9 +155,12 @@ class CWordView : public CShellView, public CViewMeter {
   virtual bool OnKeyUp(QKeyEvent* e);
   bool event(QEvent* e) override;
 
+  // A view without panel controls ignores their notifications.
+  int OnFilterNotify(const FilterNotify&) override { return 0; }
+
   // Fields
-  CDictDialogBar* filterPanel = nullptr;
-  QPointer<QWidget> filterPanelWnd;
+  // The panel the view owns; it lives in the main window, beside the view.
+  QPointer<CDictDialogBar> filterPanel;
   int simplePanelId = 0;
   int fullPanelId = 0;
   int currentPanelId = 0;

@@ -15,12 +15,14 @@
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
+#include "controls/NumberComboBox.h"
 #include "controls/testing/TestWordList.h"
 #include "corelib/HtmlText.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Encoding.h"
 #include "views/DictDialogBar.h"
 #include "views/DictView.h"
+#include "views/FilterPanelControls.h"
 #include "views/testing/ViewTesting.h"
 
 namespace {
@@ -707,23 +709,13 @@ class PanelView : public TestView {
  public:
   using TestView::TestView;
   int resets = 0;
+  int templateId = PanelId::rhymeFullPanel;
   void AttachFilterControls() override {
-    fullPanelId = 151;
+    fullPanelId = templateId;
     CreateFilterPanel();
   }
   void ResetFilters() override { ++resets; }
   bool AreFiltersAtDefaults() override { return resets > 0; }
-
- protected:
-  QWidget* CreatePanelWindow(int dialogId) override {
-    auto* bar = new CDictDialogBar(this);
-    if (!bar->Create(this, dialogId)) {
-      delete bar;
-      return nullptr;
-    }
-    filterPanel = bar;
-    return bar;
-  }
 };
 
 TEST(DictViewPanel, ThePanelIsShownWithTheViewToggledAndResetsTheFilters) {
@@ -750,6 +742,49 @@ TEST(DictViewPanel, ThePanelIsShownWithTheViewToggledAndResetsTheFilters) {
   EXPECT_EQ(view.resets, 1);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_EQ(view.runs, std::vector<std::string>{"кошка"});  // the query runs again
+}
+
+// One panel at a time: another template replaces it, and it goes with its view.
+TEST(DictViewPanel, TheViewOwnsItsOnePanel) {
+  FakeHost host;
+  QPointer<CDictDialogBar> first, second;
+  {
+    PanelView view(&host);
+    view.InitialUpdate();
+    first = view.GetFilterPanel();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTemplateId(), PanelId::rhymeFullPanel);
+    view.templateId = PanelId::cardPanel;
+    view.AttachFilterControls();
+    second = view.GetFilterPanel();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTemplateId(), PanelId::cardPanel);
+    EXPECT_EQ(view.GetPanelControl(PanelId::resetFilters),
+              second->GetControl(PanelId::resetFilters));
+  }
+  EXPECT_TRUE(second.isNull());
+}
+
+// A panel control may be missing from a template; a value below zero is no value.
+TEST(PanelControls, MissingControlsAndNoValueLeaveThePanelAsItIs) {
+  PanelControls::SelectData(nullptr, 1);
+  PanelControls::SetCheck(nullptr, true);
+  PanelControls::ShowCounts(nullptr, {1, 2}, false, false);
+  PanelControls::ResetCounts(nullptr);
+  PanelControls::ShowEmptyItems(nullptr);
+
+  CNumberComboBox combo;
+  for (const char* text : {"все", "сущ.", "прил."}) combo.AddItem(QString::fromUtf8(text), -1);
+  combo.RebuildList();
+  PanelControls::SelectData(&combo, 2);
+  EXPECT_EQ(combo.GetSelectedData(), 2);
+  PanelControls::SelectData(&combo, -1);
+  EXPECT_EQ(combo.GetSelectedData(), 2);
+  PanelControls::SelectData(&combo, 7);  // not an item
+  EXPECT_EQ(combo.GetSelectedData(), 2);
+  PanelControls::SelectData(&combo, 0);
+  EXPECT_EQ(combo.GetSelectedData(), 0);
 }
 
 }  // namespace
