@@ -231,7 +231,7 @@ CoreLib::StrEx CDictView::MakeLink(const char* target, const char* text) {
 }
 
 void CDictView::OnBodyDone() {
-  if (busy) PostViewMessage(ViewMessage::showMessageTooltip);
+  if (busy) ExceptionBoundary::PostGuarded(this, [this] { ShowMessageTooltip(); });
 }
 
 // --- Message card and tooltip ---
@@ -1155,21 +1155,6 @@ void CDictView::OnContextMenu(const QRect& screenRect, int row) {
 }
 
 // --- Messages, activation, keys ---
-
-std::intptr_t CDictView::HandleViewMessage(unsigned message, std::intptr_t wParam) {
-  switch (message) {
-    case ViewMessage::showMessageTooltip:
-      ShowMessageTooltip();
-      return 1;
-    case ViewMessage::checkDictionary:
-      OnCheckDictionary();
-      return 1;
-    case ViewMessage::showHistoryWord:
-      return ShowCurrentHistoryWord() ? 1 : 0;
-    default:
-      return CWordView::HandleViewMessage(message, wParam);
-  }
-}
 
 void CDictView::OnCheckDictionary() {
   if (dictionaryAvailable) return;

@@ -173,7 +173,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // flag 0 queries it.
   void OnWordClicked(int row, int flag);
   bool CreateCard();
-  void OnCheckDictionary();
 
   // --- Information pages ---
   void BuildAboutPage();
@@ -202,13 +201,11 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   CWordListCtrl* GetList() const { return list; }
   CWordEdit* GetFilterEdit() const { return filterEdit; }
   Favorites* GetFavorites() const { return favorites.get(); }
-  DictLib::ResultWords* GetSearchList() const { return searchList.get(); }
   bool HasPendingQuery() const { return pendingQuery.has_value(); }
-
-  std::intptr_t HandleViewMessage(unsigned message, std::intptr_t wParam) override;
 
  protected:
   void OnInitialUpdate() override;
+  void OnCheckDictionary() override;
   void OnActivateView(bool activate) override;
   void OnActivateFrame(bool active) override;
   bool OnKeyUp(QKeyEvent* e) override;

@@ -527,7 +527,7 @@ void CDictViewEx::ReportEmptiedList(bool wordsGone) {
   }
   ShowMessageCard(DictLib::MessageType(2), CoreLib::loadResourceString(id), CoreLib::StrEx(),
                   CoreLib::StrEx());
-  PostViewMessage(ViewMessage::showMessageTooltip);
+  ExceptionBoundary::PostGuarded(this, [this] { ShowMessageTooltip(); });
 }
 
 // --- Clipboard and the context menu ---

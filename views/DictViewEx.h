@@ -97,13 +97,8 @@ class CDictViewEx : public CDictView {
 
   // --- State, for the views built on this one and for tests ---
   bool IsShowingSelected() const { return showSelected; }
-  int GetStoredViewMode() const { return viewMode; }
   const DictLib::SortOrder& GetSortOrder() const { return sortOrder; }
-  bool IsAscending() const { return ascending; }
   CWordListCtrl* GetTable() const { return table; }
-  // The drop-down menus of the options bar (sorting, layouts).
-  QMenu* GetSortMenu() const { return sortPopup; }
-  QMenu* GetLayoutMenu() const { return layoutPopup; }
 
  protected:
   void OnInitialUpdate() override;

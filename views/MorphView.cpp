@@ -590,7 +590,7 @@ void CMorphView::OnBodyDone() {
     card->ClearBody();
     card->AppendHtml(output.getBody());
   }
-  if (busy) PostViewMessage(ViewMessage::showMessageTooltip);
+  if (busy) ExceptionBoundary::PostGuarded(this, [this] { ShowMessageTooltip(); });
 }
 
 bool CMorphView::ShowQueryWord(const Word& word) {

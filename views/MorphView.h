@@ -97,7 +97,6 @@ class CMorphView : public CDictViewEx {
 
   MorphHtmlOutputForApp& GetOutput() { return output; }
   int GetMode() const;
-  int GetLastMode() const { return lastMode; }
   CNumberComboBox* GetSyllableCombo() const { return syllableCombo; }
   CNumberComboBox* GetPartOfSpeechCombo() const { return partOfSpeechCombo; }
   QComboBox* GetModeCombo() const { return modeCombo; }

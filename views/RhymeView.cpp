@@ -162,15 +162,7 @@ void CRhymeView::OnInitialUpdate() {
 
 void CRhymeView::OnActivateView(bool activate) {
   CDictViewEx::OnActivateView(activate);
-  if (activate) PostViewMessage(RhymeCommand::showStartPage);
-}
-
-std::intptr_t CRhymeView::HandleViewMessage(unsigned message, std::intptr_t wParam) {
-  if (message == RhymeCommand::showStartPage) {
-    ShowStartPage();
-    return 1;
-  }
-  return CDictViewEx::HandleViewMessage(message, wParam);
+  if (activate) ExceptionBoundary::PostGuarded(this, [this] { ShowStartPage(); });
 }
 
 void CRhymeView::UpdateMenuPopup(QMenu* popup, int index, bool system) {

@@ -26,14 +26,11 @@ class CNumberComboBox;
 class CSpinButtonCtrl;
 class QAbstractButton;
 
-// Commands and messages of the rhyme view.
+// Commands of the rhyme view.
 namespace RhymeCommand {
 enum : int {
   worseQuality = 40036,
   betterQuality = 40037,
-};
-enum : unsigned {
-  showStartPage = 0x4F4,  // WM_USER+340
 };
 }  // namespace RhymeCommand
 
@@ -79,7 +76,6 @@ class CRhymeView : public CDictViewEx {
   // The table's visible columns go into the settings, then the view's own state.
   bool SaveState() override;
   int OnFilterNotify(const FilterNotify& notify) override;
-  std::intptr_t HandleViewMessage(unsigned message, std::intptr_t wParam) override;
 
   // --- Own operations ---
   bool ResetParameters();

@@ -211,10 +211,10 @@ void CWordView::RecalcLayout() {
   LayoutWordInput();
 }
 
-void CWordView::RequestQuery() { PostViewMessage(ViewMessage::runQuery, 1); }
+void CWordView::RequestQuery() { PostQueryRequest(true); }
 
 void CWordView::PostQueryRequest(bool addToHistory) {
-  PostViewMessage(ViewMessage::runQuery, addToHistory ? 1 : 0);
+  ExceptionBoundary::PostGuarded(this, [this, addToHistory] { RunQuery(addToHistory); });
 }
 
 void CWordView::ChangeFontSize(bool larger) {
@@ -456,28 +456,6 @@ bool CWordView::SetSpinPosition(QWidget* spin, int position) {
 
 void CWordView::HideAppTooltip() { host->HideSuperTooltip(); }
 
-void CWordView::PostViewMessage(unsigned message, std::intptr_t wParam) {
-  ExceptionBoundary::PostGuarded(this,
-                                 [this, message, wParam] { HandleViewMessage(message, wParam); });
-}
-
-std::intptr_t CWordView::HandleViewMessage(unsigned message, std::intptr_t wParam) {
-  switch (message) {
-    case ViewMessage::runQuery:
-      RunQuery(wParam != 0);
-      return 1;
-    case ViewMessage::focusInput:
-      FocusInput();
-      return 1;
-    case ViewMessage::relayoutAndFocus:
-      RecalcLayout();
-      if (QWidget* input = GetInputWnd()) input->setFocus();
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 void CWordView::OnInitialUpdate() {
   toolBar->SetAlternateColors(true);
   toolBar->SetIndent(3);
@@ -489,7 +467,7 @@ void CWordView::OnInitialUpdate() {
   wordInput->setGeometry(GetWordInputRect());
   wordInput->SetFontSize(GetAppSettings().GetEditFontSize());
   AttachFilterControls();
-  PostViewMessage(ViewMessage::checkDictionary);
+  ExceptionBoundary::PostGuarded(this, [this] { OnCheckDictionary(); });
 }
 
 void CWordView::OnActivateView(bool activate) {
@@ -504,7 +482,7 @@ void CWordView::showEvent(QShowEvent* e) {
   if (e->spontaneous()) return;
   if (filterPanel) host->ShowControlBar(filterPanel, true);
   OnActivateView(true);
-  PostViewMessage(ViewMessage::focusInput);
+  ExceptionBoundary::PostGuarded(this, [this] { FocusInput(); });
 }
 
 void CWordView::hideEvent(QHideEvent* e) {

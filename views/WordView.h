@@ -85,7 +85,6 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
   // A word as the screen writes it (combining accents for the stresses).
   static Word WordFromText(const QString& text);
   bool SetInputWord(const Word& word);
-  Word GetInputWordOfEdit() const { return GetWordEdit()->GetWord(); }
   CoreLib::CPtr<History> GetHistory() const { return history; }
   FilteredHistory* GetFilteredHistory() const { return filteredHistory.get(); }
   CWordComboBox* GetWordInput() const { return wordInput; }
@@ -123,10 +122,6 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
 
   IViewHost& GetHost() const { return *host; }
   CCommandRouter& GetRouter() const { return *router; }
-  // Posts a private message to the view; HandleViewMessage answers it after the events
-  // already waiting.
-  void PostViewMessage(unsigned message, std::intptr_t wParam = 0);
-  virtual std::intptr_t HandleViewMessage(unsigned message, std::intptr_t wParam);
 
  protected:
   // The panel's list of dictionaries is filled anew (availability or the view changed).
@@ -136,6 +131,9 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
                           CCommandRouter::UpdateHandler update = {},
                           const QKeySequence& key = QKeySequence());
   virtual void OnInitialUpdate();
+  // Asked once, after the first update and the events waiting then, whether the view's
+  // dictionary can be used.
+  virtual void OnCheckDictionary() {}
   // Reads the view's history from its file; false when there was none to read.
   virtual bool LoadHistory();
   virtual void OnActivateView(bool activate);
@@ -151,7 +149,7 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
   QSize minimumSizeHint() const override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
-  // WM_KEYUP of the base: Backspace goes back, Enter stops a run or focuses the input.
+  // A key let go in the view: Backspace goes back, Enter stops a run or focuses the input.
   virtual bool OnKeyUp(QKeyEvent* e);
   bool event(QEvent* e) override;
 

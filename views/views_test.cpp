@@ -691,11 +691,11 @@ TEST_F(DictViewTest, TheMeterShowsItsBarWhileRunningAndEnterStopsIt) {
 }
 
 TEST_F(DictViewTest, MeterKindsWithoutADisplayRunAndUnknownKindsAreRefused) {
-  view.kind = 0;
+  view.kind = CViewMeter::Kind::none;
   EXPECT_TRUE(view.setRange(10, 1));
   EXPECT_EQ(view.PeekMeterImp(), nullptr);
   EXPECT_TRUE(view.end());
-  view.kind = 5;
+  view.kind = CViewMeter::Kind(5);
   EXPECT_THROW(view.setRange(10, 1), std::invalid_argument);
 }
 
