@@ -279,7 +279,8 @@ class RhymeViewE2E : public ::testing::Test {
 }  // namespace
 
 TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 3; }, 10000))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() == CRhymeView::kStartPageKind; }, 10000))
       << "the start card shows while nothing was asked";
   Shot("rhyme_start_card.png");
 
@@ -330,7 +331,8 @@ TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
   Press(Qt::Key_Backspace);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        return !view->IsBusy() && view->GetCardKind() == 7 && view->GetCardList()->GetCount() > 0;
+        return !view->IsBusy() && view->GetCardKind() == CDictView::CardKind::dictionary &&
+               view->GetCardList()->GetCount() > 0;
       },
       30000));
   EXPECT_EQ(InputLetters(), QStringLiteral("кошка"));
@@ -466,7 +468,8 @@ TEST_F(RhymeViewE2E, PickedRhymesMakeAFavouriteThatIsListedAndDeleted) {
 
   // Ctrl+J lists the favourites: the query that has selected words.
   Press(Qt::Key_J, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetListMode() == CShellView::favoritesList; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetListMode() == CShellView::ListMode::favorites; }));
   CWordListCtrl* list = view->GetList();
   EXPECT_TRUE(list->isVisible());
   ASSERT_EQ(list->GetCount(), 1);
@@ -609,7 +612,8 @@ TEST_F(RhymeViewE2E, HistoryAndFavouritesSurviveARestart) {
   // The favourite is listed and opens with its selected words.
   view->GetWordEdit()->setFocus();
   Press(Qt::Key_J, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetListMode() == CShellView::favoritesList; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetListMode() == CShellView::ListMode::favorites; }));
   ASSERT_EQ(view->GetList()->GetCount(), 1);
   Press(Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor(
@@ -692,7 +696,8 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
   QToolButton* settings = view->GetOptionsBar()->RightToolBar()->ButtonOf(ViewCommand::settings);
   ASSERT_NE(settings, nullptr);
   QTest::mouseClick(settings, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 6; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() == CDictView::CardKind::settingsPage; }));
   ASSERT_TRUE(ControlsTesting::WaitShown(*card));
   ASSERT_TRUE(QTest::qWaitFor([&] { return card->HasFormFields(); }));
   auto focused = [&] {
@@ -726,7 +731,8 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
 
   // The about page's buttons make no form: Tab switches dictionaries there.
   Press(Qt::Key_F1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 5; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() == CDictView::CardKind::aboutPage; }));
   ASSERT_TRUE(ControlsTesting::WaitShown(*card));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return card->FormValues().contains(QStringLiteral("IDC_CHECK_APP_UPDATE")); }));
@@ -736,17 +742,20 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
 }
 
 TEST_F(RhymeViewE2E, F1AndTheSettingsPageWhoseChoiceReachesTheIni) {
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 3; }, 10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() == CRhymeView::kStartPageKind; }, 10000));
   view->GetWordEdit()->setFocus();
   Press(Qt::Key_F1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 5; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() == CDictView::CardKind::aboutPage; }));
   ASSERT_TRUE(ControlsTesting::WaitShown(*view->GetCard()));
   EXPECT_TRUE(
       ControlsTesting::Eval(*view->GetCard(), "!!document.querySelector('table.keys_table')")
           .toBool());
   Shot("rhyme_about_page.png");
   Press(Qt::Key_F1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() != 5; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() != CDictView::CardKind::aboutPage; }));
 
   // The settings button of the options bar opens the form.
   LyrvaneAppSettings& s = GetAppSettings();
@@ -754,7 +763,8 @@ TEST_F(RhymeViewE2E, F1AndTheSettingsPageWhoseChoiceReachesTheIni) {
   QToolButton* settings = view->GetOptionsBar()->RightToolBar()->ButtonOf(ViewCommand::settings);
   ASSERT_NE(settings, nullptr);
   QTest::mouseClick(settings, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 6; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() == CDictView::CardKind::settingsPage; }));
   CHtmlWordListCtrl* card = view->GetCard();
   ASSERT_TRUE(ControlsTesting::WaitShown(*card));
   const QString box = QStringLiteral("document.getElementById('IDC_CTRL_C_C_CHECK')");
