@@ -329,7 +329,7 @@ void CMainFrame::PlaceWindow() {
       setGeometry(normal);
       _fitPending = false;
       _defaultPlace = false;
-      if (stored.showCmd == 3) setWindowState(Qt::WindowMaximized);
+      if (stored.showState() == WindowShowState::maximized) setWindowState(Qt::WindowMaximized);
       return;
     }
   }
@@ -436,7 +436,9 @@ void CMainFrame::StorePlacement() {
   p.normalPosition.right = r.right() + 1;
   p.normalPosition.bottom = r.bottom() + 1;
   // A window closed while minimised or in the tray opens shown next time.
-  p.showCmd = isMaximized() ? 3 : (isMinimized() || _inTray) ? 5 : 1;
+  p.setShowState(isMaximized()                ? WindowShowState::maximized
+                 : (isMinimized() || _inTray) ? WindowShowState::shown
+                                              : WindowShowState::normal);
 }
 
 void CMainFrame::OnStartup() {
@@ -696,7 +698,6 @@ void CMainFrame::ShowAbout() {
                      .arg(fromCp(GetAppVersionString()).toHtmlEscaped());
   text += UpdateNewsHtml();
   box->setText(text);
-  connect(box, &QMessageBox::finished, box, [] {});
   box->open();
 }
 
