@@ -88,15 +88,18 @@ CoreLib::CPtr<DictLib::ResultWords> RealRhymes(const char* utf8) {
 }
 
 // The screen's part that holds the given windows (tooltips are windows of their own).
+// Taken once the screen stands still there.
 QString Screenshot(const QString& name, std::initializer_list<const QWidget*> windows) {
   QDir().mkpath(LYRVANE_SCREENSHOT_DIR);
   const QString file = QDir(LYRVANE_SCREENSHOT_DIR).filePath(name);
   QRect area;
   for (const QWidget* w : windows)
     if (w && w->isVisible()) area |= w->frameGeometry();
-  QGuiApplication::primaryScreen()
-      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-      .save(file, "PNG");
+  ControlsTesting::WhenStill([&] {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage();
+  }).save(file, "PNG");
   return file;
 }
 
@@ -177,7 +180,7 @@ TEST(ControlsEndToEnd, TestWindowOverRealRhymes) {
   QTest::mouseMove(
       list->viewport(),
       list->visualRect(static_cast<CWordListModel*>(list->model())->IndexOfItem(4)).center());
-  QTest::qWait(50);  // let the window system deliver the hover before the picture
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->HotItem() == 4; }));
   const QString shot = Screenshot("wordlist_e2e.png", {&window});
   EXPECT_TRUE(QFile::exists(shot));
 
@@ -190,7 +193,7 @@ TEST(ControlsEndToEnd, TestWindowOverRealRhymes) {
   QHelpEvent help(QEvent::ToolTip, back->rect().center(), back->mapToGlobal(back->rect().center()));
   QApplication::sendEvent(back, &help);
   ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }));
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip));
   Screenshot("toolbar_tooltip_e2e.png", {&window, &tip});
 }
 
@@ -230,7 +233,7 @@ TEST(ControlsEndToEnd, HtmlWordListOverRealRhymes) {
   QTest::mouseMove(inner, ControlsTesting::WordCenter(*html, 6));
   ASSERT_TRUE(QTest::qWaitFor([&] { return html->ElementClass(6).contains("hot"); }));
   ASSERT_TRUE(ControlsTesting::WaitShown(*html));
-  QTest::qWait(200);  // the next frame on the screen
+  ASSERT_TRUE(ControlsTesting::WaitFramed(*html));
   const QString shot = Screenshot("html_wordlist_e2e.png", {&window});
   EXPECT_TRUE(QFile::exists(shot));
 }

@@ -167,7 +167,8 @@ class RhymeViewE2E : public ::testing::Test {
 
   void Shot(const char* name) {
     QApplication::processEvents();
-    QTest::qWait(300);
+    if (view->IsCardShown() && ControlsTesting::WaitShown(*view->GetCard()))
+      ControlsTesting::WaitFramed(*view->GetCard());
     ASSERT_TRUE(
         ControlsTesting::SaveWindowShot(frame.get(), QStringLiteral(LYRVANE_SCREENSHOT_DIR), name));
   }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPixmap>
@@ -13,6 +15,7 @@
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <utility>
 
 #include "controls/HtmlWordListCtrl.h"
 
@@ -94,11 +97,44 @@ inline QPoint WordCenter(SimpleBrowser& b, int i) {
 // The widget of the view that takes the mouse and the keys.
 inline QWidget* Inner(SimpleBrowser& b) { return b.View()->focusProxy(); }
 
-// Saves the window as the screen shows it into the folder, for a person to look at; false
-// when nothing could be grabbed or written.
+// Waits until the page has drawn a frame of everything queued so far: two of its animation
+// frames have passed. Only for a page on the screen (a hidden one draws none).
+inline bool WaitFramed(SimpleBrowser& b) {
+  Eval(b,
+       "window.lyrvaneFramed=false;requestAnimationFrame(function(){"
+       "requestAnimationFrame(function(){window.lyrvaneFramed=true})})");
+  return QTest::qWaitFor([&] { return Eval(b, "window.lyrvaneFramed").toBool(); }, 10000);
+}
+
+// The picture `grab` takes once it has stood still for a moment: the window system puts a
+// widget's frame (and the web engine its page's) on the screen some time after the widget
+// has it, later the busier the machine. The last picture when it kept changing (a caret
+// blinks, but not that fast).
+template <class Grab>
+QImage WhenStill(Grab grab, int ms = 15000) {
+  constexpr int kStillMs = 200;
+  QImage last = grab();
+  QElapsedTimer still;
+  still.start();
+  (void)QTest::qWaitFor(
+      [&] {
+        QImage now = grab();
+        if (now != last) {
+          last = std::move(now);
+          still.restart();
+        }
+        return still.elapsed() >= kStillMs;
+      },
+      ms);
+  return last;
+}
+
+// Saves the window as the screen shows it, once that stands still, into the folder, for a
+// person to look at; false when nothing could be grabbed or written.
 inline bool SaveWindowShot(QWidget* window, const QString& folder, const char* name) {
   QDir().mkpath(folder);
-  const QPixmap p = window->screen()->grabWindow(window->winId());
+  const QImage p =
+      WhenStill([&] { return window->screen()->grabWindow(window->winId()).toImage(); });
   return !p.isNull() && p.save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
