@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using ControlsTesting::kStepMs;
+
 class Store : public DictLib::IQueryParameterStore {
  public:
   std::map<std::string, std::string> values;
@@ -180,7 +182,7 @@ TEST(ControlsEndToEnd, TestWindowOverRealRhymes) {
   QTest::mouseMove(
       list->viewport(),
       list->visualRect(static_cast<CWordListModel*>(list->model())->IndexOfItem(4)).center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list->HotItem() == 4; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->HotItem() == 4; }, kStepMs));
   const QString shot = Screenshot("wordlist_e2e.png", {&window});
   EXPECT_TRUE(QFile::exists(shot));
 
@@ -192,7 +194,7 @@ TEST(ControlsEndToEnd, TestWindowOverRealRhymes) {
   ASSERT_NE(back, nullptr);
   QHelpEvent help(QEvent::ToolTip, back->rect().center(), back->mapToGlobal(back->rect().center()));
   QApplication::sendEvent(back, &help);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }, kStepMs));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip));
   Screenshot("toolbar_tooltip_e2e.png", {&window, &tip});
 }
@@ -223,15 +225,15 @@ TEST(ControlsEndToEnd, HtmlWordListOverRealRhymes) {
 
   QWidget* inner = ControlsTesting::Inner(*html);
   QTest::mouseClick(inner, Qt::LeftButton, {}, ControlsTesting::WordCenter(*html, 1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return html->GetFocusedIndex() == 1; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return html->GetFocusedIndex() == 1; }, kStepMs));
   QTest::mouseClick(inner, Qt::LeftButton, Qt::ShiftModifier,
                     ControlsTesting::WordCenter(*html, 3));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return html->GetFocusedIndex() == 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return html->GetFocusedIndex() == 3; }, kStepMs));
   std::vector<int> sel;
   html->GetSelection(sel);
   EXPECT_EQ(sel, (std::vector<int>{1, 2, 3}));
   QTest::mouseMove(inner, ControlsTesting::WordCenter(*html, 6));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return html->ElementClass(6).contains("hot"); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return html->ElementClass(6).contains("hot"); }, kStepMs));
   ASSERT_TRUE(ControlsTesting::WaitShown(*html));
   ASSERT_TRUE(ControlsTesting::WaitFramed(*html));
   const QString shot = Screenshot("html_wordlist_e2e.png", {&window});

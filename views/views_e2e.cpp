@@ -14,6 +14,8 @@
 
 namespace {
 
+using ControlsTesting::kStepMs;
+
 using namespace ViewTesting;
 
 // Taken once the screen stands still there.
@@ -44,7 +46,7 @@ TEST(ViewOnScreen, SearchListMessageCardAndHistory) {
 
   view.GetWordInput()->setFocus();
   Type(view.GetWordInput()->Edit(), QStringLiteral("кош"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetList()->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetList()->isVisible(); }, kStepMs));
   EXPECT_EQ(view.GetList()->GetCount(), 3);
   Screenshot("views_search_list.png", view);
 

@@ -37,8 +37,12 @@ class ViewStandIn : public QWidget {
   }
 };
 
+// How long an end-to-end step may take before it counts as not taken: generous, for a
+// busy machine and the sanitized build, as a wait ends the moment its condition holds.
+inline constexpr int kStepMs = 30000;
+
 inline bool WaitForPage(SimpleBrowser& b) {
-  return QTest::qWaitFor([&] { return b.IsPageReady(); }, 20000);
+  return QTest::qWaitFor([&] { return b.IsPageReady(); }, kStepMs);
 }
 
 // Runs everything the control queued, then the script; its value (invalid on timeout).
@@ -61,9 +65,9 @@ inline bool WaitShown(SimpleBrowser& b) {
   auto c = QObject::connect(&b, &SimpleBrowser::pageShown, [&](int s) { seen = s; });
   const int seq = b.RequestShownReport();
   b.FlushScripts();
-  const bool ok = QTest::qWaitFor([&] { return seen >= seq; }, 10000);
+  const bool ok = QTest::qWaitFor([&] { return seen >= seq; }, kStepMs);
   QObject::disconnect(c);
-  return ok && QTest::qWaitFor([&] { return Eval(b, "L.pending").toInt() == 0; }, 10000);
+  return ok && QTest::qWaitFor([&] { return Eval(b, "L.pending").toInt() == 0; }, kStepMs);
 }
 
 // The centre of an element found by a selector expression, in the view's coordinates, once
