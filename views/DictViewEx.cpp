@@ -27,6 +27,13 @@ enum : unsigned {
   kGroupingOn = 57826,
 };
 
+// The titles of the options bar's drop-down menus.
+enum : unsigned {
+  kSortMenuTitle = 2420,
+  kSortByTitle = 2421,
+  kLayoutMenuTitle = 2422,
+};
+
 QString FromCp(const CoreLib::StrEx& s) {
   return QString::fromStdString(Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())}));
 }
@@ -190,11 +197,11 @@ void CDictViewEx::BuildMenus() {
   CCommandRouter& r = GetRouter();
   auto* sort = new CMenuEx(this);
   sort->setObjectName(QStringLiteral("menu%1").arg(int(sortMenu)));
-  sort->setTitle(QStringLiteral("&Сортировка"));
+  sort->setTitle(UiString(kSortMenuTitle));
   sort->AppendItem(r, sortFromEnd, 0, true);
   sort->AppendItem(r, toggleGrouping, 0, true);
   auto* by = new CMenuEx(sort);
-  by->setTitle(QStringLiteral("Сортировать по"));
+  by->setTitle(UiString(kSortByTitle));
   for (const SortCommand& s : kSortCommands) by->AppendItem(r, s.command, 0, true);
   sort->addMenu(by);
   sort->AppendItem(r, sortAscending, 0, true);
@@ -205,7 +212,7 @@ void CDictViewEx::BuildMenus() {
 
   auto* layouts = new CMenuEx(this);
   layouts->setObjectName(QStringLiteral("menu%1").arg(int(layoutMenu)));
-  layouts->setTitle(QStringLiteral("&Вид списка"));
+  layouts->setTitle(UiString(kLayoutMenuTitle));
   for (int id : {int(layoutInLine), int(layoutColumns), int(layoutTable)})
     layouts->AppendItem(r, id, 0, true);
   connect(layouts, &QMenu::aboutToShow, this,

@@ -196,7 +196,7 @@ void CXmlDictView::AttachFilterControls() {
     const bool english = EnglishInterface();
     for (int i = 0; i < XmlDictCards::kDetailLevels; ++i) {
       CListCtrlEx::Item item;
-      item.text = QString::fromUtf8(XmlDictCards::DetailLevelName(i, english));
+      item.text = QString::fromStdString(XmlDictCards::DetailLevelName(i, english));
       detailList->AddItem(item);
     }
     // The list is as high as its four rows; the box under it follows.
