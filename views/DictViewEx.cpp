@@ -8,9 +8,9 @@
 #include "appdata/AppSettings.h"
 #include "controls/ExceptionBoundary.h"
 #include "controls/Toolbars.h"
+#include "controls/WordText.h"
 #include "corelib/ResourceString.h"
 #include "dictlib/settings/GeneralSettings.h"
-#include "platform/Encoding.h"
 #include "views/ResultListRules.h"
 
 namespace {
@@ -33,14 +33,6 @@ enum : unsigned {
   kSortByTitle = 2421,
   kLayoutMenuTitle = 2422,
 };
-
-QString FromCp(const CoreLib::StrEx& s) {
-  return QString::fromStdString(Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())}));
-}
-
-CoreLib::StrEx ToCp(const QString& s) {
-  return CoreLib::StrEx(Platform::utf8ToCp1251(s.toStdString()).c_str());
-}
 
 struct SortCommand {
   int command;
@@ -550,13 +542,13 @@ QStringList CDictViewEx::SelectedWordTexts() {
   std::sort(rows.begin(), rows.end());
   for (int row : rows)
     if (CoreLib::CPtr<DictLib::IOutputWord> w = c->GetOutputWord(row))
-      words << FromCp(w->getWord());
+      words << FromCp1251(w->getWord());
   return words;
 }
 
 CoreLib::StrEx CDictViewEx::GetSelectionText() {
-  return ToCp(ResultListRules::JoinSelection(SelectedWordTexts(),
-                                             GetAppSettings().WordListFormatForClipboard.value));
+  return ToCp1251Text(ResultListRules::JoinSelection(
+      SelectedWordTexts(), GetAppSettings().WordListFormatForClipboard.value));
 }
 
 bool CDictViewEx::CopySelectionToClipboard() {

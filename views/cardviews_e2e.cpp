@@ -125,8 +125,8 @@ class ViewE2E : public ::testing::Test {
 
   void Shot(const char* name) {
     QApplication::processEvents();
-    if (view->IsCardShown()) ControlsTesting::WaitShown(*view->GetCard());
-    QTest::qWait(200);
+    if (view->IsCardShown() && ControlsTesting::WaitShown(*view->GetCard()))
+      ControlsTesting::WaitFramed(*view->GetCard());
     ASSERT_TRUE(
         ControlsTesting::SaveWindowShot(frame.get(), QStringLiteral(LYRVANE_SCREENSHOT_DIR), name));
   }
