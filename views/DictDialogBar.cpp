@@ -27,6 +27,24 @@ namespace {
 using K = PanelControl::Kind;
 using namespace PanelId;
 
+// The controls' captions in the string table.
+enum : unsigned {
+  kRhymeText = 57686,
+  kBadnessText = 57703,
+  kReferenceEntriesText = 2400,
+  kCardText = 2401,
+  kExpandLinksText = 2402,
+  kPartOfSpeechText = 2403,
+  kLexisText = 2404,
+  kSyllablesText = 2405,
+  kVariantsText = 2406,
+  kGroupsText = 2407,
+  kResetFiltersText = 2408,
+  kWordText = 2409,
+  kLemmasText = 2410,
+  kPhoneticsText = 2411,
+};
+
 PanelControl hidden(PanelControl c) {
   c.hidden = true;
   return c;
@@ -42,10 +60,10 @@ PanelTemplate cardTemplate() {
       cardPanel,
       {56, 163},
       {
-          multiLine({referenceArticlesCheck, K::checkBox, "Ссылочные статьи", {3, 3, 52, 18}}),
-          {cardLabel, K::centredStatic, "Карточка", {3, 27, 50, 8}},
-          {detailList, K::listView, "", {3, 37, 50, 57}},
-          hidden(multiLine({expandLinksCheck, K::checkBox, "Раскрыть\nссылки", {3, 100, 50, 18}})),
+          multiLine({referenceArticlesCheck, K::checkBox, kReferenceEntriesText, {3, 3, 52, 18}}),
+          {cardLabel, K::centredStatic, kCardText, {3, 27, 50, 8}},
+          {detailList, K::listView, 0, {3, 37, 50, 57}},
+          hidden(multiLine({expandLinksCheck, K::checkBox, kExpandLinksText, {3, 100, 50, 18}})),
       }};
 }
 
@@ -57,25 +75,25 @@ PanelTemplate rhymeFullTemplate() {
   return {rhymeFullPanel,
           {56, 163},
           {
-              hidden({badnessLabel, K::centredStatic, "Штраф", {3, 2, 50, 8}}),
-              {modeButton, K::pushButton, "Рифма", {3, 0, 50, 12}},
-              {qualityCombo, K::numberCombo, "", {3, 13, 50, 116}},
-              hidden({badnessLowerEdit, K::edit, "", {3, 15, 23, 14}}),
-              hidden({badnessLowerSpin, K::upDown, "", {12, 18, 10, 14}}),
-              hidden({badnessUpperEdit, K::edit, "", {30, 15, 23, 14}}),
-              hidden({badnessUpperSpin, K::upDown, "", {41, 18, 12, 14}}),
-              {partOfSpeechLabel, K::centredStatic, "Часть речи", {3, 29, 50, 8}},
-              {partOfSpeechCombo, K::numberCombo, "", {3, 38, 50, 121}},
-              {lexisLabel, K::centredStatic, "Лексика", {3, 54, 50, 8}},
-              {lexisCombo, K::numberCombo, "", {3, 63, 50, 104}},
-              {syllablesLabel, K::centredStatic, "Слоги", {3, 79, 50, 8}},
-              {syllablesLowerEdit, K::edit, "", {3, 88, 23, 14}},
-              {syllablesLowerSpin, K::upDown, "", {13, 91, 10, 17}},
-              {syllablesUpperEdit, K::edit, "", {30, 88, 23, 14}},
-              {syllablesUpperSpin, K::upDown, "", {43, 91, 10, 17}},
-              hidden({variantsCheck, K::checkBox, "Варианты", {3, 107, 50, 10}}),
-              hidden({groupsCheck, K::checkBox, "Группы", {3, 123, 50, 10}}),
-              {resetFilters, K::pushButton, "Сбросить\nфильтры", {3, 139, 50, 21}, false, true},
+              hidden({badnessLabel, K::centredStatic, kBadnessText, {3, 2, 50, 8}}),
+              {modeButton, K::pushButton, kRhymeText, {3, 0, 50, 12}},
+              {qualityCombo, K::numberCombo, 0, {3, 13, 50, 116}},
+              hidden({badnessLowerEdit, K::edit, 0, {3, 15, 23, 14}}),
+              hidden({badnessLowerSpin, K::upDown, 0, {12, 18, 10, 14}}),
+              hidden({badnessUpperEdit, K::edit, 0, {30, 15, 23, 14}}),
+              hidden({badnessUpperSpin, K::upDown, 0, {41, 18, 12, 14}}),
+              {partOfSpeechLabel, K::centredStatic, kPartOfSpeechText, {3, 29, 50, 8}},
+              {partOfSpeechCombo, K::numberCombo, 0, {3, 38, 50, 121}},
+              {lexisLabel, K::centredStatic, kLexisText, {3, 54, 50, 8}},
+              {lexisCombo, K::numberCombo, 0, {3, 63, 50, 104}},
+              {syllablesLabel, K::centredStatic, kSyllablesText, {3, 79, 50, 8}},
+              {syllablesLowerEdit, K::edit, 0, {3, 88, 23, 14}},
+              {syllablesLowerSpin, K::upDown, 0, {13, 91, 10, 17}},
+              {syllablesUpperEdit, K::edit, 0, {30, 88, 23, 14}},
+              {syllablesUpperSpin, K::upDown, 0, {43, 91, 10, 17}},
+              hidden({variantsCheck, K::checkBox, kVariantsText, {3, 107, 50, 10}}),
+              hidden({groupsCheck, K::checkBox, kGroupsText, {3, 123, 50, 10}}),
+              {resetFilters, K::pushButton, kResetFiltersText, {3, 139, 50, 21}, false, true},
           }};
 }
 
@@ -83,20 +101,20 @@ PanelTemplate rhymeSimpleTemplate() {
   return {rhymeSimplePanel,
           {56, 163},
           {
-              {modeButton, K::pushButton, "Рифма", {3, 0, 50, 12}},
-              {qualityCombo, K::numberCombo, "", {3, 13, 50, 116}},
-              {partOfSpeechLabel, K::centredStatic, "Часть речи", {3, 29, 50, 8}},
-              {partOfSpeechCombo, K::numberCombo, "", {3, 38, 50, 121}},
-              {lexisLabel, K::centredStatic, "Лексика", {3, 54, 50, 8}},
-              {lexisCombo, K::numberCombo, "", {3, 63, 50, 104}},
-              {syllablesLabel, K::centredStatic, "Слоги", {3, 79, 50, 8}},
-              {syllablesCombo, K::numberCombo, "", {3, 88, 50, 95}},
-              hidden({groupsCheck, K::checkBox, "Группы", {3, 106, 50, 10}}),
-              {resetFilters, K::pushButton, "Сбросить\nфильтры", {3, 139, 50, 21}},
-              hidden({badnessLowerEdit, K::edit, "", {3, 15, 23, 14}}),
-              hidden({badnessLowerSpin, K::upDown, "", {12, 18, 10, 14}}),
-              hidden({badnessUpperEdit, K::edit, "", {30, 15, 23, 14}}),
-              hidden({badnessUpperSpin, K::upDown, "", {41, 18, 12, 14}}),
+              {modeButton, K::pushButton, kRhymeText, {3, 0, 50, 12}},
+              {qualityCombo, K::numberCombo, 0, {3, 13, 50, 116}},
+              {partOfSpeechLabel, K::centredStatic, kPartOfSpeechText, {3, 29, 50, 8}},
+              {partOfSpeechCombo, K::numberCombo, 0, {3, 38, 50, 121}},
+              {lexisLabel, K::centredStatic, kLexisText, {3, 54, 50, 8}},
+              {lexisCombo, K::numberCombo, 0, {3, 63, 50, 104}},
+              {syllablesLabel, K::centredStatic, kSyllablesText, {3, 79, 50, 8}},
+              {syllablesCombo, K::numberCombo, 0, {3, 88, 50, 95}},
+              hidden({groupsCheck, K::checkBox, kGroupsText, {3, 106, 50, 10}}),
+              {resetFilters, K::pushButton, kResetFiltersText, {3, 139, 50, 21}},
+              hidden({badnessLowerEdit, K::edit, 0, {3, 15, 23, 14}}),
+              hidden({badnessLowerSpin, K::upDown, 0, {12, 18, 10, 14}}),
+              hidden({badnessUpperEdit, K::edit, 0, {30, 15, 23, 14}}),
+              hidden({badnessUpperSpin, K::upDown, 0, {41, 18, 12, 14}}),
           }};
 }
 
@@ -104,17 +122,17 @@ PanelTemplate grammarTemplate() {
   return {grammarPanel,
           {56, 163},
           {
-              {wordModeLabel, K::centredStatic, "Слово", {3, 4, 50, 8}},
-              {wordModeCombo, K::plainCombo, "", {3, 13, 50, 116}},
-              {partOfSpeechLabel, K::centredStatic, "Часть речи", {3, 29, 50, 8}},
-              {partOfSpeechCombo, K::numberCombo, "", {3, 38, 50, 263}},
-              {lexisLabel, K::centredStatic, "Лексика", {3, 54, 50, 8}},
-              {lexisCombo, K::numberCombo, "", {3, 63, 50, 104}},
-              {syllablesLabel, K::centredStatic, "Слоги", {3, 79, 50, 8}},
-              {syllablesCombo, K::numberCombo, "", {3, 88, 50, 95}},
-              {lemmasCheck, K::checkBox, "Леммы", {3, 106, 50, 9}},
-              {phoneticsCheck, K::checkBox, "Фонетика", {3, 125, 50, 9}},
-              {resetFilters, K::pushButton, "Сбросить\nфильтры", {3, 139, 50, 21}},
+              {wordModeLabel, K::centredStatic, kWordText, {3, 4, 50, 8}},
+              {wordModeCombo, K::plainCombo, 0, {3, 13, 50, 116}},
+              {partOfSpeechLabel, K::centredStatic, kPartOfSpeechText, {3, 29, 50, 8}},
+              {partOfSpeechCombo, K::numberCombo, 0, {3, 38, 50, 263}},
+              {lexisLabel, K::centredStatic, kLexisText, {3, 54, 50, 8}},
+              {lexisCombo, K::numberCombo, 0, {3, 63, 50, 104}},
+              {syllablesLabel, K::centredStatic, kSyllablesText, {3, 79, 50, 8}},
+              {syllablesCombo, K::numberCombo, 0, {3, 88, 50, 95}},
+              {lemmasCheck, K::checkBox, kLemmasText, {3, 106, 50, 9}},
+              {phoneticsCheck, K::checkBox, kPhoneticsText, {3, 125, 50, 9}},
+              {resetFilters, K::pushButton, kResetFiltersText, {3, 139, 50, 21}},
           }};
 }
 
@@ -277,7 +295,7 @@ bool CDictDialogBar::Create(QWidget* parent, int templateId) {
 }
 
 QWidget* CDictDialogBar::MakeControl(const PanelControl& c, QWidget* previous) {
-  const QString text = QString::fromUtf8(c.text);
+  const QString text = c.textId ? UiString(c.textId) : QString();
   QRect r = MapDialogRect(c.rect);
   QWidget* w = nullptr;
   switch (c.kind) {

@@ -86,8 +86,8 @@ struct PanelControl {
   };
   int id;
   Kind kind;
-  const char* text;  // UTF-8; "\n" breaks the line
-  QRect rect;        // dialog units
+  unsigned textId;  // the caption's string (0: none); "\n" breaks the line
+  QRect rect;       // dialog units
   bool hidden = false;
   bool flat = false;
   bool multiLine = false;  // the text wraps to the control's width

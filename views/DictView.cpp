@@ -116,7 +116,7 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
     : CWordView(type, viewHost, parent) {
   historyWord = emptyWord();
   lastQueryWord = emptyWord();
-  favorites = CoreLib::CPtr<Favorites>(new Favorites(history.get()));
+  favorites = CoreLib::CPtr<Favorites>(new Favorites(GetHistory()));
   card = new CHtmlWordListCtrl(this);
   card->setObjectName(QStringLiteral("2222"));
   // The program's style sheet, which the query output's own pages link too: the message
@@ -147,7 +147,7 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   ConnectGuarded(filterEdit, &CWordEdit::wordCommitted, this, [this] { RequestQuery(); });
   ConnectGuarded(filterEdit, &CWordEdit::keyForView, this,
                  [this](int key, Qt::KeyboardModifiers mods) { ForwardKeyToList(key, mods); });
-  ConnectGuarded(wordInput->Edit(), &CWordEdit::keyForView, this,
+  ConnectGuarded(GetWordInput()->Edit(), &CWordEdit::keyForView, this,
                  [this](int key, Qt::KeyboardModifiers mods) { ForwardKeyToList(key, mods); });
   ConnectGuarded(card, &CHtmlWordListCtrl::linkActivated, this,
                  [this](const QString& link, const QString& entry) { OnHyperlink(link, entry); });
@@ -295,7 +295,7 @@ void CDictView::ShowMessageTooltip() {
   SetTooltipStyle();
   info.body = QStringLiteral("<style>") + tooltipStyle + QStringLiteral("</style>") + info.body;
   lastTooltip = info;
-  CXSuperTooltip* tooltip = host->GetSuperTooltip();
+  CXSuperTooltip* tooltip = GetHost().GetSuperTooltip();
   if (!tooltip) return;
   repaint();
   tooltip->ShowAt(info);
@@ -372,9 +372,9 @@ QRect CDictView::GetContentRect() const {
 
 void CDictView::UpdateToolBarState() {
   CWordView::UpdateToolBarState();
-  toolBar->SetTitle(GetViewTitle());
+  GetToolBar()->SetTitle(GetViewTitle());
   UpdateFavouriteButtons();
-  toolBar->RecalcLayout();
+  GetToolBar()->RecalcLayout();
 }
 
 QString CDictView::GetViewTitle() {
@@ -406,11 +406,12 @@ void CDictView::RecalcLayout() {
 }
 
 QWidget* CDictView::GetInputWnd() const {
-  return cardShown || listMode == ListMode::search ? static_cast<QWidget*>(wordInput) : filterEdit;
+  return cardShown || listMode == ListMode::search ? static_cast<QWidget*>(GetWordInput())
+                                                   : filterEdit;
 }
 
 CWordEdit* CDictView::GetWordEdit() const {
-  return cardShown || listMode == ListMode::search ? wordInput->Edit() : filterEdit;
+  return cardShown || listMode == ListMode::search ? GetWordInput()->Edit() : filterEdit;
 }
 
 void CDictView::OnInputTextChanged() {
@@ -482,7 +483,7 @@ bool CDictView::RunQuery(bool addToHistory) {
         result = false;
       } catch (const std::exception&) {
         result = false;
-        host->ReportError(ExceptionBoundary::MessageText(std::current_exception()));
+        GetHost().ReportError(ExceptionBoundary::MessageText(std::current_exception()));
       }
       busy = false;
       if (result) {
@@ -491,7 +492,7 @@ bool CDictView::RunQuery(bool addToHistory) {
         if (addToHistory) {
           AddToHistory();
           if (wasList) RememberCardEntry(true);
-          wordInput->ReloadHistory();
+          GetWordInput()->ReloadHistory();
         } else {
           TouchCurrentHistoryEntry();
         }
@@ -507,7 +508,7 @@ bool CDictView::RunQuery(bool addToHistory) {
       if (this->searchList && !this->searchList->isShownEmpty()) {
         if (addToHistory) {
           AddToHistory();
-          wordInput->ReloadHistory();
+          GetWordInput()->ReloadHistory();
         } else {
           TouchCurrentHistoryEntry();
         }
@@ -561,12 +562,12 @@ bool CDictView::SetListMode(ListMode mode) {
   if (!changed && !force) return false;
   // The card a history or favourites list was opened over, for Esc to go back to.
   if (mode == ListMode::history || mode == ListMode::favorites) {
-    if (IsDictionaryCardShown()) cardBeforeList = history->GetCurrentEntry();
+    if (IsDictionaryCardShown()) cardBeforeList = GetHistory()->GetCurrentEntry();
   } else {
     cardBeforeList = CoreLib::CPtr<HistoryEntry>();
   }
   SetCardKind(CardKind::dictionary);
-  if (changed && listMode == ListMode::history) history->SortByLastUse();
+  if (changed && listMode == ListMode::history) GetHistory()->SortByLastUse();
   list->ShowColumnImages(0, mode == ListMode::history);
   if (mode == ListMode::none) {
     listMode = ListMode::none;
@@ -607,7 +608,7 @@ bool CDictView::SetListMode(ListMode mode) {
   list->ForgetListStamp();
   list->Rebuild();
   int row = 0;
-  if (mode == ListMode::history) row = std::max(0, filteredHistory->FindCurrentEntry());
+  if (mode == ListMode::history) row = std::max(0, GetFilteredHistory()->FindCurrentEntry());
   list->SetSelectedAndFocused(row, true);
   SetCurrentHistoryItem();
   if (mode == ListMode::search)
@@ -642,12 +643,12 @@ bool CDictView::ShowSearchList() {
 bool CDictView::ShowHistoryList() {
   if (listMode != ListMode::history)
     throw std::invalid_argument("CDictView::ShowHistoryList: the history is not listed");
-  filteredHistory->invalidate();
-  filteredHistory->runPendingAction();
+  GetFilteredHistory()->invalidate();
+  GetFilteredHistory()->runPendingAction();
   list->ForgetListStamp();
   list->Rebuild();
   if (!list->IsEmpty())
-    list->SetSelectedAndFocused(std::max(0, filteredHistory->FindCurrentEntry()), true);
+    list->SetSelectedAndFocused(std::max(0, GetFilteredHistory()->FindCurrentEntry()), true);
   if (filterEdit->isVisible()) filterEdit->setFocus();
   return true;
 }
@@ -664,7 +665,9 @@ bool CDictView::ShowFavouritesList() {
   return true;
 }
 
-bool CDictView::FilterHistory() { return filteredHistory->setQueryWord(filterEdit->GetWord()); }
+bool CDictView::FilterHistory() {
+  return GetFilteredHistory()->setQueryWord(filterEdit->GetWord());
+}
 
 bool CDictView::FilterFavourites() { return favorites->setQueryWord(filterEdit->GetWord()); }
 
@@ -673,7 +676,7 @@ DictLib::IResultWords* CDictView::GetListWords() {
     case ListMode::search:
       return searchList.get();
     case ListMode::history:
-      return filteredHistory.get();
+      return GetFilteredHistory();
     case ListMode::favorites:
       return favorites.get();
     default:
@@ -683,7 +686,7 @@ DictLib::IResultWords* CDictView::GetListWords() {
 
 bool CDictView::SetCurrentHistoryItem() {
   if (cardShown || listMode != ListMode::history) return false;
-  filteredHistory->SetCurrentEntry(list->GetSelectedIndex());
+  GetFilteredHistory()->SetCurrentEntry(list->GetSelectedIndex());
   return true;
 }
 
@@ -702,7 +705,7 @@ bool CDictView::QueryListItem(int row) {
     return false;
   }
   if (!cardShown && listMode == ListMode::history) {
-    filteredHistory->SetCurrentEntry(row);
+    GetFilteredHistory()->SetCurrentEntry(row);
     RememberCardEntry(true);
   }
   IWordListCtrl* shown = GetCurrentList();
@@ -796,9 +799,9 @@ void CDictView::ShowSearchListCommand() {
 }
 
 bool CDictView::ShowCurrentHistoryWord() {
-  if (history->GetCurrentIndex() < 0) return false;
+  if (GetHistory()->GetCurrentIndex() < 0) return false;
   historyWord = emptyWord();
-  SetInputWord(history->GetCurrentWord());
+  SetInputWord(GetHistory()->GetCurrentWord());
   return true;
 }
 
@@ -820,8 +823,8 @@ bool CDictView::CancelInput() {
 bool CDictView::ReturnToCardBeforeList() {
   const CoreLib::CPtr<HistoryEntry> shown = cardBeforeList;
   auto indexOfShown = [&] {
-    for (int k = 0; k < history->GetCount(); ++k)
-      if (history->GetEntry(k).get() == shown.get()) return k;
+    for (int k = 0; k < GetHistory()->GetCount(); ++k)
+      if (GetHistory()->GetEntry(k).get() == shown.get()) return k;
     return -1;
   };
   if (indexOfShown() < 0) return false;  // deleted in the list
@@ -830,7 +833,7 @@ bool CDictView::ReturnToCardBeforeList() {
   const int i = indexOfShown();
   // Its query runs once more, as Back runs it, without a new history entry; posted, so
   // that a view which clears its results on Esc does so first.
-  history->SetCurrent(i);
+  GetHistory()->SetCurrent(i);
   if (ShowCurrentHistoryWord()) QueryCurrentWord(false, true);
   return true;
 }
@@ -868,13 +871,13 @@ bool CDictView::RememberCardEntry(bool remember) {
     cardEntry = CoreLib::CPtr<HistoryEntry>();
     return had;
   }
-  if (history->GetCurrentIndex() < 0 || IsCardEntryCurrent()) return false;
-  cardEntry = history->GetCurrentEntry();
+  if (GetHistory()->GetCurrentIndex() < 0 || IsCardEntryCurrent()) return false;
+  cardEntry = GetHistory()->GetCurrentEntry();
   return true;
 }
 
 bool CDictView::IsCardEntryCurrent() const {
-  return !cardEntry.isNull() && cardEntry.get() == history->GetCurrentEntry().get();
+  return !cardEntry.isNull() && cardEntry.get() == GetHistory()->GetCurrentEntry().get();
 }
 
 void CDictView::UpdateListVisibility() {
@@ -882,19 +885,19 @@ void CDictView::UpdateListVisibility() {
   if (cardShown) {
     if (cardCreated && cardList) cardList->GetWnd()->show();
     list->hide();
-    wordInput->show();
+    GetWordInput()->show();
     filterEdit->hide();
   } else {
     list->show();
     if (cardList) cardList->GetWnd()->hide();
     card->hide();
     if (listMode == ListMode::search) {
-      wordInput->show();
+      GetWordInput()->show();
       filterEdit->hide();
     } else {
       filterEdit->setGeometry(GetWordInputRect());
       filterEdit->show();
-      wordInput->hide();
+      GetWordInput()->hide();
     }
   }
   UpdateToolBarState();
@@ -912,7 +915,7 @@ DictLib::IResultWords* CDictView::GetShownWords() {
 
 DictLib::IResultWords* CDictView::PeekResultWords() { return GetResultWords().get(); }
 
-Word CDictView::GetInputWord() const { return wordInput->Edit()->GetWord(); }
+Word CDictView::GetInputWord() const { return GetWordInput()->Edit()->GetWord(); }
 
 // --- History of the queries ---
 
@@ -927,27 +930,27 @@ void CDictView::AddToHistory() {
   phrase.fromAccentedWord(historyWord);
   CoreLib::CPtr<HistoryEntry> entry(
       new HistoryEntry(phrase.toAccentedWord(), DictLib::DGramInfo(), GetHistoryEntryKind()));
-  history->AddEntry(entry);
+  GetHistory()->AddEntry(entry);
 }
 
 void CDictView::TouchCurrentHistoryEntry() {
-  if (historyWord.length() > 0 && sameWord(historyWord, history->GetCurrentWord()))
-    history->TouchCurrent();
+  if (historyWord.length() > 0 && sameWord(historyWord, GetHistory()->GetCurrentWord()))
+    GetHistory()->TouchCurrent();
 }
 
 // --- Favourites and deleting ---
 
 void CDictView::UpdateFavouriteButtons() {
   const bool show = CanAddQueryToFavourites() && IsDictionaryCardShown();
-  const bool favourite = show && history->GetCurrentKind() == HistoryEntryKind::Favorites;
-  toolBar->HideButton(ViewCommand::addFavorite, !show || favourite);
-  toolBar->HideButton(ViewCommand::removeFavorite, !show || !favourite);
+  const bool favourite = show && GetHistory()->GetCurrentKind() == HistoryEntryKind::Favorites;
+  GetToolBar()->HideButton(ViewCommand::addFavorite, !show || favourite);
+  GetToolBar()->HideButton(ViewCommand::removeFavorite, !show || !favourite);
 }
 
 void CDictView::OnFavouriteCommand(bool add) {
-  history->SetCurrentKind(add ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults);
+  GetHistory()->SetCurrentKind(add ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults);
   UpdateFavouriteButtons();
-  toolBar->RecalcLayout();
+  GetToolBar()->RecalcLayout();
   if (!cardShown && listMode == ListMode::favorites) ShowFavouritesList();
 }
 
@@ -964,41 +967,42 @@ bool CDictView::DeleteHistoryEntries() {
   if (rows.empty()) return false;
   std::sort(rows.begin(), rows.end());
   // The rows stand for the entries the filtered list shows there.
-  const CoreLib::CPtr<HistoryEntry> current = history->GetCurrentEntry();
+  const CoreLib::CPtr<HistoryEntry> current = GetHistory()->GetCurrentEntry();
   std::vector<int> entries;
   for (int row : rows) {
-    const int i = filteredHistory->SetCurrentEntry(row);
+    const int i = GetFilteredHistory()->SetCurrentEntry(row);
     if (i >= 0) entries.push_back(i);
   }
   int currentIndex = -1;
-  for (int i = 0; current && i < history->GetCount(); ++i)
-    if (history->GetEntry(i).get() == current.get()) currentIndex = i;
-  history->SetCurrent(currentIndex);
+  for (int i = 0; current && i < GetHistory()->GetCount(); ++i)
+    if (GetHistory()->GetEntry(i).get() == current.get()) currentIndex = i;
+  GetHistory()->SetCurrent(currentIndex);
   int favourites = 0;
   for (int i : entries)
-    if (history->GetEntry(i)->IsFavorite()) ++favourites;
+    if (GetHistory()->GetEntry(i)->IsFavorite()) ++favourites;
   if (favourites > 0) {
     const QString question =
         uiString(57840).replace(QStringLiteral("%d"), QString::number(favourites));
-    if (!host->AskYesNo(question))
+    if (!GetHost().AskYesNo(question))
       entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                   [&](int i) { return history->GetEntry(i)->IsFavorite(); }),
+                                   [&](int i) { return GetHistory()->GetEntry(i)->IsFavorite(); }),
                     entries.end());
   }
   if (entries.empty()) return false;
   std::sort(entries.begin(), entries.end());
-  const bool currentDeleted = current && std::find(entries.begin(), entries.end(),
-                                                   history->GetCurrentIndex()) != entries.end();
+  const bool currentDeleted =
+      current &&
+      std::find(entries.begin(), entries.end(), GetHistory()->GetCurrentIndex()) != entries.end();
   CoreLib::Array<int> indices;
   for (int i : entries) indices.add(i);
-  if (!history->RemoveEntries(indices)) return false;
+  if (!GetHistory()->RemoveEntries(indices)) return false;
   list->ClearSelection();
-  filteredHistory->invalidate();
-  filteredHistory->runPendingAction();
+  GetFilteredHistory()->invalidate();
+  GetFilteredHistory()->runPendingAction();
   list->ForgetListStamp();
   list->Rebuild();
-  wordInput->ReloadHistory();
-  if (history->GetCount() == 0) {
+  GetWordInput()->ReloadHistory();
+  if (GetHistory()->GetCount() == 0) {
     SetListMode(ListMode::search);
   } else {
     int row = rows.front();
@@ -1010,7 +1014,7 @@ bool CDictView::DeleteHistoryEntries() {
   }
   if (currentDeleted && !searchList) {
     card->Clear();
-    wordInput->Edit()->ClearWord();
+    GetWordInput()->Edit()->ClearWord();
     FocusInput();
   }
   return true;
@@ -1024,7 +1028,7 @@ bool CDictView::DeleteFavourites() {
   unsigned question = 57841;
   if (rows.size() > 1)
     question = int(rows.size()) == list->GetCount() && !favorites->hasHiddenWords() ? 57843 : 57842;
-  if (!host->AskOkCancel(uiString(question))) return false;
+  if (!GetHost().AskOkCancel(uiString(question))) return false;
   CoreLib::Array<int> indices;
   for (int row : rows) indices.add(row);
   if (!favorites->RemoveEntries(indices)) return false;
@@ -1091,7 +1095,7 @@ bool CDictView::OnHyperlink(const QString& link, const QString& entryId) {
 }
 
 bool CDictView::QueryClipboardWord(bool force) {
-  return QueryClipboardText(host->GetClipboardText(), force);
+  return QueryClipboardText(GetHost().GetClipboardText(), force);
 }
 
 bool CDictView::QueryClipboardText(const QString& clipboard, bool force) {
@@ -1123,7 +1127,7 @@ bool CDictView::QueryClipboardText(const QString& clipboard, bool force) {
 bool CDictView::AppendContextMenuItems(int row, QMenu* menu) {
   if (row == -1) return false;
   menu->addSeparator();
-  host->AppendDictionaryMenuItems(menu);
+  GetHost().AppendDictionaryMenuItems(menu);
   return true;
 }
 
@@ -1138,20 +1142,21 @@ void CDictView::OnContextMenu(const QRect& screenRect, int row) {
   if (menu.actions().isEmpty()) return;
   QAction* chosen = TrackContextMenu(&menu, screenRect);
   if (!chosen) return;
-  const int command = chosen->data().isValid() ? chosen->data().toInt() : router->CommandOf(chosen);
+  const int command =
+      chosen->data().isValid() ? chosen->data().toInt() : GetRouter().CommandOf(chosen);
   if (command == 0) return;
   if (row >= 0) {
     // Read the word before the switch: the view may stop showing it.
     Word word;
     if (DictLib::IResultWords* shown = GetShownWords(); shown && row < shown->getCount())
       word = shown->createOutputWord(row)->getWord();
-    if (host->ActivateDictionaryByCommand(command)) {
+    if (GetHost().ActivateDictionaryByCommand(command)) {
       queryTyped = false;
-      host->QueryInActiveView(WordToMarkedText(word));
+      GetHost().QueryInActiveView(WordToMarkedText(word));
       return;
     }
   }
-  host->ExecuteFrameCommand(command);
+  GetHost().ExecuteFrameCommand(command);
 }
 
 // --- Messages, activation, keys ---
@@ -1159,7 +1164,7 @@ void CDictView::OnContextMenu(const QRect& screenRect, int row) {
 void CDictView::OnCheckDictionary() {
   if (dictionaryAvailable) return;
   dictionaryAvailable = CheckDictionaryAvailable();
-  if (host->SetViewAvailable(this, dictionaryAvailable)) RefreshPanelDictionaryList();
+  if (GetHost().SetViewAvailable(this, dictionaryAvailable)) RefreshPanelDictionaryList();
   // The history has just been read: its commands (history, favourites, back) and their keys
   // answer from the first key on, not only after some other input.
   UpdateToolBarState();
@@ -1184,7 +1189,7 @@ void CDictView::OnInitialUpdate() {
   list->SetWordLinks(true);
   list->SetColor(kListColors[std::size_t(ListMode::search)]);
   list->SetSingleSelection(true);
-  if (MenuCommandImages* images = host->GetMenuImages())
+  if (MenuCommandImages* images = GetHost().GetMenuImages())
     list->SetImageLists(images->GetNormalImages(), images->GetHotImages(),
                         images->GetDisabledImages());
   filterEdit->setGeometry(GetWordInputRect());
@@ -1197,16 +1202,15 @@ void CDictView::OnInitialUpdate() {
 
 void CDictView::OnActivateView(bool activate) {
   if (activate) {
-    host->SetTooltipLinkHandler([this](const QString& link) { OnHyperlink(link, QString()); });
+    GetHost().SetTooltipLinkHandler([this](const QString& link) { OnHyperlink(link, QString()); });
     if (CreateCard()) UpdateListVisibility();
-    activated = true;
   }
   CWordView::OnActivateView(activate);
 }
 
 void CDictView::OnActivateFrame(bool active) {
   if (!active || !isVisible()) return;
-  if (GetAppSettings().IsClipboardEnabled && !host->IsClipboardChordPending())
+  if (GetAppSettings().IsClipboardEnabled && !GetHost().IsClipboardChordPending())
     QueryClipboardWord(false);
   FocusCard();
 }
@@ -1343,7 +1347,7 @@ void CDictView::SetupCommands() {
       [this](CCmdUI& ui) {
         const bool on = listMode == ListMode::history;
         ui.SetRadio(on);
-        ui.Enable(on || history->GetCount() > 0);
+        ui.Enable(on || GetHistory()->GetCount() > 0);
       },
       QKeySequence(Qt::CTRL | Qt::Key_H));
   AddViewCommand(
@@ -1351,7 +1355,7 @@ void CDictView::SetupCommands() {
       [this](CCmdUI& ui) {
         const bool on = listMode == ListMode::favorites;
         ui.SetRadio(on);
-        ui.Enable(on || history->HasFavorites());
+        ui.Enable(on || GetHistory()->HasFavorites());
       },
       QKeySequence(Qt::CTRL | Qt::Key_J));
   AddViewCommand(
@@ -1368,13 +1372,13 @@ void CDictView::SetupCommands() {
       ViewCommand::addFavorite, [this] { OnFavouriteCommand(true); },
       [this](CCmdUI& ui) {
         ui.Enable(CanAddQueryToFavourites() &&
-                  history->GetCurrentKind() != HistoryEntryKind::Favorites);
+                  GetHistory()->GetCurrentKind() != HistoryEntryKind::Favorites);
       });
   AddViewCommand(
       ViewCommand::removeFavorite, [this] { OnFavouriteCommand(false); },
       [this](CCmdUI& ui) {
         ui.Enable(CanAddQueryToFavourites() &&
-                  history->GetCurrentKind() == HistoryEntryKind::Favorites);
+                  GetHistory()->GetCurrentKind() == HistoryEntryKind::Favorites);
       });
   AddViewCommand(
       ViewCommand::resetFilters, [this] { OnResetFilters(); },
@@ -1390,46 +1394,46 @@ void CDictView::SetupCommands() {
                       int(ViewCommand::undo)})
     AddViewCommand(command, [this, command] { SendEditCommand(command); });
   // Back and forward also serve the information pages.
-  router->SetUpdateHandler(ViewCommand::back, [this](CCmdUI& ui) {
-    ui.Enable(wordInput->GetHistoryPosition() + 1 < wordInput->GetHistoryCount() ||
+  GetRouter().SetUpdateHandler(ViewCommand::back, [this](CCmdUI& ui) {
+    ui.Enable(GetWordInput()->GetHistoryPosition() + 1 < GetWordInput()->GetHistoryCount() ||
               IsInfoPageShown());
   });
-  router->SetUpdateHandler(ViewCommand::forward, [this](CCmdUI& ui) {
-    ui.Enable(wordInput->GetHistoryPosition() > 0 && !IsInfoPageShown());
+  GetRouter().SetUpdateHandler(ViewCommand::forward, [this](CCmdUI& ui) {
+    ui.Enable(GetWordInput()->GetHistoryPosition() > 0 && !IsInfoPageShown());
   });
   SetupInfoCommands();
 }
 
 void CDictView::LoadToolBars() {
-  toolBar->LoadToolBar(
-      {ViewCommand::searchList, ViewCommand::historyList, ViewCommand::favoritesList}, *router,
+  GetToolBar()->LoadToolBar(
+      {ViewCommand::searchList, ViewCommand::historyList, ViewCommand::favoritesList}, GetRouter(),
       ViewImages::Strip(ViewImages::topBar, 0), ViewImages::Strip(ViewImages::topBar, 1),
       ViewImages::Strip(ViewImages::topBar, 2));
-  toolBar->CreateRightToolBar(
+  GetToolBar()->CreateRightToolBar(
       {ViewCommand::showResults, ViewCommand::showSelected, ViewCommand::addFavorite,
        ViewCommand::removeFavorite, ViewCommand::back, ViewCommand::forward},
-      *router, ViewImages::Strip(ViewImages::rightBar, 0),
+      GetRouter(), ViewImages::Strip(ViewImages::rightBar, 0),
       ViewImages::Strip(ViewImages::rightBar, 1), ViewImages::Strip(ViewImages::rightBar, 2));
   for (int command : {ViewCommand::showResults, ViewCommand::showSelected, ViewCommand::addFavorite,
                       ViewCommand::removeFavorite})
-    toolBar->HideButton(command, true);
+    GetToolBar()->HideButton(command, true);
   for (int command : {ViewCommand::historyList, ViewCommand::favoritesList, ViewCommand::back,
                       ViewCommand::forward})
-    toolBar->EnableButton(command, false);
+    GetToolBar()->EnableButton(command, false);
   optionsBar->SetAlternateColors(true);
   optionsBar->SetIndent(3);
   optionsBar->SetBorderLines(true, false);
   optionsBar->LoadToolBar(
       {ViewCommand::sortMenu, ViewCommand::layoutMenu, ViewCommand::fontLarger,
        ViewCommand::fontSmaller, ViewCommand::accentMark, ViewCommand::accentColor},
-      *router, ViewImages::Strip(ViewImages::optionsBar, 0),
+      GetRouter(), ViewImages::Strip(ViewImages::optionsBar, 0),
       ViewImages::Strip(ViewImages::optionsBar, 1), ViewImages::Strip(ViewImages::optionsBar, 2));
-  optionsBar->CreateRightToolBar({ViewCommand::settings, ViewCommand::help}, *router,
+  optionsBar->CreateRightToolBar({ViewCommand::settings, ViewCommand::help}, GetRouter(),
                                  ViewImages::Strip(ViewImages::pagesBar, 0),
                                  ViewImages::Strip(ViewImages::pagesBar, 1),
                                  ViewImages::Strip(ViewImages::pagesBar, 2));
-  if (CXSuperTooltip* tooltip = host->GetSuperTooltip()) {
-    toolBar->AttachSuperTooltip(*tooltip);
+  if (CXSuperTooltip* tooltip = GetHost().GetSuperTooltip()) {
+    GetToolBar()->AttachSuperTooltip(*tooltip);
     optionsBar->AttachSuperTooltip(*tooltip);
   }
 }

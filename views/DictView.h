@@ -202,6 +202,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   CWordEdit* GetFilterEdit() const { return filterEdit; }
   Favorites* GetFavorites() const { return favorites.get(); }
   bool HasPendingQuery() const { return pendingQuery.has_value(); }
+  const SuperTooltipInfo& GetLastTooltip() const { return lastTooltip; }
 
  protected:
   void OnInitialUpdate() override;
@@ -227,12 +228,17 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // Sends an edit command to the input the user sees.
   void SendEditCommand(int command);
 
-  // Fields
-  bool busy = false;
+  // What the views built on this one set themselves: the word the history takes for the
+  // query, their search list, whether the card or a list is shown, and whether the user
+  // typed the query.
   Word historyWord;
   CoreLib::CPtr<DictLib::ResultWords> searchList;
   bool cardShown = false;
   ListMode listMode = ListMode::none;
+  bool queryTyped = true;
+
+ private:
+  bool busy = false;
   bool dictionaryAvailable = false;
   CoreLib::CPtr<Favorites> favorites;
   CoreLib::CPtr<HistoryEntry> cardEntry;
@@ -246,8 +252,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool cardShownBeforeInfo = false;
   bool tooltipPending = false;
   bool enterDown = false;
-  bool activated = false;
-  bool queryTyped = true;
   CToolBarEx* optionsBar = nullptr;
 
   // A query asked for while a run was being stopped: its history flag, run after the run.
@@ -257,7 +261,4 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // The last message tooltip described, and the style sheet it is shown with.
   SuperTooltipInfo lastTooltip;
   QString tooltipStyle;
-
- public:
-  const SuperTooltipInfo& GetLastTooltip() const { return lastTooltip; }
 };

@@ -27,6 +27,13 @@ enum : unsigned {
   kGroupingOn = 57826,
 };
 
+// The titles of the options bar's drop-down menus.
+enum : unsigned {
+  kSortMenuTitle = 2420,
+  kSortByTitle = 2421,
+  kLayoutMenuTitle = 2422,
+};
+
 struct SortCommand {
   int command;
   DictLib::WordField key;
@@ -131,8 +138,8 @@ void CDictViewEx::SetupResultCommands() {
   // Whether the query shown is the history's current entry and that entry has selected
   // words.
   auto shownHasSelected = [this] {
-    return history->GetCurrentEntry() && history->GetCurrentWord().equals(historyWord) &&
-           history->CurrentHasList() && !CurrentSelectedList()->isEmpty();
+    return GetHistory()->GetCurrentEntry() && GetHistory()->GetCurrentWord().equals(historyWord) &&
+           GetHistory()->CurrentHasList() && !CurrentSelectedList()->isEmpty();
   };
   AddViewCommand(
       showSelected, [this] { ShowSelectedWords(); },
@@ -161,7 +168,7 @@ void CDictViewEx::SetupResultCommands() {
   AddViewCommand(
       removeFromSelected, [this] { MoveSelectedWords(); },
       [this](CCmdUI& ui) {
-        ui.Enable(cardShown && showSelected && history->CurrentHasList() &&
+        ui.Enable(cardShown && showSelected && GetHistory()->CurrentHasList() &&
                   !CurrentSelectedList()->isEmpty());
       });
   AddViewCommand(
@@ -182,11 +189,11 @@ void CDictViewEx::BuildMenus() {
   CCommandRouter& r = GetRouter();
   auto* sort = new CMenuEx(this);
   sort->setObjectName(QStringLiteral("menu%1").arg(int(sortMenu)));
-  sort->setTitle(QStringLiteral("&Сортировка"));
+  sort->setTitle(UiString(kSortMenuTitle));
   sort->AppendItem(r, sortFromEnd, 0, true);
   sort->AppendItem(r, toggleGrouping, 0, true);
   auto* by = new CMenuEx(sort);
-  by->setTitle(QStringLiteral("Сортировать по"));
+  by->setTitle(UiString(kSortByTitle));
   for (const SortCommand& s : kSortCommands) by->AppendItem(r, s.command, 0, true);
   sort->addMenu(by);
   sort->AppendItem(r, sortAscending, 0, true);
@@ -197,7 +204,7 @@ void CDictViewEx::BuildMenus() {
 
   auto* layouts = new CMenuEx(this);
   layouts->setObjectName(QStringLiteral("menu%1").arg(int(layoutMenu)));
-  layouts->setTitle(QStringLiteral("&Вид списка"));
+  layouts->setTitle(UiString(kLayoutMenuTitle));
   for (int id : {int(layoutInLine), int(layoutColumns), int(layoutTable)})
     layouts->AppendItem(r, id, 0, true);
   connect(layouts, &QMenu::aboutToShow, this,
@@ -227,10 +234,10 @@ void CDictViewEx::UpdateMenuPopup(QMenu* popup, int index, bool system) {
 void CDictViewEx::OnInitialUpdate() {
   CDictView::OnInitialUpdate();
   const bool groups = DictLib::getGeneralSettings().HasGroupsInWordList;
-  card->SetGrouping(groups);
+  GetCard()->SetGrouping(groups);
   table->setGeometry(GetListRect());
   table->SetGrouping(groups);
-  card->SetColoringType(DictLib::WordField::none);
+  GetCard()->SetColoringType(DictLib::WordField::none);
   table->SetColoringType(DictLib::WordField::none);
   viewMode = std::uint8_t(std::min<int>(GetAppSettings().ViewMode.value, ResultListRules::table));
   BuildMenus();
@@ -243,25 +250,25 @@ void CDictViewEx::RecalcLayout() {
 }
 
 int CDictViewEx::GetResultViewMode() const {
-  return cardKind == CardKind::dictionary && viewMode <= ResultListRules::table ? viewMode : 0;
+  return GetCardKind() == CardKind::dictionary && viewMode <= ResultListRules::table ? viewMode : 0;
 }
 
 IWordListCtrl* CDictViewEx::GetCardList() {
   return GetResultViewMode() == ResultListRules::table ? static_cast<IWordListCtrl*>(table)
-                                                       : static_cast<IWordListCtrl*>(card);
+                                                       : static_cast<IWordListCtrl*>(GetCard());
 }
 
 void CDictViewEx::UpdateListVisibility() {
   CDictView::UpdateListVisibility();
   if (cardShown) {
     if (GetResultViewMode() == ResultListRules::table) {
-      card->hide();
+      GetCard()->hide();
     } else {
       table->hide();
-      card->SetViewMode(GetResultViewMode());
+      GetCard()->SetViewMode(GetResultViewMode());
     }
   } else {
-    card->hide();
+    GetCard()->hide();
     table->hide();
   }
 }
@@ -300,9 +307,9 @@ void CDictViewEx::UpdateToolBarState() {
 void CDictViewEx::UpdateResultsButtons() {
   CToolBarEx* bar = GetToolBar();
   if (!bar) return;
-  const bool shown =
-      IsCardWithoutFavourites() && (cardKind == CardKind::error || cardKind == CardKind::warning ||
-                                    cardKind == CardKind::dictionary);
+  const bool shown = IsCardWithoutFavourites() &&
+                     (GetCardKind() == CardKind::error || GetCardKind() == CardKind::warning ||
+                      GetCardKind() == CardKind::dictionary);
   bar->HideButton(ResultCommand::showResults, !shown || !showSelected);
   bar->HideButton(ResultCommand::showSelected, !shown || showSelected);
   if (shown) {
@@ -353,11 +360,11 @@ bool CDictViewEx::SetListMode(ListMode mode) {
 void CDictViewEx::OnBeforeQuery() {
   historyWord = GetInputWord();
   CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords();
-  const int i = history->FindWord(historyWord);
-  if (i >= 0 && history->HasStoredList(i)) {
-    history->SetCurrent(i);
+  const int i = GetHistory()->FindWord(historyWord);
+  if (i >= 0 && GetHistory()->HasStoredList(i)) {
+    GetHistory()->SetCurrent(i);
     if (results) results->setNextList(CurrentSelectedList().get());
-    const CoreLib::CPtr<HistoryEntry> entry = history->GetEntry(i);
+    const CoreLib::CPtr<HistoryEntry> entry = GetHistory()->GetEntry(i);
     showSelected = entry->kind == HistoryEntryKind::Favorites;
     if (showSelected) historyWord = entry->word;
   } else {
@@ -377,7 +384,7 @@ void CDictViewEx::RebindShownResults() {
 }
 
 bool CDictViewEx::AttachSelectedList() {
-  if (history->CurrentHasList()) {
+  if (GetHistory()->CurrentHasList()) {
     if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
       results->setNextList(CurrentSelectedList().get());
     return true;
@@ -400,7 +407,7 @@ bool CDictViewEx::SetShowSelected(bool show) {
 
 void CDictViewEx::ShowResults() {
   showSelected = false;
-  history->SetCurrentKind(GetHistoryEntryKind());
+  GetHistory()->SetCurrentKind(GetHistoryEntryKind());
   RebindShownResults();
   UpdateResultsButtons();
   GetToolBar()->RecalcLayout();
@@ -409,7 +416,7 @@ void CDictViewEx::ShowResults() {
 
 void CDictViewEx::ShowSelectedWords() {
   showSelected = true;
-  history->SetCurrentKind(GetHistoryEntryKind());
+  GetHistory()->SetCurrentKind(GetHistoryEntryKind());
   if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
     results->setNextList(CurrentSelectedList().get());
   RebindShownResults();
@@ -445,7 +452,7 @@ bool CDictViewEx::QuerySelectedItem() {
     ToggleSelectedResults();
     return true;
   }
-  return QueryListItem(list->GetSelectedIndex());
+  return QueryListItem(GetList()->GetSelectedIndex());
 }
 
 bool CDictViewEx::ToggleSelectedResults() {
@@ -461,17 +468,17 @@ bool CDictViewEx::DeleteSelectedItems() {
 }
 
 CoreLib::CPtr<DictLib::ResultWords> CDictViewEx::CurrentSelectedList() {
-  CoreLib::CPtr<DictLib::ResultWords> list = history->GetCurrentResultList();
+  CoreLib::CPtr<DictLib::ResultWords> selected = GetHistory()->GetCurrentResultList();
   // The history names the list by its dictionary's description, which may be a whole page
   // of sources; the card heads the selected words as it heads the results.
   if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
-    list->setDescriptionTexts(results->getDescription(), results->getComment());
-  return list;
+    selected->setDescriptionTexts(results->getDescription(), results->getComment());
+  return selected;
 }
 
 void CDictViewEx::MoveSelectedWords() {
   if (!cardShown) throw std::invalid_argument("CDictViewEx::MoveSelectedWords: no card is shown");
-  if (!history->GetCurrentEntry()) return;
+  if (!GetHistory()->GetCurrentEntry()) return;
   IWordListCtrl* shownCtrl = GetShownControl();
   std::vector<int> rows;
   shownCtrl->GetSelection(rows);
@@ -491,7 +498,7 @@ void CDictViewEx::MoveSelectedWords() {
   int lowest = rows.front();
   if (shown->removeShownWords(indexes, lowest) == 0) return;
   // The entry now has (or lost) selected words: it is written with the history.
-  history->MarkChanged();
+  GetHistory()->MarkChanged();
 
   shownCtrl->Rebuild();
   UpdateFilterCounts();
@@ -501,9 +508,9 @@ void CDictViewEx::MoveSelectedWords() {
     shownCtrl->SetSelectedAndFocused(ResultListRules::FindRowAfterRemoval(rows, focused, oldCount),
                                      true);
   }
-  favorites->invalidate();
-  favorites->runPendingAction();
-  if (!history->HasFavorites()) {
+  GetFavorites()->invalidate();
+  GetFavorites()->runPendingAction();
+  if (!GetHistory()->HasFavorites()) {
     SetListMode(ListMode::search);
     SetCardShown(true);
   }

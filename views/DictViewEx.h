@@ -108,14 +108,15 @@ class CDictViewEx : public CDictView {
   // The shown list control: the table in layout 2, else the card.
   IWordListCtrl* GetShownControl() { return GetCardList(); }
 
-  // Fields
+  // The sort the concrete views start with and restore.
   DictLib::SortOrder sortOrder{DictLib::WordField::none, 0};
   bool ascending = true;
+
+ private:
   CWordListCtrl* table = nullptr;
   std::uint8_t viewMode = 3;
   bool showSelected = false;
 
- private:
   void SetupResultCommands();
   void BuildMenus();
   // The message shown as a tooltip when a move left the shown list without rows.

@@ -64,7 +64,7 @@ CMorphView::CMorphView(CoreLib::CPtr<DictLib::MorphDict> morph,
       output(this) {
   output.setController(this);
   SetSortKey(DictLib::WordField::partOfSpeech);
-  simplePanelId = fullPanelId = PanelId::grammarPanel;
+  SetPanelTemplates(PanelId::grammarPanel, PanelId::grammarPanel);
 }
 
 CMorphView::~CMorphView() { output.setController(nullptr); }
@@ -73,7 +73,7 @@ void CMorphView::OnInitialUpdate() {
   CWordListColumns columns = CWordListColumns::GrammaticalView();
   const DictLib::WordFieldSet mask = GetAppSettings().FormsEnabledColumns;
   if (mask & 1) columns.SetVisibleMask(mask);
-  table->SetColumns(columns);
+  GetTable()->SetColumns(columns);
   CDictViewEx::OnInitialUpdate();
   output.setDictionaries(CoreLib::LangRussian, morphDict.get(), phoneticDict.get());
   resultForms = CoreLib::CPtr<DictLib::ResultForms>(new DictLib::ResultForms());
@@ -82,15 +82,15 @@ void CMorphView::OnInitialUpdate() {
   if (morphDict) {
     searchList =
         CoreLib::CPtr<DictLib::ResultWords>(new DictLib::MorphSuggestedWords(morphDict.get(), 100));
-    list->SetWords(searchList.get(), true);
+    GetList()->SetWords(searchList.get(), true);
   }
-  history->SetOptions(dictType, 1000, 64, false, false, nullptr);
+  GetHistory()->SetOptions(GetDictType(), 1000, 64, false, false, nullptr);
   // The view shows the body of the output's pages: the card's own style comes once, here.
   const std::string_view css = Platform::embeddedResource("morph_card.css");
-  if (!css.empty()) card->AddStyleText(CoreLib::StrEx(std::string(css).c_str()));
+  if (!css.empty()) GetCard()->AddStyleText(CoreLib::StrEx(std::string(css).c_str()));
   // A click on a found word opens its card.
-  card->SetWordLinks(true);
-  table->SetWordLinks(true);
+  GetCard()->SetWordLinks(true);
+  GetTable()->SetWordLinks(true);
   SetListMode(ListMode::search);
   SetCardShown(false);
 }
@@ -106,14 +106,15 @@ void CMorphView::DetachFilterControls() {
 
 void CMorphView::AttachFilterControls() {
   if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
-  if (!CreateFilterPanel() || !filterPanel) return;
-  attachedPanelId = currentPanelId;
-  modeCombo = filterPanel->GetControlAs<QComboBox>(PanelId::wordModeCombo);
-  partOfSpeechCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
-  lexisCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
-  syllableCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
-  lemmasCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::lemmasCheck);
-  phoneticsCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::phoneticsCheck);
+  if (!CreateFilterPanel()) return;
+  CDictDialogBar* panel = GetFilterPanel();
+  attachedPanelId = panel->GetTemplateId();
+  modeCombo = panel->GetControlAs<QComboBox>(PanelId::wordModeCombo);
+  partOfSpeechCombo = panel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
+  lexisCombo = panel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
+  syllableCombo = panel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
+  lemmasCheck = panel->GetControlAs<QAbstractButton>(PanelId::lemmasCheck);
+  phoneticsCheck = panel->GetControlAs<QAbstractButton>(PanelId::phoneticsCheck);
   if (modeCombo) {
     modeCombo->clear();
     for (int i = 0; i < MorphFilters::kModeCount; ++i)
@@ -252,7 +253,7 @@ int CMorphView::OnFilterNotify(const FilterNotify& n) {
           OnResetFilters();
         } else if (n.id == PanelId::lemmasCheck) {
           OnFilterChanged();
-        } else if (n.id == PanelId::phoneticsCheck && cardShown && !showSelected &&
+        } else if (n.id == PanelId::phoneticsCheck && cardShown && !IsShowingSelected() &&
                    !IsChoicePending()) {
           lemmaLinkPending = true;
           PostQueryRequest(true);
@@ -309,12 +310,12 @@ void CMorphView::OnInputTextChanged() {
   if (modeCombo) modeCombo->setEnabled(!pattern);
   if (cardShown && mode != 0) {
     // A prefix, suffix or pattern is not listed while typed: the old results go.
-    card->SetWords(nullptr, false);
-    card->ClearBody();
+    GetCard()->SetWords(nullptr, false);
+    GetCard()->ClearBody();
     SetShowSelected(false);
     listMode = ListMode::none;
     UpdateListVisibility();
-    if (filterPanel) filterPanel->RefreshDictionaryList();
+    if (GetFilterPanel()) GetFilterPanel()->RefreshDictionaryList();
     UpdateToolBarState();
     return;
   }
@@ -340,7 +341,7 @@ void CMorphView::UpdateMenuPopup(QMenu* popup, int index, bool system) {
 }
 
 QString CMorphView::GetViewTitle() {
-  if (cardShown && !IsInfoPageKind(cardKind) && !showSelected && !IsChoicePending())
+  if (cardShown && !IsInfoPageKind(GetCardKind()) && !IsShowingSelected() && !IsChoicePending())
     return UiString(kFormsTitle);
   return CDictViewEx::GetViewTitle();
 }
@@ -357,10 +358,12 @@ bool CMorphView::ShowDictionaryAbout(const CoreLib::StrEx& text) {
 
 bool CMorphView::CanAddQueryToFavourites() const {
   // A word's page, not a list of found words to choose from.
-  return cardShown && !card->GetWords().get() && !card->IsEmpty();
+  return cardShown && !GetCard()->GetWords().get() && !GetCard()->IsEmpty();
 }
 
-bool CMorphView::IsCardWithoutFavourites() const { return cardShown && card->GetWords().get(); }
+bool CMorphView::IsCardWithoutFavourites() const {
+  return cardShown && GetCard()->GetWords().get();
+}
 
 Word CMorphView::GetInputWord() const {
   return MorphFilters::QueryWordOfMode(GetWordEdit()->GetWord(),
@@ -368,7 +371,7 @@ Word CMorphView::GetInputWord() const {
 }
 
 void CMorphView::UpdateFilterCounts() {
-  if (GetMode() != 0 || showSelected || IsChoicePending()) {
+  if (GetMode() != 0 || IsShowingSelected() || IsChoicePending()) {
     DictLib::IResultWords* w = GetShownWords();
     if (w) {
       const bool truncated = w->getShownStateFlag();
@@ -389,7 +392,7 @@ void CMorphView::UpdateFilterCounts() {
 
 bool CMorphView::NavigateBack() {
   // A message card with nothing behind it in the history stays where it is.
-  if (cardShown && IsMessageKind(cardKind) && !history->GetCurrentEntry()) return false;
+  if (cardShown && IsMessageKind(GetCardKind()) && !GetHistory()->GetCurrentEntry()) return false;
   return CDictViewEx::NavigateBack();
 }
 
@@ -408,8 +411,8 @@ CoreLib::StrEx CMorphView::GetDictionaryInfoHtml(const CoreLib::StrEx& text) {
 bool CMorphView::CheckDictionaryAvailable() {
   if (!output.loadDictionaryOnDemand()) return false;
   if (phoneticsCheck && (!phoneticDict || !phoneticDict->isLoaded())) phoneticsCheck->hide();
-  history->SetDictionary(morphDict.get());
-  history->Load();
+  GetHistory()->SetDictionary(morphDict.get());
+  GetHistory()->Load();
   GetWordInput()->ReloadHistory();
   output.setMeter(this);
   OnInputTextChanged();
@@ -419,12 +422,12 @@ bool CMorphView::CheckDictionaryAvailable() {
 void CMorphView::UpdateListVisibility() {
   CDictViewEx::UpdateListVisibility();
   shownResultLayout = GetResultViewMode();
-  const bool dictionaryCard = cardKind == CardKind::dictionary;
+  const bool dictionaryCard = GetCardKind() == CardKind::dictionary;
   EnableFilterControls(dictionaryCard && (listMode == ListMode::search || IsChoicePending()));
   if (modeCombo)
     modeCombo->setEnabled(dictionaryCard && !InputHasWildcard() &&
                           !(listMode != ListMode::search && !cardShown));
-  if (phoneticsCheck) phoneticsCheck->setEnabled(cardKind == CardKind::dictionary);
+  if (phoneticsCheck) phoneticsCheck->setEnabled(GetCardKind() == CardKind::dictionary);
   if (!cardShown && listMode == ListMode::search && !InputHasWildcard()) {
     SetMode(0);
     ResetCounts(partOfSpeechCombo);
@@ -434,14 +437,14 @@ void CMorphView::UpdateListVisibility() {
 }
 
 void CMorphView::OnQueryFinished(bool result) {
-  EnableFilterControls(!(result && GetMode() == 0 && !showSelected && !IsChoicePending()));
+  EnableFilterControls(!(result && GetMode() == 0 && !IsShowingSelected() && !IsChoicePending()));
 }
 
 bool CMorphView::ShowCurrentHistoryWord() {
-  if (!history->GetCurrentEntry()) return false;
+  if (!GetHistory()->GetCurrentEntry()) return false;
   AttachSelectedList();
   const MorphFilters::HistoryWord h =
-      MorphFilters::FromHistoryWord(history->GetCurrentWord(), lastMode);
+      MorphFilters::FromHistoryWord(GetHistory()->GetCurrentWord(), lastMode);
   SetMode(h.mode);
   SetInputWord(h.word);
   return true;
@@ -503,17 +506,16 @@ void CMorphView::AddToHistory() {
   CoreLib::CPtr<HistoryEntry> entry(new HistoryEntry(phrase.toAccentedWord(), p.gramFilter(), form,
                                                      DictLib::ResultParameters(),
                                                      GetHistoryEntryKind()));
-  history->AddEntry(entry);
+  GetHistory()->AddEntry(entry);
 }
 
 void CMorphView::QueryCurrentWord(bool addToHistory, bool post) {
   // Back and forward show an entry's own lemma and form. With no entry (nothing asked
   // yet) the input's word is queried as it stands.
-  const CoreLib::CPtr<HistoryEntry> entry = history->GetCurrentEntry();
+  const CoreLib::CPtr<HistoryEntry> entry = GetHistory()->GetCurrentEntry();
   // An entry of another word (the input was typed since) lends it no lemma.
-  if (entry.get() &&
-      CoreLib::StrEx(history->GetCurrentWord().c_str()).compare(GetWordEdit()->GetWord().c_str()) ==
-          0) {
+  if (entry.get() && CoreLib::StrEx(GetHistory()->GetCurrentWord().c_str())
+                             .compare(GetWordEdit()->GetWord().c_str()) == 0) {
     DictLib::MorphQueryParameters& p = output.getMorphParameters();
     p.setGramFilter(DictLib::DGramInfo());
     p.FormId = entry->HasFormId() ? DictLib::FormId::unpack(std::uint32_t(entry->formId))
@@ -525,7 +527,7 @@ void CMorphView::QueryCurrentWord(bool addToHistory, bool post) {
 
 bool CMorphView::ShowSearchList() {
   // Only a word typed in word mode is completed from the dictionary.
-  if (GetMode() != 0 || InputHasWildcard() || IsMessageKind(cardKind)) return false;
+  if (GetMode() != 0 || InputHasWildcard() || IsMessageKind(GetCardKind())) return false;
   ResetCounts(partOfSpeechCombo);
   ResetCounts(lexisCombo);
   ResetCounts(syllableCombo);
@@ -574,23 +576,23 @@ void CMorphView::RefreshResultList() {
   // A word's page is the output's own HTML; only a list to choose from, or the selected
   // words, is drawn from the words.
   IWordListCtrl* shown = GetCardList();
-  shown->SetWords(showSelected || IsChoicePending() ? GetShownWords() : nullptr, false);
+  shown->SetWords(IsShowingSelected() || IsChoicePending() ? GetShownWords() : nullptr, false);
   shown->Rebuild();
 }
 
 int CMorphView::GetResultViewMode() const {
-  return showSelected || IsChoicePending() ? CDictViewEx::GetResultViewMode() : 0;
+  return IsShowingSelected() || IsChoicePending() ? CDictViewEx::GetResultViewMode() : 0;
 }
 
 void CMorphView::OnBodyDone() {
   RefreshResultList();
   // A word's page goes into the card at once; found words are shown by the list.
-  if (card->isVisible() && cardKind == CardKind::dictionary && !showSelected &&
+  if (GetCard()->isVisible() && GetCardKind() == CardKind::dictionary && !IsShowingSelected() &&
       !IsChoicePending()) {
-    card->ClearBody();
-    card->AppendHtml(output.getBody());
+    GetCard()->ClearBody();
+    GetCard()->AppendHtml(output.getBody());
   }
-  if (busy) ExceptionBoundary::PostGuarded(this, [this] { ShowMessageTooltip(); });
+  if (IsBusy()) ExceptionBoundary::PostGuarded(this, [this] { ShowMessageTooltip(); });
 }
 
 bool CMorphView::ShowQueryWord(const Word& word) {
@@ -599,7 +601,7 @@ bool CMorphView::ShowQueryWord(const Word& word) {
 }
 
 bool CMorphView::SaveState() {
-  GetAppSettings().FormsEnabledColumns = table->GetColumns().GetVisibleMask();
+  GetAppSettings().FormsEnabledColumns = GetTable()->GetColumns().GetVisibleMask();
   output.getMorphParameters().MorphMode = DictLib::MorphSearchMode(DictLib::MorphSearchMode::word);
   output.storeParameters();
   return CDictViewEx::SaveState();

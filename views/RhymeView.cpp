@@ -95,8 +95,7 @@ CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QW
   cardShown = true;
   listMode = ListMode::none;
   output.setController(this);
-  simplePanelId = PanelId::rhymeSimplePanel;
-  fullPanelId = PanelId::rhymeFullPanel;
+  SetPanelTemplates(PanelId::rhymeSimplePanel, PanelId::rhymeFullPanel);
   badnessMode = !GetAppSettings().RhymeQualityMode;
 
   // Alt with the plus or minus key; the numeric-pad signs are caught as keys (below),
@@ -146,7 +145,7 @@ void CRhymeView::OnInitialUpdate() {
   CWordListColumns columns = CWordListColumns::RhymeView();
   const DictLib::WordFieldSet mask = GetAppSettings().RhymesEnabledColumns;
   if (mask & 1) columns.SetVisibleMask(mask);
-  table->SetColumns(columns);
+  GetTable()->SetColumns(columns);
   CDictViewEx::OnInitialUpdate();
   GetToolBar()->EnableButton(ResultCommand::showSelected, false);
   GetWordInput()->Edit()->EnableAutoComplete(true);
@@ -155,7 +154,7 @@ void CRhymeView::OnInitialUpdate() {
   resultWords = CoreLib::CPtr<RhymeLib::RhymedWords>(new RhymeLib::RhymedWords());
   resultWords->setSortAfterSearch(true);
   output.setResultWords(resultWords.get());
-  history->SetOptions(dictType, 1000, 64, false, false, nullptr);
+  GetHistory()->SetOptions(GetDictType(), 1000, 64, false, false, nullptr);
   UpdateListVisibility();
   ShowModeControls();
 }
@@ -184,18 +183,19 @@ void CRhymeView::DetachFilterControls() {
 
 void CRhymeView::AttachFilterControls() {
   if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
-  if (!CreateFilterPanel() || !filterPanel) return;
-  attachedPanelId = currentPanelId;
-  partOfSpeechCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
-  lexisCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
-  qualityCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::qualityCombo);
-  syllableCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
-  badnessLowerSpin = filterPanel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessLowerSpin);
-  badnessUpperSpin = filterPanel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessUpperSpin);
-  syllableLowerSpin = filterPanel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesLowerSpin);
-  syllableUpperSpin = filterPanel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesUpperSpin);
-  variantsCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::variantsCheck);
-  groupsCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::groupsCheck);
+  if (!CreateFilterPanel()) return;
+  CDictDialogBar* panel = GetFilterPanel();
+  attachedPanelId = panel->GetTemplateId();
+  partOfSpeechCombo = panel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
+  lexisCombo = panel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
+  qualityCombo = panel->GetControlAs<CNumberComboBox>(PanelId::qualityCombo);
+  syllableCombo = panel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
+  badnessLowerSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessLowerSpin);
+  badnessUpperSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessUpperSpin);
+  syllableLowerSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesLowerSpin);
+  syllableUpperSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesUpperSpin);
+  variantsCheck = panel->GetControlAs<QAbstractButton>(PanelId::variantsCheck);
+  groupsCheck = panel->GetControlAs<QAbstractButton>(PanelId::groupsCheck);
   FillCombos();
   for (CSpinButtonCtrl* s : {badnessLowerSpin.data(), badnessUpperSpin.data()})
     if (s) s->SetRange(RhymeFilters::kFullBadness.lo, RhymeFilters::kFullBadness.hi);
@@ -308,8 +308,8 @@ void CRhymeView::ShowQueryParameters() {
 }
 
 void CRhymeView::UpdateResetButton() {
-  if (!filterPanel || !partOfSpeechCombo) return;
-  SetEnabled(filterPanel->GetControl(PanelId::resetFilters),
+  if (!GetFilterPanel() || !partOfSpeechCombo) return;
+  SetEnabled(GetFilterPanel()->GetControl(PanelId::resetFilters),
              partOfSpeechCombo->isEnabled() && !AreFiltersAtDefaults());
 }
 
@@ -324,7 +324,7 @@ RhymeFilters::Defaults CRhymeView::CurrentDefaults() const {
   RhymeFilters::Defaults d;
   d.badnessMode = IsBadnessMode();
   d.simpleLayout = IsSimpleLayout();
-  d.showSelected = showSelected;
+  d.showSelected = IsShowingSelected();
   d.settingsQuality = RhymeLib::RhymeSettings::instance().Quality;
   d.initialBadness = GetAppSettings().InitialBadnessRange;
   return d;
@@ -351,13 +351,13 @@ bool CRhymeView::AreFiltersAtDefaults() {
 
 void CRhymeView::ShowModeControls() {
   const bool badness = IsBadnessMode();
-  card->SetColoringType(DictLib::WordField::badness);
-  table->SetColoringType(DictLib::WordField::badness);
+  GetCard()->SetColoringType(DictLib::WordField::badness);
+  GetTable()->SetColoringType(DictLib::WordField::badness);
   SetVisible(qualityCombo, !badness);
   SetSpinVisible(badnessLowerSpin, badness);
   SetSpinVisible(badnessUpperSpin, badness);
-  if (filterPanel)
-    if (auto* mode = filterPanel->GetControlAs<QAbstractButton>(PanelId::modeButton))
+  if (GetFilterPanel())
+    if (auto* mode = GetFilterPanel()->GetControlAs<QAbstractButton>(PanelId::modeButton))
       mode->setText(UiString(badness ? kBadnessCaption : kQualityCaption));
 }
 
@@ -370,11 +370,11 @@ void CRhymeView::EnableFilterControls(bool on) {
   SetEnabled(syllableCombo, on);
   SetSpinEnabled(syllableLowerSpin, on);
   SetSpinEnabled(syllableUpperSpin, on);
-  if (!filterPanel) return;
-  SetEnabled(filterPanel->GetControl(PanelId::resetFilters), on && !AreFiltersAtDefaults());
+  if (!GetFilterPanel()) return;
+  SetEnabled(GetFilterPanel()->GetControl(PanelId::resetFilters), on && !AreFiltersAtDefaults());
   for (int id : {int(PanelId::modeButton), int(PanelId::partOfSpeechLabel),
                  int(PanelId::lexisLabel), int(PanelId::syllablesLabel)})
-    SetEnabled(filterPanel->GetControl(id), on);
+    SetEnabled(GetFilterPanel()->GetControl(id), on);
 }
 
 void CRhymeView::SetBadnessMode(bool on) {
@@ -421,7 +421,7 @@ void CRhymeView::SetBadnessMode(bool on) {
 
 void CRhymeView::OnModeButton() {
   SetBadnessMode(!badnessMode);
-  if (cardShown && cardKind == kStartPageKind) ShowStartPage();
+  if (cardShown && GetCardKind() == kStartPageKind) ShowStartPage();
 }
 
 void CRhymeView::OnBetterQuality() {
@@ -592,15 +592,15 @@ bool CRhymeView::ShowQueryWord(const Word& word) {
 }
 
 bool CRhymeView::SaveState() {
-  GetAppSettings().RhymesEnabledColumns = table->GetColumns().GetVisibleMask();
+  GetAppSettings().RhymesEnabledColumns = GetTable()->GetColumns().GetVisibleMask();
   return CDictViewEx::SaveState();
 }
 
 bool CRhymeView::CheckDictionaryAvailable() {
   if (!output.loadDictionaryOnDemand()) return false;
   // The selected words of a query are lists of this dictionary's words.
-  history->SetDictionary(dicts.rhymes.get());
-  history->Load();
+  GetHistory()->SetDictionary(dicts.rhymes.get());
+  GetHistory()->Load();
   GetWordInput()->ReloadHistory();
   output.setMeter(this);
   return true;
@@ -612,7 +612,7 @@ void CRhymeView::OnQueryFinished(bool) {
 
 void CRhymeView::UpdateListVisibility() {
   CDictViewEx::UpdateListVisibility();
-  EnableFilterControls(cardShown && !IsInfoPageKind(cardKind));
+  EnableFilterControls(cardShown && !IsInfoPageKind(GetCardKind()));
 }
 
 // --- Clearing, the start card and messages ---
@@ -627,12 +627,12 @@ void CRhymeView::OnInputTextChanged() {
 
 bool CRhymeView::ClearResults() {
   if (!cardShown) return false;
-  card->Clear();
-  table->Clear();
+  GetCard()->Clear();
+  GetTable()->Clear();
   const ListMode before = listMode;
   listMode = ListMode::none;
   SetShowSelected(false);
-  if (before != listMode && filterPanel) filterPanel->RepositionControls();
+  if (before != listMode && GetFilterPanel()) GetFilterPanel()->RepositionControls();
   ResetCounts(partOfSpeechCombo);
   ResetCounts(lexisCombo);
   ResetCounts(qualityCombo);
@@ -643,9 +643,9 @@ bool CRhymeView::ClearResults() {
 }
 
 bool CRhymeView::NavigateBack() {
-  if (cardKind == kStartPageKind) return false;
+  if (GetCardKind() == kStartPageKind) return false;
   const bool r = CDictViewEx::NavigateBack();
-  if (cardShown && cardKind == kStartPageKind)
+  if (cardShown && GetCardKind() == kStartPageKind)
     SelectData(qualityCombo, RhymeLib::RhymeSettings::instance().Quality);
   return r;
 }
@@ -668,12 +668,12 @@ void CRhymeView::ShowStartPage() {
                             CoreLib::StrEx("</div>")
                       : CoreLib::StrEx();
   page.replace("$comment", comment.c_str());
-  card->ClearBody();
+  GetCard()->ClearBody();
   FixHtmlForLegacyBrowser(page);
-  card->AppendHtml(page);
-  card->EnableElement(QStringLiteral("CtrlCC"), GetAppSettings().IsCtrlCcEnabled);
-  card->EnableElement(QStringLiteral("CtrlInsertInsert"),
-                      GetAppSettings().IsCtrlInsertInsertEnabled);
+  GetCard()->AppendHtml(page);
+  GetCard()->EnableElement(QStringLiteral("CtrlCC"), GetAppSettings().IsCtrlCcEnabled);
+  GetCard()->EnableElement(QStringLiteral("CtrlInsertInsert"),
+                           GetAppSettings().IsCtrlInsertInsertEnabled);
   FocusInput();
 }
 

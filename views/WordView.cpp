@@ -387,7 +387,6 @@ void CWordView::UpdateAccentButtons() {
 void CWordView::LayoutWordInput() {
   if (rect().isEmpty() || !wordInput) return;
   wordInput->setGeometry(GetWordInputRect());
-  dropDownMeasured = true;
   if (IMeterImp* display = PeekMeterImp()) display->Reposition();
 }
 

@@ -85,7 +85,7 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
   // A word as the screen writes it (combining accents for the stresses).
   static Word WordFromText(const QString& text);
   bool SetInputWord(const Word& word);
-  CoreLib::CPtr<History> GetHistory() const { return history; }
+  History* GetHistory() const { return history.get(); }
   FilteredHistory* GetFilteredHistory() const { return filteredHistory.get(); }
   CWordComboBox* GetWordInput() const { return wordInput; }
   QRect GetWordInputRect() const;
@@ -155,14 +155,19 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
 
   // A view without panel controls ignores their notifications.
   int OnFilterNotify(const FilterNotify&) override { return 0; }
+  // The panel templates of the simple and the full panel (0: the view has no panel); the
+  // settings choose between them.
+  void SetPanelTemplates(int simple, int full) {
+    simplePanelId = simple;
+    fullPanelId = full;
+  }
 
-  // Fields
+ private:
   // The panel the view owns; it lives in the main window, beside the view.
   QPointer<CDictDialogBar> filterPanel;
   int simplePanelId = 0;
   int fullPanelId = 0;
   int currentPanelId = 0;
-  bool dropDownMeasured = false;
   CoreLib::CPtr<History> history;
   CoreLib::CPtr<FilteredHistory> filteredHistory;
   DictLib::DictType dictType;
@@ -172,6 +177,5 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
   IViewHost* host;
   CCommandRouter* router;
   bool initialized = false;
-  bool activeShown = false;
   bool routingKey = false;
 };

@@ -1,5 +1,6 @@
 #include "views/XmlDictCards.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "controls/LegacyHtmlFilter.h"
@@ -9,14 +10,13 @@
 #include "dictlib/textdict/DictEntries.h"
 #include "morphology/LemmaEntryMorphology.h"
 #include "morphology/Lemmas.h"
-#include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
+#include "platform/StringTable.h"
 #include "semantics/HtmlEntryMaker.h"
 #include "semantics/XmlDocument.h"
 
 namespace XmlDictCards {
 
-using namespace CoreLib::literals;
 using CoreLib::StrEx;
 
 namespace {
@@ -30,13 +30,28 @@ DictLib::DictEntries makeSearch(const Dictionaries& dictionaries) {
 
 std::uint8_t numberByte(int n) { return static_cast<std::uint8_t>(n < 0 ? 0 : n & 0xFF); }
 
-// A card that failed in place of the card: the reader sees which entry is missing and why.
-StrEx failedCard(const DictLib::Phrase& key, const char* what) {
+enum : unsigned {
+  kDetailLevelNames = 2430,  // "минимальная", its English twin, "краткая"...
+  kEntryDamaged = 2438,  // "Статья «%s» не показана: она повреждена в файле словаря «%s»."
+};
+
+// A dictionary's file name, in Windows-1251, as the messages name it.
+std::string fileNameOf(const std::u16string& path) {
+  const std::size_t slash = path.rfind(u'/');
+  return Platform::utf16ToCp1251(slash == std::u16string::npos ? path : path.substr(slash + 1));
+}
+
+// A card that failed, in the card's place: the reader sees which entry is missing and the
+// file it is damaged in; the parser's own words go to the standard error.
+StrEx failedCard(const SemanticsLib::XmlDict& dict, const DictLib::Phrase& key, const char* what) {
+  const std::string file = fileNameOf(dict.getPath());
+  std::fprintf(stderr, "lyrvane: %s: the entry \"%s\": %s\n", Platform::cp1251ToUtf8(file).c_str(),
+               Platform::cp1251ToUtf8(key.getText().c_str()).c_str(), what);
   StrEx html("<div class='msg'><div class='header'>");
-  html += "Статья &laquo;"_w;
-  html += CoreLib::htmlEscape(key.getText().c_str());
-  html += "&raquo; не показана: "_w;
-  html += CoreLib::htmlEscape(what);
+  html += CoreLib::htmlEscape(
+      CoreLib::formatString(CoreLib::loadLangString(kEntryDamaged, CoreLib::LangNotSet).c_str(),
+                            key.getText().c_str(), file.c_str())
+          .c_str());
   html += "</div></div>\n";
   return html;
 }
@@ -130,9 +145,9 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
           page.levels |= maker.getDetailUsage() & 0x0F;
           if (!redirected && maker.hasLinksFound()) page.linksFound = true;
         } catch (const SemanticsLib::XmlDocumentError& error) {
-          card = failedCard(e->key, error.what());
+          card = failedCard(*dict, e->key, error.what());
         } catch (const std::invalid_argument& error) {
-          card = failedCard(e->key, error.what());
+          card = failedCard(*dict, e->key, error.what());
         }
         // The card is the dictionary's stylesheet's work, which a third party may write.
         CoreLib::removeActiveHtml(card);
@@ -151,11 +166,9 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
 }
 
 StrEx FailureText(const Failure& failure) {
-  const std::size_t slash = failure.path.rfind(u'/');
-  const std::string name = Platform::utf16ToCp1251(
-      slash == std::u16string::npos ? failure.path : failure.path.substr(slash + 1));
   return CoreLib::formatString(
-      CoreLib::loadLangString(failure.message, CoreLib::LangNotSet).c_str(), name.c_str());
+      CoreLib::loadLangString(failure.message, CoreLib::LangNotSet).c_str(),
+      fileNameOf(failure.path).c_str());
 }
 
 StrEx FailureHtml(const std::vector<Failure>& failures) {
@@ -174,11 +187,11 @@ int StepDetailItem(const bool (&enabled)[kDetailLevels], int selected, int step)
   return -1;
 }
 
-const char* DetailLevelName(int level, bool english) {
-  static const char* const russian[] = {"минимальная", "краткая", "обычная", "полная"};
-  static const char* const englishNames[] = {"minimal", "brief", "normal", "full"};
+std::string DetailLevelName(int level, bool english) {
   if (level < 0 || level >= kDetailLevels) throw std::invalid_argument("detail level");
-  return english ? englishNames[level] : russian[level];
+  const std::u16string* name =
+      Platform::findString(kDetailLevelNames + 2 * unsigned(level) + (english ? 1 : 0));
+  return name ? Platform::utf16ToUtf8(*name) : std::string();
 }
 
 }  // namespace XmlDictCards

@@ -103,6 +103,6 @@ CoreLib::StrEx FailureText(const Failure& failure);
 int StepDetailItem(const bool (&enabled)[kDetailLevels], int selected, int step);
 
 // The names of the detail levels in the interface language (UTF-8).
-const char* DetailLevelName(int level, bool english);
+std::string DetailLevelName(int level, bool english);
 
 }  // namespace XmlDictCards

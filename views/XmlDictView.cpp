@@ -72,7 +72,7 @@ bool IsKeypadKey(const QKeyEvent* k) {
 CXmlDictView::CXmlDictView(DictLib::DictType type, CoreLib::CPtr<DictLib::MorphDict> morph,
                            IViewHost* viewHost, QWidget* parent)
     : CDictView(type, viewHost, parent), morphDict(std::move(morph)) {
-  simplePanelId = fullPanelId = PanelId::cardPanel;
+  SetPanelTemplates(PanelId::cardPanel, PanelId::cardPanel);
 
   // The numeric-pad keys act on the card options wherever the focus is in the view or its
   // panel (see eventFilter); the commands also carry them for the menus' key texts.
@@ -98,9 +98,9 @@ CXmlDictView::~CXmlDictView() = default;
 
 template <class D>
 void CXmlDictView::CreateDictionaries() {
-  const int count = GetAppSettings().GetDictionaryFiles(dictType).getSize();
+  const int count = GetAppSettings().GetDictionaryFiles(GetDictType()).getSize();
   for (int i = 0; i < count; ++i) dictionaries.add(CoreLib::CPtr<SemanticsLib::XmlDict>(new D));
-  history->SetOptions(dictType, 1000, 64, false, false, nullptr);
+  GetHistory()->SetOptions(GetDictType(), 1000, 64, false, false, nullptr);
 }
 
 bool CXmlDictView::eventFilter(QObject* watched, QEvent* e) {
@@ -140,7 +140,7 @@ void CXmlDictView::OnInitialUpdate() {
   suggestions =
       new SemanticsLib::SuggestedWords(SemanticsLib::makeTextDictArray(dictionaries), 100);
   searchList = CoreLib::CPtr<DictLib::ResultWords>(suggestions.get());
-  list->SetWords(suggestions.get(), true);
+  GetList()->SetWords(suggestions.get(), true);
   SetListMode(ListMode::search);
   SetCardShown(false);
   if (expandLinksCheck) expandLinksCheck->setVisible(AnyLinkExpansion());
@@ -162,8 +162,8 @@ bool CXmlDictView::ShowSearchList() {
   if (!CDictView::ShowSearchList()) return false;
   // Words that are only near the typed one are offered, not taken: Enter must not swap
   // the user's word for another, so no row stands focused for it.
-  if (suggestions && !suggestions->answersQuery() && !cardShown && !list->IsEmpty())
-    list->SetSelectedAndFocused(0, false);
+  if (suggestions && !suggestions->answersQuery() && !cardShown && !GetList()->IsEmpty())
+    GetList()->SetSelectedAndFocused(0, false);
   return true;
 }
 
@@ -179,23 +179,24 @@ void CXmlDictView::DetachFilterControls() {
 
 void CXmlDictView::AttachFilterControls() {
   if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
-  if (!CreateFilterPanel() || !filterPanel) return;
-  attachedPanelId = currentPanelId;
-  cardLabel = filterPanel->GetControlAs<QLabel>(PanelId::cardLabel);
-  detailList = filterPanel->GetControlAs<CListCtrlEx>(PanelId::detailList);
-  expandLinksCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::expandLinksCheck);
-  referenceCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::referenceArticlesCheck);
+  if (!CreateFilterPanel()) return;
+  CDictDialogBar* panel = GetFilterPanel();
+  attachedPanelId = panel->GetTemplateId();
+  cardLabel = panel->GetControlAs<QLabel>(PanelId::cardLabel);
+  detailList = panel->GetControlAs<CListCtrlEx>(PanelId::detailList);
+  expandLinksCheck = panel->GetControlAs<QAbstractButton>(PanelId::expandLinksCheck);
+  referenceCheck = panel->GetControlAs<QAbstractButton>(PanelId::referenceArticlesCheck);
   if (detailList && detailList->GetItemCount() == 0) {
     detailList->SetRoundCorners(true);
     detailList->SetBorderColor(kDetailBorder);
-    detailList->setFont(filterPanel->font());
+    detailList->setFont(panel->font());
     detailList->SetSubtextFont(&FontUtils::Instance().GetPanelFont(2, 0));
     detailList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     detailList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const bool english = EnglishInterface();
     for (int i = 0; i < XmlDictCards::kDetailLevels; ++i) {
       CListCtrlEx::Item item;
-      item.text = QString::fromUtf8(XmlDictCards::DetailLevelName(i, english));
+      item.text = QString::fromStdString(XmlDictCards::DetailLevelName(i, english));
       detailList->AddItem(item);
     }
     // The list is as high as its four rows; the box under it follows.
@@ -286,7 +287,7 @@ void CXmlDictView::OnReferenceEntriesClicked() {
   referenceEntries = referenceCheck ? referenceCheck->isChecked() : referenceEntries;
   if (suggestions && suggestions->setShowReferenceEntries(referenceEntries)) {
     ShowSearchList();
-    list->ShowBold(referenceEntries);
+    GetList()->ShowBold(referenceEntries);
   }
   if (cardShown || listMode != ListMode::search) FocusCard();
 }
@@ -308,14 +309,14 @@ void CXmlDictView::UpdateFilterCounts() { FocusCard(); }
 
 void CXmlDictView::UpdateListVisibility() {
   CDictView::UpdateListVisibility();
-  EnableCardOptions(cardKind == CardKind::dictionary);
-  if (expandLinksCheck && expandLinksCheck->isVisible() && IsMessageKind(cardKind))
+  EnableCardOptions(GetCardKind() == CardKind::dictionary);
+  if (expandLinksCheck && expandLinksCheck->isVisible() && IsMessageKind(GetCardKind()))
     expandLinksCheck->setEnabled(false);
   // The reference entries change the suggestions: only the search list shows them.
   if (referenceCheck)
     referenceCheck->setEnabled(!cardShown && listMode == ListMode::search &&
-                               cardKind == CardKind::dictionary);
-  if (expandLinksCheck && !cardShown && cardKind == CardKind::dictionary)
+                               GetCardKind() == CardKind::dictionary);
+  if (expandLinksCheck && !cardShown && GetCardKind() == CardKind::dictionary)
     expandLinksCheck->setEnabled(true);
 }
 
@@ -333,7 +334,7 @@ bool CXmlDictView::CheckDictionaryAvailable() {
     const std::u16string path = CoreLib::getModuleRelativePath(u"rus_morph.dic");
     if (!morphDict->loadFromFile(path)) fail(path, kMorphNotRead);
   }
-  const CoreLib::Array<CoreLib::StrEx>& files = GetAppSettings().GetDictionaryFiles(dictType);
+  const CoreLib::Array<CoreLib::StrEx>& files = GetAppSettings().GetDictionaryFiles(GetDictType());
   Dictionaries loaded;
   std::vector<std::u16string> notLoaded;
   for (int i = 0; i < dictionaries.getSize() && i < files.getSize(); ++i) {
@@ -349,9 +350,9 @@ bool CXmlDictView::CheckDictionaryAvailable() {
     if (morphDict && morphDict->isLoaded()) dict->setMorphDict(morphDict.get());
     const CoreLib::StrEx& css = dict->getCss();
     if (!css.isEmpty())
-      card->AddStyleText(css);
+      GetCard()->AddStyleText(css);
     else
-      card->AddStyleSheet(dict->getCssFilePath());
+      GetCard()->AddStyleSheet(dict->getCssFilePath());
     loaded.add(dict);
   }
   for (const std::u16string& path : notLoaded)
@@ -371,10 +372,10 @@ bool CXmlDictView::CheckDictionaryAvailable() {
   searchList = dictionaries.isEmpty() && !failures.empty()
                    ? CoreLib::CPtr<DictLib::ResultWords>()
                    : CoreLib::CPtr<DictLib::ResultWords>(suggestions.get());
-  list->SetWords(suggestions.get(), true);
+  GetList()->SetWords(suggestions.get(), true);
   if (!dictionaries.isEmpty()) {
-    history->SetDictionary(dictionaries[0].get());
-    history->Load();
+    GetHistory()->SetDictionary(dictionaries[0].get());
+    GetHistory()->Load();
     GetWordInput()->ReloadHistory();
   }
   if (expandLinksCheck) expandLinksCheck->setVisible(AnyLinkExpansion());
@@ -420,9 +421,9 @@ bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
   // A description is the dictionary maker's HTML.
   CoreLib::removeActiveHtml(html);
   FixHtmlForLegacyBrowser(html);
-  card->SetWords(nullptr, false);
-  card->ClearBody();
-  card->AppendHtml(html);
+  GetCard()->SetWords(nullptr, false);
+  GetCard()->ClearBody();
+  GetCard()->AppendHtml(html);
   const bool one = !name.isEmpty() || dictionaries.getSize() <= 1;
   // Set as a word, not typed: typed text would take the page away for the search list.
   Word title(
@@ -463,7 +464,7 @@ bool CXmlDictView::QueryWordFromLink(const Word& word) {
 
 bool CXmlDictView::QuerySelectedItem() {
   followedLink.clear();
-  return QueryListItem(list->GetFocusedIndex());
+  return QueryListItem(GetList()->GetFocusedIndex());
 }
 
 bool CXmlDictView::ShowCurrentHistoryWord() {
@@ -483,7 +484,7 @@ bool CXmlDictView::ExecuteQuery() {
   if (detailList && detailList->GetSelectedIndex() >= 0)
     detailLevel = std::uint8_t(detailList->GetSelectedIndex());
   if (expandLinksCheck) expandLinks = expandLinksCheck->isChecked();
-  card->SetWords(nullptr, false);
+  GetCard()->SetWords(nullptr, false);
 
   const Word query = GetInputWord();
   if (dictionaries.isEmpty()) {
@@ -506,15 +507,15 @@ bool CXmlDictView::ExecuteQuery() {
   XmlDictCards::CardOptions options;
   options.detailLevel = detailLevel < XmlDictCards::kDetailLevels ? detailLevel : 3;
   options.expandLinks = expandLinks;
-  options.accentMode = int(card->GetAccentMode());
+  options.accentMode = int(GetCard()->GetAccentMode());
   XmlDictCards::Page page = XmlDictCards::BuildCards(
       XmlDictCards::QueryDictionaries(dictionaries, followedLink.target), keys, options);
   NoteDamagedDictionaries();
   // The cards the others still give, under the names of the dictionaries that failed.
   if (!failures.empty()) page.html.insert(0, XmlDictCards::FailureHtml(failures).c_str());
 
-  card->ClearBody();
-  card->AppendHtml(page.html);
+  GetCard()->ClearBody();
+  GetCard()->AppendHtml(page.html);
   foundLevels = page.levels;
   if (detailList)
     for (int i = 0; i < XmlDictCards::kDetailLevels; ++i)

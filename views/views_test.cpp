@@ -124,7 +124,7 @@ TEST_F(DictViewTest, ARequestDuringARunIsKeptAndRunsAfterIt) {
       EXPECT_TRUE(view.HasPendingQuery());
     };
     EXPECT_FALSE(view.RunQuery(false));
-    EXPECT_FALSE(view.busy);
+    EXPECT_FALSE(view.IsBusy());
     Drain();
     EXPECT_EQ(view.runs, (std::vector<std::string>{"кошкин", "мышка"}));
     EXPECT_FALSE(view.HasPendingQuery());
@@ -139,7 +139,7 @@ TEST_F(DictViewTest, AFailedRunIsReportedAndShowsTheSearchList) {
   EXPECT_FALSE(Query("кошка"));
   ASSERT_EQ(host.errors.size(), 1);
   EXPECT_TRUE(host.errors[0].contains(QStringLiteral("диск недоступен")));
-  EXPECT_FALSE(view.busy);
+  EXPECT_FALSE(view.IsBusy());
   EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   view.failRun = false;
   EXPECT_TRUE(Query("кошка"));  // the view is usable again
@@ -711,7 +711,7 @@ class PanelView : public TestView {
   int resets = 0;
   int templateId = PanelId::rhymeFullPanel;
   void AttachFilterControls() override {
-    fullPanelId = templateId;
+    SetPanelTemplates(0, templateId);
     CreateFilterPanel();
   }
   void ResetFilters() override { ++resets; }

@@ -193,6 +193,19 @@ TEST_F(CardPage, EveryCardOpensWithItsHeadword) {
   EXPECT_LT(dom.find("class=\"Headword\""), at(dom, "м.")) << dom;
 }
 
+// An entry that does not make its card is told in its place in the user's words, naming
+// the file it is damaged in; the parser's own words stay out of the page.
+TEST_F(CardPage, AMalformedEntryIsToldWithItsFileNotTheParsersWords) {
+  dicts = Dictionaries();
+  dicts.add(compiled("broken", {"<Entry><Heading>ум</Heading><Sense><w>разум</Sense></Entry>"},
+                     "Сломанный"));
+  const std::string html = page("ум");
+  EXPECT_NE(at(html, "Статья «ум» не показана: она повреждена в файле словаря «broken.dic»."),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(at(html, "well-formed"), std::string::npos) << html;
+}
+
 TEST(DetailItems, StepSkipsDisabledItemsAndStopsAtTheEnds) {
   const bool all[kDetailLevels] = {true, true, true, true};
   const bool some[kDetailLevels] = {true, false, false, true};
@@ -207,8 +220,8 @@ TEST(DetailItems, StepSkipsDisabledItemsAndStopsAtTheEnds) {
   for (const Case& c : cases)
     EXPECT_EQ(StepDetailItem(c.enabled, c.selected, c.step), c.expected)
         << c.selected << " by " << c.step;
-  EXPECT_STREQ(DetailLevelName(0, false), "минимальная");
-  EXPECT_STREQ(DetailLevelName(3, true), "full");
+  EXPECT_EQ(DetailLevelName(0, false), "минимальная");
+  EXPECT_EQ(DetailLevelName(3, true), "full");
   EXPECT_THROW(DetailLevelName(4, false), std::invalid_argument);
 }
 

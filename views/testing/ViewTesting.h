@@ -143,8 +143,6 @@ class TestView : public CDictView {
   bool AreFiltersAtDefaults() override { return true; }
   void UpdateFilterCounts() override {}
   bool LoadHistory() override { return false; }
-
-  using CDictView::busy;
 };
 
 }  // namespace ViewTesting

@@ -1,5 +1,7 @@
 // The information pages of a dictionary view: the about page with the keys table, the
 // dictionary's description and the settings form, and the view's title.
+#include "views/InfoPages.h"
+
 #include <QKeySequence>
 #include <algorithm>
 #include <cstring>
@@ -17,7 +19,6 @@
 #include "platform/Encoding.h"
 #include "rhymelib/RhymeSettings.h"
 #include "views/DictView.h"
-#include "views/InfoPages.h"
 
 using CoreLib::StrEx;
 using Word = CWordView::Word;
@@ -111,9 +112,10 @@ Word emptyWord() {
 void CDictView::BuildAboutPage() {
   SetCardKind(CardKind::aboutPage);
   StrEx page = InfoPages::LoadPage(InfoPages::aboutPage);
-  InfoPages::FillAboutPage(page, GetAppSettings(), GetAppVersionString(), host->HasUpdateSite());
+  InfoPages::FillAboutPage(page, GetAppSettings(), GetAppVersionString(),
+                           GetHost().HasUpdateSite());
   card->SetPageHtml(page);
-  toolBar->SetTitle(UiString(helpTitle));
+  GetToolBar()->SetTitle(UiString(helpTitle));
   SetInputWord(pageWord(aboutTitle));
   FocusCard();
 }
@@ -122,7 +124,7 @@ void CDictView::BuildSettingsPage() {
   SetCardKind(CardKind::settingsPage);
   card->LoadPageResource(InfoPages::settingsPage);
   SetInputWord(emptyWord());
-  toolBar->SetTitle(UiString(settingsTitle).section('\n', 1, 1));
+  GetToolBar()->SetTitle(UiString(settingsTitle).section('\n', 1, 1));
   FocusCard();
 
   const LyrvaneAppSettings& s = GetAppSettings();
@@ -130,7 +132,7 @@ void CDictView::BuildSettingsPage() {
     card->SetCheckBox(QString::fromLatin1(check.id), s.*check.setting);
   // With no update site there is nothing to check: the setting shows as unavailable.
   const QString updateCheck = QStringLiteral("IDC_CHECK_UPDATE_CHECK");
-  const bool updates = host->HasUpdateSite();
+  const bool updates = GetHost().HasUpdateSite();
   if (!updates) card->SetCheckBox(updateCheck, false);
   card->EnableElement(updateCheck, updates);
   card->SetCheckBox(QStringLiteral("ID_PINNED"), s.IsPinnedWindow);
@@ -150,7 +152,7 @@ void CDictView::RefreshSettingsPage() {
 
 bool CDictView::ShowDictionaryAbout(const StrEx& text) {
   SetCardKind(CardKind::aboutPage);
-  toolBar->SetTitle(GetViewTitle());
+  GetToolBar()->SetTitle(GetViewTitle());
   card->ClearBody();
   StrEx html = GetDictionaryInfoHtml(text);
   // A description is the dictionary maker's HTML.
@@ -186,14 +188,14 @@ void CDictView::ApplySettingsForm(const QString& id, int checked) {
   for (const InfoPages::FormCheck& check : InfoPages::kFormChecks) {
     if (id != QLatin1String(check.id)) continue;
     s.*check.setting = on;
-    if (check.hookSwitch) host->PublishHookSwitches();
+    if (check.hookSwitch) GetHost().PublishHookSwitches();
     if (check.setting == &LyrvaneAppSettings::IsCopyToClipboardEnabled)
       card->EnableElement(QStringLiteral("IDC_COPY_FORMAT_COMBO"), on);
     return;
   }
   if (id == QLatin1String("ID_PINNED")) {
     // The main window pins itself; it is asked only when the page differs from it.
-    if (s.IsPinnedWindow != on) host->ExecuteFrameCommand(kPinCommand);
+    if (s.IsPinnedWindow != on) GetHost().ExecuteFrameCommand(kPinCommand);
   } else if (id == QLatin1String("IDC_COPY_FORMAT_COMBO")) {
     const int index = card->GetSelectIndex(id);
     if (index >= 0 && index < WordListClipboardFormat::unknown)
@@ -208,7 +210,7 @@ void CDictView::ApplySettingsForm(const QString& id, int checked) {
 
 void CDictView::OnPageButton(const QString& id) {
   if (id == QLatin1String("IDC_APP_UPDATE") || id == QLatin1String("IDC_CHECK_APP_UPDATE"))
-    host->ExecuteFrameCommand(kUpdateCommand);
+    GetHost().ExecuteFrameCommand(kUpdateCommand);
 }
 
 StrEx CDictView::DescriptionCard(DictLib::DictInfo& info) {
@@ -260,7 +262,7 @@ void CDictView::SetupInfoCommands() {
       {}, QKeySequence(Qt::Key_F1));
   AddViewCommand(ViewCommand::about, [this] {
     if (cardKind == CardKind::aboutPage) return;
-    host->ShowFromTray();
+    GetHost().ShowFromTray();
     BuildAboutPage();
   });
   AddViewCommand(ViewCommand::settings, [this] {
@@ -286,8 +288,9 @@ void CDictView::SetupInfoCommands() {
   // The font size means nothing to the settings form, the stress display nothing to
   // either page.
   for (int command : {int(ViewCommand::fontLarger), int(ViewCommand::fontSmaller)})
-    router->SetUpdateHandler(command,
-                             [this](CCmdUI& ui) { ui.Enable(cardKind != CardKind::settingsPage); });
+    GetRouter().SetUpdateHandler(
+        command, [this](CCmdUI& ui) { ui.Enable(cardKind != CardKind::settingsPage); });
   for (int command : {int(ViewCommand::accentMark), int(ViewCommand::accentColor)})
-    router->SetUpdateHandler(command, [this](CCmdUI& ui) { ui.Enable(!IsInfoPageKind(cardKind)); });
+    GetRouter().SetUpdateHandler(command,
+                                 [this](CCmdUI& ui) { ui.Enable(!IsInfoPageKind(cardKind)); });
 }
