@@ -39,7 +39,6 @@
 #include "appdata/UserNotices.h"
 #include "controls/DrawUtils.h"
 #include "controls/WordListColumns.h"
-#include "controls/WordListColumns.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/File.h"
 #include "platform/TempDirTesting.h"
