@@ -18,6 +18,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
 #include "controls/ExceptionBoundary.h"
+#include "controls/WordListColumns.h"
 #include "corelib/Shell.h"
 #include "dictlib/settings/IniSettings.h"
 #include "platform/Encoding.h"
@@ -28,6 +29,12 @@ namespace {
 // The version whose rhyme settings the running program still reads as they are.
 const char kRhymeSettingsVersion[] = "3.7.0.0";
 const char16_t kStartupShortcutName[] = u"Lyrvane 3.desktop";
+
+// Texts of the string table.
+enum : unsigned {
+  kError = 142,
+  kNotEnoughMemory = 144,
+};
 
 // How long a start that found the program running tries to reach it.
 constexpr qint64 kHandOverMs = 5000;
@@ -94,7 +101,7 @@ bool CLyrvaneApp::InitInstance(const QStringList& arguments) {
   InstallSignalHandlers();
 
   if (IsMemoryTooLow(AvailableMemory())) {
-    ShowFatalError(QStringLiteral("Недостаточно памяти (<2Мб)"));
+    ShowFatalError(UiString(kNotEnoughMemory));
     return false;
   }
 
@@ -182,7 +189,7 @@ bool CLyrvaneApp::RhymeSettingsOutdated(const char* storedVersion) {
 }
 
 bool CLyrvaneApp::IsMemoryTooLow(long long availableBytes) {
-  return availableBytes >= 0 && availableBytes < 10485760;
+  return availableBytes >= 0 && availableBytes < kMinimumMemory;
 }
 
 long long CLyrvaneApp::AvailableMemory() {
@@ -198,7 +205,7 @@ long long CLyrvaneApp::AvailableMemory() {
 
 void ShowFatalError(const QString& text) {
   QWidget* owner = QApplication::activeWindow();
-  QMessageBox::critical(owner, owner ? QStringLiteral("Ошибка") : QStringLiteral("Lyrvane"), text);
+  QMessageBox::critical(owner, owner ? UiString(kError) : QStringLiteral("Lyrvane"), text);
 }
 
 bool CLyrvaneApp::ActivateRussianKeyboardLayout() {

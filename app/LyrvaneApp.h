@@ -38,7 +38,9 @@ class CLyrvaneApp : public QObject {
   static bool ActivateRussianKeyboardLayout();
   // Rhyme settings written by a version before this one's are reset to their defaults.
   static bool RhymeSettingsOutdated(const char* storedVersion);
-  // Below 10 MB of available memory the program does not start; -1 (unknown) never stops it.
+  // Below kMinimumMemory of available memory the program does not start; -1 (unknown)
+  // never stops it. The message that says so names the same limit.
+  static constexpr long long kMinimumMemory = 10 * 1024 * 1024;
   static bool IsMemoryTooLow(long long availableBytes);
   // The memory the system can give without swapping (MemAvailable); -1 when unknown.
   static long long AvailableMemory();

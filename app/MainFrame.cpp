@@ -27,6 +27,7 @@
 #include "controls/DrawUtils.h"
 #include "controls/ExceptionBoundary.h"
 #include "controls/SuperTooltip.h"
+#include "controls/WordListColumns.h"
 #include "controls/WordText.h"
 #include "dictlib/settings/IniSettings.h"
 #include "platform/Encoding.h"
@@ -36,8 +37,40 @@ using CoreLib::StrEx;
 
 namespace {
 
-// The notice of settings that were not saved (string table).
-constexpr unsigned kSettingsNotSaved = 1778;
+// Texts of the string table.
+enum : unsigned {
+  kNewVersion = 125,
+  kSettingsNotSaved = 1778,
+  kStayOnTop = 2100,
+  kNextDictionary = 2102,
+  kToolBar = 2104,
+  kNoDictionaries = 2106,
+  kMinimize = 2108,
+  kRestore = 2110,
+  kMaximize = 2112,
+  kClose = 2114,
+  kNoDictionaryFiles = 2116,
+  kAboutText = 2118,
+  kAbout = 57664,
+  kExit = 57665,
+  kHideToTray = 57671,
+  kShowFromTray = 57672,
+  kUpdateProgram = 57673,
+  kCheckForUpdates = 57674,
+  kNoUpdates = 57675,
+  kUnpin = 57846,
+  kPin = 57847,
+  kHelp = 129,
+};
+
+// The notice of a newer version, with its number.
+QString NewVersionText(const QString& version) {
+  return UiString(kNewVersion).replace(QLatin1String("%s"), version);
+}
+
+// A menu item's text without its key ("\t" and what follows), for an action that shows
+// its own shortcut.
+QString WithoutKey(const QString& text) { return text.section(QLatin1Char('\t'), 0, 0); }
 
 // The stay-on-top item's images, ours: a pin lying ready to be pushed in (the window is
 // not pinned) and a pin pushed in (it is).
@@ -88,8 +121,7 @@ CMainFrame::CMainFrame(Options options)
   _noDictionaries->setWordWrap(true);
   _noDictionaries->setAlignment(Qt::AlignCenter);
   _noDictionaries->setMargin(16);
-  _noDictionaries->setText(QStringLiteral(
-      "Файлы словарей не найдены.\nПоложите rus_rhymes.dic и другие словари в папку программы."));
+  _noDictionaries->setText(UiString(kNoDictionaryFiles));
   _stack->addWidget(_noDictionaries);
   // The active view's filter panel stands at the left of the views.
   auto* central = new QWidget(this);
@@ -187,11 +219,10 @@ void CMainFrame::SetupCommands() {
       if (!view || !view->OnCommand(id)) h();
     });
   };
-  add(FrameCommand::pin, QStringLiteral("Поверх других окон"), QKeySequence(Qt::CTRL | Qt::Key_T),
-      [this] {
-        GetAppSettings().IsPinnedWindow = !GetAppSettings().IsPinnedWindow;
-        ApplyAlwaysOnTop();
-      });
+  add(FrameCommand::pin, UiString(kStayOnTop), QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
+    GetAppSettings().IsPinnedWindow = !GetAppSettings().IsPinnedWindow;
+    ApplyAlwaysOnTop();
+  });
   r.GetAction(FrameCommand::pin)->setCheckable(true);
   r.SetUpdateHandler(FrameCommand::pin,
                      [](CCmdUI& ui) { ui.SetCheck(GetAppSettings().IsPinnedWindow); });
@@ -203,8 +234,8 @@ void CMainFrame::SetupCommands() {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(mapToGlobal(QPoint(0, 0)));
   });
-  add(FrameCommand::nextDictionary, QStringLiteral("Следующий словарь"),
-      QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { SwitchDictionary(false, true); });
+  add(FrameCommand::nextDictionary, UiString(kNextDictionary), QKeySequence(Qt::CTRL | Qt::Key_Tab),
+      [this] { SwitchDictionary(false, true); });
   add(FrameCommand::nextDictionaryCarry, QString(), QKeySequence(Qt::Key_Tab),
       [this] { SwitchDictionary(true, true); });
   add(FrameCommand::prevDictionaryCarry, QString(), QKeySequence(Qt::SHIFT | Qt::Key_Backtab),
@@ -213,22 +244,20 @@ void CMainFrame::SetupCommands() {
       ->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::Key_Backtab)});
   add(FrameCommand::toggleMaximize, QString(), QKeySequence(Qt::CTRL | Qt::Key_Return),
       [this] { isMaximized() ? showNormal() : showMaximized(); });
-  add(FrameCommand::exit, QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-      [this] { close(); });
+  add(FrameCommand::exit, UiString(kExit), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
   auto toolBarShown = [this] {
     return _toolBar ? !_toolBar->isHidden() : GetAppSettings().IsToolBarShown;
   };
-  add(FrameCommand::toggleToolBar, QStringLiteral("Панель инструментов"), QKeySequence(),
+  add(FrameCommand::toggleToolBar, UiString(kToolBar), QKeySequence(),
       [this, toolBarShown] { ShowToolBar(!toolBarShown()); });
   r.GetAction(FrameCommand::toggleToolBar)->setCheckable(true);
   r.SetUpdateHandler(FrameCommand::toggleToolBar,
                      [toolBarShown](CCmdUI& ui) { ui.SetCheck(toolBarShown()); });
-  add(FrameCommand::about, QStringLiteral("О программе Lyrvane"), QKeySequence(),
-      [this] { ShowAbout(); });
+  add(FrameCommand::about, UiString(kAbout), QKeySequence(), [this] { ShowAbout(); });
   // F1 belongs to the view shown, which opens its about page with the keys table; a second
   // F1 on the frame would make the key ambiguous and then neither would answer.
-  add(FrameCommand::help, QStringLiteral("Справка"), QKeySequence(), [this] { ShowAbout(); });
-  add(FrameCommand::toggleTray, QStringLiteral("Раскрыть"), QKeySequence(), [this] {
+  add(FrameCommand::help, UiString(kHelp), QKeySequence(), [this] { ShowAbout(); });
+  add(FrameCommand::toggleTray, UiString(kShowFromTray), QKeySequence(), [this] {
     if (isVisible() && !isMinimized()) {
       HideToTray();
     } else {
@@ -237,25 +266,24 @@ void CMainFrame::SetupCommands() {
     }
   });
   r.SetUpdateHandler(FrameCommand::toggleTray, [this](CCmdUI& ui) {
-    ui.SetText(isVisible() && !isMinimized() ? QStringLiteral("Свернуть")
-                                             : QStringLiteral("Раскрыть"));
+    ui.SetText(UiString(isVisible() && !isMinimized() ? kHideToTray : kShowFromTray));
   });
-  add(FrameCommand::update, QStringLiteral("Обновить программу..."), QKeySequence(),
+  add(FrameCommand::update, UiString(kUpdateProgram), QKeySequence(),
       [this] { OnUpdateCommand(); });
   r.SetUpdateHandler(FrameCommand::update, [](CCmdUI& ui) {
     LyrvaneAppSettings& s = GetAppSettings();
     if (s.IsNewerAppVersionAvailable()) {
-      ui.SetText(QStringLiteral("Обновить программу..."));
+      ui.SetText(UiString(kUpdateProgram));
       ui.Enable(true);
     } else if (!HasUpdateSite()) {
       // No update site is set: there is nothing to check.
-      ui.SetText(QStringLiteral("Нет обновлений"));
+      ui.SetText(UiString(kNoUpdates));
       ui.Enable(false);
     } else if (s.IsLastCheckOlderThan(DictLib::TimeSpan(0, 0, 15, 0))) {
-      ui.SetText(QStringLiteral("Проверить обновления..."));
+      ui.SetText(UiString(kCheckForUpdates));
       ui.Enable(true);
     } else {
-      ui.SetText(QStringLiteral("Нет обновлений"));
+      ui.SetText(UiString(kNoUpdates));
       ui.Enable(false);
     }
   });
@@ -481,7 +509,7 @@ void CMainFrame::UpdateTrayTip() {
                                 : QStringLiteral("%1 — Lyrvane").arg(name));
   if (_dictionaryButton)
     _dictionaryButton->setText(_views->GetCurrentIndex() >= 0 ? _views->GetCurrentInfo().fullName
-                                                              : QStringLiteral("Нет словарей"));
+                                                              : UiString(kNoDictionaries));
 }
 
 void CMainFrame::ShowDictionaryMenu() {
@@ -510,15 +538,13 @@ void CMainFrame::ApplyAlwaysOnTop() {
   const bool pinned = GetAppSettings().IsPinnedWindow;
   if (QAction* pin = _router->GetAction(FrameCommand::pin)) {
     pin->setChecked(pinned);
-    pin->setText(pinned ? QStringLiteral("Открепить поверх других окон")
-                        : QStringLiteral("Прикрепить поверх других окон"));
+    pin->setText(WithoutKey(UiString(pinned ? kUnpin : kPin)));
     // On the toolbar the pin is an image (its text the tooltip): the narrow window keeps
     // its room for the dictionary's name.
     pin->setIcon(pinImage(pinned));
   }
   if (QAction* item = _router->GetAction(FrameCommand::pinWindowMenu)) {
-    item->setText(pinned ? QStringLiteral("Открепить поверх других окон\tCtrl+T")
-                         : QStringLiteral("Прикрепить поверх других окон\tCtrl+T"));
+    item->setText(UiString(pinned ? kUnpin : kPin));
     item->setIcon(pinImage(pinned));
   }
   if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == pinned) return;
@@ -533,14 +559,12 @@ QMenu* CMainFrame::createPopupMenu() {
   menu->setObjectName(QStringLiteral("windowMenu"));
   menu->addAction(_router->GetAction(FrameCommand::pinWindowMenu));
   menu->addSeparator();
-  connect(menu->addAction(QStringLiteral("Свернуть")), &QAction::triggered, this,
+  connect(menu->addAction(UiString(kMinimize)), &QAction::triggered, this,
           [this] { showMinimized(); });
-  connect(menu->addAction(isMaximized() ? QStringLiteral("Восстановить")
-                                        : QStringLiteral("Развернуть")),
-          &QAction::triggered, this, [this] { _router->Execute(FrameCommand::toggleMaximize); });
+  connect(menu->addAction(UiString(isMaximized() ? kRestore : kMaximize)), &QAction::triggered,
+          this, [this] { _router->Execute(FrameCommand::toggleMaximize); });
   menu->addSeparator();
-  connect(menu->addAction(QStringLiteral("Закрыть\tAlt+F4")), &QAction::triggered, this,
-          [this] { close(); });
+  connect(menu->addAction(UiString(kClose)), &QAction::triggered, this, [this] { close(); });
   return menu;
 }
 
@@ -636,9 +660,7 @@ void CMainFrame::OnUpdateInfo(bool automatic, bool ok, const UpdateInfo& info) {
       s.BalloonUpdateMessage = ToCp1251Text(info.message);
       if (automatic) {
         QString text = FromCp1251(s.BalloonUpdateMessage);
-        if (text.isEmpty())
-          text = QStringLiteral("Вышла новая версия Lyrvane - %1")
-                     .arg(FromCp1251(s.CompareAppVersions()));
+        if (text.isEmpty()) text = NewVersionText(FromCp1251(s.CompareAppVersions()));
         _tray->ShowBalloon(text, QString(), 30);
       }
       if (!automatic) OpenUrl(UpdateRules::PageUrl(FromCp1251(s.UpdateSiteURL), info.page));
@@ -668,8 +690,8 @@ void CMainFrame::OpenUrl(const QUrl& url) {
 QString CMainFrame::UpdateNewsHtml() const {
   LyrvaneAppSettings& s = GetAppSettings();
   if (!s.IsNewerAppVersionAvailable()) return QString();
-  QString html = QStringLiteral("<p><b>Вышла новая версия Lyrvane - %1</b></p>")
-                     .arg(FromCp1251(s.CompareAppVersions()).toHtmlEscaped());
+  QString html = QStringLiteral("<p><b>%1</b></p>")
+                     .arg(NewVersionText(FromCp1251(s.CompareAppVersions())).toHtmlEscaped());
   const QString message = FromCp1251(s.BalloonUpdateMessage);
   if (!message.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(message.toHtmlEscaped());
   const QUrl page =
@@ -685,13 +707,12 @@ void CMainFrame::ShowAbout() {
   auto* box = new QMessageBox(this);
   box->setObjectName(QStringLiteral("aboutBox"));
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowTitle(QStringLiteral("О программе Lyrvane"));
+  box->setWindowTitle(UiString(kAbout));
   box->setTextFormat(Qt::RichText);
   box->setTextInteractionFlags(Qt::TextBrowserInteraction);
-  QString text = QStringLiteral(
-                     "<p><b>Lyrvane</b> %1</p><p>Словари русского языка для поэтов: "
-                     "рифмы, формы слов, синонимы, эпитеты, толкования.</p>")
-                     .arg(FromCp1251(GetAppVersionString()).toHtmlEscaped());
+  QString text = QStringLiteral("<p><b>Lyrvane</b> %1</p><p>%2</p>")
+                     .arg(FromCp1251(GetAppVersionString()).toHtmlEscaped(),
+                          UiString(kAboutText).toHtmlEscaped());
   text += UpdateNewsHtml();
   box->setText(text);
   box->open();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "appdata/AppSettings.h"
+#include "controls/WordListColumns.h"
 #include "corelib/DelimitedList.h"
 #include "corelib/Shell.h"
 #include "platform/Encoding.h"
@@ -23,11 +24,12 @@ bool fileInProgramFolder(const StrEx& name) {
 
 const std::vector<DictViewInfo>& CViewManager::DefaultRows() {
   static const std::vector<DictViewInfo> rows = {
-      {DictType::morphologic, false, "Слова", "Грамматический словарь", 42001, 42101, {}, false},
-      {DictType::explanatory, false, "Толкования", "Толковый словарь", 42004, 42104, {}, false},
-      {DictType::synonyms, false, "Синонимы", "Словарь синонимов", 42002, 42102, {}, false},
-      {DictType::rhymes, false, "Рифмы", "Словарь рифм", 42000, 42100, {}, false},
-      {DictType::epithets, false, "Эпитеты", "Словарь эпитетов", 42003, 42103, {}, false},
+      // Short and full names from the string table.
+      {DictType::morphologic, false, UiString(181), UiString(191), 42001, 42101, {}, false},
+      {DictType::explanatory, false, UiString(184), UiString(194), 42004, 42104, {}, false},
+      {DictType::synonyms, false, UiString(182), UiString(192), 42002, 42102, {}, false},
+      {DictType::rhymes, false, UiString(185), UiString(190), 42000, 42100, {}, false},
+      {DictType::epithets, false, UiString(183), UiString(193), 42003, 42103, {}, false},
   };
   return rows;
 }

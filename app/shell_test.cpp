@@ -38,6 +38,7 @@
 #include "appdata/AppSettings.h"
 #include "appdata/UserNotices.h"
 #include "controls/DrawUtils.h"
+#include "controls/WordListColumns.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/File.h"
 #include "platform/TempDirTesting.h"
@@ -78,6 +79,8 @@ TEST(StartUp, TooLittleMemoryIsTenMegabytes) {
   EXPECT_TRUE(CLyrvaneApp::IsMemoryTooLow(10 * 1024 * 1024 - 1));
   EXPECT_FALSE(CLyrvaneApp::IsMemoryTooLow(10 * 1024 * 1024));
   EXPECT_FALSE(CLyrvaneApp::IsMemoryTooLow(-1));  // unknown: never refuse to start
+  // The message names the limit the check applies.
+  EXPECT_EQ(UiString(144), QString::fromUtf8("Недостаточно памяти (<10Мб)"));
 }
 
 TEST(StartUp, TheAutostartEntryFollowsTheSetting) {

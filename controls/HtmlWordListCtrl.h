@@ -136,14 +136,15 @@ class CHtmlWordListCtrl : public SimpleBrowser, public IWordListCtrl {
   static bool OpenExternalUrl(const QString& url);
 
  signals:
-  void linkActivated(const QString& text, const QString& entryId);  // 300
-  void contextMenuRequested(const QRect& screenRect, int item);     // 303
-  void wordDoubleClicked(int item);                                 // 304
-  void wordLinkClicked(int item, int field);                        // 305
-  void checkboxClicked(const QString& id, int checked);             // 306
-  void buttonClicked(const QString& id);                            // 308
-  void deletePressed();                                             // 311
-  void spacePressed();                                              // 312
+  // What the list tells the view that owns it.
+  void linkActivated(const QString& text, const QString& entryId);
+  void contextMenuRequested(const QRect& screenRect, int item);
+  void wordDoubleClicked(int item);
+  void wordLinkClicked(int item, int field);
+  void checkboxClicked(const QString& id, int checked);
+  void buttonClicked(const QString& id);
+  void deletePressed();
+  void spacePressed();
 
  protected:
   void OnBrowserCreated() override;

@@ -163,13 +163,14 @@ class CWordListCtrl : public QTreeView, public IWordListCtrl, public CImageListC
   static int ReadCapsLock();
 
  signals:
-  void contextMenuRequested(const QRect& screenRect, int item);  // 303
-  void wordDoubleClicked(int item);                              // 304
-  void wordLinkClicked(int item, int field);                     // 305
-  void sortOrderSet(DictLib::SortOrder order, bool ascending);   // 310
-  void deletePressed();                                          // 311
-  void spacePressed();                                           // 312
-  void focusedSelected(int item);                                // 313
+  // What the list tells the view that owns it.
+  void contextMenuRequested(const QRect& screenRect, int item);
+  void wordDoubleClicked(int item);
+  void wordLinkClicked(int item, int field);
+  void sortOrderSet(DictLib::SortOrder order, bool ascending);
+  void deletePressed();
+  void spacePressed();
+  void focusedSelected(int item);
   void groupToggled(int group, bool expanded);
 
  protected:
