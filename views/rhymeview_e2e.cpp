@@ -282,7 +282,8 @@ class RhymeViewE2E : public ::testing::Test {
 }  // namespace
 
 TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 3; }, 10000))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() == CRhymeView::kStartPageKind; }, 10000))
       << "the start card shows while nothing was asked";
   Shot("rhyme_start_card.png");
 
@@ -333,7 +334,8 @@ TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
   Press(Qt::Key_Backspace);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        return !view->IsBusy() && view->GetCardKind() == 7 && view->GetCardList()->GetCount() > 0;
+        return !view->IsBusy() && view->GetCardKind() == CDictView::CardKind::dictionary &&
+               view->GetCardList()->GetCount() > 0;
       },
       30000));
   EXPECT_EQ(InputLetters(), QStringLiteral("кошка"));
@@ -469,8 +471,8 @@ TEST_F(RhymeViewE2E, PickedRhymesMakeAFavouriteThatIsListedAndDeleted) {
 
   // Ctrl+J lists the favourites: the query that has selected words.
   Press(Qt::Key_J, Qt::ControlModifier);
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return view->GetListMode() == CShellView::favoritesList; }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view->GetListMode() == CShellView::ListMode::favorites; }, kStepMs));
   CWordListCtrl* list = view->GetList();
   EXPECT_TRUE(list->isVisible());
   ASSERT_EQ(list->GetCount(), 1);
@@ -613,8 +615,8 @@ TEST_F(RhymeViewE2E, HistoryAndFavouritesSurviveARestart) {
   // The favourite is listed and opens with its selected words.
   view->GetWordEdit()->setFocus();
   Press(Qt::Key_J, Qt::ControlModifier);
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return view->GetListMode() == CShellView::favoritesList; }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view->GetListMode() == CShellView::ListMode::favorites; }, kStepMs));
   ASSERT_EQ(view->GetList()->GetCount(), 1);
   Press(Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor(
@@ -697,7 +699,8 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
   QToolButton* settings = view->GetOptionsBar()->RightToolBar()->ButtonOf(ViewCommand::settings);
   ASSERT_NE(settings, nullptr);
   QTest::mouseClick(settings, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 6; }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view->GetCardKind() == CDictView::CardKind::settingsPage; }, kStepMs));
   ASSERT_TRUE(ControlsTesting::WaitShown(*card));
   ASSERT_TRUE(QTest::qWaitFor([&] { return card->HasFormFields(); }, kStepMs));
   auto focused = [&] {
@@ -731,7 +734,8 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
 
   // The about page's buttons make no form: Tab switches dictionaries there.
   Press(Qt::Key_F1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 5; }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == CDictView::CardKind::aboutPage; },
+                              kStepMs));
   ASSERT_TRUE(ControlsTesting::WaitShown(*card));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return card->FormValues().contains(QStringLiteral("IDC_CHECK_APP_UPDATE")); },
@@ -742,17 +746,20 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
 }
 
 TEST_F(RhymeViewE2E, F1AndTheSettingsPageWhoseChoiceReachesTheIni) {
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 3; }, 10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() == CRhymeView::kStartPageKind; }, 10000));
   view->GetWordEdit()->setFocus();
   Press(Qt::Key_F1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 5; }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == CDictView::CardKind::aboutPage; },
+                              kStepMs));
   ASSERT_TRUE(ControlsTesting::WaitShown(*view->GetCard()));
   EXPECT_TRUE(
       ControlsTesting::Eval(*view->GetCard(), "!!document.querySelector('table.keys_table')")
           .toBool());
   Shot("rhyme_about_page.png");
   Press(Qt::Key_F1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() != 5; }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() != CDictView::CardKind::aboutPage; },
+                              kStepMs));
 
   // The settings button of the options bar opens the form.
   LyrvaneAppSettings& s = GetAppSettings();
@@ -760,7 +767,8 @@ TEST_F(RhymeViewE2E, F1AndTheSettingsPageWhoseChoiceReachesTheIni) {
   QToolButton* settings = view->GetOptionsBar()->RightToolBar()->ButtonOf(ViewCommand::settings);
   ASSERT_NE(settings, nullptr);
   QTest::mouseClick(settings, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 6; }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view->GetCardKind() == CDictView::CardKind::settingsPage; }, kStepMs));
   CHtmlWordListCtrl* card = view->GetCard();
   ASSERT_TRUE(ControlsTesting::WaitShown(*card));
   const QString box = QStringLiteral("document.getElementById('IDC_CTRL_C_C_CHECK')");
