@@ -421,11 +421,15 @@ void CMainFrame::WatchForFrame() {
   // it a while. Once it is there the window is placed so that the frame lies whole on the
   // screen. Only this once: where the user moves it later is theirs.
   if (!_frameCheckPending || _frameWatch.isActive()) return;
-  _frameWatchTime.start();
+  _frameWatchTime.invalidate();
   _frameWatch.start();
 }
 
 void CMainFrame::OnFrameWatch() {
+  // The wait counts from the first look: a start that keeps the program busy for seconds
+  // after the window shows would otherwise spend it all, and leave a frame that came
+  // meanwhile (its title bar off the screen) as it is.
+  if (!_frameWatchTime.isValid()) _frameWatchTime.start();
   if (!isVisible() || !_frameCheckPending || _frameWatchTime.hasExpired(kFrameWaitMs)) {
     // No frame came in time: the window manager draws none, and the window is whole as it is.
     _frameWatch.stop();
