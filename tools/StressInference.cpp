@@ -361,8 +361,15 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
       int r = copyFrom([](const Kind& o, std::size_t) {
         return o.number == 1 && (o.kase == 'g' || o.kase == 'd' || o.kase == 'l');
       });
-      // Where they are all one spelling ("а́рмии", "руки́"), the instrumental has it, or a
-      // nominative with an ending vowel ("а́рмия", "рука́"; "стол" says nothing of "стола́").
+      // Where they are all one spelling ("а́рмии", "руки́", "бы́ли"), a feminine's nominative
+      // without an ending vowel has it ("быль", "ло́шадь": such nouns never move the stress
+      // in the singular, and a wrong record of the instrumental, "былью́", must not spread),
+      // else the instrumental, or a nominative with an ending vowel ("а́рмия", "рука́";
+      // "стол" says nothing of "стола́").
+      if (r < 0 && k.gender == 'f') {
+        const int vowel = _singularVowel(l, texts, stress);
+        if (vowel >= 0) r = indexOfVowel(text, vowel);
+      }
       if (r < 0)
         r = copyFrom([](const Kind& o, std::size_t) { return o.number == 1 && o.kase == 'i'; });
       if (r < 0)
@@ -441,6 +448,38 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
     });
   }
   return -1;
+}
+
+int StressInference::_singularVowel(std::size_t l, const std::vector<std::string>& texts,
+                                    const std::vector<int>& stress) const {
+  const AzLexeme& lexeme = _az.lexemes()[l];
+  const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
+  const Kind& first = _kind[p.tag[0]];
+  const std::size_t suffixStart = _az.formPrefix(lexeme, 0).size() + lexeme.stem.size();
+  auto contested = [&](const std::string& text) {
+    const auto it = _lexemesOfSpelling.find(text);
+    return it != _lexemesOfSpelling.end() && it->second > 1;
+  };
+  if (first.pos != 'N' || first.gender != 'f' || first.number != 1 || first.kase != 'n' ||
+      vowelsIn(std::string_view(texts[0]).substr(suffixStart)) != 0 || contested(texts[0]))
+    return -1;
+  int vowel = -1;
+  if (stress[0] >= 0)
+    vowel = vowelNumber(texts[0], stress[0]);
+  else if (vowelsIn(lexeme.stem) == 1 && _az.formPrefix(lexeme, 0).empty())
+    vowel = 0;
+  // The genitive's own record, on the stem, says otherwise: one of the two is the lexicon's
+  // error ("хо́лодность" beside "холо́дности"), and nothing here tells which.
+  for (std::size_t g = 1; g < texts.size() && vowel >= 0; ++g) {
+    const Kind& k = _kind[p.tag[g]];
+    if (k.number != 1 || k.kase != 'g' || contested(texts[g])) continue;
+    const std::vector<int>* known = _lexicon.find(texts[g]);
+    const std::size_t start = _az.formPrefix(lexeme, g).size() + lexeme.stem.size();
+    if (known && known->size() == 1 && (*known)[0] >= 0 && std::size_t((*known)[0]) < start &&
+        vowelNumber(texts[g], (*known)[0]) != vowel)
+      vowel = -1;
+  }
+  return vowel;
 }
 
 void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
@@ -759,6 +798,23 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       if (stemD >= 0) place(i, stemD, StressSource::pattern);
     } else {
       place(i, -code, StressSource::pattern);
+    }
+  }
+
+  // A feminine whose nominative has no ending vowel stresses its instrumental "-ью" as the
+  // nominative: the ending is never stressed there, and a record of it is wrong ("былью́",
+  // "тка́нью" recorded as "тканью́").
+  if (const int vowel = _singularVowel(l, texts, stress); vowel >= 0) {
+    const std::string instrumental = texts[0] + "\xFE";  // "ю"
+    for (std::size_t i = 0; i < n; ++i) {
+      const Kind& k = _kind[p.tag[i]];
+      if (k.number != 1 || k.kase != 'i' || texts[i] != instrumental ||
+          texts[i].find(kYo) != std::string::npos)
+        continue;
+      const int index = indexOfVowel(texts[i], vowel);
+      if (index < 0 || index == stress[i]) continue;
+      stress[i] = index;
+      source[i] = StressSource::pattern;
     }
   }
 

@@ -173,6 +173,12 @@ class StressInference {
   // singular, the plural imperative from the singular one), as a letter index or -1.
   int _ruleStress(std::size_t l, std::size_t i, const std::vector<std::string>& texts,
                   const std::vector<int>& stress, const std::vector<bool>& shared) const;
+  // The vowel (counted from the word's start) that a feminine's dictionary form without
+  // an ending vowel ("быль", "ло́шадь") gives its whole singular, which such nouns never
+  // move; -1 where it is no such noun, its stress is open or another word's, or the
+  // genitive's own record disagrees.
+  int _singularVowel(std::size_t l, const std::vector<std::string>& texts,
+                     const std::vector<int>& stress) const;
   void _trainModel(Pass& pass, bool skipHeldOutLexemes,
                    const std::vector<std::vector<int>>& stress) const;
   void _predictLexeme(const Pass& pass, std::size_t l, std::vector<int>& stress,

@@ -670,7 +670,8 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
 // reflexive verb as its twin, a verb's feminine past as its root under other prefixes, the
 // plural persons of an irregular verb as each other, a comparative as its own record, a
 // nominative as its end-stressed genitive, a present as its record against the imperative,
-// a first person as its second person's ending; and a verb's erroneous forms are no forms.
+// a first person as its second person's ending, a feminine's oblique singular as its
+// nominative without an ending vowel; and a verb's erroneous forms are no forms.
 TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
   const struct {
     const char *word, *text;
@@ -684,6 +685,8 @@ TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
       {"бояться", "  1л  бою'сь    бои'мся\n"},
       {"сплести", "  1л  сплету'   сплетём\n"},
       {"хотеть", "  2л  хо'чешь, хошь  хоти'те\n"},
+      {"печень", "  рд  пе'чени   "},
+      {"печень", "  тв  пе'ченью  "},
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});

@@ -309,6 +309,36 @@ TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
     EXPECT_EQ(marked(az, s, lexemeOf(az, c.paradigm, c.stem), c.form), c.expected) << c.expected;
 }
 
+TEST(StressInference, AFeminineWithoutAnEndingVowelKeepsItsSingularOnTheStem) {
+  // The lexicon's "былью́" and "лошадью́" are wrong: such a noun stresses its instrumental as
+  // its nominative, and its genitive, dative and locative, spelled as the nominative
+  // plural, follow the nominative, not the instrumental's record. "быль" has no record and
+  // one stem vowel; "ло́шадь" has its own.
+  const TestParadigm soft{{{"ь"_w, "NOUN,inan,femn sing,nomn"},
+                           {"и"_w, "NOUN,inan,femn sing,gent"},
+                           {"и"_w, "NOUN,inan,femn sing,datv"},
+                           {"ь"_w, "NOUN,inan,femn sing,accs"},
+                           {"ью"_w, "NOUN,inan,femn sing,ablt"},
+                           {"и"_w, "NOUN,inan,femn sing,loct"},
+                           {"и"_w, "NOUN,inan,femn plur,nomn"},
+                           {"ям"_w, "NOUN,inan,femn plur,datv"}}};
+  AzTestFiles files = azFiles({soft}, {{0, "был"_w}, {0, "лошад"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"бы'ли"_w, "былью'"_w, "ло'шадь"_w, "лошадью'"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  for (const auto& [stem, expected] :
+       {std::pair{"был"_w, std::vector<std::string>{"бы'ли"_w, "бы'лью"_w}},
+        std::pair{"лошад"_w, std::vector<std::string>{"ло'шади"_w, "ло'шадью"_w}}}) {
+    const std::size_t l = lexemeOf(az, 0, stem);
+    for (std::size_t form : {1, 2, 5, 6}) EXPECT_EQ(marked(az, s, l, form), expected[0]) << form;
+    EXPECT_EQ(marked(az, s, l, 4), expected[1]);
+  }
+}
+
 TEST(StressInference, ARecordGoesToTheLexemeItFits) {
   // "стрелки́" is the plural of "стрело́к"; "стре́лка" keeps its stem stress, in the
   // genitive singular and the nominative plural alike.
