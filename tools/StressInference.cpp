@@ -974,6 +974,50 @@ void StressInference::_predictLexeme(const Pass& pass, std::size_t l, std::vecto
   }
 }
 
+void StressInference::_retractFullVowelPlurals() {
+  const auto& lexemes = _az.lexemes();
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzLexeme& lexeme = lexemes[l];
+    const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
+    const std::string& stem = lexeme.stem;
+    const std::size_t m = stem.size();
+    const Kind& first = _kind[p.tag[0]];
+    if (first.pos != 'N' || first.gender != 'f' || first.number != 1 || first.kase != 'n' ||
+        m < 4 || stem[m - 4] != stem[m - 2] || (stem[m - 4] != kLowerO && stem[m - 4] != kYe) ||
+        (stem[m - 3] != '\xEB' && stem[m - 3] != '\xF0') ||  // л, р
+        !isLowerConsonant(stem[m - 1]))
+      continue;
+    const std::size_t n = _stress[l].size();
+    std::vector<std::string> texts(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexeme, f);
+    // Stressed on the word's last vowel, in its ending.
+    auto onEnding = [&](std::size_t f) {
+      const std::size_t start = _az.formPrefix(lexeme, f).size() + m;
+      return _stress[l][f] >= 0 && std::size_t(_stress[l][f]) >= start &&
+             vowelNumber(texts[f], _stress[l][f]) == vowelsIn(texts[f]) - 1;
+    };
+    bool plural = false;
+    for (std::size_t f = 0; f < n && !plural; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      plural = k.number == 2 && (k.kase == 'd' || k.kase == 'i' || k.kase == 'l') && onEnding(f);
+    }
+    if (!plural || !onEnding(0) || !_az.formPrefix(lexeme, 0).empty()) continue;
+    for (std::size_t f = 0; f < n; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      if (k.number != 2 || (k.kase != 'n' && k.kase != 'a') ||
+          texts[f].find(kYo) != std::string::npos)
+        continue;
+      bool asGenitive = false;
+      for (std::size_t g = 0; g < n && !asGenitive; ++g)
+        asGenitive =
+            texts[g] == texts[f] && _kind[p.tag[g]].number == 1 && _kind[p.tag[g]].kase == 'g';
+      if (!asGenitive) continue;
+      _stress[l][f] = indexOfVowel(texts[f], 0);
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
 void StressInference::_followNonReflexive() {
   const auto& lexemes = _az.lexemes();
   const std::string sya = "\xF1\xFF", s = "\xF1\xFC";  // "ся", "сь"
@@ -1405,6 +1449,7 @@ void StressInference::run() {
         }
   }
 
+  _retractFullVowelPlurals();
   _followNonReflexive();
   _fillOpenForms();
 

@@ -184,6 +184,12 @@ class StressInference {
   void _predictLexeme(const Pass& pass, std::size_t l, std::vector<int>& stress,
                       std::vector<StressSource>& source, bool judge, bool judgedFamiliesOnly) const;
   std::string _family(const std::string& text) const;
+  // A feminine of a full-vowel stem ("-олов", "-ород", "-орон", "-олос", "-еред") stressed on
+  // the ending in the nominative singular and in the dative, instrumental or locative plural
+  // stresses the first vowel of its nominative plural spelled as the genitive singular, as
+  // its accusative singular does ("го́ловы", "бо́роды", "сто́роны" beside "головы́"). Done
+  // after the stem-ending model learnt from the lexemes, which this must not teach.
+  void _retractFullVowelPlurals();
   // A reflexive verb's present, future, imperative, infinitive and participles take the
   // stress of its non-reflexive twin's forms spelled without the particle ("вспо́мнюсь" as
   // "вспо́мню"), where its own records leave them to patterns or guesses.

@@ -671,7 +671,8 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
 // plural persons of an irregular verb as each other, a comparative as its own record, a
 // nominative as its end-stressed genitive, a present as its record against the imperative,
 // a first person as its second person's ending, a feminine's oblique singular as its
-// nominative without an ending vowel; and a verb's erroneous forms are no forms.
+// nominative without an ending vowel, a full-vowel stem's nominative plural on its first
+// vowel; and a verb's erroneous forms are no forms.
 TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
   const struct {
     const char *word, *text;
@@ -687,6 +688,7 @@ TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
       {"хотеть", "  2л  хо'чешь, хошь  хоти'те\n"},
       {"печень", "  рд  пе'чени   "},
       {"печень", "  тв  пе'ченью  "},
+      {"полоса", "  им  полоса'             по'лосы\n"},
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});

@@ -339,6 +339,31 @@ TEST(StressInference, AFeminineWithoutAnEndingVowelKeepsItsSingularOnTheStem) {
   }
 }
 
+TEST(StressInference, AFullVowelStemMovesItsNominativePluralToTheFirstVowel) {
+  // "головы́" is the genitive singular's record; "голова́", "голова́м" say the noun is of
+  // the kind that stresses the first vowel in its nominative plural: "го́ловы". "похвала́"
+  // is stressed alike but is no full-vowel stem, and keeps what the rest gives it.
+  const TestParadigm feminine{{{"а"_w, "NOUN,inan,femn sing,nomn"},
+                               {"ы"_w, "NOUN,inan,femn sing,gent"},
+                               {"у"_w, "NOUN,inan,femn sing,accs"},
+                               {"ы"_w, "NOUN,inan,femn plur,nomn"},
+                               {"", "NOUN,inan,femn plur,gent"},
+                               {"ам"_w, "NOUN,inan,femn plur,datv"}}};
+  AzTestFiles files = azFiles({feminine}, {{0, "голов"_w}, {0, "похвал"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"голова'"_w, "головы'"_w, "голову'"_w, "голова'м"_w,
+                                     "похвала'"_w, "похвалы'"_w, "похвалу'"_w, "похвала'м"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t golova = lexemeOf(az, 0, "голов"_w), pokhvala = lexemeOf(az, 0, "похвал"_w);
+  EXPECT_EQ(marked(az, s, golova, 3), "го'ловы"_w);
+  EXPECT_EQ(marked(az, s, golova, 1), "головы'"_w);
+  EXPECT_NE(marked(az, s, pokhvala, 3), "по'хвалы"_w);
+}
+
 TEST(StressInference, ARecordGoesToTheLexemeItFits) {
   // "стрелки́" is the plural of "стрело́к"; "стре́лка" keeps its stem stress, in the
   // genitive singular and the nominative plural alike.
