@@ -1174,6 +1174,38 @@ void StressInference::_followPastFamily() {
   }
 }
 
+void StressInference::_followParticiplesEnding() {
+  const auto& lexemes = _az.lexemes();
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    if (_az.tags()[p.tag[0]].compare(0, 4, "INFN") != 0) continue;
+    const std::size_t n = _stress[l].size();
+    auto femininePart = [&](std::size_t f, const char* pos) {
+      const std::string& tag = _az.tags()[p.tag[f]];
+      return tag.compare(0, 4, pos) == 0 && tag.find("femn") != std::string::npos &&
+             tag.find("sing") != std::string::npos;
+    };
+    bool onEnding = false;
+    for (std::size_t f = 1; f < n && !onEnding; ++f) {
+      if (!femininePart(f, "PRTS") || (_source[l][f] != StressSource::lexicon)) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      onEnding = text.size() > 2 && text.ends_with("\xF2\xE0") &&  // "-та"
+                 _stress[l][f] == int(text.size()) - 1;
+    }
+    if (!onEnding) continue;
+    for (std::size_t f = 1; f < n; ++f) {
+      if (!femininePart(f, "VERB") || _az.tags()[p.tag[f]].find("past") == std::string::npos)
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      if (!text.ends_with("\xEB\xE0") || text.find(kYo) != std::string::npos ||  // "-ла"
+          _stress[l][f] == int(text.size()) - 1)
+        continue;
+      _stress[l][f] = int(text.size()) - 1;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
 void StressInference::_fillOpenForms() {
   const auto& lexemes = _az.lexemes();
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
@@ -1634,6 +1666,7 @@ void StressInference::run() {
   }
 
   _followPastFamily();
+  _followParticiplesEnding();
 
   // A verb's first person singular keeps its infinitive's side, stem or ending
   // ("плати́ть": плачу́; "сто́ить": сто́ю). A record of a spelling that other lexemes share

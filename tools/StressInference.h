@@ -203,6 +203,10 @@ class StressInference {
   // "нашла́"; "жила́" as "прожила́", "ожила́"), and the form's own record is another word's
   // or missing.
   void _followPastFamily();
+  // A verb whose short passive participle's feminine in "-та" has the lexicon's stress on
+  // its ending stresses the ending of its feminine past too ("взята́": взяла́, "начата́":
+  // начала́), against a record of the stem ("взя́ла").
+  void _followParticiplesEnding();
   bool _heldOutLexeme(std::size_t l) const;
   bool _heldOutWord(std::string_view word) const;
 

@@ -672,7 +672,8 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
 // nominative as its end-stressed genitive, a present as its record against the imperative,
 // a first person as its second person's ending, a feminine's oblique singular as its
 // nominative without an ending vowel, a full-vowel stem's nominative plural on its first
-// vowel; and a verb's erroneous forms are no forms.
+// vowel, a feminine past as its participle's ending; and a verb's erroneous forms are no
+// forms.
 TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
   const struct {
     const char *word, *text;
@@ -689,6 +690,7 @@ TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
       {"печень", "  рд  пе'чени   "},
       {"печень", "  тв  пе'ченью  "},
       {"полоса", "  им  полоса'             по'лосы\n"},
+      {"поднять", "    подня'л  подняла'  подня'ло  подня'ли\n"},
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});

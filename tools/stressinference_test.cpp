@@ -606,6 +606,27 @@ TEST(StressInference, AVerbsPastFollowsItsRootUnderOtherPrefixes) {
   EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "выжи"_w), 2), "вы'жила"_w);
 }
 
+TEST(StressInference, AFemininePastFollowsItsParticiplesEnding) {
+  // The lexicon's verb record "взя́ла" is wrong: its participle "взята́" says the verb
+  // stresses the feminine's ending. "забы́та" says nothing against "забы́ла".
+  const TestParadigm verb{{{"ть"_w, "INFN,perf,tran"},
+                           {"л"_w, "VERB,perf,tran masc,sing,past,indc"},
+                           {"ла"_w, "VERB,perf,tran femn,sing,past,indc"},
+                           {"та"_w, "PRTS,perf,past,pssv femn,sing"}}};
+  AzTestFiles files = azFiles({verb}, {{0, "взя"_w}, {0, "забы"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"взя'ть"_w, "взя'л"_w, "взя'ла"_w, "взята'"_w, "забы'ть"_w,
+                                     "забы'л"_w, "забы'ла"_w, "забы'та"_w});
+  for (const char* w : {"взяла"_w, "забыла"_w}) lexicon.addClass(w, 4);
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "взя"_w), 2), "взяла'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "забы"_w), 2), "забы'ла"_w);
+}
+
 TEST(StressInference, APluralPersonSpelledAsAnImperativeFollowsThePluralPersons) {
   // "хоти́те" and "дади́м" share their spelling with an imperative; their singular
   // persons ("хо́чешь", "дам") stress another vowel than the plural ones do.
