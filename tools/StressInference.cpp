@@ -1718,19 +1718,30 @@ void StressInference::run() {
       }
       if (presentOnEnding || infinitive.compare(0, 2, "\xE2\xFB") == 0) continue;  // "вы"
     }
+    // A guess (a pattern's or the model's) gives way too, toward the ending: "вспоро́ть",
+    // "вспоро́л" say вспорю́, not the guessed вспо́рю beside вспо́рет. Not where another verb
+    // spells the infinitive alike (the aspects of "рассы́пать" and "рассыпа́ть"), nor for a
+    // "вы-" perfective, which keeps its prefix's stress.
+    const auto infinitiveLexemes = _lexemesOfSpelling.find(infinitive);
+    const bool guessesYield =
+        !onStem && infinitive.compare(0, 2, "\xE2\xFB") != 0 &&
+        (infinitiveLexemes == _lexemesOfSpelling.end() || infinitiveLexemes->second <= 1);
+    bool firstOnEnding = false;
     for (std::size_t f = 1; f < _stress[l].size(); ++f) {
       const Kind& k = _kind[p.tag[f]];
-      if (k.pos != 'V' || k.person != 1 || k.number != 1 || k.imperative ||
-          _source[l][f] != StressSource::lexicon)
-        continue;
+      if (k.pos != 'V' || k.person != 1 || k.number != 1 || k.imperative) continue;
+      const bool recorded =
+          _source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo;
       const std::string text = _az.formText(lexemes[l], f);
       const auto others = _lexemesOfSpelling.find(text);
-      if (others == _lexemesOfSpelling.end() || others->second < 2 ||
-          text.find(kYo) != std::string::npos)
+      const bool contested = others != _lexemesOfSpelling.end() && others->second >= 2;
+      if ((recorded && (_source[l][f] != StressSource::lexicon || !contested)) ||
+          (!recorded && !guessesYield) || text.find(kYo) != std::string::npos)
         continue;
       const std::size_t suffix = _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
-      const bool formOnStem = std::size_t(_stress[l][f]) < suffix;
-      if (formOnStem == onStem) continue;
+      const bool formOnStem = _stress[l][f] >= 0 && std::size_t(_stress[l][f]) < suffix;
+      if (!onStem && !formOnStem && _stress[l][f] >= 0) firstOnEnding = true;
+      if (formOnStem == onStem && _stress[l][f] >= 0) continue;
       int index = -1;
       if (onStem) {
         index = indexOfVowel(text, vowelNumber(infinitive, _stress[l][0]));
@@ -1739,7 +1750,24 @@ void StressInference::run() {
         const std::string_view ending = std::string_view(text).substr(suffix);
         if (vowelsIn(ending) != 1) continue;
         index = indexOfVowel(text, vowelsIn(text) - 1);
+        firstOnEnding = true;
       }
+      _stress[l][f] = index;
+      _source[l][f] = StressSource::pattern;
+    }
+    // The imperative in "-и" is stressed as that first person: "вспори́", "вспори́те"
+    // (a guess from a wrong first person gave "вспо́ри").
+    for (std::size_t f = 1; f < _stress[l].size() && firstOnEnding; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      if (k.pos != 'V' || !k.imperative || k.inclusive || _source[l][f] == StressSource::lexicon ||
+          _source[l][f] == StressSource::yo)
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      const bool singular = text.ends_with("\xE8");                           // "-и"
+      const bool plural = text.size() > 3 && text.ends_with("\xE8\xF2\xE5");  // "-ите"
+      if ((!singular && !plural) || text.find(kYo) != std::string::npos) continue;
+      const int index = indexOfVowel(text, vowelsIn(text) - (singular ? 1 : 2));
+      if (index < 0) continue;
       _stress[l][f] = index;
       _source[l][f] = StressSource::pattern;
     }

@@ -672,8 +672,8 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
 // nominative as its end-stressed genitive, a present as its record against the imperative,
 // a first person as its second person's ending, a feminine's oblique singular as its
 // nominative without an ending vowel, a full-vowel stem's nominative plural on its first
-// vowel, a feminine past as its participle's ending; and a verb's erroneous forms are no
-// forms.
+// vowel, a feminine past as its participle's ending, a guessed first person as its
+// infinitive's ending; and a verb's erroneous forms are no forms.
 TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
   const struct {
     const char *word, *text;
@@ -691,6 +691,8 @@ TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
       {"печень", "  тв  пе'ченью  "},
       {"полоса", "  им  полоса'             по'лосы\n"},
       {"поднять", "    подня'л  подняла'  подня'ло  подня'ли\n"},
+      {"пропороть", "  1л  пропорю'    пропо'рем\n"},
+      {"пропороть", "    пропо'рем, пропори'  "},
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});

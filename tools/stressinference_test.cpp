@@ -627,6 +627,33 @@ TEST(StressInference, AFemininePastFollowsItsParticiplesEnding) {
   EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "забы"_w), 2), "забы'ла"_w);
 }
 
+TEST(StressInference, AGuessedFirstPersonAndItsImperativeFollowTheInfinitivesEnding) {
+  // "вспоро́ть", "вспоро́л": the first person and the imperatives stress the ending
+  // (вспорю́, вспори́, вспори́те) beside the recorded stem of "вспо́рет". A stem-stressed
+  // infinitive ("по́роть" here) moves nothing onto the ending.
+  const TestParadigm verb{{{"оть"_w, "INFN,perf,tran"},
+                           {"ол"_w, "VERB,perf,tran masc,sing,past,indc"},
+                           {"ю"_w, "VERB,perf,tran sing,1per,futr,indc"},
+                           {"ет"_w, "VERB,perf,tran sing,3per,futr,indc"},
+                           {"и"_w, "VERB,perf,tran sing,impr,excl"},
+                           {"ите"_w, "VERB,perf,tran plur,impr,excl"}}};
+  AzTestFiles files = azFiles({verb}, {{0, "вспор"_w}, {0, "пор"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon =
+      lexiconOf({"вспоро'ть"_w, "вспоро'л"_w, "вспо'рет"_w, "по'роть"_w, "по'рол"_w, "по'рет"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t vsporot = lexemeOf(az, 0, "вспор"_w), porot = lexemeOf(az, 0, "пор"_w);
+  EXPECT_EQ(marked(az, s, vsporot, 2), "вспорю'"_w);
+  EXPECT_EQ(marked(az, s, vsporot, 4), "вспори'"_w);
+  EXPECT_EQ(marked(az, s, vsporot, 5), "вспори'те"_w);
+  EXPECT_NE(marked(az, s, porot, 2), "порю'"_w);
+  EXPECT_NE(marked(az, s, porot, 4), "пори'"_w);
+}
+
 TEST(StressInference, APluralPersonSpelledAsAnImperativeFollowsThePluralPersons) {
   // "хоти́те" and "дади́м" share their spelling with an imperative; their singular
   // persons ("хо́чешь", "дам") stress another vowel than the plural ones do.
