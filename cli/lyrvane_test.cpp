@@ -673,7 +673,8 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
 // a first person as its second person's ending, a feminine's oblique singular as its
 // nominative without an ending vowel, a full-vowel stem's nominative plural on its first
 // vowel, a feminine past as its participle's ending, a guessed first person as its
-// infinitive's ending; and a verb's erroneous forms are no forms.
+// infinitive's ending, a short feminine as its comparative; and a verb's erroneous forms
+// are no forms.
 TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
   const struct {
     const char *word, *text;
@@ -693,6 +694,7 @@ TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
       {"поднять", "    подня'л  подняла'  подня'ло  подня'ли\n"},
       {"пропороть", "  1л  пропорю'    пропо'рем\n"},
       {"пропороть", "    пропо'рем, пропори'  "},
+      {"смелый", "    смел    смела'  "},
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});

@@ -1580,6 +1580,43 @@ void StressInference::run() {
     }
   }
 
+  // A short feminine nothing decided follows the comparative's own record: "миле́е" says
+  // мила́, "краси́вее" краси́ва (an adjective whose comparative stresses "-е́е" moves the
+  // short feminine's stress onto its ending, one whose comparative keeps the stem keeps
+  // it there too).
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t n = _stress[l].size();
+    int comparativeVowel = -1;
+    bool comparativeOnEnding = false;
+    for (std::size_t f = 0; f < n && comparativeVowel < 0; ++f) {
+      const std::string& tag = _az.tags()[p.tag[f]];
+      if (tag.compare(0, 4, "COMP") != 0 || tag.find("Cmp2") != std::string::npos ||
+          _source[l][f] != StressSource::lexicon)
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      if (text.size() < 3 || !text.ends_with("\xE5\xE5")) continue;  // "-ее"
+      comparativeVowel = vowelNumber(text, _stress[l][f]);
+      comparativeOnEnding = _stress[l][f] == int(text.size()) - 2;
+    }
+    if (comparativeVowel < 0) continue;
+    for (std::size_t f = 0; f < n; ++f) {
+      const std::string& tag = _az.tags()[p.tag[f]];
+      if (tag.compare(0, 4, "ADJS") != 0 || tag.find("femn") == std::string::npos ||
+          _stress[l][f] >= 0)
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      // Not the "-ня" az gives soft adjectives ("си́ний": синя, "домашня"), which are no
+      // words a poet writes.
+      if (text.empty() || text.back() != kLowerA || text.find(kYo) != std::string::npos) continue;
+      const int last = vowelsIn(text) - 1;
+      const int vowel = comparativeOnEnding ? last : comparativeVowel;
+      if (vowel > last || (!comparativeOnEnding && vowel == last)) continue;
+      _stress[l][f] = indexOfVowel(text, vowel);
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+
   // An adverb spelled as a short neuter whose lexicon stress its adjective's pattern
   // refused shares that stress ("протя́жно", "стра́стно").
   {

@@ -716,6 +716,30 @@ TEST(StressInference, AComparativesOrShortFormsOwnRecordStandsAgainstThePattern)
   EXPECT_EQ(marked(az, s, l, 4), "сильне'е"_w);
 }
 
+TEST(StressInference, AnOpenShortFeminineFollowsTheComparativesRecord) {
+  // "миле́е" stresses its "-е́е": мила́; "краси́вее" keeps the stem: краси́ва. The "-ня" of a
+  // soft adjective ("си́ний": синя) is no word and stays open.
+  const TestParadigm adjective{{{"ый"_w, "ADJF,Qual masc,sing,nomn"},
+                                {"", "ADJS,Qual masc,sing"},
+                                {"а"_w, "ADJS,Qual femn,sing"},
+                                {"ее"_w, "COMP,Qual"}}};
+  const TestParadigm soft{{{"ий"_w, "ADJF,Qual masc,sing,nomn"},
+                           {"я"_w, "ADJS,Qual femn,sing"},
+                           {"ее"_w, "COMP,Qual"}}};
+  AzTestFiles files = azFiles({adjective, soft}, {{0, "мил"_w}, {0, "красив"_w}, {1, "син"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon =
+      lexiconOf({"ми'лый"_w, "миле'е"_w, "краси'вый"_w, "краси'вее"_w, "си'ний"_w, "сине'е"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 2), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "мил"_w), 2), "мила'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "красив"_w), 2), "краси'ва"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "син"_w), 1), "");
+}
+
 TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
   // "потолка́" gives "потоло́к"; "угла́" gives nothing ("у́гол" takes its stress back);
   // "лети́т" gives "лети́шь"; "зовёшь" gives "зову́" against the noun's record "зо́ву", and
