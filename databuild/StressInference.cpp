@@ -1320,118 +1320,116 @@ void StressInference::_fillOpenForms() {
   }
 }
 
-void StressInference::run() {
+int StressInference::_classOf(std::size_t l) const {
+  const int c = _classOfTag[_az.paradigms()[_az.lexemes()[l].paradigm].tag[0]];
+  return c >= 0 && c < 11 ? c : 10;
+}
+
+void StressInference::_measureHeldOut() {
   const auto& lexemes = _az.lexemes();
-  _counts = StressCounts();
   auto truthOf = [&](std::size_t l, std::size_t f, std::vector<int>& truth) {
     const std::string text = _az.formText(lexemes[l], f);
     bool fromYo;
     truth = evidenceOf(text, _lexicon.find(text), fromYo);
     return !fromYo && !truth.empty();  // measured on the lexicon's words only
   };
-  auto classOf = [&](std::size_t l) {
-    const int c = _classOfTag[_az.paradigms()[lexemes[l].paradigm].tag[0]];
-    return c >= 0 && c < 11 ? c : 10;
-  };
-
   // Held-out measurement: one spelling in ten is hidden from the evidence, and one
   // lexeme in ten from the counts and the stem-ending model.
-  {
-    _collectEvidence(true);
-    Pass pass;
-    _countPatterns(pass, true);
-    std::vector<std::vector<int>> stress(lexemes.size());
-    std::vector<std::vector<StressSource>> source(lexemes.size());
-    std::vector<int> truth, alt;
-    std::vector<std::string> texts;
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
-      stress[l].assign(n, -1);
-      source[l].assign(n, StressSource::none);
-      if (_heldOutLexeme(l) || _evidence[l].empty()) continue;
-      alt.assign(n, -1);
-      _inferLexeme(pass, l, _evidence[l], stress[l], source[l], alt);
-      texts.resize(n);
-      for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      for (std::size_t f = 0; f < n; ++f) {
-        const std::string& text = texts[f];
-        if (!_heldOutWord(text) || !truthOf(l, f, truth)) continue;
-        // A spelling of forms of different kinds, counted once: right when one of them
-        // has the lexicon's stress.
-        bool first = true, shared = false;
-        for (std::size_t g = 0; g < n; ++g) {
-          if (g == f || texts[g] != text) continue;
-          first = first && g > f;
-          shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
-        }
-        if (shared) {
-          if (!first) continue;
-          ++_counts.sharedHeldOut;
-          bool any = false, right = false;
-          for (std::size_t g = 0; g < n; ++g)
-            if (texts[g] == text && stress[l][g] >= 0) {
-              any = true;
-              right = right || std::count(truth.begin(), truth.end(), stress[l][g]) > 0;
-            }
-          _counts.sharedPredicted += any;
-          _counts.sharedRight += right;
-          continue;
-        }
-        ++_counts.patternHeldOut;
-        if (stress[l][f] < 0) continue;
-        ++_counts.patternPredicted;
-        _counts.patternRight += std::count(truth.begin(), truth.end(), stress[l][f]) > 0;
-      }
-    }
-    _trainModel(pass, true, stress);
-    _collectEvidence(false);
-    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> families;
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      if (!_heldOutLexeme(l) || _evidence[l].empty()) continue;
-      std::vector<int> predicted(stress[l].size(), -1);
-      std::vector<StressSource> from(stress[l].size(), StressSource::none);
-      _predictLexeme(pass, l, predicted, from, false, false);
-      const int c = classOf(l);
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      texts.resize(predicted.size());
-      for (std::size_t f = 0; f < predicted.size(); ++f) texts[f] = _az.formText(lexemes[l], f);
-      for (std::size_t f = 0; f < predicted.size(); ++f) {
-        if (predicted[f] < 0 || !truthOf(l, f, truth)) continue;
-        // The lexicon's one stress of a spelling shared by forms of different kinds is
-        // no truth for each of them.
-        bool shared = false;
-        for (std::size_t g = 0; g < predicted.size() && !shared; ++g)
-          shared = g != f && texts[g] == texts[f] &&
-                   _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
-        if (shared) continue;
-        const bool right = std::count(truth.begin(), truth.end(), predicted[f]) > 0;
-        ++_counts.modelPredicted[std::size_t(c)];
-        _counts.modelRight[std::size_t(c)] += right;
-        auto& family = families[_family(_az.formText(lexemes[l], f))];
-        ++family.first;
-        family.second += right;
-      }
-    }
-    // A family of endings measured on enough forms is judged on its own: a class
-    // average hides the families where the model errs ("-ико́й").
-    _familyUsed.clear();
-    for (const auto& [family, counts] : families) {
-      if (counts.first < std::size_t(_settings.familyMinForms)) continue;
-      const bool used = double(counts.second) >= _settings.requiredAccuracy * double(counts.first);
-      _familyUsed[family] = used;
-      ++_counts.familiesMeasured;
-      _counts.familiesUsed += used;
-    }
-    for (std::size_t c = 0; c < 11; ++c)
-      _counts.modelEnabled[c] =
-          _counts.modelPredicted[c] >= std::size_t(_settings.minHeldOutForms) &&
-          double(_counts.modelRight[c]) >=
-              _settings.requiredAccuracy * double(_counts.modelPredicted[c]);
-  }
-
-  // The real pass, on all the evidence.
+  _collectEvidence(true);
   Pass pass;
+  _countPatterns(pass, true);
+  std::vector<std::vector<int>> stress(lexemes.size());
+  std::vector<std::vector<StressSource>> source(lexemes.size());
+  std::vector<int> truth, alt;
+  std::vector<std::string> texts;
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
+    stress[l].assign(n, -1);
+    source[l].assign(n, StressSource::none);
+    if (_heldOutLexeme(l) || _evidence[l].empty()) continue;
+    alt.assign(n, -1);
+    _inferLexeme(pass, l, _evidence[l], stress[l], source[l], alt);
+    texts.resize(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    for (std::size_t f = 0; f < n; ++f) {
+      const std::string& text = texts[f];
+      if (!_heldOutWord(text) || !truthOf(l, f, truth)) continue;
+      // A spelling of forms of different kinds, counted once: right when one of them
+      // has the lexicon's stress.
+      bool first = true, shared = false;
+      for (std::size_t g = 0; g < n; ++g) {
+        if (g == f || texts[g] != text) continue;
+        first = first && g > f;
+        shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+      }
+      if (shared) {
+        if (!first) continue;
+        ++_counts.sharedHeldOut;
+        bool any = false, right = false;
+        for (std::size_t g = 0; g < n; ++g)
+          if (texts[g] == text && stress[l][g] >= 0) {
+            any = true;
+            right = right || std::count(truth.begin(), truth.end(), stress[l][g]) > 0;
+          }
+        _counts.sharedPredicted += any;
+        _counts.sharedRight += right;
+        continue;
+      }
+      ++_counts.patternHeldOut;
+      if (stress[l][f] < 0) continue;
+      ++_counts.patternPredicted;
+      _counts.patternRight += std::count(truth.begin(), truth.end(), stress[l][f]) > 0;
+    }
+  }
+  _trainModel(pass, true, stress);
+  _collectEvidence(false);
+  std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> families;
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    if (!_heldOutLexeme(l) || _evidence[l].empty()) continue;
+    std::vector<int> predicted(stress[l].size(), -1);
+    std::vector<StressSource> from(stress[l].size(), StressSource::none);
+    _predictLexeme(pass, l, predicted, from, false, false);
+    const int c = _classOf(l);
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    texts.resize(predicted.size());
+    for (std::size_t f = 0; f < predicted.size(); ++f) texts[f] = _az.formText(lexemes[l], f);
+    for (std::size_t f = 0; f < predicted.size(); ++f) {
+      if (predicted[f] < 0 || !truthOf(l, f, truth)) continue;
+      // The lexicon's one stress of a spelling shared by forms of different kinds is
+      // no truth for each of them.
+      bool shared = false;
+      for (std::size_t g = 0; g < predicted.size() && !shared; ++g)
+        shared = g != f && texts[g] == texts[f] &&
+                 _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+      if (shared) continue;
+      const bool right = std::count(truth.begin(), truth.end(), predicted[f]) > 0;
+      ++_counts.modelPredicted[std::size_t(c)];
+      _counts.modelRight[std::size_t(c)] += right;
+      auto& family = families[_family(_az.formText(lexemes[l], f))];
+      ++family.first;
+      family.second += right;
+    }
+  }
+  // A family of endings measured on enough forms is judged on its own: a class
+  // average hides the families where the model errs ("-ико́й").
+  _familyUsed.clear();
+  for (const auto& [family, counts] : families) {
+    if (counts.first < std::size_t(_settings.familyMinForms)) continue;
+    const bool used = double(counts.second) >= _settings.requiredAccuracy * double(counts.first);
+    _familyUsed[family] = used;
+    ++_counts.familiesMeasured;
+    _counts.familiesUsed += used;
+  }
+  for (std::size_t c = 0; c < 11; ++c)
+    _counts.modelEnabled[c] = _counts.modelPredicted[c] >= std::size_t(_settings.minHeldOutForms) &&
+                              double(_counts.modelRight[c]) >=
+                                  _settings.requiredAccuracy * double(_counts.modelPredicted[c]);
+}
+
+void StressInference::_inferFromEvidence(Pass& pass) {
+  const auto& lexemes = _az.lexemes();
+  // The real pass, on all the evidence.
   _countPatterns(pass, false);
   // Which lexicon stresses fit the pattern of some lexeme of their spelling: one that
   // fits none is no reason to refuse it anywhere.
@@ -1462,6 +1460,10 @@ void StressInference::run() {
     ++_counts.lexemesWithEvidence;
     _inferLexeme(pass, l, _evidence[l], _stress[l], _source[l], _alt[l]);
   }
+}
+
+void StressInference::_fillFromModel(Pass& pass) {
+  const auto& lexemes = _az.lexemes();
   _trainModel(pass, false, _stress);
   // The stem-ending model fills what the evidence left open, in the classes where it
   // measured right.
@@ -1470,7 +1472,7 @@ void StressInference::run() {
   // ("апофиго́й" beside an unstressed "апофига"), where a stem stress holds through.
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     _predictLexeme(pass, l, _stress[l], _source[l], true,
-                   !_counts.modelEnabled[std::size_t(classOf(l))]);
+                   !_counts.modelEnabled[std::size_t(_classOf(l))]);
     if (!_stress[l].empty() && _stress[l][0] < 0)
       for (std::size_t f = 0; f < _stress[l].size(); ++f)
         if (_source[l][f] == StressSource::model &&
@@ -1480,11 +1482,10 @@ void StressInference::run() {
           _source[l][f] = StressSource::none;
         }
   }
+}
 
-  _retractFullVowelPlurals();
-  _followNonReflexive();
-  _fillOpenForms();
-
+void StressInference::_keepDeclensionStress() {
+  const auto& lexemes = _az.lexemes();
   // The full forms of an adjective, and of each participle, keep the stress on one
   // vowel through their declension: where the decided forms of such a declension agree,
   // the others follow them.
@@ -1512,7 +1513,10 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+}
 
+void StressInference::_followShortForms() {
+  const auto& lexemes = _az.lexemes();
   // The short forms of an adjective, where its patterns left them open or where they
   // contradict what the short forms themselves fix:
   // - a masculine stressed on the vowel it inserts before its last consonant ("темё́н",
@@ -1579,7 +1583,10 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+}
 
+void StressInference::_followComparatives() {
+  const auto& lexemes = _az.lexemes();
   // A short feminine nothing decided follows the comparative's own record: "миле́е" says
   // мила́, "краси́вее" краси́ва (an adjective whose comparative stresses "-е́е" moves the
   // short feminine's stress onto its ending, one whose comparative keeps the stem keeps
@@ -1616,63 +1623,68 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+}
 
+void StressInference::_followRefusedNeuters() {
+  const auto& lexemes = _az.lexemes();
   // An adverb spelled as a short neuter whose lexicon stress its adjective's pattern
   // refused shares that stress ("протя́жно", "стра́стно").
-  {
-    std::unordered_map<std::string, int> refused;
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-        if (_source[l][f] != StressSource::pattern ||
-            _az.tags()[p.tag[f]].compare(0, 4, "ADJS") != 0 || _kind[p.tag[f]].gender != 'n')
-          continue;
-        const std::string text = _az.formText(lexemes[l], f);
-        const std::vector<int>* known = _lexicon.find(text);
-        if (known && std::count(known->begin(), known->end(), _stress[l][f]) == 0)
-          refused.emplace(text, _stress[l][f]);
-      }
-    }
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      if (_stress[l].size() != 1 || _source[l][0] != StressSource::lexicon ||
-          _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+  std::unordered_map<std::string, int> refused;
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (_source[l][f] != StressSource::pattern ||
+          _az.tags()[p.tag[f]].compare(0, 4, "ADJS") != 0 || _kind[p.tag[f]].gender != 'n')
         continue;
-      const auto it = refused.find(_az.formText(lexemes[l], 0));
-      if (it == refused.end()) continue;
-      _stress[l][0] = it->second;
-      _source[l][0] = StressSource::pattern;
+      const std::string text = _az.formText(lexemes[l], f);
+      const std::vector<int>* known = _lexicon.find(text);
+      if (known && std::count(known->begin(), known->end(), _stress[l][f]) == 0)
+        refused.emplace(text, _stress[l][f]);
     }
   }
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    if (_stress[l].size() != 1 || _source[l][0] != StressSource::lexicon ||
+        _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+      continue;
+    const auto it = refused.find(_az.formText(lexemes[l], 0));
+    if (it == refused.end()) continue;
+    _stress[l][0] = it->second;
+    _source[l][0] = StressSource::pattern;
+  }
+}
 
+void StressInference::_followShortNeuters() {
+  const auto& lexemes = _az.lexemes();
   // An adverb nothing stresses takes the stress of the short neuter spelled as it, where
   // the adjectives of that spelling agree on one ("убо́го", "темно́"): the adverb is made
   // of the neuter; where the two part ("высоко́" beside "высо́ко"), the lexicon has both.
-  {
-    std::unordered_map<std::string, int> neuter;  // spelling -> stress, -1 disagreeing
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-        const std::string& tag = _az.tags()[p.tag[f]];
-        if (_stress[l][f] < 0 || tag.compare(0, 4, "ADJS") != 0 ||
-            tag.find("neut") == std::string::npos)
-          continue;
-        const auto [it, added] = neuter.emplace(_az.formText(lexemes[l], f), _stress[l][f]);
-        if (!added && it->second != _stress[l][f]) it->second = -1;
-      }
-    }
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      if (_stress[l].size() != 1 || _stress[l][0] >= 0 ||
-          _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+  std::unordered_map<std::string, int> neuter;  // spelling -> stress, -1 disagreeing
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      const std::string& tag = _az.tags()[p.tag[f]];
+      if (_stress[l][f] < 0 || tag.compare(0, 4, "ADJS") != 0 ||
+          tag.find("neut") == std::string::npos)
         continue;
-      const auto it = neuter.find(_az.formText(lexemes[l], 0));
-      if (it == neuter.end() || it->second < 0) continue;
-      _stress[l][0] = it->second;
-      _source[l][0] = StressSource::pattern;
+      const auto [it, added] = neuter.emplace(_az.formText(lexemes[l], f), _stress[l][f]);
+      if (!added && it->second != _stress[l][f]) it->second = -1;
     }
   }
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    if (_stress[l].size() != 1 || _stress[l][0] >= 0 ||
+        _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+      continue;
+    const auto it = neuter.find(_az.formText(lexemes[l], 0));
+    if (it == neuter.end() || it->second < 0) continue;
+    _stress[l][0] = it->second;
+    _source[l][0] = StressSource::pattern;
+  }
+}
 
+void StressInference::_stressVyPrefix() {
+  const auto& lexemes = _az.lexemes();
   // A perfective verb with the prefix "вы" stresses it in every form ("вы́яснюсь",
   // "вы́пиленная"), whatever a pattern or the model said; so does a masculine noun made
   // of the prefix and a root of one syllable ("вы́дел", "вы́кат", "вы́ход") where the
@@ -1701,10 +1713,10 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+}
 
-  _followPastFamily();
-  _followParticiplesEnding();
-
+void StressInference::_keepInfinitivesSide() {
+  const auto& lexemes = _az.lexemes();
   // A verb's first person singular keeps its infinitive's side, stem or ending
   // ("плати́ть": плачу́; "сто́ить": сто́ю). A record of a spelling that other lexemes share
   // and that says otherwise is another verb's ("пла́чу" of "пла́кать", "стою́" of
@@ -1809,11 +1821,14 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+}
 
+void StressInference::_stressOneVowel() {
+  const auto& lexemes = _az.lexemes();
   // A form of one vowel is stressed on it ("прочь", "мгла"), a syntactic word's
   // excepted (a preposition or particle leans on its neighbour).
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    if (classOf(l) == 9) continue;
+    if (_classOf(l) == 9) continue;
     for (std::size_t f = 0; f < _stress[l].size(); ++f) {
       if (_stress[l][f] >= 0) continue;
       const std::string text = _az.formText(lexemes[l], f);
@@ -1822,7 +1837,10 @@ void StressInference::run() {
       _source[l][f] = StressSource::vowel;
     }
   }
+}
 
+void StressInference::_countResults() {
+  const auto& lexemes = _az.lexemes();
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     std::size_t stressed = 0;
     for (std::size_t f = 0; f < _stress[l].size(); ++f) {
@@ -1836,6 +1854,28 @@ void StressInference::run() {
     else if (stressed > 0)
       ++_counts.partlyStressed;
   }
+}
+
+void StressInference::run() {
+  _counts = StressCounts();
+  _measureHeldOut();
+  Pass pass;
+  _inferFromEvidence(pass);
+  _fillFromModel(pass);
+  _retractFullVowelPlurals();
+  _followNonReflexive();
+  _fillOpenForms();
+  _keepDeclensionStress();
+  _followShortForms();
+  _followComparatives();
+  _followRefusedNeuters();
+  _followShortNeuters();
+  _stressVyPrefix();
+  _followPastFamily();
+  _followParticiplesEnding();
+  _keepInfinitivesSide();
+  _stressOneVowel();
+  _countResults();
   _evidence.clear();
   _evidence.shrink_to_fit();
 }

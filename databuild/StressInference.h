@@ -207,6 +207,34 @@ class StressInference {
   // its ending stresses the ending of its feminine past too ("взята́": взяла́, "начата́":
   // начала́), against a record of the stem ("взя́ла").
   void _followParticiplesEnding();
+  // The steps of run(), in their order.
+  // Measures the patterns and the stem-ending model on held-out lexicon words, and decides
+  // the classes and families of endings where the model may be used.
+  void _measureHeldOut();
+  // Counts the patterns on all the evidence and stresses every lexeme that has some.
+  void _inferFromEvidence(Pass& pass);
+  // Trains the stem-ending model on the stresses found and fills what they left open.
+  void _fillFromModel(Pass& pass);
+  // The full forms of an adjective and of each participle keep one stressed vowel.
+  void _keepDeclensionStress();
+  // The short forms of an adjective follow each other ("темё́н": темно́; "убо́ги": убо́го).
+  void _followShortForms();
+  // An open short feminine follows the comparative's record ("миле́е": мила́).
+  void _followComparatives();
+  // An adverb shares the stress its short neuter's record was refused for ("протя́жно").
+  void _followRefusedNeuters();
+  // An adverb nothing stressed takes its short neuter's stress ("убо́го", "темно́").
+  void _followShortNeuters();
+  // A "вы-" perfective, and a masculine noun of "вы" and one syllable, stress the prefix.
+  void _stressVyPrefix();
+  // A verb's first person singular keeps its infinitive's side ("плати́ть": плачу́).
+  void _keepInfinitivesSide();
+  // A form of one vowel is stressed on it ("прочь", "мгла").
+  void _stressOneVowel();
+  // The counts of the result by source and by lexeme.
+  void _countResults();
+  // The part-of-speech class (0..10) of lexeme l.
+  int _classOf(std::size_t l) const;
   bool _heldOutLexeme(std::size_t l) const;
   bool _heldOutWord(std::string_view word) const;
 
