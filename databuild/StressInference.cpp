@@ -482,34 +482,131 @@ int StressInference::_singularVowel(std::size_t l, const std::vector<std::string
   return vowel;
 }
 
-void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
-                                   const std::vector<Evidence>& given, std::vector<int>& stress,
-                                   std::vector<StressSource>& source, std::vector<int>& alt) const {
-  const AzLexeme& lexeme = _az.lexemes()[l];
-  const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
-  const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
-  const int stemVowels = vowelsIn(lexeme.stem);
-  std::vector<std::string> texts(n);
-  std::vector<std::size_t> suffixStarts(n);
-  std::vector<bool> shared(n, false);
-  for (std::size_t i = 0; i < n; ++i) {
-    texts[i] = _az.formText(lexeme, i);
-    suffixStarts[i] = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
-  }
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t g = 0; g < n && !shared[i]; ++g)
-      shared[i] = g != i && texts[g] == texts[i] &&
-                  _kind[p.tag[g]].splitKey() != _kind[p.tag[i]].splitKey();
-  for (const Evidence& e : given)
-    if (e.yo) shared[e.form] = false;  // "ё" decides whatever the spelling stands for
+// The state of one lexeme while _inferLexeme stresses it.
+struct StressInference::LexemeWork {
+  LexemeWork(std::size_t l, const AzLexeme& lexeme, const AzParadigm& p, std::size_t n,
+             const std::vector<Evidence>& given, std::vector<int>& stress,
+             std::vector<StressSource>& source, std::vector<int>& alt)
+      : l(l),
+        lexeme(lexeme),
+        p(p),
+        n(n),
+        stemVowels(vowelsIn(lexeme.stem)),
+        texts(n),
+        suffixStarts(n),
+        shared(n, false),
+        evidence(given),
+        stemOnly(n, false),
+        stress(stress),
+        source(source),
+        alt(alt) {}
+  std::size_t l;
+  const AzLexeme& lexeme;
+  const AzParadigm& p;
+  std::size_t n;
+  int stemVowels;
+  std::vector<std::string> texts;
+  std::vector<std::size_t> suffixStarts;
+  std::vector<bool> shared;  // spellings standing for forms of different kinds
+  std::vector<Evidence> evidence;
+  int homographIndex = -1;  // the dictionary form's second reading, if any
+  // The lexeme's stem vowel (d), and how many spellings say so and otherwise.
+  int stemD = -1, stemForms = 0, otherStemForms = 0;
+  std::vector<std::pair<int, int>> single;  // forms with one evidence value: form, d
+  std::vector<bool> stemOnly;               // forms whose ending cannot be stressed
+  std::vector<int>& stress;
+  std::vector<StressSource>& source;
+  std::vector<int>& alt;
+};
 
+bool StressInference::_contestedSpelling(const std::string& text) const {
+  const auto it = _lexemesOfSpelling.find(text);
+  return it != _lexemesOfSpelling.end() && it->second > 1;
+}
+
+// What the patterns say about form i from the lexeme's forms spelled otherwise: the
+// outcome most confident votes give; a tie decides nothing. A vote is confident when
+// its commonest outcome has the required share. `support` and `against` count the
+// votes for the outcome and for others.
+int StressInference::_predict(const Pass& pass, const LexemeWork& w, std::size_t i, int& support,
+                              int& against, bool uncontestedOnly) const {
+  const auto& texts = w.texts;
+  const auto& single = w.single;
+  const auto& p = w.p;
+  const auto& lexeme = w.lexeme;
+  int votes[16] = {};
+  for (const auto& [j, dj] : single) {
+    if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
+    if (uncontestedOnly && _contestedSpelling(texts[std::size_t(j)])) continue;
+    // Nor may an imperative refute a finite form's record: its own stress may lean on
+    // its stem where the present's ending is stressed ("бо́йся" beside "бою́сь").
+    if (uncontestedOnly && _kind[p.tag[std::size_t(j)]].imperative && _kind[p.tag[i]].pos == 'V' &&
+        !_kind[p.tag[i]].imperative)
+      continue;
+    const int cj = codeOf(dj);
+    if (cj == kNoCode) continue;
+    int top;
+    std::uint32_t topCount;
+    const std::uint64_t c1 =
+        (((std::uint64_t(lexeme.paradigm) << 8 | std::uint64_t(j)) << 4 | std::uint64_t(cj)) << 8) |
+        std::uint64_t(i);
+    std::uint32_t total = pass.pairs.lookup(c1, 4, top, topCount);
+    if (total < std::uint32_t(_settings.paradigmSupport)) {
+      const std::uint64_t c2 =
+          ((((std::uint64_t(p.tag[std::size_t(j)]) << 14 | p.suffix[std::size_t(j)]) << 4 |
+             std::uint64_t(cj))
+                << 13 |
+            p.tag[i])
+           << 14) |
+          p.suffix[i];
+      total = pass.shared.lookup(c2, 4, top, topCount);
+      if (total < std::uint32_t(_settings.sharedSupport)) continue;
+    }
+    if (topCount >= _settings.patternShare * total) ++votes[top];
+  }
+  int best = kNoCode, bestVotes = 0, all = 0;
+  bool tie = false;
+  for (int c = 0; c < 16; ++c) {
+    all += votes[c];
+    if (votes[c] > bestVotes) {
+      best = c;
+      bestVotes = votes[c];
+      tie = false;
+    } else if (votes[c] > 0 && votes[c] == bestVotes) {
+      tie = true;
+    }
+  }
+  support = bestVotes;
+  against = all - bestVotes;
+  return tie ? kNoCode : best;
+}
+
+bool StressInference::_onEnding(const LexemeWork& w, std::size_t i, int index) const {
+  return w.stemOnly[i] && dOf(w.texts[i], index, w.suffixStarts[i]) < 0;
+}
+
+bool StressInference::_place(LexemeWork& w, std::size_t i, int d, StressSource from) const {
+  if (d < 0 && w.stemOnly[i]) return false;
+  const int index = indexOf(w.texts[i], d, w.suffixStarts[i]);
+  const std::size_t yo = w.texts[i].rfind(kYo);
+  if (index < 0 || (yo != std::string::npos && std::size_t(index) < yo)) return false;
+  w.stress[i] = index;
+  w.source[i] = from;
+  return true;
+}
+
+void StressInference::_findTwoNouns(LexemeWork& w, const std::vector<Evidence>& given) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& evidence = w.evidence;
+  auto& homographIndex = w.homographIndex;
+  const auto n = w.n;
+  const auto& p = w.p;
+  const Kind& first = _kind[w.p.tag[0]];
   // Two nouns of one paradigm and stem ("за́мок", "замо́к"; "му́ка", "мука́"): the lexicon
   // stresses the dictionary form against every other spelling of the lexeme, which agree
   // among themselves. The dictionary form takes their reading, and the lexicon's is kept
   // as a second one (through the whole lexeme when it is a stem stress).
-  std::vector<Evidence> evidence = given;
-  int homographIndex = -1;
-  const Kind& first = _kind[p.tag[0]];
   if (first.pos == 'N' && first.number == 1 && first.kase == 'n' && n > 1) {
     int d0 = 0, found0 = 0, others = 0, otherD = 0;
     int singulars = 0, singularD = 0;  // the same for the other singular spellings
@@ -566,10 +663,17 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
           evidence.push_back({std::uint8_t(i), std::int8_t(expected), false, false});
     }
   }
+}
 
+void StressInference::_findStemVowel(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& evidence = w.evidence;
+  auto& stemD = w.stemD;
+  auto& stemForms = w.stemForms;
+  auto& otherStemForms = w.otherStemForms;
+  const auto stemVowels = w.stemVowels;
   // The lexeme's stem vowel: the commonest of its stem-stressed evidence, and how many
   // spellings say so.
-  int stemD = -1, stemForms = 0, otherStemForms = 0;
   {
     std::vector<std::pair<int, int>> counts;  // d, spellings
     for (std::size_t k = 0; k < evidence.size(); ++k) {
@@ -596,78 +700,16 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     if (stemD < 0 && stemVowels == 1) stemD = 0;
     if (stemD >= stemVowels) stemD = -1;
   }
+}
 
-  auto single = singleEvidence(evidence, _settings.maxEvidencePairs);
-  // What the patterns say about form i from the lexeme's forms spelled otherwise: the
-  // outcome most confident votes give; a tie decides nothing. A vote is confident when
-  // its commonest outcome has the required share. `support` and `against` count the
-  // votes for the outcome and for others.
-  auto contestedSpelling = [&](const std::string& text) {
-    const auto it = _lexemesOfSpelling.find(text);
-    return it != _lexemesOfSpelling.end() && it->second > 1;
-  };
-  auto predict = [&](std::size_t i, int& support, int& against, bool uncontestedOnly = false) {
-    int votes[16] = {};
-    for (const auto& [j, dj] : single) {
-      if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
-      if (uncontestedOnly && contestedSpelling(texts[std::size_t(j)])) continue;
-      // Nor may an imperative refute a finite form's record: its own stress may lean on
-      // its stem where the present's ending is stressed ("бо́йся" beside "бою́сь").
-      if (uncontestedOnly && _kind[p.tag[std::size_t(j)]].imperative &&
-          _kind[p.tag[i]].pos == 'V' && !_kind[p.tag[i]].imperative)
-        continue;
-      const int cj = codeOf(dj);
-      if (cj == kNoCode) continue;
-      int top;
-      std::uint32_t topCount;
-      const std::uint64_t c1 =
-          (((std::uint64_t(lexeme.paradigm) << 8 | std::uint64_t(j)) << 4 | std::uint64_t(cj))
-           << 8) |
-          std::uint64_t(i);
-      std::uint32_t total = pass.pairs.lookup(c1, 4, top, topCount);
-      if (total < std::uint32_t(_settings.paradigmSupport)) {
-        const std::uint64_t c2 =
-            ((((std::uint64_t(p.tag[std::size_t(j)]) << 14 | p.suffix[std::size_t(j)]) << 4 |
-               std::uint64_t(cj))
-                  << 13 |
-              p.tag[i])
-             << 14) |
-            p.suffix[i];
-        total = pass.shared.lookup(c2, 4, top, topCount);
-        if (total < std::uint32_t(_settings.sharedSupport)) continue;
-      }
-      if (topCount >= _settings.patternShare * total) ++votes[top];
-    }
-    int best = kNoCode, bestVotes = 0, all = 0;
-    bool tie = false;
-    for (int c = 0; c < 16; ++c) {
-      all += votes[c];
-      if (votes[c] > bestVotes) {
-        best = c;
-        bestVotes = votes[c];
-        tie = false;
-      } else if (votes[c] > 0 && votes[c] == bestVotes) {
-        tie = true;
-      }
-    }
-    support = bestVotes;
-    against = all - bestVotes;
-    return tie ? kNoCode : best;
-  };
-  std::vector<bool> stemOnly(n, false);  // forms whose ending cannot be stressed
-  auto onEnding = [&](std::size_t i, int index) {
-    return stemOnly[i] && dOf(texts[i], index, suffixStarts[i]) < 0;
-  };
-  auto place = [&](std::size_t i, int d, StressSource from) {
-    if (d < 0 && stemOnly[i]) return false;
-    const int index = indexOf(texts[i], d, suffixStarts[i]);
-    const std::size_t yo = texts[i].rfind(kYo);
-    if (index < 0 || (yo != std::string::npos && std::size_t(index) < yo)) return false;
-    stress[i] = index;
-    source[i] = from;
-    return true;
-  };
-
+void StressInference::_stressAdjectiveOj(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& evidence = w.evidence;
+  auto& stress = w.stress;
+  auto& source = w.source;
+  const auto n = w.n;
+  const auto& p = w.p;
   // An adjective's "-ой" is stressed ("голубо́й", "дорого́й"), so is a noun's declined
   // as one ("рулево́й", "-ого"), and so is every form spelled as it.
   for (std::size_t i = 0; i < n; ++i) {
@@ -703,7 +745,18 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       }
     break;
   }
+}
 
+void StressInference::_keepNeuterSingularOnStem(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& shared = w.shared;
+  auto& evidence = w.evidence;
+  auto& stemD = w.stemD;
+  auto& stemOnly = w.stemOnly;
+  auto& stress = w.stress;
+  const auto n = w.n;
+  const auto& p = w.p;
+  const Kind& first = _kind[w.p.tag[0]];
   // A neuter noun's "-е" after a consonant is never stressed (a stressed ending is written
   // "ё" or "о": "бельё", "деревцо́"), and a neuter unstressed in the nominative keeps its
   // singular on the stem: "го́ре", "по́ле" whatever a record of "гора́" or "пола́" says.
@@ -722,10 +775,23 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       const bool known = d >= 0;
       if (!known) d = stemD;
       // Without a known stem vowel the form stays open rather than take the ending.
-      if (d >= 0) place(i, d, known ? StressSource::lexicon : StressSource::pattern);
+      if (d >= 0) _place(w, i, d, known ? StressSource::lexicon : StressSource::pattern);
     }
   }
+}
 
+void StressInference::_stressFromEvidence(const Pass& pass, LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& shared = w.shared;
+  auto& evidence = w.evidence;
+  auto& stemD = w.stemD;
+  auto& stemForms = w.stemForms;
+  auto& otherStemForms = w.otherStemForms;
+  auto& stress = w.stress;
+  auto& alt = w.alt;
+  const auto n = w.n;
+  const auto& p = w.p;
   for (std::size_t i = 0; i < n; ++i) {
     if (stress[i] >= 0 || shared[i]) continue;
     std::vector<int> direct;
@@ -736,7 +802,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         fromYo = e.yo;
       }
     int support = 0, against = 0;
-    const int code = predict(i, support, against);
+    const int code = _predict(pass, w, i, support, against);
     if (direct.size() == 1) {
       int d = direct[0];
       StressSource from = fromYo ? StressSource::yo : StressSource::lexicon;
@@ -750,13 +816,13 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       // stress moves word by word, which no pattern of the full forms foretells ("сильне́е",
       // "сильна́", "сильны́" beside "си́льный").
       const std::string& tag = _az.tags()[p.tag[i]];
-      const bool ownMobile = !contestedSpelling(texts[i]) &&
+      const bool ownMobile = !_contestedSpelling(texts[i]) &&
                              (tag.compare(0, 4, "COMP") == 0 ||
                               (tag.compare(0, 4, "ADJS") == 0 &&
                                (_kind[p.tag[i]].gender == 'f' || _kind[p.tag[i]].number == 2)));
       int firmSupport = 0, firmAgainst = 0;
       const int firmCode =
-          fromYo || ownMobile ? kNoCode : predict(i, firmSupport, firmAgainst, true);
+          fromYo || ownMobile ? kNoCode : _predict(pass, w, i, firmSupport, firmAgainst, true);
       if (firmCode != kNoCode && firmAgainst == 0) {
         const int code = firmCode;
         const int support = firmSupport;
@@ -764,7 +830,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         const bool otherStemVowel = code == kStem && codeOf(d) == kStem && stemD >= 0 &&
                                     d != stemD && stemForms >= 3 && otherStemForms <= 1;
         // Contested: the stress fits another lexeme of the spelling.
-        const bool contested = contestedSpelling(texts[i]) && _fitting.count(texts[i]) > 0;
+        const bool contested = _contestedSpelling(texts[i]) && _fitting.count(texts[i]) > 0;
         if ((otherCode && (support >= 2 || contested)) || (otherStemVowel && support >= 1)) {
           const int predicted = code == kStem ? stemD : -code;
           if (predicted >= 0 || code != kStem) {
@@ -773,12 +839,12 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
           }
         }
       }
-      place(i, d, from);
+      _place(w, i, d, from);
       continue;
     }
     if (code < 0) {
       // A homograph nothing decides: both readings.
-      if (direct.size() == 2 && place(i, direct[0], StressSource::lexicon)) {
+      if (direct.size() == 2 && _place(w, i, direct[0], StressSource::lexicon)) {
         const int second = indexOf(texts[i], direct[1], suffixStarts[i]);
         const std::size_t yo = texts[i].rfind(kYo);
         if (second >= 0 && (yo == std::string::npos || std::size_t(second) >= yo)) alt[i] = second;
@@ -793,14 +859,22 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
           d = v;
           ++match;
         }
-      if (match == 1) place(i, d, StressSource::lexicon);
+      if (match == 1) _place(w, i, d, StressSource::lexicon);
     } else if (code == kStem) {
-      if (stemD >= 0) place(i, stemD, StressSource::pattern);
+      if (stemD >= 0) _place(w, i, stemD, StressSource::pattern);
     } else {
-      place(i, -code, StressSource::pattern);
+      _place(w, i, -code, StressSource::pattern);
     }
   }
+}
 
+void StressInference::_followNominativeInInstrumental(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& stress = w.stress;
+  auto& source = w.source;
+  const auto n = w.n;
+  const auto& p = w.p;
+  const auto l = w.l;
   // A feminine whose nominative has no ending vowel stresses its instrumental "-ью" as the
   // nominative: the ending is never stressed there, and a record of it is wrong ("былью́",
   // "тка́нью" recorded as "тканью́").
@@ -817,14 +891,25 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       source[i] = StressSource::pattern;
     }
   }
+}
 
+void StressInference::_stressSharedSpellings(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& shared = w.shared;
+  auto& evidence = w.evidence;
+  auto& stress = w.stress;
+  auto& source = w.source;
+  auto& alt = w.alt;
+  const auto n = w.n;
+  const auto l = w.l;
   // Forms spelled as forms of another kind: each decided from the forms that govern it;
   // the lexicon's stress goes to a form of the spelling that nothing else decided.
   for (std::size_t i = 0; i < n; ++i) {
     if (!shared[i] || stress[i] >= 0) continue;
     const int r = _ruleStress(l, i, texts, stress, shared);
     const std::size_t yo = texts[i].rfind(kYo);
-    if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo) || onEnding(i, r)) continue;
+    if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo) || _onEnding(w, i, r)) continue;
     bool known = false;
     for (const Evidence& e : evidence)
       known = known || (e.form == i && indexOf(texts[i], e.d, suffixStarts[i]) == r);
@@ -845,11 +930,25 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         taken = taken || (texts[g] == texts[i] && (stress[g] == r || alt[g] == r));
       if (!taken) untaken.push_back(r);
     }
-    if (untaken.empty() || onEnding(i, untaken[0])) continue;
+    if (untaken.empty() || _onEnding(w, i, untaken[0])) continue;
     stress[i] = untaken[0];
     source[i] = StressSource::lexicon;
     if (untaken.size() > 1) alt[i] = untaken[1];
   }
+}
+
+void StressInference::_stressFromDecidedSpellings(const Pass& pass, LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& shared = w.shared;
+  auto& evidence = w.evidence;
+  auto& stemD = w.stemD;
+  auto& single = w.single;
+  auto& stress = w.stress;
+  auto& source = w.source;
+  const auto n = w.n;
+  const auto stemVowels = w.stemVowels;
+  const auto l = w.l;
   // The forms of shared spellings now decided are evidence for what is still open
   // ("сини́цы" alone known: сини́ца, сини́цу).
   {
@@ -876,23 +975,32 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       for (std::size_t i = 0; i < n; ++i) {
         if (stress[i] >= 0 || shared[i]) continue;
         int support = 0, against = 0;
-        const int code = predict(i, support, against);
+        const int code = _predict(pass, w, i, support, against);
         if (code == kStem && stemD >= 0)
-          place(i, stemD, StressSource::pattern);
+          _place(w, i, stemD, StressSource::pattern);
         else if (code > 0)
-          place(i, -code, StressSource::pattern);
+          _place(w, i, -code, StressSource::pattern);
       }
       for (std::size_t i = 0; i < n; ++i) {
         if (!shared[i] || stress[i] >= 0) continue;
         const int r = _ruleStress(l, i, texts, stress, shared);
         const std::size_t yo = texts[i].rfind(kYo);
-        if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo) || onEnding(i, r)) continue;
+        if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo) || _onEnding(w, i, r))
+          continue;
         stress[i] = r;
         source[i] = StressSource::pattern;
       }
     }
   }
+}
 
+void StressInference::_keepSecondReading(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& homographIndex = w.homographIndex;
+  auto& stress = w.stress;
+  auto& alt = w.alt;
+  const auto n = w.n;
   if (homographIndex >= 0 && stress[0] >= 0 && homographIndex != stress[0]) {
     const bool stem = dOf(texts[0], homographIndex, suffixStarts[0]) >= 0;
     const int vowel = vowelNumber(texts[0], homographIndex);
@@ -902,6 +1010,39 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       if (index >= 0 && index != stress[i]) alt[i] = index;
     }
   }
+}
+
+void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
+                                   const std::vector<Evidence>& given, std::vector<int>& stress,
+                                   std::vector<StressSource>& source, std::vector<int>& alt) const {
+  const AzLexeme& lexeme = _az.lexemes()[l];
+  const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
+  const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
+  LexemeWork w(l, lexeme, p, n, given, stress, source, alt);
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& shared = w.shared;
+  for (std::size_t i = 0; i < n; ++i) {
+    texts[i] = _az.formText(lexeme, i);
+    suffixStarts[i] = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t g = 0; g < n && !shared[i]; ++g)
+      shared[i] = g != i && texts[g] == texts[i] &&
+                  _kind[p.tag[g]].splitKey() != _kind[p.tag[i]].splitKey();
+  for (const Evidence& e : given)
+    if (e.yo) shared[e.form] = false;  // "ё" decides whatever the spelling stands for
+
+  _findTwoNouns(w, given);
+  _findStemVowel(w);
+  w.single = singleEvidence(w.evidence, _settings.maxEvidencePairs);
+  _stressAdjectiveOj(w);
+  _keepNeuterSingularOnStem(w);
+  _stressFromEvidence(pass, w);
+  _followNominativeInInstrumental(w);
+  _stressSharedSpellings(w);
+  _stressFromDecidedSpellings(pass, w);
+  _keepSecondReading(w);
 }
 
 void StressInference::_trainModel(Pass& pass, bool skipHeldOutLexemes,

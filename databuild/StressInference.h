@@ -167,6 +167,31 @@ class StressInference {
   void _inferLexeme(const Pass& pass, std::size_t l, const std::vector<Evidence>& evidence,
                     std::vector<int>& stress, std::vector<StressSource>& source,
                     std::vector<int>& alt) const;
+  // The steps of _inferLexeme, over the state of one lexeme.
+  struct LexemeWork;
+  bool _contestedSpelling(const std::string& text) const;
+  int _predict(const Pass& pass, const LexemeWork& w, std::size_t i, int& support, int& against,
+               bool uncontestedOnly = false) const;
+  bool _onEnding(const LexemeWork& w, std::size_t i, int index) const;
+  bool _place(LexemeWork& w, std::size_t i, int d, StressSource from) const;
+  // Two nouns of one paradigm and stem ("за́мок", "замо́к"): the dictionary form's reading.
+  void _findTwoNouns(LexemeWork& w, const std::vector<Evidence>& given) const;
+  // The lexeme's stem vowel from its stem-stressed evidence.
+  void _findStemVowel(LexemeWork& w) const;
+  // An adjective's "-ой" and its short feminine's ending ("дорого́й", "дорога́").
+  void _stressAdjectiveOj(LexemeWork& w) const;
+  // A neuter in "-е" after a consonant keeps its singular on the stem ("го́ре", "по́ле").
+  void _keepNeuterSingularOnStem(LexemeWork& w) const;
+  // Each open form from its own evidence and what the patterns say.
+  void _stressFromEvidence(const Pass& pass, LexemeWork& w) const;
+  // A feminine's instrumental "-ью" as its nominative without an ending vowel ("бы́лью").
+  void _followNominativeInInstrumental(LexemeWork& w) const;
+  // Spellings of forms of different kinds: by rule, then the lexicon's stress to one of them.
+  void _stressSharedSpellings(LexemeWork& w) const;
+  // The shared spellings decided are evidence for the forms still open ("сини́ца").
+  void _stressFromDecidedSpellings(const Pass& pass, LexemeWork& w) const;
+  // The dictionary form's second reading through the lexeme ("за́мок" beside "замо́к").
+  void _keepSecondReading(LexemeWork& w) const;
   // The stress of a form whose spelling it shares with a form of another kind, from the
   // forms of the lexeme that decide it (the genitive singular from the other oblique
   // singular cases, the nominative plural by gender from the plural or the accusative
