@@ -34,8 +34,12 @@
 //    убо́го) and an adverb its short neuter, and a form of one vowel is stressed on it.
 // 6. Forms tied by grammar to others of their word follow them, where a record of another
 //    word or a guess would not: a reflexive verb its twin (вспо́мнюсь), a verb's past its
-//    root's ending under other prefixes (жила́, пришла́), the present's persons each other
-//    (лети́шь, бреду́, целу́ю), a masculine's nominative its end-stressed genitive (солове́й).
+//    root's ending under other prefixes (жила́, пришла́) or its participle's (взяла́), the
+//    present's persons each other (лети́шь, бреду́, целу́ю), a guessed first person and its
+//    imperative the infinitive's ending (вспорю́, вспори́), a masculine's nominative its
+//    end-stressed genitive (солове́й), a feminine's singular its nominative (бы́ли, бы́лью),
+//    a full-vowel stem's nominative plural its first vowel (го́ловы), and an open short
+//    feminine its comparative's record (мила́).
 #pragma once
 
 #include <array>
