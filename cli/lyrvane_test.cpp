@@ -664,7 +664,11 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
 // reflexive verb as its twin, a verb's feminine past as its root under other prefixes, the
 // plural persons of an irregular verb as each other, a comparative as its own record, a
 // nominative as its end-stressed genitive, a present as its record against the imperative,
-// a first person as its second person's ending; and a verb's erroneous forms are no forms.
+// a first person as its second person's ending, a feminine's oblique singular as its
+// nominative without an ending vowel, a full-vowel stem's nominative plural on its first
+// vowel, a feminine past as its participle's ending, a guessed first person as its
+// infinitive's ending, a short feminine as its comparative; and a verb's erroneous forms
+// are no forms.
 TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
   const struct {
     const char *word, *text;
@@ -678,6 +682,13 @@ TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
       {"бояться", "  1л  бою'сь    бои'мся\n"},
       {"сплести", "  1л  сплету'   сплетём\n"},
       {"хотеть", "  2л  хо'чешь, хошь  хоти'те\n"},
+      {"печень", "  рд  пе'чени   "},
+      {"печень", "  тв  пе'ченью  "},
+      {"полоса", "  им  полоса'             по'лосы\n"},
+      {"поднять", "    подня'л  подняла'  подня'ло  подня'ли\n"},
+      {"пропороть", "  1л  пропорю'    пропо'рем\n"},
+      {"пропороть", "    пропо'рем, пропори'  "},
+      {"смелый", "    смел    смела'  "},
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});

@@ -231,6 +231,14 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
         relativeInNyj = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
                         !_lexicon.find(_az.formText(lexeme, f));
       madeOfNoun = madeOfNoun || relativeInNyj;
+      // A superlative spelled "наи" and a form of the positive degree is no word: az
+      // keeps "наихороший" beside "лу́чший" in a lexeme whose stem is empty, where the
+      // prefix is part of the ending ("наилу́чший" stays).
+      std::unordered_set<std::string> positive;
+      for (std::size_t f = 0; f < _az.formCount(lexeme); ++f)
+        if (tags[paradigm.tag[f]].compare(0, 4, "ADJF") == 0 &&
+            tags[paradigm.tag[f]].find("Supr") == std::string::npos)
+          positive.insert(_az.formText(lexeme, f));
       LexemePart parts[2];
       for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
         ++_counts.forms;
@@ -241,7 +249,9 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
           ++_counts.unmappedTag;
           continue;
         }
-        if (prefix == nai) {
+        if (prefix == nai ||
+            (text.starts_with(nai) && positive.count(text.substr(nai.size())) > 0 &&
+             tags[std::size_t(tag)].find("Supr") != std::string::npos)) {
           ++_counts.superlativeNai;
           continue;
         }

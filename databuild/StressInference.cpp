@@ -361,8 +361,15 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
       int r = copyFrom([](const Kind& o, std::size_t) {
         return o.number == 1 && (o.kase == 'g' || o.kase == 'd' || o.kase == 'l');
       });
-      // Where they are all one spelling ("а́рмии", "руки́"), the instrumental has it, or a
-      // nominative with an ending vowel ("а́рмия", "рука́"; "стол" says nothing of "стола́").
+      // Where they are all one spelling ("а́рмии", "руки́", "бы́ли"), a feminine's nominative
+      // without an ending vowel has it ("быль", "ло́шадь": such nouns never move the stress
+      // in the singular, and a wrong record of the instrumental, "былью́", must not spread),
+      // else the instrumental, or a nominative with an ending vowel ("а́рмия", "рука́";
+      // "стол" says nothing of "стола́").
+      if (r < 0 && k.gender == 'f') {
+        const int vowel = _singularVowel(l, texts, stress);
+        if (vowel >= 0) r = indexOfVowel(text, vowel);
+      }
       if (r < 0)
         r = copyFrom([](const Kind& o, std::size_t) { return o.number == 1 && o.kase == 'i'; });
       if (r < 0)
@@ -443,34 +450,163 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
   return -1;
 }
 
-void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
-                                   const std::vector<Evidence>& given, std::vector<int>& stress,
-                                   std::vector<StressSource>& source, std::vector<int>& alt) const {
+int StressInference::_singularVowel(std::size_t l, const std::vector<std::string>& texts,
+                                    const std::vector<int>& stress) const {
   const AzLexeme& lexeme = _az.lexemes()[l];
   const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
-  const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
-  const int stemVowels = vowelsIn(lexeme.stem);
-  std::vector<std::string> texts(n);
-  std::vector<std::size_t> suffixStarts(n);
-  std::vector<bool> shared(n, false);
-  for (std::size_t i = 0; i < n; ++i) {
-    texts[i] = _az.formText(lexeme, i);
-    suffixStarts[i] = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
+  const Kind& first = _kind[p.tag[0]];
+  const std::size_t suffixStart = _az.formPrefix(lexeme, 0).size() + lexeme.stem.size();
+  auto contested = [&](const std::string& text) {
+    const auto it = _lexemesOfSpelling.find(text);
+    return it != _lexemesOfSpelling.end() && it->second > 1;
+  };
+  if (first.pos != 'N' || first.gender != 'f' || first.number != 1 || first.kase != 'n' ||
+      vowelsIn(std::string_view(texts[0]).substr(suffixStart)) != 0 || contested(texts[0]))
+    return -1;
+  int vowel = -1;
+  if (stress[0] >= 0)
+    vowel = vowelNumber(texts[0], stress[0]);
+  else if (vowelsIn(lexeme.stem) == 1 && _az.formPrefix(lexeme, 0).empty())
+    vowel = 0;
+  // The genitive's own record, on the stem, says otherwise: one of the two is the lexicon's
+  // error ("хо́лодность" beside "холо́дности"), and nothing here tells which.
+  for (std::size_t g = 1; g < texts.size() && vowel >= 0; ++g) {
+    const Kind& k = _kind[p.tag[g]];
+    if (k.number != 1 || k.kase != 'g' || contested(texts[g])) continue;
+    const std::vector<int>* known = _lexicon.find(texts[g]);
+    const std::size_t start = _az.formPrefix(lexeme, g).size() + lexeme.stem.size();
+    if (known && known->size() == 1 && (*known)[0] >= 0 && std::size_t((*known)[0]) < start &&
+        vowelNumber(texts[g], (*known)[0]) != vowel)
+      vowel = -1;
   }
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t g = 0; g < n && !shared[i]; ++g)
-      shared[i] = g != i && texts[g] == texts[i] &&
-                  _kind[p.tag[g]].splitKey() != _kind[p.tag[i]].splitKey();
-  for (const Evidence& e : given)
-    if (e.yo) shared[e.form] = false;  // "ё" decides whatever the spelling stands for
+  return vowel;
+}
 
+// The state of one lexeme while _inferLexeme stresses it.
+struct StressInference::LexemeWork {
+  LexemeWork(std::size_t l, const AzLexeme& lexeme, const AzParadigm& p, std::size_t n,
+             const std::vector<Evidence>& given, std::vector<int>& stress,
+             std::vector<StressSource>& source, std::vector<int>& alt)
+      : l(l),
+        lexeme(lexeme),
+        p(p),
+        n(n),
+        stemVowels(vowelsIn(lexeme.stem)),
+        texts(n),
+        suffixStarts(n),
+        shared(n, false),
+        evidence(given),
+        stemOnly(n, false),
+        stress(stress),
+        source(source),
+        alt(alt) {}
+  std::size_t l;
+  const AzLexeme& lexeme;
+  const AzParadigm& p;
+  std::size_t n;
+  int stemVowels;
+  std::vector<std::string> texts;
+  std::vector<std::size_t> suffixStarts;
+  std::vector<bool> shared;  // spellings standing for forms of different kinds
+  std::vector<Evidence> evidence;
+  int homographIndex = -1;  // the dictionary form's second reading, if any
+  // The lexeme's stem vowel (d), and how many spellings say so and otherwise.
+  int stemD = -1, stemForms = 0, otherStemForms = 0;
+  std::vector<std::pair<int, int>> single;  // forms with one evidence value: form, d
+  std::vector<bool> stemOnly;               // forms whose ending cannot be stressed
+  std::vector<int>& stress;
+  std::vector<StressSource>& source;
+  std::vector<int>& alt;
+};
+
+bool StressInference::_contestedSpelling(const std::string& text) const {
+  const auto it = _lexemesOfSpelling.find(text);
+  return it != _lexemesOfSpelling.end() && it->second > 1;
+}
+
+// What the patterns say about form i from the lexeme's forms spelled otherwise: the
+// outcome most confident votes give; a tie decides nothing. A vote is confident when
+// its commonest outcome has the required share. `support` and `against` count the
+// votes for the outcome and for others.
+int StressInference::_predict(const Pass& pass, const LexemeWork& w, std::size_t i, int& support,
+                              int& against, bool uncontestedOnly) const {
+  const auto& texts = w.texts;
+  const auto& single = w.single;
+  const auto& p = w.p;
+  const auto& lexeme = w.lexeme;
+  int votes[16] = {};
+  for (const auto& [j, dj] : single) {
+    if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
+    if (uncontestedOnly && _contestedSpelling(texts[std::size_t(j)])) continue;
+    // Nor may an imperative refute a finite form's record: its own stress may lean on
+    // its stem where the present's ending is stressed ("бо́йся" beside "бою́сь").
+    if (uncontestedOnly && _kind[p.tag[std::size_t(j)]].imperative && _kind[p.tag[i]].pos == 'V' &&
+        !_kind[p.tag[i]].imperative)
+      continue;
+    const int cj = codeOf(dj);
+    if (cj == kNoCode) continue;
+    int top;
+    std::uint32_t topCount;
+    const std::uint64_t c1 =
+        (((std::uint64_t(lexeme.paradigm) << 8 | std::uint64_t(j)) << 4 | std::uint64_t(cj)) << 8) |
+        std::uint64_t(i);
+    std::uint32_t total = pass.pairs.lookup(c1, 4, top, topCount);
+    if (total < std::uint32_t(_settings.paradigmSupport)) {
+      const std::uint64_t c2 =
+          ((((std::uint64_t(p.tag[std::size_t(j)]) << 14 | p.suffix[std::size_t(j)]) << 4 |
+             std::uint64_t(cj))
+                << 13 |
+            p.tag[i])
+           << 14) |
+          p.suffix[i];
+      total = pass.shared.lookup(c2, 4, top, topCount);
+      if (total < std::uint32_t(_settings.sharedSupport)) continue;
+    }
+    if (topCount >= _settings.patternShare * total) ++votes[top];
+  }
+  int best = kNoCode, bestVotes = 0, all = 0;
+  bool tie = false;
+  for (int c = 0; c < 16; ++c) {
+    all += votes[c];
+    if (votes[c] > bestVotes) {
+      best = c;
+      bestVotes = votes[c];
+      tie = false;
+    } else if (votes[c] > 0 && votes[c] == bestVotes) {
+      tie = true;
+    }
+  }
+  support = bestVotes;
+  against = all - bestVotes;
+  return tie ? kNoCode : best;
+}
+
+bool StressInference::_onEnding(const LexemeWork& w, std::size_t i, int index) const {
+  return w.stemOnly[i] && dOf(w.texts[i], index, w.suffixStarts[i]) < 0;
+}
+
+bool StressInference::_place(LexemeWork& w, std::size_t i, int d, StressSource from) const {
+  if (d < 0 && w.stemOnly[i]) return false;
+  const int index = indexOf(w.texts[i], d, w.suffixStarts[i]);
+  const std::size_t yo = w.texts[i].rfind(kYo);
+  if (index < 0 || (yo != std::string::npos && std::size_t(index) < yo)) return false;
+  w.stress[i] = index;
+  w.source[i] = from;
+  return true;
+}
+
+void StressInference::_findTwoNouns(LexemeWork& w, const std::vector<Evidence>& given) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& evidence = w.evidence;
+  auto& homographIndex = w.homographIndex;
+  const auto n = w.n;
+  const auto& p = w.p;
+  const Kind& first = _kind[w.p.tag[0]];
   // Two nouns of one paradigm and stem ("за́мок", "замо́к"; "му́ка", "мука́"): the lexicon
   // stresses the dictionary form against every other spelling of the lexeme, which agree
   // among themselves. The dictionary form takes their reading, and the lexicon's is kept
   // as a second one (through the whole lexeme when it is a stem stress).
-  std::vector<Evidence> evidence = given;
-  int homographIndex = -1;
-  const Kind& first = _kind[p.tag[0]];
   if (first.pos == 'N' && first.number == 1 && first.kase == 'n' && n > 1) {
     int d0 = 0, found0 = 0, others = 0, otherD = 0;
     int singulars = 0, singularD = 0;  // the same for the other singular spellings
@@ -527,10 +663,17 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
           evidence.push_back({std::uint8_t(i), std::int8_t(expected), false, false});
     }
   }
+}
 
+void StressInference::_findStemVowel(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& evidence = w.evidence;
+  auto& stemD = w.stemD;
+  auto& stemForms = w.stemForms;
+  auto& otherStemForms = w.otherStemForms;
+  const auto stemVowels = w.stemVowels;
   // The lexeme's stem vowel: the commonest of its stem-stressed evidence, and how many
   // spellings say so.
-  int stemD = -1, stemForms = 0, otherStemForms = 0;
   {
     std::vector<std::pair<int, int>> counts;  // d, spellings
     for (std::size_t k = 0; k < evidence.size(); ++k) {
@@ -557,78 +700,16 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     if (stemD < 0 && stemVowels == 1) stemD = 0;
     if (stemD >= stemVowels) stemD = -1;
   }
+}
 
-  auto single = singleEvidence(evidence, _settings.maxEvidencePairs);
-  // What the patterns say about form i from the lexeme's forms spelled otherwise: the
-  // outcome most confident votes give; a tie decides nothing. A vote is confident when
-  // its commonest outcome has the required share. `support` and `against` count the
-  // votes for the outcome and for others.
-  auto contestedSpelling = [&](const std::string& text) {
-    const auto it = _lexemesOfSpelling.find(text);
-    return it != _lexemesOfSpelling.end() && it->second > 1;
-  };
-  auto predict = [&](std::size_t i, int& support, int& against, bool uncontestedOnly = false) {
-    int votes[16] = {};
-    for (const auto& [j, dj] : single) {
-      if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
-      if (uncontestedOnly && contestedSpelling(texts[std::size_t(j)])) continue;
-      // Nor may an imperative refute a finite form's record: its own stress may lean on
-      // its stem where the present's ending is stressed ("бо́йся" beside "бою́сь").
-      if (uncontestedOnly && _kind[p.tag[std::size_t(j)]].imperative &&
-          _kind[p.tag[i]].pos == 'V' && !_kind[p.tag[i]].imperative)
-        continue;
-      const int cj = codeOf(dj);
-      if (cj == kNoCode) continue;
-      int top;
-      std::uint32_t topCount;
-      const std::uint64_t c1 =
-          (((std::uint64_t(lexeme.paradigm) << 8 | std::uint64_t(j)) << 4 | std::uint64_t(cj))
-           << 8) |
-          std::uint64_t(i);
-      std::uint32_t total = pass.pairs.lookup(c1, 4, top, topCount);
-      if (total < std::uint32_t(_settings.paradigmSupport)) {
-        const std::uint64_t c2 =
-            ((((std::uint64_t(p.tag[std::size_t(j)]) << 14 | p.suffix[std::size_t(j)]) << 4 |
-               std::uint64_t(cj))
-                  << 13 |
-              p.tag[i])
-             << 14) |
-            p.suffix[i];
-        total = pass.shared.lookup(c2, 4, top, topCount);
-        if (total < std::uint32_t(_settings.sharedSupport)) continue;
-      }
-      if (topCount >= _settings.patternShare * total) ++votes[top];
-    }
-    int best = kNoCode, bestVotes = 0, all = 0;
-    bool tie = false;
-    for (int c = 0; c < 16; ++c) {
-      all += votes[c];
-      if (votes[c] > bestVotes) {
-        best = c;
-        bestVotes = votes[c];
-        tie = false;
-      } else if (votes[c] > 0 && votes[c] == bestVotes) {
-        tie = true;
-      }
-    }
-    support = bestVotes;
-    against = all - bestVotes;
-    return tie ? kNoCode : best;
-  };
-  std::vector<bool> stemOnly(n, false);  // forms whose ending cannot be stressed
-  auto onEnding = [&](std::size_t i, int index) {
-    return stemOnly[i] && dOf(texts[i], index, suffixStarts[i]) < 0;
-  };
-  auto place = [&](std::size_t i, int d, StressSource from) {
-    if (d < 0 && stemOnly[i]) return false;
-    const int index = indexOf(texts[i], d, suffixStarts[i]);
-    const std::size_t yo = texts[i].rfind(kYo);
-    if (index < 0 || (yo != std::string::npos && std::size_t(index) < yo)) return false;
-    stress[i] = index;
-    source[i] = from;
-    return true;
-  };
-
+void StressInference::_stressAdjectiveOj(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& evidence = w.evidence;
+  auto& stress = w.stress;
+  auto& source = w.source;
+  const auto n = w.n;
+  const auto& p = w.p;
   // An adjective's "-ой" is stressed ("голубо́й", "дорого́й"), so is a noun's declined
   // as one ("рулево́й", "-ого"), and so is every form spelled as it.
   for (std::size_t i = 0; i < n; ++i) {
@@ -664,7 +745,18 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       }
     break;
   }
+}
 
+void StressInference::_keepNeuterSingularOnStem(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& shared = w.shared;
+  auto& evidence = w.evidence;
+  auto& stemD = w.stemD;
+  auto& stemOnly = w.stemOnly;
+  auto& stress = w.stress;
+  const auto n = w.n;
+  const auto& p = w.p;
+  const Kind& first = _kind[w.p.tag[0]];
   // A neuter noun's "-е" after a consonant is never stressed (a stressed ending is written
   // "ё" or "о": "бельё", "деревцо́"), and a neuter unstressed in the nominative keeps its
   // singular on the stem: "го́ре", "по́ле" whatever a record of "гора́" or "пола́" says.
@@ -683,10 +775,23 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       const bool known = d >= 0;
       if (!known) d = stemD;
       // Without a known stem vowel the form stays open rather than take the ending.
-      if (d >= 0) place(i, d, known ? StressSource::lexicon : StressSource::pattern);
+      if (d >= 0) _place(w, i, d, known ? StressSource::lexicon : StressSource::pattern);
     }
   }
+}
 
+void StressInference::_stressFromEvidence(const Pass& pass, LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& shared = w.shared;
+  auto& evidence = w.evidence;
+  auto& stemD = w.stemD;
+  auto& stemForms = w.stemForms;
+  auto& otherStemForms = w.otherStemForms;
+  auto& stress = w.stress;
+  auto& alt = w.alt;
+  const auto n = w.n;
+  const auto& p = w.p;
   for (std::size_t i = 0; i < n; ++i) {
     if (stress[i] >= 0 || shared[i]) continue;
     std::vector<int> direct;
@@ -697,7 +802,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         fromYo = e.yo;
       }
     int support = 0, against = 0;
-    const int code = predict(i, support, against);
+    const int code = _predict(pass, w, i, support, against);
     if (direct.size() == 1) {
       int d = direct[0];
       StressSource from = fromYo ? StressSource::yo : StressSource::lexicon;
@@ -711,13 +816,13 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       // stress moves word by word, which no pattern of the full forms foretells ("сильне́е",
       // "сильна́", "сильны́" beside "си́льный").
       const std::string& tag = _az.tags()[p.tag[i]];
-      const bool ownMobile = !contestedSpelling(texts[i]) &&
+      const bool ownMobile = !_contestedSpelling(texts[i]) &&
                              (tag.compare(0, 4, "COMP") == 0 ||
                               (tag.compare(0, 4, "ADJS") == 0 &&
                                (_kind[p.tag[i]].gender == 'f' || _kind[p.tag[i]].number == 2)));
       int firmSupport = 0, firmAgainst = 0;
       const int firmCode =
-          fromYo || ownMobile ? kNoCode : predict(i, firmSupport, firmAgainst, true);
+          fromYo || ownMobile ? kNoCode : _predict(pass, w, i, firmSupport, firmAgainst, true);
       if (firmCode != kNoCode && firmAgainst == 0) {
         const int code = firmCode;
         const int support = firmSupport;
@@ -725,7 +830,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         const bool otherStemVowel = code == kStem && codeOf(d) == kStem && stemD >= 0 &&
                                     d != stemD && stemForms >= 3 && otherStemForms <= 1;
         // Contested: the stress fits another lexeme of the spelling.
-        const bool contested = contestedSpelling(texts[i]) && _fitting.count(texts[i]) > 0;
+        const bool contested = _contestedSpelling(texts[i]) && _fitting.count(texts[i]) > 0;
         if ((otherCode && (support >= 2 || contested)) || (otherStemVowel && support >= 1)) {
           const int predicted = code == kStem ? stemD : -code;
           if (predicted >= 0 || code != kStem) {
@@ -734,12 +839,12 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
           }
         }
       }
-      place(i, d, from);
+      _place(w, i, d, from);
       continue;
     }
     if (code < 0) {
       // A homograph nothing decides: both readings.
-      if (direct.size() == 2 && place(i, direct[0], StressSource::lexicon)) {
+      if (direct.size() == 2 && _place(w, i, direct[0], StressSource::lexicon)) {
         const int second = indexOf(texts[i], direct[1], suffixStarts[i]);
         const std::size_t yo = texts[i].rfind(kYo);
         if (second >= 0 && (yo == std::string::npos || std::size_t(second) >= yo)) alt[i] = second;
@@ -754,21 +859,57 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
           d = v;
           ++match;
         }
-      if (match == 1) place(i, d, StressSource::lexicon);
+      if (match == 1) _place(w, i, d, StressSource::lexicon);
     } else if (code == kStem) {
-      if (stemD >= 0) place(i, stemD, StressSource::pattern);
+      if (stemD >= 0) _place(w, i, stemD, StressSource::pattern);
     } else {
-      place(i, -code, StressSource::pattern);
+      _place(w, i, -code, StressSource::pattern);
     }
   }
+}
 
+void StressInference::_followNominativeInInstrumental(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& stress = w.stress;
+  auto& source = w.source;
+  const auto n = w.n;
+  const auto& p = w.p;
+  const auto l = w.l;
+  // A feminine whose nominative has no ending vowel stresses its instrumental "-ью" as the
+  // nominative: the ending is never stressed there, and a record of it is wrong ("былью́",
+  // "тка́нью" recorded as "тканью́").
+  if (const int vowel = _singularVowel(l, texts, stress); vowel >= 0) {
+    const std::string instrumental = texts[0] + "\xFE";  // "ю"
+    for (std::size_t i = 0; i < n; ++i) {
+      const Kind& k = _kind[p.tag[i]];
+      if (k.number != 1 || k.kase != 'i' || texts[i] != instrumental ||
+          texts[i].find(kYo) != std::string::npos)
+        continue;
+      const int index = indexOfVowel(texts[i], vowel);
+      if (index < 0 || index == stress[i]) continue;
+      stress[i] = index;
+      source[i] = StressSource::pattern;
+    }
+  }
+}
+
+void StressInference::_stressSharedSpellings(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& shared = w.shared;
+  auto& evidence = w.evidence;
+  auto& stress = w.stress;
+  auto& source = w.source;
+  auto& alt = w.alt;
+  const auto n = w.n;
+  const auto l = w.l;
   // Forms spelled as forms of another kind: each decided from the forms that govern it;
   // the lexicon's stress goes to a form of the spelling that nothing else decided.
   for (std::size_t i = 0; i < n; ++i) {
     if (!shared[i] || stress[i] >= 0) continue;
     const int r = _ruleStress(l, i, texts, stress, shared);
     const std::size_t yo = texts[i].rfind(kYo);
-    if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo) || onEnding(i, r)) continue;
+    if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo) || _onEnding(w, i, r)) continue;
     bool known = false;
     for (const Evidence& e : evidence)
       known = known || (e.form == i && indexOf(texts[i], e.d, suffixStarts[i]) == r);
@@ -789,11 +930,25 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
         taken = taken || (texts[g] == texts[i] && (stress[g] == r || alt[g] == r));
       if (!taken) untaken.push_back(r);
     }
-    if (untaken.empty() || onEnding(i, untaken[0])) continue;
+    if (untaken.empty() || _onEnding(w, i, untaken[0])) continue;
     stress[i] = untaken[0];
     source[i] = StressSource::lexicon;
     if (untaken.size() > 1) alt[i] = untaken[1];
   }
+}
+
+void StressInference::_stressFromDecidedSpellings(const Pass& pass, LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& shared = w.shared;
+  auto& evidence = w.evidence;
+  auto& stemD = w.stemD;
+  auto& single = w.single;
+  auto& stress = w.stress;
+  auto& source = w.source;
+  const auto n = w.n;
+  const auto stemVowels = w.stemVowels;
+  const auto l = w.l;
   // The forms of shared spellings now decided are evidence for what is still open
   // ("сини́цы" alone known: сини́ца, сини́цу).
   {
@@ -820,23 +975,32 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       for (std::size_t i = 0; i < n; ++i) {
         if (stress[i] >= 0 || shared[i]) continue;
         int support = 0, against = 0;
-        const int code = predict(i, support, against);
+        const int code = _predict(pass, w, i, support, against);
         if (code == kStem && stemD >= 0)
-          place(i, stemD, StressSource::pattern);
+          _place(w, i, stemD, StressSource::pattern);
         else if (code > 0)
-          place(i, -code, StressSource::pattern);
+          _place(w, i, -code, StressSource::pattern);
       }
       for (std::size_t i = 0; i < n; ++i) {
         if (!shared[i] || stress[i] >= 0) continue;
         const int r = _ruleStress(l, i, texts, stress, shared);
         const std::size_t yo = texts[i].rfind(kYo);
-        if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo) || onEnding(i, r)) continue;
+        if (r < 0 || (yo != std::string::npos && std::size_t(r) < yo) || _onEnding(w, i, r))
+          continue;
         stress[i] = r;
         source[i] = StressSource::pattern;
       }
     }
   }
+}
 
+void StressInference::_keepSecondReading(LexemeWork& w) const {
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& homographIndex = w.homographIndex;
+  auto& stress = w.stress;
+  auto& alt = w.alt;
+  const auto n = w.n;
   if (homographIndex >= 0 && stress[0] >= 0 && homographIndex != stress[0]) {
     const bool stem = dOf(texts[0], homographIndex, suffixStarts[0]) >= 0;
     const int vowel = vowelNumber(texts[0], homographIndex);
@@ -846,6 +1010,39 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
       if (index >= 0 && index != stress[i]) alt[i] = index;
     }
   }
+}
+
+void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
+                                   const std::vector<Evidence>& given, std::vector<int>& stress,
+                                   std::vector<StressSource>& source, std::vector<int>& alt) const {
+  const AzLexeme& lexeme = _az.lexemes()[l];
+  const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
+  const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
+  LexemeWork w(l, lexeme, p, n, given, stress, source, alt);
+  auto& texts = w.texts;
+  auto& suffixStarts = w.suffixStarts;
+  auto& shared = w.shared;
+  for (std::size_t i = 0; i < n; ++i) {
+    texts[i] = _az.formText(lexeme, i);
+    suffixStarts[i] = _az.formPrefix(lexeme, i).size() + lexeme.stem.size();
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t g = 0; g < n && !shared[i]; ++g)
+      shared[i] = g != i && texts[g] == texts[i] &&
+                  _kind[p.tag[g]].splitKey() != _kind[p.tag[i]].splitKey();
+  for (const Evidence& e : given)
+    if (e.yo) shared[e.form] = false;  // "ё" decides whatever the spelling stands for
+
+  _findTwoNouns(w, given);
+  _findStemVowel(w);
+  w.single = singleEvidence(w.evidence, _settings.maxEvidencePairs);
+  _stressAdjectiveOj(w);
+  _keepNeuterSingularOnStem(w);
+  _stressFromEvidence(pass, w);
+  _followNominativeInInstrumental(w);
+  _stressSharedSpellings(w);
+  _stressFromDecidedSpellings(pass, w);
+  _keepSecondReading(w);
 }
 
 void StressInference::_trainModel(Pass& pass, bool skipHeldOutLexemes,
@@ -914,6 +1111,50 @@ void StressInference::_predictLexeme(const Pass& pass, std::size_t l, std::vecto
         }
       }
       break;
+    }
+  }
+}
+
+void StressInference::_retractFullVowelPlurals() {
+  const auto& lexemes = _az.lexemes();
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzLexeme& lexeme = lexemes[l];
+    const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
+    const std::string& stem = lexeme.stem;
+    const std::size_t m = stem.size();
+    const Kind& first = _kind[p.tag[0]];
+    if (first.pos != 'N' || first.gender != 'f' || first.number != 1 || first.kase != 'n' ||
+        m < 4 || stem[m - 4] != stem[m - 2] || (stem[m - 4] != kLowerO && stem[m - 4] != kYe) ||
+        (stem[m - 3] != '\xEB' && stem[m - 3] != '\xF0') ||  // л, р
+        !isLowerConsonant(stem[m - 1]))
+      continue;
+    const std::size_t n = _stress[l].size();
+    std::vector<std::string> texts(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexeme, f);
+    // Stressed on the word's last vowel, in its ending.
+    auto onEnding = [&](std::size_t f) {
+      const std::size_t start = _az.formPrefix(lexeme, f).size() + m;
+      return _stress[l][f] >= 0 && std::size_t(_stress[l][f]) >= start &&
+             vowelNumber(texts[f], _stress[l][f]) == vowelsIn(texts[f]) - 1;
+    };
+    bool plural = false;
+    for (std::size_t f = 0; f < n && !plural; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      plural = k.number == 2 && (k.kase == 'd' || k.kase == 'i' || k.kase == 'l') && onEnding(f);
+    }
+    if (!plural || !onEnding(0) || !_az.formPrefix(lexeme, 0).empty()) continue;
+    for (std::size_t f = 0; f < n; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      if (k.number != 2 || (k.kase != 'n' && k.kase != 'a') ||
+          texts[f].find(kYo) != std::string::npos)
+        continue;
+      bool asGenitive = false;
+      for (std::size_t g = 0; g < n && !asGenitive; ++g)
+        asGenitive =
+            texts[g] == texts[f] && _kind[p.tag[g]].number == 1 && _kind[p.tag[g]].kase == 'g';
+      if (!asGenitive) continue;
+      _stress[l][f] = indexOfVowel(texts[f], 0);
+      _source[l][f] = StressSource::pattern;
     }
   }
 }
@@ -1074,6 +1315,38 @@ void StressInference::_followPastFamily() {
   }
 }
 
+void StressInference::_followParticiplesEnding() {
+  const auto& lexemes = _az.lexemes();
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    if (_az.tags()[p.tag[0]].compare(0, 4, "INFN") != 0) continue;
+    const std::size_t n = _stress[l].size();
+    auto femininePart = [&](std::size_t f, const char* pos) {
+      const std::string& tag = _az.tags()[p.tag[f]];
+      return tag.compare(0, 4, pos) == 0 && tag.find("femn") != std::string::npos &&
+             tag.find("sing") != std::string::npos;
+    };
+    bool onEnding = false;
+    for (std::size_t f = 1; f < n && !onEnding; ++f) {
+      if (!femininePart(f, "PRTS") || (_source[l][f] != StressSource::lexicon)) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      onEnding = text.size() > 2 && text.ends_with("\xF2\xE0") &&  // "-та"
+                 _stress[l][f] == int(text.size()) - 1;
+    }
+    if (!onEnding) continue;
+    for (std::size_t f = 1; f < n; ++f) {
+      if (!femininePart(f, "VERB") || _az.tags()[p.tag[f]].find("past") == std::string::npos)
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      if (!text.ends_with("\xEB\xE0") || text.find(kYo) != std::string::npos ||  // "-ла"
+          _stress[l][f] == int(text.size()) - 1)
+        continue;
+      _stress[l][f] = int(text.size()) - 1;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
 void StressInference::_fillOpenForms() {
   const auto& lexemes = _az.lexemes();
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
@@ -1188,118 +1461,116 @@ void StressInference::_fillOpenForms() {
   }
 }
 
-void StressInference::run() {
+int StressInference::_classOf(std::size_t l) const {
+  const int c = _classOfTag[_az.paradigms()[_az.lexemes()[l].paradigm].tag[0]];
+  return c >= 0 && c < 11 ? c : 10;
+}
+
+void StressInference::_measureHeldOut() {
   const auto& lexemes = _az.lexemes();
-  _counts = StressCounts();
   auto truthOf = [&](std::size_t l, std::size_t f, std::vector<int>& truth) {
     const std::string text = _az.formText(lexemes[l], f);
     bool fromYo;
     truth = evidenceOf(text, _lexicon.find(text), fromYo);
     return !fromYo && !truth.empty();  // measured on the lexicon's words only
   };
-  auto classOf = [&](std::size_t l) {
-    const int c = _classOfTag[_az.paradigms()[lexemes[l].paradigm].tag[0]];
-    return c >= 0 && c < 11 ? c : 10;
-  };
-
   // Held-out measurement: one spelling in ten is hidden from the evidence, and one
   // lexeme in ten from the counts and the stem-ending model.
-  {
-    _collectEvidence(true);
-    Pass pass;
-    _countPatterns(pass, true);
-    std::vector<std::vector<int>> stress(lexemes.size());
-    std::vector<std::vector<StressSource>> source(lexemes.size());
-    std::vector<int> truth, alt;
-    std::vector<std::string> texts;
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
-      stress[l].assign(n, -1);
-      source[l].assign(n, StressSource::none);
-      if (_heldOutLexeme(l) || _evidence[l].empty()) continue;
-      alt.assign(n, -1);
-      _inferLexeme(pass, l, _evidence[l], stress[l], source[l], alt);
-      texts.resize(n);
-      for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      for (std::size_t f = 0; f < n; ++f) {
-        const std::string& text = texts[f];
-        if (!_heldOutWord(text) || !truthOf(l, f, truth)) continue;
-        // A spelling of forms of different kinds, counted once: right when one of them
-        // has the lexicon's stress.
-        bool first = true, shared = false;
-        for (std::size_t g = 0; g < n; ++g) {
-          if (g == f || texts[g] != text) continue;
-          first = first && g > f;
-          shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
-        }
-        if (shared) {
-          if (!first) continue;
-          ++_counts.sharedHeldOut;
-          bool any = false, right = false;
-          for (std::size_t g = 0; g < n; ++g)
-            if (texts[g] == text && stress[l][g] >= 0) {
-              any = true;
-              right = right || std::count(truth.begin(), truth.end(), stress[l][g]) > 0;
-            }
-          _counts.sharedPredicted += any;
-          _counts.sharedRight += right;
-          continue;
-        }
-        ++_counts.patternHeldOut;
-        if (stress[l][f] < 0) continue;
-        ++_counts.patternPredicted;
-        _counts.patternRight += std::count(truth.begin(), truth.end(), stress[l][f]) > 0;
-      }
-    }
-    _trainModel(pass, true, stress);
-    _collectEvidence(false);
-    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> families;
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      if (!_heldOutLexeme(l) || _evidence[l].empty()) continue;
-      std::vector<int> predicted(stress[l].size(), -1);
-      std::vector<StressSource> from(stress[l].size(), StressSource::none);
-      _predictLexeme(pass, l, predicted, from, false, false);
-      const int c = classOf(l);
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      texts.resize(predicted.size());
-      for (std::size_t f = 0; f < predicted.size(); ++f) texts[f] = _az.formText(lexemes[l], f);
-      for (std::size_t f = 0; f < predicted.size(); ++f) {
-        if (predicted[f] < 0 || !truthOf(l, f, truth)) continue;
-        // The lexicon's one stress of a spelling shared by forms of different kinds is
-        // no truth for each of them.
-        bool shared = false;
-        for (std::size_t g = 0; g < predicted.size() && !shared; ++g)
-          shared = g != f && texts[g] == texts[f] &&
-                   _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
-        if (shared) continue;
-        const bool right = std::count(truth.begin(), truth.end(), predicted[f]) > 0;
-        ++_counts.modelPredicted[std::size_t(c)];
-        _counts.modelRight[std::size_t(c)] += right;
-        auto& family = families[_family(_az.formText(lexemes[l], f))];
-        ++family.first;
-        family.second += right;
-      }
-    }
-    // A family of endings measured on enough forms is judged on its own: a class
-    // average hides the families where the model errs ("-ико́й").
-    _familyUsed.clear();
-    for (const auto& [family, counts] : families) {
-      if (counts.first < std::size_t(_settings.familyMinForms)) continue;
-      const bool used = double(counts.second) >= _settings.requiredAccuracy * double(counts.first);
-      _familyUsed[family] = used;
-      ++_counts.familiesMeasured;
-      _counts.familiesUsed += used;
-    }
-    for (std::size_t c = 0; c < 11; ++c)
-      _counts.modelEnabled[c] =
-          _counts.modelPredicted[c] >= std::size_t(_settings.minHeldOutForms) &&
-          double(_counts.modelRight[c]) >=
-              _settings.requiredAccuracy * double(_counts.modelPredicted[c]);
-  }
-
-  // The real pass, on all the evidence.
+  _collectEvidence(true);
   Pass pass;
+  _countPatterns(pass, true);
+  std::vector<std::vector<int>> stress(lexemes.size());
+  std::vector<std::vector<StressSource>> source(lexemes.size());
+  std::vector<int> truth, alt;
+  std::vector<std::string> texts;
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
+    stress[l].assign(n, -1);
+    source[l].assign(n, StressSource::none);
+    if (_heldOutLexeme(l) || _evidence[l].empty()) continue;
+    alt.assign(n, -1);
+    _inferLexeme(pass, l, _evidence[l], stress[l], source[l], alt);
+    texts.resize(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    for (std::size_t f = 0; f < n; ++f) {
+      const std::string& text = texts[f];
+      if (!_heldOutWord(text) || !truthOf(l, f, truth)) continue;
+      // A spelling of forms of different kinds, counted once: right when one of them
+      // has the lexicon's stress.
+      bool first = true, shared = false;
+      for (std::size_t g = 0; g < n; ++g) {
+        if (g == f || texts[g] != text) continue;
+        first = first && g > f;
+        shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+      }
+      if (shared) {
+        if (!first) continue;
+        ++_counts.sharedHeldOut;
+        bool any = false, right = false;
+        for (std::size_t g = 0; g < n; ++g)
+          if (texts[g] == text && stress[l][g] >= 0) {
+            any = true;
+            right = right || std::count(truth.begin(), truth.end(), stress[l][g]) > 0;
+          }
+        _counts.sharedPredicted += any;
+        _counts.sharedRight += right;
+        continue;
+      }
+      ++_counts.patternHeldOut;
+      if (stress[l][f] < 0) continue;
+      ++_counts.patternPredicted;
+      _counts.patternRight += std::count(truth.begin(), truth.end(), stress[l][f]) > 0;
+    }
+  }
+  _trainModel(pass, true, stress);
+  _collectEvidence(false);
+  std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> families;
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    if (!_heldOutLexeme(l) || _evidence[l].empty()) continue;
+    std::vector<int> predicted(stress[l].size(), -1);
+    std::vector<StressSource> from(stress[l].size(), StressSource::none);
+    _predictLexeme(pass, l, predicted, from, false, false);
+    const int c = _classOf(l);
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    texts.resize(predicted.size());
+    for (std::size_t f = 0; f < predicted.size(); ++f) texts[f] = _az.formText(lexemes[l], f);
+    for (std::size_t f = 0; f < predicted.size(); ++f) {
+      if (predicted[f] < 0 || !truthOf(l, f, truth)) continue;
+      // The lexicon's one stress of a spelling shared by forms of different kinds is
+      // no truth for each of them.
+      bool shared = false;
+      for (std::size_t g = 0; g < predicted.size() && !shared; ++g)
+        shared = g != f && texts[g] == texts[f] &&
+                 _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+      if (shared) continue;
+      const bool right = std::count(truth.begin(), truth.end(), predicted[f]) > 0;
+      ++_counts.modelPredicted[std::size_t(c)];
+      _counts.modelRight[std::size_t(c)] += right;
+      auto& family = families[_family(_az.formText(lexemes[l], f))];
+      ++family.first;
+      family.second += right;
+    }
+  }
+  // A family of endings measured on enough forms is judged on its own: a class
+  // average hides the families where the model errs ("-ико́й").
+  _familyUsed.clear();
+  for (const auto& [family, counts] : families) {
+    if (counts.first < std::size_t(_settings.familyMinForms)) continue;
+    const bool used = double(counts.second) >= _settings.requiredAccuracy * double(counts.first);
+    _familyUsed[family] = used;
+    ++_counts.familiesMeasured;
+    _counts.familiesUsed += used;
+  }
+  for (std::size_t c = 0; c < 11; ++c)
+    _counts.modelEnabled[c] = _counts.modelPredicted[c] >= std::size_t(_settings.minHeldOutForms) &&
+                              double(_counts.modelRight[c]) >=
+                                  _settings.requiredAccuracy * double(_counts.modelPredicted[c]);
+}
+
+void StressInference::_inferFromEvidence(Pass& pass) {
+  const auto& lexemes = _az.lexemes();
+  // The real pass, on all the evidence.
   _countPatterns(pass, false);
   // Which lexicon stresses fit the pattern of some lexeme of their spelling: one that
   // fits none is no reason to refuse it anywhere.
@@ -1330,6 +1601,10 @@ void StressInference::run() {
     ++_counts.lexemesWithEvidence;
     _inferLexeme(pass, l, _evidence[l], _stress[l], _source[l], _alt[l]);
   }
+}
+
+void StressInference::_fillFromModel(Pass& pass) {
+  const auto& lexemes = _az.lexemes();
   _trainModel(pass, false, _stress);
   // The stem-ending model fills what the evidence left open, in the classes where it
   // measured right.
@@ -1338,7 +1613,7 @@ void StressInference::run() {
   // ("апофиго́й" beside an unstressed "апофига"), where a stem stress holds through.
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     _predictLexeme(pass, l, _stress[l], _source[l], true,
-                   !_counts.modelEnabled[std::size_t(classOf(l))]);
+                   !_counts.modelEnabled[std::size_t(_classOf(l))]);
     if (!_stress[l].empty() && _stress[l][0] < 0)
       for (std::size_t f = 0; f < _stress[l].size(); ++f)
         if (_source[l][f] == StressSource::model &&
@@ -1348,10 +1623,10 @@ void StressInference::run() {
           _source[l][f] = StressSource::none;
         }
   }
+}
 
-  _followNonReflexive();
-  _fillOpenForms();
-
+void StressInference::_keepDeclensionStress() {
+  const auto& lexemes = _az.lexemes();
   // The full forms of an adjective, and of each participle, keep the stress on one
   // vowel through their declension: where the decided forms of such a declension agree,
   // the others follow them.
@@ -1379,7 +1654,10 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+}
 
+void StressInference::_followShortForms() {
+  const auto& lexemes = _az.lexemes();
   // The short forms of an adjective, where its patterns left them open or where they
   // contradict what the short forms themselves fix:
   // - a masculine stressed on the vowel it inserts before its last consonant ("темё́н",
@@ -1446,63 +1724,108 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+}
 
-  // An adverb spelled as a short neuter whose lexicon stress its adjective's pattern
-  // refused shares that stress ("протя́жно", "стра́стно").
-  {
-    std::unordered_map<std::string, int> refused;
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-        if (_source[l][f] != StressSource::pattern ||
-            _az.tags()[p.tag[f]].compare(0, 4, "ADJS") != 0 || _kind[p.tag[f]].gender != 'n')
-          continue;
-        const std::string text = _az.formText(lexemes[l], f);
-        const std::vector<int>* known = _lexicon.find(text);
-        if (known && std::count(known->begin(), known->end(), _stress[l][f]) == 0)
-          refused.emplace(text, _stress[l][f]);
-      }
-    }
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      if (_stress[l].size() != 1 || _source[l][0] != StressSource::lexicon ||
-          _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+void StressInference::_followComparatives() {
+  const auto& lexemes = _az.lexemes();
+  // A short feminine nothing decided follows the comparative's own record: "миле́е" says
+  // мила́, "краси́вее" краси́ва (an adjective whose comparative stresses "-е́е" moves the
+  // short feminine's stress onto its ending, one whose comparative keeps the stem keeps
+  // it there too).
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t n = _stress[l].size();
+    int comparativeVowel = -1;
+    bool comparativeOnEnding = false;
+    for (std::size_t f = 0; f < n && comparativeVowel < 0; ++f) {
+      const std::string& tag = _az.tags()[p.tag[f]];
+      if (tag.compare(0, 4, "COMP") != 0 || tag.find("Cmp2") != std::string::npos ||
+          _source[l][f] != StressSource::lexicon)
         continue;
-      const auto it = refused.find(_az.formText(lexemes[l], 0));
-      if (it == refused.end()) continue;
-      _stress[l][0] = it->second;
-      _source[l][0] = StressSource::pattern;
+      const std::string text = _az.formText(lexemes[l], f);
+      if (text.size() < 3 || !text.ends_with("\xE5\xE5")) continue;  // "-ее"
+      comparativeVowel = vowelNumber(text, _stress[l][f]);
+      comparativeOnEnding = _stress[l][f] == int(text.size()) - 2;
+    }
+    if (comparativeVowel < 0) continue;
+    for (std::size_t f = 0; f < n; ++f) {
+      const std::string& tag = _az.tags()[p.tag[f]];
+      if (tag.compare(0, 4, "ADJS") != 0 || tag.find("femn") == std::string::npos ||
+          _stress[l][f] >= 0)
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      // Not the "-ня" az gives soft adjectives ("си́ний": синя, "домашня"), which are no
+      // words a poet writes.
+      if (text.empty() || text.back() != kLowerA || text.find(kYo) != std::string::npos) continue;
+      const int last = vowelsIn(text) - 1;
+      const int vowel = comparativeOnEnding ? last : comparativeVowel;
+      if (vowel > last || (!comparativeOnEnding && vowel == last)) continue;
+      _stress[l][f] = indexOfVowel(text, vowel);
+      _source[l][f] = StressSource::pattern;
     }
   }
+}
 
+void StressInference::_followRefusedNeuters() {
+  const auto& lexemes = _az.lexemes();
+  // An adverb spelled as a short neuter whose lexicon stress its adjective's pattern
+  // refused shares that stress ("протя́жно", "стра́стно").
+  std::unordered_map<std::string, int> refused;
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (_source[l][f] != StressSource::pattern ||
+          _az.tags()[p.tag[f]].compare(0, 4, "ADJS") != 0 || _kind[p.tag[f]].gender != 'n')
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      const std::vector<int>* known = _lexicon.find(text);
+      if (known && std::count(known->begin(), known->end(), _stress[l][f]) == 0)
+        refused.emplace(text, _stress[l][f]);
+    }
+  }
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    if (_stress[l].size() != 1 || _source[l][0] != StressSource::lexicon ||
+        _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+      continue;
+    const auto it = refused.find(_az.formText(lexemes[l], 0));
+    if (it == refused.end()) continue;
+    _stress[l][0] = it->second;
+    _source[l][0] = StressSource::pattern;
+  }
+}
+
+void StressInference::_followShortNeuters() {
+  const auto& lexemes = _az.lexemes();
   // An adverb nothing stresses takes the stress of the short neuter spelled as it, where
   // the adjectives of that spelling agree on one ("убо́го", "темно́"): the adverb is made
   // of the neuter; where the two part ("высоко́" beside "высо́ко"), the lexicon has both.
-  {
-    std::unordered_map<std::string, int> neuter;  // spelling -> stress, -1 disagreeing
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-        const std::string& tag = _az.tags()[p.tag[f]];
-        if (_stress[l][f] < 0 || tag.compare(0, 4, "ADJS") != 0 ||
-            tag.find("neut") == std::string::npos)
-          continue;
-        const auto [it, added] = neuter.emplace(_az.formText(lexemes[l], f), _stress[l][f]);
-        if (!added && it->second != _stress[l][f]) it->second = -1;
-      }
-    }
-    for (std::size_t l = 0; l < lexemes.size(); ++l) {
-      const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-      if (_stress[l].size() != 1 || _stress[l][0] >= 0 ||
-          _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+  std::unordered_map<std::string, int> neuter;  // spelling -> stress, -1 disagreeing
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      const std::string& tag = _az.tags()[p.tag[f]];
+      if (_stress[l][f] < 0 || tag.compare(0, 4, "ADJS") != 0 ||
+          tag.find("neut") == std::string::npos)
         continue;
-      const auto it = neuter.find(_az.formText(lexemes[l], 0));
-      if (it == neuter.end() || it->second < 0) continue;
-      _stress[l][0] = it->second;
-      _source[l][0] = StressSource::pattern;
+      const auto [it, added] = neuter.emplace(_az.formText(lexemes[l], f), _stress[l][f]);
+      if (!added && it->second != _stress[l][f]) it->second = -1;
     }
   }
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    if (_stress[l].size() != 1 || _stress[l][0] >= 0 ||
+        _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
+      continue;
+    const auto it = neuter.find(_az.formText(lexemes[l], 0));
+    if (it == neuter.end() || it->second < 0) continue;
+    _stress[l][0] = it->second;
+    _source[l][0] = StressSource::pattern;
+  }
+}
 
+void StressInference::_stressVyPrefix() {
+  const auto& lexemes = _az.lexemes();
   // A perfective verb with the prefix "вы" stresses it in every form ("вы́яснюсь",
   // "вы́пиленная"), whatever a pattern or the model said; so does a masculine noun made
   // of the prefix and a root of one syllable ("вы́дел", "вы́кат", "вы́ход") where the
@@ -1531,9 +1854,10 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+}
 
-  _followPastFamily();
-
+void StressInference::_keepInfinitivesSide() {
+  const auto& lexemes = _az.lexemes();
   // A verb's first person singular keeps its infinitive's side, stem or ending
   // ("плати́ть": плачу́; "сто́ить": сто́ю). A record of a spelling that other lexemes share
   // and that says otherwise is another verb's ("пла́чу" of "пла́кать", "стою́" of
@@ -1584,19 +1908,30 @@ void StressInference::run() {
       }
       if (presentOnEnding || infinitive.compare(0, 2, "\xE2\xFB") == 0) continue;  // "вы"
     }
+    // A guess (a pattern's or the model's) gives way too, toward the ending: "вспоро́ть",
+    // "вспоро́л" say вспорю́, not the guessed вспо́рю beside вспо́рет. Not where another verb
+    // spells the infinitive alike (the aspects of "рассы́пать" and "рассыпа́ть"), nor for a
+    // "вы-" perfective, which keeps its prefix's stress.
+    const auto infinitiveLexemes = _lexemesOfSpelling.find(infinitive);
+    const bool guessesYield =
+        !onStem && infinitive.compare(0, 2, "\xE2\xFB") != 0 &&
+        (infinitiveLexemes == _lexemesOfSpelling.end() || infinitiveLexemes->second <= 1);
+    bool firstOnEnding = false;
     for (std::size_t f = 1; f < _stress[l].size(); ++f) {
       const Kind& k = _kind[p.tag[f]];
-      if (k.pos != 'V' || k.person != 1 || k.number != 1 || k.imperative ||
-          _source[l][f] != StressSource::lexicon)
-        continue;
+      if (k.pos != 'V' || k.person != 1 || k.number != 1 || k.imperative) continue;
+      const bool recorded =
+          _source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo;
       const std::string text = _az.formText(lexemes[l], f);
       const auto others = _lexemesOfSpelling.find(text);
-      if (others == _lexemesOfSpelling.end() || others->second < 2 ||
-          text.find(kYo) != std::string::npos)
+      const bool contested = others != _lexemesOfSpelling.end() && others->second >= 2;
+      if ((recorded && (_source[l][f] != StressSource::lexicon || !contested)) ||
+          (!recorded && !guessesYield) || text.find(kYo) != std::string::npos)
         continue;
       const std::size_t suffix = _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
-      const bool formOnStem = std::size_t(_stress[l][f]) < suffix;
-      if (formOnStem == onStem) continue;
+      const bool formOnStem = _stress[l][f] >= 0 && std::size_t(_stress[l][f]) < suffix;
+      if (!onStem && !formOnStem && _stress[l][f] >= 0) firstOnEnding = true;
+      if (formOnStem == onStem && _stress[l][f] >= 0) continue;
       int index = -1;
       if (onStem) {
         index = indexOfVowel(text, vowelNumber(infinitive, _stress[l][0]));
@@ -1605,16 +1940,36 @@ void StressInference::run() {
         const std::string_view ending = std::string_view(text).substr(suffix);
         if (vowelsIn(ending) != 1) continue;
         index = indexOfVowel(text, vowelsIn(text) - 1);
+        firstOnEnding = true;
       }
       _stress[l][f] = index;
       _source[l][f] = StressSource::pattern;
     }
+    // The imperative in "-и" is stressed as that first person: "вспори́", "вспори́те"
+    // (a guess from a wrong first person gave "вспо́ри").
+    for (std::size_t f = 1; f < _stress[l].size() && firstOnEnding; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      if (k.pos != 'V' || !k.imperative || k.inclusive || _source[l][f] == StressSource::lexicon ||
+          _source[l][f] == StressSource::yo)
+        continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      const bool singular = text.ends_with("\xE8");                           // "-и"
+      const bool plural = text.size() > 3 && text.ends_with("\xE8\xF2\xE5");  // "-ите"
+      if ((!singular && !plural) || text.find(kYo) != std::string::npos) continue;
+      const int index = indexOfVowel(text, vowelsIn(text) - (singular ? 1 : 2));
+      if (index < 0) continue;
+      _stress[l][f] = index;
+      _source[l][f] = StressSource::pattern;
+    }
   }
+}
 
+void StressInference::_stressOneVowel() {
+  const auto& lexemes = _az.lexemes();
   // A form of one vowel is stressed on it ("прочь", "мгла"), a syntactic word's
   // excepted (a preposition or particle leans on its neighbour).
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    if (classOf(l) == 9) continue;
+    if (_classOf(l) == 9) continue;
     for (std::size_t f = 0; f < _stress[l].size(); ++f) {
       if (_stress[l][f] >= 0) continue;
       const std::string text = _az.formText(lexemes[l], f);
@@ -1623,7 +1978,10 @@ void StressInference::run() {
       _source[l][f] = StressSource::vowel;
     }
   }
+}
 
+void StressInference::_countResults() {
+  const auto& lexemes = _az.lexemes();
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     std::size_t stressed = 0;
     for (std::size_t f = 0; f < _stress[l].size(); ++f) {
@@ -1637,6 +1995,28 @@ void StressInference::run() {
     else if (stressed > 0)
       ++_counts.partlyStressed;
   }
+}
+
+void StressInference::run() {
+  _counts = StressCounts();
+  _measureHeldOut();
+  Pass pass;
+  _inferFromEvidence(pass);
+  _fillFromModel(pass);
+  _retractFullVowelPlurals();
+  _followNonReflexive();
+  _fillOpenForms();
+  _keepDeclensionStress();
+  _followShortForms();
+  _followComparatives();
+  _followRefusedNeuters();
+  _followShortNeuters();
+  _stressVyPrefix();
+  _followPastFamily();
+  _followParticiplesEnding();
+  _keepInfinitivesSide();
+  _stressOneVowel();
+  _countResults();
   _evidence.clear();
   _evidence.shrink_to_fit();
 }

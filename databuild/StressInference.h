@@ -34,8 +34,12 @@
 //    убо́го) and an adverb its short neuter, and a form of one vowel is stressed on it.
 // 6. Forms tied by grammar to others of their word follow them, where a record of another
 //    word or a guess would not: a reflexive verb its twin (вспо́мнюсь), a verb's past its
-//    root's ending under other prefixes (жила́, пришла́), the present's persons each other
-//    (лети́шь, бреду́, целу́ю), a masculine's nominative its end-stressed genitive (солове́й).
+//    root's ending under other prefixes (жила́, пришла́) or its participle's (взяла́), the
+//    present's persons each other (лети́шь, бреду́, целу́ю), a guessed first person and its
+//    imperative the infinitive's ending (вспорю́, вспори́), a masculine's nominative its
+//    end-stressed genitive (солове́й), a feminine's singular its nominative (бы́ли, бы́лью),
+//    a full-vowel stem's nominative plural its first vowel (го́ловы), and an open short
+//    feminine its comparative's record (мила́).
 #pragma once
 
 #include <array>
@@ -167,17 +171,54 @@ class StressInference {
   void _inferLexeme(const Pass& pass, std::size_t l, const std::vector<Evidence>& evidence,
                     std::vector<int>& stress, std::vector<StressSource>& source,
                     std::vector<int>& alt) const;
+  // The steps of _inferLexeme, over the state of one lexeme.
+  struct LexemeWork;
+  bool _contestedSpelling(const std::string& text) const;
+  int _predict(const Pass& pass, const LexemeWork& w, std::size_t i, int& support, int& against,
+               bool uncontestedOnly = false) const;
+  bool _onEnding(const LexemeWork& w, std::size_t i, int index) const;
+  bool _place(LexemeWork& w, std::size_t i, int d, StressSource from) const;
+  // Two nouns of one paradigm and stem ("за́мок", "замо́к"): the dictionary form's reading.
+  void _findTwoNouns(LexemeWork& w, const std::vector<Evidence>& given) const;
+  // The lexeme's stem vowel from its stem-stressed evidence.
+  void _findStemVowel(LexemeWork& w) const;
+  // An adjective's "-ой" and its short feminine's ending ("дорого́й", "дорога́").
+  void _stressAdjectiveOj(LexemeWork& w) const;
+  // A neuter in "-е" after a consonant keeps its singular on the stem ("го́ре", "по́ле").
+  void _keepNeuterSingularOnStem(LexemeWork& w) const;
+  // Each open form from its own evidence and what the patterns say.
+  void _stressFromEvidence(const Pass& pass, LexemeWork& w) const;
+  // A feminine's instrumental "-ью" as its nominative without an ending vowel ("бы́лью").
+  void _followNominativeInInstrumental(LexemeWork& w) const;
+  // Spellings of forms of different kinds: by rule, then the lexicon's stress to one of them.
+  void _stressSharedSpellings(LexemeWork& w) const;
+  // The shared spellings decided are evidence for the forms still open ("сини́ца").
+  void _stressFromDecidedSpellings(const Pass& pass, LexemeWork& w) const;
+  // The dictionary form's second reading through the lexeme ("за́мок" beside "замо́к").
+  void _keepSecondReading(LexemeWork& w) const;
   // The stress of a form whose spelling it shares with a form of another kind, from the
   // forms of the lexeme that decide it (the genitive singular from the other oblique
   // singular cases, the nominative plural by gender from the plural or the accusative
   // singular, the plural imperative from the singular one), as a letter index or -1.
   int _ruleStress(std::size_t l, std::size_t i, const std::vector<std::string>& texts,
                   const std::vector<int>& stress, const std::vector<bool>& shared) const;
+  // The vowel (counted from the word's start) that a feminine's dictionary form without
+  // an ending vowel ("быль", "ло́шадь") gives its whole singular, which such nouns never
+  // move; -1 where it is no such noun, its stress is open or another word's, or the
+  // genitive's own record disagrees.
+  int _singularVowel(std::size_t l, const std::vector<std::string>& texts,
+                     const std::vector<int>& stress) const;
   void _trainModel(Pass& pass, bool skipHeldOutLexemes,
                    const std::vector<std::vector<int>>& stress) const;
   void _predictLexeme(const Pass& pass, std::size_t l, std::vector<int>& stress,
                       std::vector<StressSource>& source, bool judge, bool judgedFamiliesOnly) const;
   std::string _family(const std::string& text) const;
+  // A feminine of a full-vowel stem ("-олов", "-ород", "-орон", "-олос", "-еред") stressed on
+  // the ending in the nominative singular and in the dative, instrumental or locative plural
+  // stresses the first vowel of its nominative plural spelled as the genitive singular, as
+  // its accusative singular does ("го́ловы", "бо́роды", "сто́роны" beside "головы́"). Done
+  // after the stem-ending model learnt from the lexemes, which this must not teach.
+  void _retractFullVowelPlurals();
   // A reflexive verb's present, future, imperative, infinitive and participles take the
   // stress of its non-reflexive twin's forms spelled without the particle ("вспо́мнюсь" as
   // "вспо́мню"), where its own records leave them to patterns or guesses.
@@ -191,6 +232,38 @@ class StressInference {
   // "нашла́"; "жила́" as "прожила́", "ожила́"), and the form's own record is another word's
   // or missing.
   void _followPastFamily();
+  // A verb whose short passive participle's feminine in "-та" has the lexicon's stress on
+  // its ending stresses the ending of its feminine past too ("взята́": взяла́, "начата́":
+  // начала́), against a record of the stem ("взя́ла").
+  void _followParticiplesEnding();
+  // The steps of run(), in their order.
+  // Measures the patterns and the stem-ending model on held-out lexicon words, and decides
+  // the classes and families of endings where the model may be used.
+  void _measureHeldOut();
+  // Counts the patterns on all the evidence and stresses every lexeme that has some.
+  void _inferFromEvidence(Pass& pass);
+  // Trains the stem-ending model on the stresses found and fills what they left open.
+  void _fillFromModel(Pass& pass);
+  // The full forms of an adjective and of each participle keep one stressed vowel.
+  void _keepDeclensionStress();
+  // The short forms of an adjective follow each other ("темё́н": темно́; "убо́ги": убо́го).
+  void _followShortForms();
+  // An open short feminine follows the comparative's record ("миле́е": мила́).
+  void _followComparatives();
+  // An adverb shares the stress its short neuter's record was refused for ("протя́жно").
+  void _followRefusedNeuters();
+  // An adverb nothing stressed takes its short neuter's stress ("убо́го", "темно́").
+  void _followShortNeuters();
+  // A "вы-" perfective, and a masculine noun of "вы" and one syllable, stress the prefix.
+  void _stressVyPrefix();
+  // A verb's first person singular keeps its infinitive's side ("плати́ть": плачу́).
+  void _keepInfinitivesSide();
+  // A form of one vowel is stressed on it ("прочь", "мгла").
+  void _stressOneVowel();
+  // The counts of the result by source and by lexeme.
+  void _countResults();
+  // The part-of-speech class (0..10) of lexeme l.
+  int _classOf(std::size_t l) const;
   bool _heldOutLexeme(std::size_t l) const;
   bool _heldOutWord(std::string_view word) const;
 

@@ -20,12 +20,14 @@ using namespace DataTools;
 
 namespace {
 
-// An adjective with its comparative, the "по" comparative and a "наи" superlative, and a
-// noun whose plural is too long for the dictionary and another with a Latin letter.
+// An adjective with its comparative, the "по" comparative and a "наи" superlative, one
+// of an empty stem whose "наи" superlative is spelled in its ending, and a noun whose
+// plural is too long for the dictionary and another with a Latin letter.
 AzTestFiles adjectiveAndNouns() {
   AzTestFiles f;
   const std::string longEnding(28, '\xE0');  // а x 28: "кот" + it is 31 letters
-  f.suffixes = azJsonArray({"", "ый"_w, "ее"_w, "ейший"_w, "ы"_w, longEnding});
+  f.suffixes = azJsonArray(
+      {"", "ый"_w, "ее"_w, "ейший"_w, "ы"_w, longEnding, "хороший"_w, "наихороший"_w, "лучший"_w});
   f.tags = azJsonArray({"ADJF,Qual masc,sing,nomn", "COMP,Qual", "COMP,Qual Cmp2",
                         "ADJF,Supr,Qual masc,sing,nomn", "NOUN,anim,masc sing,nomn",
                         "NOUN,anim,masc plur,nomn"});
@@ -33,12 +35,14 @@ AzTestFiles adjectiveAndNouns() {
       {{1, 2, 2, 3}, {0, 1, 2, 3}, {0, 0, 1, 2}},  // белый белее побелее наибелейший
       {{0, 5}, {4, 5}, {0, 0}},                    // кот, a plural of 31 letters
       {{0, 4}, {4, 5}, {0, 0}},                    // кот коты
+      {{6, 7, 8}, {0, 3, 3}, {0, 0, 0}},  // хороший наихороший лучший
   });
   f.meta = azMeta();
-  f.dawg = buildTestDawg({azKey("белый"_w, 0, 0), azKey("белее"_w, 0, 1), azKey("побелее"_w, 0, 2),
-                          azKey("наибелейший"_w, 0, 3), azKey("кот"_w, 1, 0),
-                          azKey("кот"_w + longEnding, 1, 1), azKey("бот"_w, 2, 0),
-                          azKey("боты"_w, 2, 1), azKey("dот"_w, 2, 0), azKey("dоты"_w, 2, 1)});
+  f.dawg = buildTestDawg(
+      {azKey("белый"_w, 0, 0), azKey("белее"_w, 0, 1), azKey("побелее"_w, 0, 2),
+       azKey("наибелейший"_w, 0, 3), azKey("кот"_w, 1, 0), azKey("кот"_w + longEnding, 1, 1),
+       azKey("бот"_w, 2, 0), azKey("боты"_w, 2, 1), azKey("dот"_w, 2, 0), azKey("dоты"_w, 2, 1),
+       azKey("хороший"_w, 3, 0), azKey("наихороший"_w, 3, 1), azKey("лучший"_w, 3, 2)});
   return f;
 }
 
@@ -60,10 +64,10 @@ TEST(OpenDataBuilder, DropsWhatTheDictionaryCannotHoldAndPairsComparatives) {
   RhymeLib::RhymeDictBuilder rhymes;
   ASSERT_TRUE(builder.run(&morph, &rhymes));
   const OpenDataCounts& c = builder.counts();
-  EXPECT_EQ(c.lexemes, 4u);
-  EXPECT_EQ(c.lexemesKept, 3u);
+  EXPECT_EQ(c.lexemes, 5u);
+  EXPECT_EQ(c.lexemesKept, 4u);
   EXPECT_EQ(c.lexemesWithoutForms, 1u);  // "dот"
-  EXPECT_EQ(c.superlativeNai, 1u);
+  EXPECT_EQ(c.superlativeNai, 2u);       // "наибелейший", "наихороший"
   EXPECT_EQ(c.tooLong, 1u);
   EXPECT_EQ(c.notCyrillic, 2u);
   EXPECT_EQ(c.comparativePo, 1u);

@@ -309,6 +309,61 @@ TEST(StressInference, ASpellingOfTwoKindsOfFormsIsStressedPerForm) {
     EXPECT_EQ(marked(az, s, lexemeOf(az, c.paradigm, c.stem), c.form), c.expected) << c.expected;
 }
 
+TEST(StressInference, AFeminineWithoutAnEndingVowelKeepsItsSingularOnTheStem) {
+  // The lexicon's "былью́" and "лошадью́" are wrong: such a noun stresses its instrumental as
+  // its nominative, and its genitive, dative and locative, spelled as the nominative
+  // plural, follow the nominative, not the instrumental's record. "быль" has no record and
+  // one stem vowel; "ло́шадь" has its own.
+  const TestParadigm soft{{{"ь"_w, "NOUN,inan,femn sing,nomn"},
+                           {"и"_w, "NOUN,inan,femn sing,gent"},
+                           {"и"_w, "NOUN,inan,femn sing,datv"},
+                           {"ь"_w, "NOUN,inan,femn sing,accs"},
+                           {"ью"_w, "NOUN,inan,femn sing,ablt"},
+                           {"и"_w, "NOUN,inan,femn sing,loct"},
+                           {"и"_w, "NOUN,inan,femn plur,nomn"},
+                           {"ям"_w, "NOUN,inan,femn plur,datv"}}};
+  AzTestFiles files = azFiles({soft}, {{0, "был"_w}, {0, "лошад"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"бы'ли"_w, "былью'"_w, "ло'шадь"_w, "лошадью'"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  for (const auto& [stem, expected] :
+       {std::pair{"был"_w, std::vector<std::string>{"бы'ли"_w, "бы'лью"_w}},
+        std::pair{"лошад"_w, std::vector<std::string>{"ло'шади"_w, "ло'шадью"_w}}}) {
+    const std::size_t l = lexemeOf(az, 0, stem);
+    for (std::size_t form : {1, 2, 5, 6}) EXPECT_EQ(marked(az, s, l, form), expected[0]) << form;
+    EXPECT_EQ(marked(az, s, l, 4), expected[1]);
+  }
+}
+
+TEST(StressInference, AFullVowelStemMovesItsNominativePluralToTheFirstVowel) {
+  // "головы́" is the genitive singular's record; "голова́", "голова́м" say the noun is of
+  // the kind that stresses the first vowel in its nominative plural: "го́ловы". "похвала́"
+  // is stressed alike but is no full-vowel stem, and keeps what the rest gives it.
+  const TestParadigm feminine{{{"а"_w, "NOUN,inan,femn sing,nomn"},
+                               {"ы"_w, "NOUN,inan,femn sing,gent"},
+                               {"у"_w, "NOUN,inan,femn sing,accs"},
+                               {"ы"_w, "NOUN,inan,femn plur,nomn"},
+                               {"", "NOUN,inan,femn plur,gent"},
+                               {"ам"_w, "NOUN,inan,femn plur,datv"}}};
+  AzTestFiles files = azFiles({feminine}, {{0, "голов"_w}, {0, "похвал"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"голова'"_w, "головы'"_w, "голову'"_w, "голова'м"_w,
+                                     "похвала'"_w, "похвалы'"_w, "похвалу'"_w, "похвала'м"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t golova = lexemeOf(az, 0, "голов"_w), pokhvala = lexemeOf(az, 0, "похвал"_w);
+  EXPECT_EQ(marked(az, s, golova, 3), "го'ловы"_w);
+  EXPECT_EQ(marked(az, s, golova, 1), "головы'"_w);
+  EXPECT_NE(marked(az, s, pokhvala, 3), "по'хвалы"_w);
+}
+
 TEST(StressInference, ARecordGoesToTheLexemeItFits) {
   // "стрелки́" is the plural of "стрело́к"; "стре́лка" keeps its stem stress, in the
   // genitive singular and the nominative plural alike.
@@ -551,6 +606,54 @@ TEST(StressInference, AVerbsPastFollowsItsRootUnderOtherPrefixes) {
   EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "выжи"_w), 2), "вы'жила"_w);
 }
 
+TEST(StressInference, AFemininePastFollowsItsParticiplesEnding) {
+  // The lexicon's verb record "взя́ла" is wrong: its participle "взята́" says the verb
+  // stresses the feminine's ending. "забы́та" says nothing against "забы́ла".
+  const TestParadigm verb{{{"ть"_w, "INFN,perf,tran"},
+                           {"л"_w, "VERB,perf,tran masc,sing,past,indc"},
+                           {"ла"_w, "VERB,perf,tran femn,sing,past,indc"},
+                           {"та"_w, "PRTS,perf,past,pssv femn,sing"}}};
+  AzTestFiles files = azFiles({verb}, {{0, "взя"_w}, {0, "забы"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"взя'ть"_w, "взя'л"_w, "взя'ла"_w, "взята'"_w, "забы'ть"_w,
+                                     "забы'л"_w, "забы'ла"_w, "забы'та"_w});
+  for (const char* w : {"взяла"_w, "забыла"_w}) lexicon.addClass(w, 4);
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "взя"_w), 2), "взяла'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "забы"_w), 2), "забы'ла"_w);
+}
+
+TEST(StressInference, AGuessedFirstPersonAndItsImperativeFollowTheInfinitivesEnding) {
+  // "вспоро́ть", "вспоро́л": the first person and the imperatives stress the ending
+  // (вспорю́, вспори́, вспори́те) beside the recorded stem of "вспо́рет". A stem-stressed
+  // infinitive ("по́роть" here) moves nothing onto the ending.
+  const TestParadigm verb{{{"оть"_w, "INFN,perf,tran"},
+                           {"ол"_w, "VERB,perf,tran masc,sing,past,indc"},
+                           {"ю"_w, "VERB,perf,tran sing,1per,futr,indc"},
+                           {"ет"_w, "VERB,perf,tran sing,3per,futr,indc"},
+                           {"и"_w, "VERB,perf,tran sing,impr,excl"},
+                           {"ите"_w, "VERB,perf,tran plur,impr,excl"}}};
+  AzTestFiles files = azFiles({verb}, {{0, "вспор"_w}, {0, "пор"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon =
+      lexiconOf({"вспоро'ть"_w, "вспоро'л"_w, "вспо'рет"_w, "по'роть"_w, "по'рол"_w, "по'рет"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t vsporot = lexemeOf(az, 0, "вспор"_w), porot = lexemeOf(az, 0, "пор"_w);
+  EXPECT_EQ(marked(az, s, vsporot, 2), "вспорю'"_w);
+  EXPECT_EQ(marked(az, s, vsporot, 4), "вспори'"_w);
+  EXPECT_EQ(marked(az, s, vsporot, 5), "вспори'те"_w);
+  EXPECT_NE(marked(az, s, porot, 2), "порю'"_w);
+  EXPECT_NE(marked(az, s, porot, 4), "пори'"_w);
+}
+
 TEST(StressInference, APluralPersonSpelledAsAnImperativeFollowsThePluralPersons) {
   // "хоти́те" and "дади́м" share their spelling with an imperative; their singular
   // persons ("хо́чешь", "дам") stress another vowel than the plural ones do.
@@ -611,6 +714,30 @@ TEST(StressInference, AComparativesOrShortFormsOwnRecordStandsAgainstThePattern)
   EXPECT_EQ(marked(az, s, l, 2), "сильна'"_w);
   EXPECT_EQ(marked(az, s, l, 3), "сильны'"_w);
   EXPECT_EQ(marked(az, s, l, 4), "сильне'е"_w);
+}
+
+TEST(StressInference, AnOpenShortFeminineFollowsTheComparativesRecord) {
+  // "миле́е" stresses its "-е́е": мила́; "краси́вее" keeps the stem: краси́ва. The "-ня" of a
+  // soft adjective ("си́ний": синя) is no word and stays open.
+  const TestParadigm adjective{{{"ый"_w, "ADJF,Qual masc,sing,nomn"},
+                                {"", "ADJS,Qual masc,sing"},
+                                {"а"_w, "ADJS,Qual femn,sing"},
+                                {"ее"_w, "COMP,Qual"}}};
+  const TestParadigm soft{{{"ий"_w, "ADJF,Qual masc,sing,nomn"},
+                           {"я"_w, "ADJS,Qual femn,sing"},
+                           {"ее"_w, "COMP,Qual"}}};
+  AzTestFiles files = azFiles({adjective, soft}, {{0, "мил"_w}, {0, "красив"_w}, {1, "син"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon =
+      lexiconOf({"ми'лый"_w, "миле'е"_w, "краси'вый"_w, "краси'вее"_w, "си'ний"_w, "сине'е"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 2), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "мил"_w), 2), "мила'"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "красив"_w), 2), "краси'ва"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "син"_w), 1), "");
 }
 
 TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
