@@ -2,6 +2,7 @@
 // results are written as HTML (plainly, in the list's groups or in cognate groups), the
 // table of stress variants, the information and the help page.
 #include <algorithm>
+#include <cstring>
 
 #include "corelib/Alphabet.h"
 #include "dictlib/dictionary/Phrase.h"
@@ -141,7 +142,17 @@ CoreLib::StrEx RhymeHtmlOutput::writeStressVariants(const CoreLib::Array<int>& p
     variant.setStress(positions[k], false);
     if (_lemmas && _lemmas->searchForm(variant, DictLib::LemmaFlag::sameStress) &&
         _lemmas->count() > 0) {
-      const Form& record = _lemmas->formAt(0);
+      // A reading written as the word was typed comes first: "бреду" is the verb's or
+      // the noun's before it is the name "Бреду".
+      int best = 0;
+      for (int i = 0; i < _lemmas->count(); ++i) {
+        const Form& found = _lemmas->formAt(i);
+        if (std::strncmp(found.c_str(), word.c_str(), std::size_t(word.length()) + 1) == 0) {
+          best = i;
+          break;
+        }
+      }
+      const Form& record = _lemmas->formAt(best);
       variant.assign(record.c_str());
       variant.setStress(positions[k], false);
       variant.gramInfo = record.gramInfo;

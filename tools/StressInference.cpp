@@ -206,6 +206,7 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
   _evidence.assign(lexemes.size(), {});
   _lexemesOfSpelling.clear();
   _lemmaOfSpelling.clear();
+  _shapeOfSpelling.clear();
   std::vector<std::string> texts;
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const AzLexeme& lexeme = lexemes[l];
@@ -213,6 +214,29 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
     const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
     texts.resize(n);
     for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexeme, f);
+    // The lexeme's shape: its spellings, whatever its tags, and a verb's those of its
+    // finite forms, infinitive and verbal adverbs. Twins that differ only by a tag or by
+    // their participles ("засыпать" intransitive and transitive) have one shape, and a
+    // record of one of their spellings says the same of both.
+    std::uint64_t shape = 0;
+    {
+      std::vector<std::string> sorted;
+      const bool verb = _az.tags()[p.tag[0]].compare(0, 4, "INFN") == 0;
+      for (std::size_t f = 0; f < n; ++f) {
+        const std::string& tag = _az.tags()[p.tag[f]];
+        if (!verb || tag.compare(0, 4, "VERB") == 0 || tag.compare(0, 4, "INFN") == 0 ||
+            tag.compare(0, 4, "GRND") == 0)
+          sorted.push_back(texts[f]);
+      }
+      std::sort(sorted.begin(), sorted.end());
+      sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+      std::uint64_t h = 0xCBF29CE484222325ull;
+      for (const std::string& t : sorted) {
+        for (char c : t) h = fnv(h, static_cast<unsigned char>(c));
+        h = fnv(h, 0);
+      }
+      shape = h | 1;  // never 0, the mark of several shapes
+    }
     for (std::size_t f = 0; f < n; ++f) {
       const std::string& text = texts[f];
       const std::vector<int>* known =
@@ -227,6 +251,8 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
       }
       if (firstOfSpelling && _lexicon.find(text)) {
         ++_lexemesOfSpelling[text];
+        const auto [shapeOf, firstShape] = _shapeOfSpelling.try_emplace(text, shape);
+        if (!firstShape && shapeOf->second != shape) shapeOf->second = 0;
         const auto [it, added] = _lemmaOfSpelling.try_emplace(text, texts[0]);
         if (!added && it->second != texts[0]) it->second.clear();  // several lemmas
       }
@@ -558,6 +584,35 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     if (stemD >= stemVowels) stemD = -1;
   }
 
+  // A spelling that lexemes of other shapes share may be theirs. The stem vowel this
+  // verb's own finite forms, infinitive and verbal adverbs agree on, and how many say so
+  // (its participles may stress another: "за́данный" beside "зада́ть").
+  auto otherShapes = [&](const std::string& text) {
+    const auto it = _shapeOfSpelling.find(text);
+    return it != _shapeOfSpelling.end() && it->second == 0;
+  };
+  auto verbForm = [&](std::size_t f) {
+    const std::string& tag = _az.tags()[p.tag[f]];
+    return tag.compare(0, 4, "VERB") == 0 || tag.compare(0, 4, "INFN") == 0 ||
+           tag.compare(0, 4, "GRND") == 0;
+  };
+  int ownStemD = -1, ownStemForms = 0;
+  {
+    std::vector<std::string> seen;
+    bool agree = true;
+    for (const Evidence& e : evidence) {
+      if (e.shared || e.yo || !verbForm(e.form) || otherShapes(texts[e.form]) ||
+          std::find(seen.begin(), seen.end(), texts[e.form]) != seen.end())
+        continue;
+      seen.push_back(texts[e.form]);
+      if (e.d < 0) continue;
+      agree = agree && (ownStemForms == 0 || e.d == ownStemD);
+      ownStemD = e.d;
+      ++ownStemForms;
+    }
+    if (!agree || ownStemD >= stemVowels) ownStemD = -1;
+  }
+
   auto single = singleEvidence(evidence, _settings.maxEvidencePairs);
   // What the patterns say about form i from the lexeme's forms spelled otherwise: the
   // outcome most confident votes give; a tie decides nothing. A vote is confident when
@@ -567,11 +622,15 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
     const auto it = _lexemesOfSpelling.find(text);
     return it != _lexemesOfSpelling.end() && it->second > 1;
   };
-  auto predict = [&](std::size_t i, int& support, int& against, bool uncontestedOnly = false) {
+  // `uncontestedOnly` leaves out the votes of spellings other lexemes share, `ownOnly` those
+  // of spellings lexemes of another shape share.
+  auto predict = [&](std::size_t i, int& support, int& against, bool uncontestedOnly = false,
+                     bool ownOnly = false) {
     int votes[16] = {};
     for (const auto& [j, dj] : single) {
       if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
       if (uncontestedOnly && contestedSpelling(texts[std::size_t(j)])) continue;
+      if (ownOnly && otherShapes(texts[std::size_t(j)])) continue;
       // Nor may an imperative refute a finite form's record: its own stress may lean on
       // its stem where the present's ending is stressed ("бо́йся" beside "бою́сь").
       if (uncontestedOnly && _kind[p.tag[std::size_t(j)]].imperative &&
@@ -732,6 +791,23 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
             d = predicted;
             from = StressSource::pattern;
           }
+        }
+      }
+      // A verb's record of a spelling that a verb of another shape shares, and whose
+      // stress fits that verb, gives way to what this verb's own spellings say
+      // ("засыпа́ю", "засыпа́ет": засыпа́ть; the record "засы́пать" is the perfective's).
+      if (from == StressSource::lexicon && verbForm(i) && otherShapes(texts[i]) &&
+          _fitting.count(texts[i]) > 0) {
+        int ownSupport = 0, ownAgainst = 0;
+        const int own = predict(i, ownSupport, ownAgainst, false, true);
+        if (own != kNoCode && own != kStem && ownAgainst == 0 && ownSupport >= 2 &&
+            codeOf(d) != own) {
+          d = -own;
+          from = StressSource::pattern;
+        } else if (own == kStem && ownAgainst == 0 && codeOf(d) == kStem && ownStemD >= 0 &&
+                   d != ownStemD && ownStemForms >= 2) {
+          d = ownStemD;
+          from = StressSource::pattern;
         }
       }
       place(i, d, from);
@@ -1188,6 +1264,58 @@ void StressInference::_fillOpenForms() {
   }
 }
 
+void StressInference::_splitContestedPlurals() {
+  const auto& lexemes = _az.lexemes();
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t n = _stress[l].size();
+    if (n < 2 || _kind[p.tag[0]].pos != 'N') continue;
+    auto suffixStart = [&](std::size_t f) {
+      return _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
+    };
+    std::size_t nominative = n;
+    int stemD = -1;
+    bool oblique = true, known = false;
+    for (std::size_t f = 0; f < n && oblique; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      if (k.number != 2) continue;
+      if (k.kase == 'n') {
+        if (nominative == n) nominative = f;
+      } else if (k.kase == 'd' || k.kase == 'i' || k.kase == 'l') {
+        const std::string text = _az.formText(lexemes[l], f);
+        const int d = _stress[l][f] < 0 ? -1 : dOf(text, _stress[l][f], suffixStart(f));
+        oblique = d >= 0 && (stemD < 0 || d == stemD);
+        stemD = d;
+        known = known || _source[l][f] == StressSource::lexicon;
+      }
+    }
+    if (nominative == n || !oblique || stemD < 0 || !known ||
+        _source[l][nominative] != StressSource::lexicon)
+      continue;
+    const std::string text = _az.formText(lexemes[l], nominative);
+    const auto others = _lexemesOfSpelling.find(text);
+    if (others == _lexemesOfSpelling.end() || others->second < 2 ||
+        text.find(kYo) != std::string::npos ||
+        dOf(text, _stress[l][nominative], suffixStart(nominative)) >= 0)
+      continue;
+    const int stem = indexOf(text, stemD, suffixStart(nominative));
+    const int record = _stress[l][nominative];
+    if (stem < 0) continue;
+    // A singular spelled alike that bears the record ("пилы́", the genitive) keeps that
+    // reading; the plural needs no second one.
+    bool singularHasIt = false;
+    for (std::size_t f = 0; f < n; ++f)
+      singularHasIt = singularHasIt || (_kind[p.tag[f]].number == 1 && _stress[l][f] == record &&
+                                        _az.formText(lexemes[l], f) == text);
+    for (std::size_t f = 0; f < n; ++f) {
+      if (_kind[p.tag[f]].number != 2 || _az.formText(lexemes[l], f) != text) continue;
+      if (!singularHasIt) _alt[l][f] = record;
+      _stress[l][f] = stem;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
 void StressInference::run() {
   const auto& lexemes = _az.lexemes();
   _counts = StressCounts();
@@ -1610,6 +1738,23 @@ void StressInference::run() {
       _source[l][f] = StressSource::pattern;
     }
   }
+
+  // A comparative in "-е" after a consonant never stresses that "-е" ("у́же", "бога́че"): such
+  // a record is another word's ("уже́", the particle) or wrong; the stem's last vowel bears it.
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (_az.tags()[p.tag[f]].compare(0, 4, "COMP") != 0 || _stress[l][f] < 0) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      const std::size_t last = text.size() - 1;
+      if (text.size() < 3 || std::size_t(_stress[l][f]) != last || text[last] != kYe ||
+          !isLowerConsonant(text[last - 1]) || vowelsIn(text) < 2)
+        continue;
+      _stress[l][f] = indexOfVowel(text, vowelsIn(text) - 2);
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+  _splitContestedPlurals();
 
   // A form of one vowel is stressed on it ("прочь", "мгла"), a syntactic word's
   // excepted (a preposition or particle leans on its neighbour).

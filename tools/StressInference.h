@@ -191,6 +191,11 @@ class StressInference {
   // "нашла́"; "жила́" as "прожила́", "ожила́"), and the form's own record is another word's
   // or missing.
   void _followPastFamily();
+  // No noun stresses its nominative plural's ending while its dative, instrumental and
+  // locative plural are stressed on the stem: where the nominative's record says so of a
+  // spelling other lexemes share ("духи́", the perfume, beside "ду́хам"), the records are
+  // of two words, and the spelling gets both readings, the stem's first.
+  void _splitContestedPlurals();
   bool _heldOutLexeme(std::size_t l) const;
   bool _heldOutWord(std::string_view word) const;
 
@@ -203,6 +208,9 @@ class StressInference {
   std::unordered_map<std::string, int> _lexemesOfSpelling;  // lexicon spellings
   // The dictionary form of the lexemes that spell a lexicon spelling; empty for several.
   std::unordered_map<std::string, std::string> _lemmaOfSpelling;
+  // The shape (a hash of all its spellings) of the lexemes that spell a lexicon spelling;
+  // 0 for lexemes of several shapes, whose one record may be either's.
+  std::unordered_map<std::string, std::uint64_t> _shapeOfSpelling;
   std::unordered_map<std::string, bool> _familyUsed;  // judged families of endings
   std::vector<std::vector<int>> _alt;
   // Spellings whose lexicon stress fits some lexeme's own pattern (found in a first pass).
