@@ -635,6 +635,14 @@ TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
       // the first person of two verbs: "пла'кать" and "плати'ть", "сто'ить" and "стоя'ть"
       {"плачу", "пла'чу", "плачу'"},
       {"стою", "сто'ю", "стою'"},
+      // two verbs of one infinitive, the perfective's record and the imperfective's forms
+      {"засыпать", "засы'пать", "засыпа'ть"},
+      {"вырезать", "вы'резать", "выреза'ть"},
+      // two nouns' plural, a comparative and the particle
+      {"духи", "ду'хи", "духи'"},
+      {"уже", "у'же", "уже'"},
+      // the noun and the verb, not the name "Бре́ду" in the noun's place
+      {"бреду", "бре'ду", "бреду'"},
   };
   for (const Case& c : cases) {
     Result r = real({c.word});
