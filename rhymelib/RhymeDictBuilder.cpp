@@ -8,6 +8,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
 #include "dictlib/container/OutZipFile.h"
+#include "dictlib/results/ResultValueTypes.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeRecords.h"
 
@@ -80,10 +81,15 @@ RhymeDictBuilder::AddResult RhymeDictBuilder::addWord(std::string_view text, int
     return AddResult::excluded;
   }
 
+  std::string prefix(text.substr(0, static_cast<std::size_t>(start)));
+  // A proper noun keeps its capitals in its prefix, where the list shows them ("Бебко́",
+  // whatever case the source writes it in); its clausula, shared with common words, stays
+  // in lower case and takes the capital where it starts the name.
+  if (partOfSpeech == DictLib::PartOfSpeechClass::properNoun && !prefix.empty())
+    CoreLib::capitalizeName(prefix.data());
   Entries& entries = _byClausula[std::string(text.substr(static_cast<std::size_t>(start)))];
-  auto [it, inserted] = entries.try_emplace(
-      std::make_pair(std::string(text.substr(0, static_cast<std::size_t>(start))), partOfSpeech),
-      frequencyClass);
+  auto [it, inserted] =
+      entries.try_emplace(std::make_pair(std::move(prefix), partOfSpeech), frequencyClass);
   if (!inserted) {
     it->second = std::min(it->second, frequencyClass);  // the more frequent reading wins
     ++_counts.duplicates;
