@@ -260,6 +260,12 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
           ++_counts.erroneous;
           continue;
         }
+        // A verb's spoken variant ("хошь" beside "хочешь") is no form a poet writes, neither
+        // among the rhymes nor in the word's table, unless the stress lexicon knows it.
+        if (isMarkedVariant(tags[std::size_t(tag)]) && !_lexicon.find(text)) {
+          ++_counts.informalVerbForms;
+          continue;
+        }
         if ((madeOfNoun || (noShortForms && !_lexicon.find(text))) &&
             tags[std::size_t(tag)].compare(0, 4, "ADJS") == 0) {
           ++_counts.shortForms;
@@ -418,11 +424,6 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
             }
             if (wrongLemma) {
               ++_counts.rhymeWrongLemmas;
-              continue;
-            }
-            // A marked spelling the stress lexicon knows is in use ("издалека́", "ху́же").
-            if (isMarkedVariant(tags[paradigm.tag[azForm[k]]]) && !_lexicon.find(form.text)) {
-              ++_counts.rhymeVariants;
               continue;
             }
             if (rhymes) {

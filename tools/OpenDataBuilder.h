@@ -50,8 +50,8 @@ struct OpenDataCounts {
   // spelling is not their sound ("сша", "к-рой"), and adjectives lemmatised on an oblique
   // form ("криминалистической" as a masculine).
   std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0;
-  // A verb's forms marked informal ("хошь").
-  std::size_t rhymeVariants = 0;
+  // Dropped from both: a verb's forms marked informal ("хошь") that the lexicon lacks.
+  std::size_t informalVerbForms = 0;
   // Dropped from both: the short forms az gives adjectives that have none ("рабоч",
   // "говорящ", "бордов").
   std::size_t shortForms = 0;

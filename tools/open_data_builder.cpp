@@ -117,10 +117,10 @@ int main(int argc, char** argv) {
     std::printf(" %zu", c.lexemesRefused[r]);
   std::printf(
       "\nforms %zu: kept %zu (stressed %zu); dropped: tag %zu, \"наи\" %zu, over 30 "
-      "letters %zu, not Cyrillic %zu, marked as errors %zu, \"по\" without base %zu; \"по\" "
-      "pairs %zu\n",
+      "letters %zu, not Cyrillic %zu, marked as errors %zu, verb forms marked informal %zu, "
+      "\"по\" without base %zu; \"по\" pairs %zu\n",
       c.forms, c.formsKept, c.stressedForms, c.unmappedTag, c.superlativeNai, c.tooLong,
-      c.notCyrillic, c.erroneous, c.poWithoutBase, c.comparativePo);
+      c.notCyrillic, c.erroneous, c.informalVerbForms, c.poWithoutBase, c.comparativePo);
   std::printf(
       "stress of az's forms: lexicon %zu, ё %zu, patterns %zu, stem-ending model %zu, "
       "one vowel %zu, none %zu; lexemes with evidence %zu, fully stressed %zu, partly %zu; "
@@ -146,11 +146,10 @@ int main(int argc, char** argv) {
                   s.modelEnabled[k] ? "used" : "not used");
   std::printf(
       "stressed forms kept out of the rhymes: abbreviations %zu, adjectives lemmatised on "
-      "an oblique form %zu, verb forms marked informal %zu; short forms of "
+      "an oblique form %zu; short forms of "
       "adjectives that have none dropped: %zu; unknown lexemes stressed on one vowel only, "
       "rarest class: %zu\n",
-      c.rhymeAbbreviations, c.rhymeWrongLemmas, c.rhymeVariants, c.shortForms,
-      c.unknownOneVowelLexemes);
+      c.rhymeAbbreviations, c.rhymeWrongLemmas, c.shortForms, c.unknownOneVowelLexemes);
   std::printf("lemmas by frequency class:");
   for (std::size_t k = 0; k < c.lemmasByFrequency.size(); ++k)
     std::printf(" %zu", c.lemmasByFrequency[k]);
