@@ -691,7 +691,7 @@ TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
       {"пятак", "пята'к  существительное"},
       {"бояться", "  1л  бою'сь    бои'мся\n"},
       {"сплести", "  1л  сплету'   сплетём\n"},
-      {"хотеть", "  2л  хо'чешь, хошь  хоти'те\n"},
+      {"хотеть", "  2л  хо'чешь  хоти'те\n"},  // not the spoken "хошь"
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});
@@ -711,6 +711,21 @@ TEST_F(LyrvaneRealDictionaries, MarkedVariantsAndRelativeShortFormsAreNoRhymes) 
     const Result r = real({c.query, "Quality=any", "MaxRhymesCount=100000"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(r.has("  " + stressed(c.junk))) << c.query << "\n" << r.out;
+  }
+}
+
+// A surname among the rhymes is written with its capital, as the list writes names.
+TEST_F(LyrvaneRealDictionaries, NamesAmongTheRhymesKeepTheirCapital) {
+  const struct {
+    const char *query, *name, *lower;
+  } cases[] = {{"легко", "Гринько'", "гринько'"},
+               {"легко", "Бебко'", "бебко'"},
+               {"луна", "Балахна'", "балахна'"}};
+  for (const auto& c : cases) {
+    const Result r = real({c.query, "MaxRhymesCount=0"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.has("  " + stressed(c.name))) << c.query << "\n" << r.out;
+    EXPECT_FALSE(r.has("  " + stressed(c.lower))) << c.query << "\n" << r.out;
   }
 }
 
