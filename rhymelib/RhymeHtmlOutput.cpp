@@ -1,5 +1,6 @@
 #include "rhymelib/RhymeHtmlOutput.h"
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -249,6 +250,30 @@ int RhymeHtmlOutput::lastLetterWord(QueryWord& word) const {
   for (int i = words.getSize() - 1; i >= 0; --i) {
     if (!CoreLib::isAlphabetText(words.getAt(i)->c_str())) continue;
     word = *words.getAt(i);
+    // A preposition and a word that the dictionary knows as a phrase are stressed as the
+    // phrase is said, unless the user typed a stress: "до утра́", "на́ пол".
+    if (i > 0 && !_stressTyped && _rhymeDict &&
+        CoreLib::isAlphabetText(words.getAt(i - 1)->c_str())) {
+      const QueryWord& before = *words.getAt(i - 1);
+      if (before.length() + 1 + word.length() <= kMaxWordLetters) {
+        char text[kMaxWordLetters + 1];
+        std::snprintf(text, sizeof text, "%s %s", before.c_str(), word.c_str());
+        CoreLib::toLower(text);
+        RhymeWord joined;
+        joined.assign(text);
+        CoreLib::Array<int> positions;
+        if (_rhymeDict->findStressPositions(joined, positions) && positions.getCount() == 1) {
+          const int at = positions[0];
+          if (at < before.length()) {
+            word = before;
+            word.setStress(at, false);
+            return i - 1;
+          }
+          word.setStress(at - before.length() - 1, false);
+          return i;
+        }
+      }
+    }
     // A particle that leans on the word before it (ли, же, бы) has no stress of its own
     // unless the user typed one: the phrase is stressed on that word and rhymes from
     // there ("люблю́ ли" with кастрю́ли).
