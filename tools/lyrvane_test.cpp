@@ -831,6 +831,18 @@ TEST_F(LyrvaneRealDictionaries, APhraseKeepsItsStress) {
   for (const char* rhyme : {"пора'", "вчера'", "игра'"}) EXPECT_TRUE(r.has(stressed(rhyme)));
   for (const char* wrong : {"пу'дра", "у'тра"}) EXPECT_FALSE(r.has(stressed(wrong)));
 
+  // A phrase the dictionary knows is stressed as it is said without a typed stress, and
+  // neither it nor another phrase ending in its word is its rhyme.
+  r = real({"до", "утра", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* rhyme : {"пора'", "вчера'", "игра'"}) EXPECT_TRUE(r.has(stressed(rhyme)));
+  for (const char* wrong : {"пу'дра", "брамапу'тра", "до утра'", "с утра'"})
+    EXPECT_FALSE(r.has(stressed(wrong))) << wrong;
+  r = real({"на", "пол", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("ка'пал"))) << r.out;
+  EXPECT_FALSE(r.has(stressed("посо'л"))) << r.out;
+
   // A particle that leans on the word before it takes no stress: "люблю́ ли" rhymes on -ю́ли,
   // unless the user stresses the particle itself.
   r = real({"люблю", "ли", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
