@@ -27,6 +27,7 @@
 #include "controls/DrawUtils.h"
 #include "controls/ExceptionBoundary.h"
 #include "controls/SuperTooltip.h"
+#include "controls/WordText.h"
 #include "dictlib/settings/IniSettings.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
@@ -37,12 +38,6 @@ namespace {
 
 // The notice of settings that were not saved (string table).
 constexpr unsigned kSettingsNotSaved = 1778;
-
-QString fromCp(const StrEx& s) {
-  return QString::fromStdString(Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())}));
-}
-
-StrEx toCp(const QString& s) { return StrEx(Platform::utf8ToCp1251(s.toStdString()).c_str()); }
 
 // The stay-on-top item's images, ours: a pin lying ready to be pushed in (the window is
 // not pinned) and a pin pushed in (it is).
@@ -329,7 +324,7 @@ void CMainFrame::PlaceWindow() {
       setGeometry(normal);
       _fitPending = false;
       _defaultPlace = false;
-      if (stored.showCmd == 3) setWindowState(Qt::WindowMaximized);
+      if (stored.showState() == WindowShowState::maximized) setWindowState(Qt::WindowMaximized);
       return;
     }
   }
@@ -436,7 +431,9 @@ void CMainFrame::StorePlacement() {
   p.normalPosition.right = r.right() + 1;
   p.normalPosition.bottom = r.bottom() + 1;
   // A window closed while minimised or in the tray opens shown next time.
-  p.showCmd = isMaximized() ? 3 : (isMinimized() || _inTray) ? 5 : 1;
+  p.setShowState(isMaximized()                ? WindowShowState::maximized
+                 : (isMinimized() || _inTray) ? WindowShowState::shown
+                                              : WindowShowState::normal);
 }
 
 void CMainFrame::OnStartup() {
@@ -610,7 +607,7 @@ bool CMainFrame::SetClipboardText(const QString& text) {
 }
 
 bool CMainFrame::HasUpdateSite() {
-  return !UpdateRules::SiteUrl(fromCp(GetAppSettings().UpdateSiteURL)).isEmpty();
+  return !UpdateRules::SiteUrl(FromCp1251(GetAppSettings().UpdateSiteURL)).isEmpty();
 }
 
 bool CMainFrame::ScheduleUpdateCheck() {
@@ -623,7 +620,7 @@ bool CMainFrame::ScheduleUpdateCheck() {
 
 bool CMainFrame::StartUpdateCheck(bool automatic) {
   _updateTimer.stop();
-  return _updateCheck->Start(fromCp(GetAppSettings().UpdateSiteURL), automatic);
+  return _updateCheck->Start(FromCp1251(GetAppSettings().UpdateSiteURL), automatic);
 }
 
 void CMainFrame::OnUpdateInfo(bool automatic, bool ok, const UpdateInfo& info) {
@@ -632,19 +629,19 @@ void CMainFrame::OnUpdateInfo(bool automatic, bool ok, const UpdateInfo& info) {
   s.CheckUpdateLastDate = DictLib::TimeStamp::now();
   bool newer = false;
   if (ok) {
-    s.LastAppVersion = toCp(info.version);
+    s.LastAppVersion = ToCp1251Text(info.version);
     newer = s.IsNewerAppVersionAvailable();
     if (newer) {
-      s.AppUpdatePageURL = toCp(info.page);
-      s.BalloonUpdateMessage = toCp(info.message);
+      s.AppUpdatePageURL = ToCp1251Text(info.page);
+      s.BalloonUpdateMessage = ToCp1251Text(info.message);
       if (automatic) {
-        QString text = fromCp(s.BalloonUpdateMessage);
+        QString text = FromCp1251(s.BalloonUpdateMessage);
         if (text.isEmpty())
-          text =
-              QStringLiteral("Вышла новая версия Lyrvane - %1").arg(fromCp(s.CompareAppVersions()));
+          text = QStringLiteral("Вышла новая версия Lyrvane - %1")
+                     .arg(FromCp1251(s.CompareAppVersions()));
         _tray->ShowBalloon(text, QString(), 30);
       }
-      if (!automatic) OpenUrl(UpdateRules::PageUrl(fromCp(s.UpdateSiteURL), info.page));
+      if (!automatic) OpenUrl(UpdateRules::PageUrl(FromCp1251(s.UpdateSiteURL), info.page));
     }
   }
   _router->UpdateCommands({FrameCommand::update});
@@ -654,7 +651,7 @@ void CMainFrame::OnUpdateInfo(bool automatic, bool ok, const UpdateInfo& info) {
 void CMainFrame::OnUpdateCommand() {
   LyrvaneAppSettings& s = GetAppSettings();
   if (s.IsNewerAppVersionAvailable())
-    OpenUrl(UpdateRules::PageUrl(fromCp(s.UpdateSiteURL), fromCp(s.AppUpdatePageURL)));
+    OpenUrl(UpdateRules::PageUrl(FromCp1251(s.UpdateSiteURL), FromCp1251(s.AppUpdatePageURL)));
   else
     StartUpdateCheck(false);
 }
@@ -672,10 +669,11 @@ QString CMainFrame::UpdateNewsHtml() const {
   LyrvaneAppSettings& s = GetAppSettings();
   if (!s.IsNewerAppVersionAvailable()) return QString();
   QString html = QStringLiteral("<p><b>Вышла новая версия Lyrvane - %1</b></p>")
-                     .arg(fromCp(s.CompareAppVersions()).toHtmlEscaped());
-  const QString message = fromCp(s.BalloonUpdateMessage);
+                     .arg(FromCp1251(s.CompareAppVersions()).toHtmlEscaped());
+  const QString message = FromCp1251(s.BalloonUpdateMessage);
   if (!message.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(message.toHtmlEscaped());
-  const QUrl page = UpdateRules::PageUrl(fromCp(s.UpdateSiteURL), fromCp(s.AppUpdatePageURL));
+  const QUrl page =
+      UpdateRules::PageUrl(FromCp1251(s.UpdateSiteURL), FromCp1251(s.AppUpdatePageURL));
   if (!page.isEmpty())
     html += QStringLiteral("<p><a href=\"%1\">%2</a></p>")
                 .arg(page.toString(QUrl::FullyEncoded).toHtmlEscaped(),
@@ -693,10 +691,9 @@ void CMainFrame::ShowAbout() {
   QString text = QStringLiteral(
                      "<p><b>Lyrvane</b> %1</p><p>Словари русского языка для поэтов: "
                      "рифмы, формы слов, синонимы, эпитеты, толкования.</p>")
-                     .arg(fromCp(GetAppVersionString()).toHtmlEscaped());
+                     .arg(FromCp1251(GetAppVersionString()).toHtmlEscaped());
   text += UpdateNewsHtml();
   box->setText(text);
-  connect(box, &QMessageBox::finished, box, [] {});
   box->open();
 }
 

@@ -146,7 +146,7 @@ bool CViewManager::ActivateView(int i, bool carryQuery) {
   CShellView* oldView = ActiveViewOrNull();
   QString word;
   bool wasInfoPage = false, wasDescription = false, typed = false;
-  CShellView::ListMode mode = CShellView::searchList;
+  CShellView::ListMode mode = CShellView::ListMode::search;
   if (oldView) {
     word = oldView->GetQueryWord();
     wasInfoPage = oldView->IsInfoPageShown();
@@ -159,7 +159,7 @@ bool CViewManager::ActivateView(int i, bool carryQuery) {
   const bool canServe = CanServeMode(i);
 
   _current = i;
-  newView->SetListMode(canServe ? mode : CShellView::searchList);
+  newView->SetListMode(canServe ? mode : CShellView::ListMode::search);
   newView->SetQueryTyped(typed);
   const bool firstTime = !row.activated;
   if (carryQuery && oldView && !firstTime)
@@ -244,9 +244,9 @@ bool CViewManager::CanServeMode(int i) const {
   if (i == -1) i = _current;
   if (!IsAvailable(i) || !_rows[size_t(i)].view) return false;
   const CShellView* current = ActiveViewOrNull();
-  const CShellView::ListMode mode = current ? current->GetListMode() : CShellView::searchList;
+  const CShellView::ListMode mode = current ? current->GetListMode() : CShellView::ListMode::search;
   const CShellView* view = _rows[size_t(i)].view;
-  if (mode == CShellView::historyList) return view->HasHistory();
-  if (mode == CShellView::favoritesList) return view->HasFavorites();
+  if (mode == CShellView::ListMode::history) return view->HasHistory();
+  if (mode == CShellView::ListMode::favorites) return view->HasFavorites();
   return true;
 }

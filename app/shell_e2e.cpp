@@ -17,10 +17,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -230,15 +232,21 @@ class Desktop : public ::testing::Test {
       _x.ctrlChord(insertKey, 2);
       changed = waitChanged(window, start, 8000);
     }
+    const QImage card = changed ? waitQueried(window, start) : QImage();
+    if (card.isNull()) saveShot(_x.grab(window), "shell_chord_no_query.png");
+    return card;
+  }
+  // Waits for a query's card: text over the card area that is not the start card's,
+  // standing still. A typed word's search list, which a busy machine can hold while the
+  // first query loads the dictionaries, lies at the left, out of that area.
+  QImage waitQueried(unsigned long window, const QImage& start) {
     QImage card;
     auto queried = [&] {
       card = waitSettled(window, 15000);
       return !card.isNull() && card.copy(cardArea(card)) != start.copy(cardArea(start)) &&
              ink(card, cardArea(card)) > 200;
     };
-    const bool ok = changed && QTest::qWaitFor(queried, 30000);
-    if (!ok) saveShot(_x.grab(window), "shell_chord_no_query.png");
-    return ok ? card : QImage();
+    return QTest::qWaitFor(queried, 30000) ? card : QImage();
   }
 
   void writeIni(const std::string& text) { std::ofstream(_bin / "Lyrvane.ini") << text; }
@@ -398,10 +406,8 @@ TEST_F(Desktop, StartsOnTheRhymeStartCardAndATypedWordGivesItsRhymes) {
 
   _x.type(QStringLiteral("кошка"));
   _x.key(XK_Return);
-  ASSERT_TRUE(waitChanged(window, start));
-  const QImage rhymes = waitSettled(window);
+  const QImage rhymes = waitQueried(window, start);
   ASSERT_FALSE(rhymes.isNull());
-  EXPECT_GT(ink(rhymes, cardArea(rhymes)), 200);
   saveShot(rhymes, "shell_rhyme_koshka.png");
 
   // Ctrl+Q ends the program as a user ends it, with the query kept.
@@ -454,6 +460,8 @@ TEST_F(Desktop, SigtermWhileAQueryRunsEndsTheProgramWithItsSessionSaved) {
     ASSERT_FALSE(waitDictionaryCard(window, QStringLiteral("Рифмы")).isNull());
     _x.type(QStringLiteral("кошка"));
     _x.key(XK_Return);
+    // A moment of the query's run, not a state: none of them can be seen from here, and
+    // every one must end well, so the delay is the test's own.
     QTest::qWait(delay);
     ::kill(pid_t(program->processId()), SIGTERM);
     ASSERT_TRUE(waitEnded(program)) << "still running after " << delay << " ms";
@@ -771,7 +779,14 @@ TEST_F(DesktopWithTray, MinimisingOrTheTrayCommandHidesIntoTheTrayAndBack) {
   const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
   QApplication::setEffectEnabled(Qt::UI_General, true);
   frame.HideToTray();
-  QTest::qWait(120);
+  // The picture is taken once the flying caption is on the screen; on a machine so busy that
+  // it has landed by then, it shows the icon alone.
+  QPointer<QWidget> flight;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("captionAnimation")) flight = w;
+  (void)QTest::qWaitFor(
+      [&] { return !flight || (flight->windowHandle() && flight->windowHandle()->isExposed()); },
+      5000);
   saveShot(_x.grab(_x.rootWindow()), "shell_caption_to_tray.png");
   QApplication::setEffectEnabled(Qt::UI_General, effects);
   frame.ShowFromTray();
@@ -865,14 +880,18 @@ TEST_F(DesktopWithWindowManager, TheWindowShrinksNoFurtherThanItsInputAndCardNee
   const QRect before = _x.placeOnScreen(window);
   _x.resize(window, 60, 40);
   QRect now;
-  ASSERT_TRUE(QTest::qWaitFor(
+  // The window manager may answer the program's minimum in steps: the window has shrunk
+  // when it is as small as the program lets it be.
+  QSize minimum;
+  const bool shrunk = QTest::qWaitFor(
       [&] {
         now = _x.placeOnScreen(window);
-        return now.size() != before.size();
+        minimum = _x.minimumSize(window);
+        return now.size() != before.size() && now.size() == minimum;
       },
-      10000));
-  QTest::qWait(500);  // the window manager may answer the program's minimum in steps
-  now = _x.placeOnScreen(window);
+      20000);
+  EXPECT_TRUE(shrunk) << now.width() << "x" << now.height() << ", the least " << minimum.width()
+                      << "x" << minimum.height();
   EXPECT_GE(now.width(), 250);
   EXPECT_GE(now.height(), 180);
   EXPECT_LT(now.height(), before.height());

@@ -337,6 +337,14 @@ TEST(MainFrame, OpensAtItsDefaultPlaceAndKeepsAPlacementOnlyOnAScreen) {
     CMainFrame frame(options);
     EXPECT_EQ(frame.pos(), QPoint(20, 30));
     EXPECT_EQ(frame.size(), QSize(300, 400));
+    EXPECT_FALSE(frame.windowState() & Qt::WindowMaximized);
+  }
+  // A window closed maximised opens maximised over the same normal place.
+  s.WindowPlacement.setShowState(WindowShowState::maximized);
+  {
+    CMainFrame frame(options);
+    EXPECT_TRUE(frame.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(frame.normalGeometry().topLeft(), QPoint(20, 30));
   }
   s.WindowPlacement = WindowPlacementRecord();
 }

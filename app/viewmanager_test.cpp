@@ -176,15 +176,15 @@ TEST(ViewManager, InHistoryModeNextSkipsDictionariesWithoutHistory) {
   Fixture f(kAll);
   f.manager.LoadViewList("m,m=+,ex=+,S=+,R=+,e=+");
   f.manager.CreateViews();
-  f.view(0)->SetListMode(CShellView::historyList);
+  f.view(0)->SetListMode(CShellView::ListMode::history);
   f.view(3)->history = true;
   ASSERT_TRUE(f.manager.SelectNextAvailable(false));
   EXPECT_EQ(f.manager.GetCurrentIndex(), 3);
-  EXPECT_EQ(f.view(3)->GetListMode(), CShellView::historyList);
+  EXPECT_EQ(f.view(3)->GetListMode(), CShellView::ListMode::history);
   // Backwards and wrapping: only the first has none, so the list mode falls back there.
   f.view(0)->history = false;
   EXPECT_FALSE(f.manager.SelectPrevAvailable(false));
-  f.view(3)->SetListMode(CShellView::searchList);
+  f.view(3)->SetListMode(CShellView::ListMode::search);
   ASSERT_TRUE(f.manager.SelectPrevAvailable(false));
   EXPECT_EQ(f.manager.GetCurrentIndex(), 2);
 }

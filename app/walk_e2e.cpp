@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -121,30 +122,41 @@ class Walk : public ::testing::Test {
     return {};
   }
 
+  // What proves that a step was taken, beyond the window having changed: a busy machine
+  // can hold a picture on the way there (the typed word's search list while the first
+  // query loads its dictionaries) still long enough to look settled.
+  using Proof = std::function<bool(const QImage&)>;
+
   // Waits until the window below the input shows something else than `before` and then
-  // settles there with text on it; the picture, or a null image.
-  QImage Changed(const QImage& before, QRect area = {}, int ms = 30000) {
+  // settles there with text on it (and with what `proves` looks for); the picture, or a
+  // null image.
+  QImage Changed(const QImage& before, QRect area = {}, int ms = 30000, const Proof& proves = {}) {
     QImage shown;
     const bool ok = QTest::qWaitFor(
         [&] {
           shown = Settled(ms);
           return !shown.isNull() &&
                  differing(shown, before, area.isNull() ? belowInput(shown) : area) > 0 &&
-                 Ink(shown, View(shown)) > 150;
+                 Ink(shown, View(shown)) > 150 && (!proves || proves(shown));
         },
         ms);
+    if (!ok) _x.grab(_window).save(QStringLiteral(LYRVANE_SCREENSHOT_DIR "/walk_failed.png"));
     return ok ? shown : QImage();
   }
 
   // A click or typing that a page just shown may lose while it readies its input: made
   // again (it changes nothing the first did not) until the window changes as `Changed`.
+  // Only a window that has not changed at all is taken for a lost gesture: one on its way
+  // to the proof is waited for, never given the gesture twice.
   template <class Gesture>
-  QImage Repeated(Gesture gesture, const QImage& before, QRect area = {}) {
+  QImage Repeated(Gesture gesture, const QImage& before, QRect area = {},
+                  const Proof& proves = {}) {
     QImage shown;
     for (int tries = 0; tries < 3 && shown.isNull(); ++tries) {
       gesture();
       shown = Changed(before, area, tries < 2 ? 10000 : 30000);
     }
+    if (!shown.isNull() && proves && !proves(shown)) shown = Changed(before, area, 60000, proves);
     return shown;
   }
 
@@ -185,6 +197,22 @@ class Walk : public ::testing::Test {
       if (light > (view.width() - 20) * 8 / 10) return y;
     }
     return 0;
+  }
+
+  // Whether the view shows the typed word's search list: its focused row, a band of the
+  // list's light orange across the view.
+  static bool SearchListShown(const QImage& image) {
+    const QRect view = View(image);
+    for (int y = view.top(); y <= view.bottom(); ++y) {
+      int band = 0;
+      for (int x = view.left() + 10; x < view.right() - 10; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 235 && c.green() > 205 && c.green() < 235 && c.blue() > 150 && c.blue() < 190)
+          ++band;
+      }
+      if (band > (view.width() - 20) * 8 / 10) return true;
+    }
+    return false;
   }
 
   // The middle of the first check box that is ticked (drawn in the engine's blue) at the
@@ -239,7 +267,9 @@ TEST_F(Walk, EveryDictionaryInTurnAndTheSessionFoundAgainAfterARestart) {
   ASSERT_FALSE(start.isNull()) << "no start card";
   Shot(start, "walk_01_start.png");
 
-  const QImage rhymes = Repeated([&] { Ask(QStringLiteral("кошка")); }, start);
+  // The rhymes are there when their first group is: its header's rule across the view.
+  const QImage rhymes = Repeated([&] { Ask(QStringLiteral("кошка")); }, start, {},
+                                 [](const QImage& shown) { return GroupRule(shown) > 0; });
   ASSERT_FALSE(rhymes.isNull()) << "no rhymes";
   Shot(rhymes, "walk_02_rhymes.png");
 
@@ -261,7 +291,8 @@ TEST_F(Walk, EveryDictionaryInTurnAndTheSessionFoundAgainAfterARestart) {
   _x.key(XK_Tab, true);
   const QImage epithetsStart = Titled("Эпитеты");
   ASSERT_FALSE(epithetsStart.isNull());
-  QImage previous = Repeated([&] { Ask(QStringLiteral("дом")); }, epithetsStart);
+  QImage previous = Repeated([&] { Ask(QStringLiteral("дом")); }, epithetsStart, {},
+                             [](const QImage& shown) { return !SearchListShown(shown); });
   ASSERT_FALSE(previous.isNull()) << "no epithets";
   Shot(previous, "walk_04_epithets.png");
   const struct {

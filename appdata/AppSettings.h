@@ -17,6 +17,15 @@
 #include "dictlib/settings/IniSettings.h"
 #include "dictlib/settings/ValueConversions.h"
 
+// The show states a stored placement names by number, as the window system numbers them;
+// a file may hold others, which are kept as they stand.
+enum class WindowShowState : std::uint32_t {
+  normal = 1,
+  maximized = 3,
+  // Shown in its last size and place: a window closed minimised or in the tray.
+  shown = 5,
+};
+
 // The main window's placement as the window system reports it: a 44-byte record of its
 // length, flags, show state, minimised and maximised positions and normal rectangle.
 struct WindowPlacementRecord {
@@ -26,6 +35,9 @@ struct WindowPlacementRecord {
   CoreLib::Point minPosition;
   CoreLib::Point maxPosition;
   CoreLib::Rect normalPosition;
+
+  WindowShowState showState() const { return static_cast<WindowShowState>(showCmd); }
+  void setShowState(WindowShowState state) { showCmd = static_cast<std::uint32_t>(state); }
 
   bool operator==(const WindowPlacementRecord& o) const;
 

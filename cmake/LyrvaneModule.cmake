@@ -81,3 +81,13 @@ function(lyrvane_module name)
     endforeach()
   endif()
 endfunction()
+
+# lyrvane_tool_tests(NAME SOURCES file... LIBS lib...): a test program of a folder of
+# programs (the front end, the data builders), where the folder is not one library.
+function(lyrvane_tool_tests name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+endfunction()

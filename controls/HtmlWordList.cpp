@@ -17,7 +17,7 @@
 #include "dictlib/grammar/Form.h"
 #include "dictlib/results/ResultWord.h"
 #include "dictlib/textdict/ComplexPhrase.h"
-#include "semantics/EntryText.h"
+#include "dictlib/textdict/ItemHtmlPhrase.h"
 
 using DictLib::WordField;
 
@@ -827,7 +827,7 @@ bool CHtmlWordListCtrl::FollowLink(const HtmlEvent& e) {
 void CHtmlWordListCtrl::ActivateCardWord(const HtmlEvent& e) {
   if (!e.hasCardWord) return;
   const std::u16string html = e.cardWordHtml.toStdU16String();
-  const CoreLib::CPtr<DictLib::ComplexPhrase> phrase = SemanticsLib::elementHtmlToPhrase(html);
+  const CoreLib::CPtr<DictLib::ComplexPhrase> phrase = DictLib::elementHtmlToPhrase(html);
   if (!phrase) return;
   emit linkActivated(FromCp1251(phrase->toText()), e.cardEntry);
 }

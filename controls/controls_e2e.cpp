@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using ControlsTesting::kStepMs;
+
 class Store : public DictLib::IQueryParameterStore {
  public:
   std::map<std::string, std::string> values;
@@ -88,15 +90,18 @@ CoreLib::CPtr<DictLib::ResultWords> RealRhymes(const char* utf8) {
 }
 
 // The screen's part that holds the given windows (tooltips are windows of their own).
+// Taken once the screen stands still there.
 QString Screenshot(const QString& name, std::initializer_list<const QWidget*> windows) {
   QDir().mkpath(LYRVANE_SCREENSHOT_DIR);
   const QString file = QDir(LYRVANE_SCREENSHOT_DIR).filePath(name);
   QRect area;
   for (const QWidget* w : windows)
     if (w && w->isVisible()) area |= w->frameGeometry();
-  QGuiApplication::primaryScreen()
-      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-      .save(file, "PNG");
+  ControlsTesting::WhenStill([&] {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage();
+  }).save(file, "PNG");
   return file;
 }
 
@@ -177,7 +182,7 @@ TEST(ControlsEndToEnd, TestWindowOverRealRhymes) {
   QTest::mouseMove(
       list->viewport(),
       list->visualRect(static_cast<CWordListModel*>(list->model())->IndexOfItem(4)).center());
-  QTest::qWait(50);  // let the window system deliver the hover before the picture
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->HotItem() == 4; }, kStepMs));
   const QString shot = Screenshot("wordlist_e2e.png", {&window});
   EXPECT_TRUE(QFile::exists(shot));
 
@@ -189,8 +194,8 @@ TEST(ControlsEndToEnd, TestWindowOverRealRhymes) {
   ASSERT_NE(back, nullptr);
   QHelpEvent help(QEvent::ToolTip, back->rect().center(), back->mapToGlobal(back->rect().center()));
   QApplication::sendEvent(back, &help);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }));
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }, kStepMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip));
   Screenshot("toolbar_tooltip_e2e.png", {&window, &tip});
 }
 
@@ -220,17 +225,17 @@ TEST(ControlsEndToEnd, HtmlWordListOverRealRhymes) {
 
   QWidget* inner = ControlsTesting::Inner(*html);
   QTest::mouseClick(inner, Qt::LeftButton, {}, ControlsTesting::WordCenter(*html, 1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return html->GetFocusedIndex() == 1; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return html->GetFocusedIndex() == 1; }, kStepMs));
   QTest::mouseClick(inner, Qt::LeftButton, Qt::ShiftModifier,
                     ControlsTesting::WordCenter(*html, 3));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return html->GetFocusedIndex() == 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return html->GetFocusedIndex() == 3; }, kStepMs));
   std::vector<int> sel;
   html->GetSelection(sel);
   EXPECT_EQ(sel, (std::vector<int>{1, 2, 3}));
   QTest::mouseMove(inner, ControlsTesting::WordCenter(*html, 6));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return html->ElementClass(6).contains("hot"); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return html->ElementClass(6).contains("hot"); }, kStepMs));
   ASSERT_TRUE(ControlsTesting::WaitShown(*html));
-  QTest::qWait(200);  // the next frame on the screen
+  ASSERT_TRUE(ControlsTesting::WaitFramed(*html));
   const QString shot = Screenshot("html_wordlist_e2e.png", {&window});
   EXPECT_TRUE(QFile::exists(shot));
 }

@@ -151,6 +151,19 @@ TEST_F(WordInputTest, UpAndDownGoToTheViewUnlessTheListIsOpenOrCompletionIsOn) {
   EXPECT_EQ(combo.Edit()->GetWord().accent, 1);
 }
 
+// Every byte of the code page comes back as it went (0x98, unassigned, too); a character
+// the code page lacks becomes "?".
+TEST_F(WordInputTest, EngineTextCrossesToTheScreenAndBack) {
+  std::string bytes;
+  for (int c = 1; c < 256; ++c) bytes += char(c);
+  const QString shown = FromCp1251(CoreLib::StrEx(bytes.c_str()));
+  EXPECT_EQ(shown.size(), 255);
+  EXPECT_EQ(std::string(ToCp1251Text(shown).c_str()), bytes);
+  EXPECT_EQ(FromCp1251(CoreLib::StrEx(Platform::utf8ToCp1251("Ёлка").c_str())), "Ёлка");
+  EXPECT_EQ(std::string(ToCp1251Text(QString::fromUtf8("кот\u2713")).c_str()),
+            Platform::utf8ToCp1251("кот?"));
+}
+
 TEST_F(WordInputTest, MarkedTextOfStressedWords) {
   auto marked = [](const char* utf8, int a, int a2, int a3) {
     Word w;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/QueryInput.h"
 #include "corelib/Alphabet.h"
 #include "corelib/FastObject.h"
 #include "dictlib/query/RecordingOutputController.h"
@@ -21,7 +22,6 @@
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeHtmlOutput.h"
 #include "rhymelib/RhymedWords.h"
-#include "tools/QueryInput.h"
 
 namespace fuzzwalk {
 

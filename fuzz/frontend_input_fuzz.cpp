@@ -1,6 +1,6 @@
 // libFuzzer target of the front end's input path (fuzz/FrontEndInputWalk.h): each line of
 // the input is split, checked and read as a query word or phrase.
-//   build-fuzz/bin/frontend_input_fuzz -max_total_time=600 NEW_CORPUS tools/testdata/input_seeds
+//   build-fuzz/bin/frontend_input_fuzz -max_total_time=600 NEW_CORPUS cli/testdata/input_seeds
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -103,22 +103,4 @@ bool removeBracketed(CoreLib::StrEx& text, const char* open, const char* close) 
   return found;
 }
 
-CoreLib::CPtr<DictLib::ComplexPhrase> htmlToPhrase(const CoreLib::StrEx& html) {
-  CoreLib::StrEx text(html);
-  rewrapDelimited(text, "<U>", "</U>", "", "'");
-  rewrapDelimited(text, "<u>", "</u>", "", "'");
-  for (const char* c : {"Variants", "Optionals", "v", "o", "sel"})
-    CoreLib::unwrapHtmlElements(text, "span", c);
-  CoreLib::unwrapHtmlElements(text, "b", "");
-  text.collapseSpaces();
-  return CoreLib::CPtr<DictLib::ComplexPhrase>(new DictLib::ComplexPhrase(text));
-}
-
-CoreLib::CPtr<DictLib::ComplexPhrase> elementHtmlToPhrase(std::u16string_view innerHtml) {
-  CoreLib::StrEx text = CoreLib::wideToAnsiText(innerHtml);
-  // The page serialises a no-break space as a named reference.
-  text.replace("&nbsp;", " ");
-  return htmlToPhrase(text);
-}
-
 }  // namespace SemanticsLib

@@ -1,13 +1,9 @@
 // Text operations on entry texts and card HTML, with no document involved: the headword
 // text of an entry, the stress marks as they stand in entries ("^") and in the engine,
-// delimited fragments, and the phrase of a word-list item from its HTML.
+// and delimited fragments.
 #pragma once
 
-#include <string_view>
-
-#include "corelib/FastObject.h"
 #include "corelib/StrEx.h"
-#include "dictlib/textdict/ComplexPhrase.h"
 
 namespace SemanticsLib {
 
@@ -33,11 +29,5 @@ bool rewrapDelimited(CoreLib::StrEx& text, const char* open, const char* close, 
 bool unwrapBracketed(CoreLib::StrEx& text, const char* open, const char* close);
 // Removes each delimited fragment with its delimiters.
 bool removeBracketed(CoreLib::StrEx& text, const char* open, const char* close);
-
-// The phrase of a word-list item's HTML (Windows-1251): underlined vowels become stressed,
-// the spans of variants, optionals and marks and the bold tags are unwrapped.
-CoreLib::CPtr<DictLib::ComplexPhrase> htmlToPhrase(const CoreLib::StrEx& html);
-// The same for an element of the browser page, given as its inner HTML.
-CoreLib::CPtr<DictLib::ComplexPhrase> elementHtmlToPhrase(std::u16string_view innerHtml);
 
 }  // namespace SemanticsLib

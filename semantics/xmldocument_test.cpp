@@ -151,7 +151,7 @@ TEST_F(XmlDocuments, KeysAndComplexPhrasesOfNodes) {
   EXPECT_EQ(findAncestor(ws[0], "Sense"), nullptr);
 }
 
-TEST(EntryTexts, DelimitedFragmentsAndWordListHtml) {
+TEST(EntryTexts, DelimitedFragmentsAndHeadwords) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   CoreLib::StrEx text("a(b)c(d)e");
   EXPECT_TRUE(rewrapDelimited(text, "(", ")", "[", "]"));
@@ -162,16 +162,6 @@ TEST(EntryTexts, DelimitedFragmentsAndWordListHtml) {
   EXPECT_TRUE(removeBracketed(text, "(", ")"));
   EXPECT_EQ(std::string(text), "xz(");
   EXPECT_FALSE(removeBracketed(text, "(", ")"));
-
-  const CoreLib::CPtr<DictLib::ComplexPhrase> p =
-      htmlToPhrase(w("<b>к<u>о</u>т</b> <span class=\"v\">котик</span>").c_str());
-  ASSERT_EQ(p->getGroupCount() > 0, true);
-  const DictLib::Phrase first = p->getCombination(0);
-  EXPECT_EQ(u(first.getText()), "кот котик");
-  EXPECT_EQ(first.getMarkCount(), 1);
-  const CoreLib::CPtr<DictLib::ComplexPhrase> fromPage =
-      elementHtmlToPhrase(u"\u043a<U>\u043e</U>\u0442&nbsp;");
-  EXPECT_EQ(u(fromPage->getCombination(0).getText()), "кот");
 
   EXPECT_TRUE(hasHeadwordElements("<Headword hom=\"1\">"));
   EXPECT_TRUE(hasHeadwordElements("<Headwords>"));

@@ -185,7 +185,7 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   SetupCommands();
   list->viewport()->installEventFilter(this);
   card->installEventFilter(this);
-  listMode = searchMode;
+  listMode = ListMode::search;
 }
 
 CDictView::~CDictView() = default;
@@ -231,20 +231,20 @@ CoreLib::StrEx CDictView::MakeLink(const char* target, const char* text) {
 }
 
 void CDictView::OnBodyDone() {
-  if (busy) PostViewMessage(ViewMessage::showMessageTooltip);
+  if (busy) ExceptionBoundary::PostGuarded(this, [this] { ShowMessageTooltip(); });
 }
 
 // --- Message card and tooltip ---
 
 bool CDictView::ShowMessageCard(DictLib::MessageType type, const StrEx& header, const StrEx& help,
                                 const StrEx& comment) {
-  if (std::uint8_t(type) > 6)
+  if (!IsMessageKind(CardKindOf(type)))
     throw std::invalid_argument("CDictView::ShowMessageCard: unknown message kind");
   messageHeader = header;
   messageHelp = help;
   messageComment = comment;
-  SetCardKind(std::uint8_t(type));
-  if (cardKind < dictionaryCard) {
+  SetCardKind(CardKindOf(type));
+  if (IsMessageKind(cardKind)) {
     const StrEx html = BuildMessageHtml(type, header, help, comment);
     card->ClearBody();
     card->AppendHtml(html);
@@ -350,10 +350,8 @@ void CDictView::SetTooltipStyle() {
 // --- The frame's and view manager's side ---
 
 CShellView::ListMode CDictView::GetListMode() const {
-  return cardShown ? noList : ListMode(std::min<int>(listMode, noList));
+  return cardShown ? ListMode::none : listMode;
 }
-
-void CDictView::SetListMode(ListMode mode) { SetListMode(std::uint8_t(mode)); }
 
 void CDictView::ClipboardQuery(const QString& text, bool force) { QueryClipboardText(text, force); }
 
@@ -362,7 +360,7 @@ void CDictView::ClipboardQuery(const QString& text, bool force) { QueryClipboard
 bool CDictView::QueryWord(const Word& word) {
   const bool changed = SetInputWord(word);
   if (!changed && cardShown) return false;
-  PostQueryRequest(!(listMode == historyMode && !cardShown));
+  PostQueryRequest(!(listMode == ListMode::history && !cardShown));
   return true;
 }
 
@@ -380,15 +378,15 @@ void CDictView::UpdateToolBarState() {
 }
 
 QString CDictView::GetViewTitle() {
-  if (cardShown && cardKind != 5 && cardKind != 6) return CWordView::GetViewTitle();
+  if (cardShown && !IsInfoPageKind(cardKind)) return CWordView::GetViewTitle();
   unsigned id = ViewCommand::searchList;
-  if (cardShown && cardKind == 5)
+  if (cardShown && cardKind == CardKind::aboutPage)
     id = 129;
-  else if (cardShown && cardKind == 6)
+  else if (cardShown && cardKind == CardKind::settingsPage)
     id = ViewCommand::settings;
-  else if (listMode == historyMode)
+  else if (listMode == ListMode::history)
     id = ViewCommand::historyList;
-  else if (listMode == favoritesMode)
+  else if (listMode == ListMode::favorites)
     id = ViewCommand::favoritesList;
   const QString text = uiString(id);
   QString title = text.contains('\n') ? text.section('\n', 1, 1) : text;
@@ -408,22 +406,22 @@ void CDictView::RecalcLayout() {
 }
 
 QWidget* CDictView::GetInputWnd() const {
-  return cardShown || listMode == searchMode ? static_cast<QWidget*>(wordInput) : filterEdit;
+  return cardShown || listMode == ListMode::search ? static_cast<QWidget*>(wordInput) : filterEdit;
 }
 
 CWordEdit* CDictView::GetWordEdit() const {
-  return cardShown || listMode == searchMode ? wordInput->Edit() : filterEdit;
+  return cardShown || listMode == ListMode::search ? wordInput->Edit() : filterEdit;
 }
 
 void CDictView::OnInputTextChanged() {
-  SetCardKind(dictionaryCard);
-  if (cardShown || listMode == searchMode) {
+  SetCardKind(CardKind::dictionary);
+  if (cardShown || listMode == ListMode::search) {
     lastQueryWord = GetInputWord();
     queryTyped = true;
     ShowSearchList();
-  } else if (listMode == favoritesMode) {
+  } else if (listMode == ListMode::favorites) {
     if (FilterFavourites()) ShowFavouritesList();
-  } else if (listMode == historyMode) {
+  } else if (listMode == ListMode::history) {
     if (FilterHistory()) ShowHistoryList();
   }
 }
@@ -431,7 +429,7 @@ void CDictView::OnInputTextChanged() {
 void CDictView::RequestQuery() {
   bool useList = false;
   if (!cardShown) {
-    if (listMode != searchMode)
+    if (listMode != ListMode::search)
       useList = true;
     else if (searchList)
       useList = sameWord(GetInputWord(), searchList->getQueryWord());
@@ -441,7 +439,7 @@ void CDictView::RequestQuery() {
     if (row >= 0) QueryListItem(row);
     return;
   }
-  PostQueryRequest(!(!cardShown && listMode == historyMode));
+  PostQueryRequest(!(!cardShown && listMode == ListMode::history));
 }
 
 bool CDictView::FocusCard() {
@@ -468,7 +466,7 @@ bool CDictView::RunQuery(bool addToHistory) {
     pendingQuery = addToHistory;
     return false;
   }
-  SetCardKind(dictionaryCard);
+  SetCardKind(CardKind::dictionary);
   const bool wasList = !cardShown;
   bool result = false;
   const Word input = GetInputWord();
@@ -504,7 +502,7 @@ bool CDictView::RunQuery(bool addToHistory) {
   if (!result) {
     lastQueryWord = input;
     ShowSearchList();
-    if (GetListMode() == CShellView::searchList) {
+    if (GetListMode() == CShellView::ListMode::search) {
       historyWord = input;
       if (this->searchList && !this->searchList->isShownEmpty()) {
         if (addToHistory) {
@@ -530,7 +528,7 @@ bool CDictView::RunQuery(bool addToHistory) {
 }
 
 void CDictView::RefreshResultList() {
-  if (cardKind > 6)
+  if (cardKind == CardKind::dictionary)
     if (IWordListCtrl* c = GetCurrentList()) c->Rebuild();
 }
 
@@ -552,26 +550,26 @@ void CDictView::ApplyAccentMode() {
 
 // --- Lists ---
 
-bool CDictView::SetListMode(std::uint8_t mode) {
-  if (mode >= resultsMode && listMode < resultsMode) mode = searchMode;
-  bool force = (cardShown && mode != resultsMode) || cardKind < dictionaryCard;
-  if (!searchList && mode == searchMode) {
-    force = cardKind == 5 || cardKind == 6;
-    mode = resultsMode;
+bool CDictView::SetListMode(ListMode mode) {
+  if (mode == ListMode::none && listMode != ListMode::none) mode = ListMode::search;
+  bool force = (cardShown && mode != ListMode::none) || IsMessageKind(cardKind);
+  if (!searchList && mode == ListMode::search) {
+    force = IsInfoPageKind(cardKind);
+    mode = ListMode::none;
   }
   const bool changed = mode != listMode;
   if (!changed && !force) return false;
   // The card a history or favourites list was opened over, for Esc to go back to.
-  if (mode == historyMode || mode == favoritesMode) {
-    if (cardShown && cardKind >= dictionaryCard) cardBeforeList = history->GetCurrentEntry();
+  if (mode == ListMode::history || mode == ListMode::favorites) {
+    if (IsDictionaryCardShown()) cardBeforeList = history->GetCurrentEntry();
   } else {
     cardBeforeList = CoreLib::CPtr<HistoryEntry>();
   }
-  SetCardKind(dictionaryCard);
-  if (changed && listMode == historyMode) history->SortByLastUse();
-  list->ShowColumnImages(0, mode == historyMode);
-  if (mode >= resultsMode) {
-    listMode = resultsMode;
+  SetCardKind(CardKind::dictionary);
+  if (changed && listMode == ListMode::history) history->SortByLastUse();
+  list->ShowColumnImages(0, mode == ListMode::history);
+  if (mode == ListMode::none) {
+    listMode = ListMode::none;
     bool result = false;
     if (!cardShown) {
       cardShown = true;
@@ -588,15 +586,15 @@ bool CDictView::SetListMode(std::uint8_t mode) {
   DictLib::IResultWords* words = GetListWords();
   words->runPendingAction();
   list->SetWords(words, false);
-  list->SetColor(kListColors[mode]);
-  list->SetSingleSelection(mode == searchMode);
+  list->SetColor(kListColors[std::size_t(mode)]);
+  list->SetSingleSelection(mode == ListMode::search);
   if (changed) {
-    if (mode == searchMode) {
+    if (mode == ListMode::search) {
       SetInputWord(lastQueryWord);
     } else {
       // A filter typed earlier is gone with its text.
       filterEdit->ClearWord();
-      if (mode == historyMode)
+      if (mode == ListMode::history)
         FilterHistory();
       else
         FilterFavourites();
@@ -609,10 +607,10 @@ bool CDictView::SetListMode(std::uint8_t mode) {
   list->ForgetListStamp();
   list->Rebuild();
   int row = 0;
-  if (mode == historyMode) row = std::max(0, filteredHistory->FindCurrentEntry());
+  if (mode == ListMode::history) row = std::max(0, filteredHistory->FindCurrentEntry());
   list->SetSelectedAndFocused(row, true);
   SetCurrentHistoryItem();
-  if (mode == searchMode)
+  if (mode == ListMode::search)
     FocusInput();
   else
     filterEdit->setFocus();
@@ -630,19 +628,19 @@ bool CDictView::UpdateSearchList() {
 bool CDictView::ShowSearchList() {
   if (!searchList) return false;
   UpdateSearchList();
-  if (searchList->runPendingAction() && listMode == searchMode && !cardShown) {
+  if (searchList->runPendingAction() && listMode == ListMode::search && !cardShown) {
     list->ForgetListStamp();
     list->Rebuild();
     if (!list->IsEmpty()) list->SetSelectedAndFocused(0, true);
   }
-  SetListMode(std::uint8_t(searchMode));
+  SetListMode(ListMode::search);
   FocusInput();
   lastQueryWord = searchList->getQueryWord();
   return true;
 }
 
 bool CDictView::ShowHistoryList() {
-  if (listMode != historyMode)
+  if (listMode != ListMode::history)
     throw std::invalid_argument("CDictView::ShowHistoryList: the history is not listed");
   filteredHistory->invalidate();
   filteredHistory->runPendingAction();
@@ -655,7 +653,7 @@ bool CDictView::ShowHistoryList() {
 }
 
 bool CDictView::ShowFavouritesList() {
-  if (listMode != favoritesMode)
+  if (listMode != ListMode::favorites)
     throw std::invalid_argument("CDictView::ShowFavouritesList: the favourites are not listed");
   favorites->invalidate();
   favorites->runPendingAction();
@@ -672,11 +670,11 @@ bool CDictView::FilterFavourites() { return favorites->setQueryWord(filterEdit->
 
 DictLib::IResultWords* CDictView::GetListWords() {
   switch (listMode) {
-    case searchMode:
+    case ListMode::search:
       return searchList.get();
-    case historyMode:
+    case ListMode::history:
       return filteredHistory.get();
-    case favoritesMode:
+    case ListMode::favorites:
       return favorites.get();
     default:
       throw std::invalid_argument("CDictView::GetListWords: no list is shown");
@@ -684,7 +682,7 @@ DictLib::IResultWords* CDictView::GetListWords() {
 }
 
 bool CDictView::SetCurrentHistoryItem() {
-  if (cardShown || listMode != historyMode) return false;
+  if (cardShown || listMode != ListMode::history) return false;
   filteredHistory->SetCurrentEntry(list->GetSelectedIndex());
   return true;
 }
@@ -698,12 +696,12 @@ void CDictView::OnWordClicked(int row, int flag) {
 
 bool CDictView::QueryListItem(int row) {
   if (row == -1) return false;
-  if (!cardShown && listMode == searchMode && row == 0 && searchList &&
+  if (!cardShown && listMode == ListMode::search && row == 0 && searchList &&
       searchList->hasEmptyQuery()) {
     ShowDictionaryAbout(StrEx());
     return false;
   }
-  if (!cardShown && listMode == historyMode) {
+  if (!cardShown && listMode == ListMode::history) {
     filteredHistory->SetCurrentEntry(row);
     RememberCardEntry(true);
   }
@@ -737,27 +735,27 @@ bool CDictView::QueryLinkedWord(const Word& word, int, int, const StrEx&) {
 // --- Back and forward ---
 
 bool CDictView::GoBack() {
-  if (cardShown && (cardKind == 5 || cardKind == 6)) return NavigateBack();
+  if (IsInfoPageShown()) return NavigateBack();
   return CWordView::GoBack();
 }
 
 bool CDictView::GoForward() {
-  if (cardShown && (cardKind == 5 || cardKind == 6)) return false;
+  if (IsInfoPageShown()) return false;
   return CWordView::GoForward();
 }
 
 bool CDictView::NavigateBack() {
-  if (cardShown && cardKind >= dictionaryCard) {
+  if (IsDictionaryCardShown()) {
     // Back from the current query's card goes to the list it came from; a view with no
     // list behind its card (no search list) walks back to the query before instead of
     // leaving an empty window.
-    if (IsCardEntryCurrent() && listMode != resultsMode) {
+    if (IsCardEntryCurrent() && listMode != ListMode::none) {
       LeaveCard();
       return true;
     }
     return GoBack();
   }
-  if (cardShown && cardKind < dictionaryCard) {
+  if (cardShown && IsMessageKind(cardKind)) {
     if (!cardShownBeforeInfo) {
       LeaveCard();
       return true;
@@ -766,7 +764,7 @@ bool CDictView::NavigateBack() {
       QueryCurrentWord(false, false);
       return true;
     }
-    SetCardKind(dictionaryCard);
+    SetCardKind(CardKind::dictionary);
     CancelInput();
     return false;
   }
@@ -774,9 +772,9 @@ bool CDictView::NavigateBack() {
 }
 
 void CDictView::LeaveCard() {
-  if (listMode == searchMode) SetInputWord(lastQueryWord);
+  if (listMode == ListMode::search) SetInputWord(lastQueryWord);
   SetCardShown(false);
-  if (listMode == searchMode)
+  if (listMode == ListMode::search)
     FocusInput();
   else if (filterEdit->isVisible())
     filterEdit->setFocus();
@@ -785,14 +783,14 @@ void CDictView::LeaveCard() {
 void CDictView::ShowSearchListCommand() {
   if (searchList) {
     SetInputWord(lastQueryWord);
-    if (listMode == searchMode) {
+    if (listMode == ListMode::search) {
       SetCardShown(false);
       FocusInput();
     } else {
-      SetListMode(std::uint8_t(searchMode));
+      SetListMode(ListMode::search);
     }
   } else {
-    SetListMode(std::uint8_t(resultsMode));
+    SetListMode(ListMode::none);
     CancelInput();
   }
 }
@@ -805,14 +803,15 @@ bool CDictView::ShowCurrentHistoryWord() {
 }
 
 bool CDictView::CancelInput() {
-  const bool listed = !cardShown && (listMode == historyMode || listMode == favoritesMode);
+  const bool listed =
+      !cardShown && (listMode == ListMode::history || listMode == ListMode::favorites);
   // Esc in a list opened over a card, with no filter typed, closes the list back to that
   // card, whose entry stays where it is in the history.
   if (listed && cardBeforeList && filterEdit->GetWord().isEmpty() && ReturnToCardBeforeList())
     return true;
   if (CWordView::CancelInput()) return true;
   if (listed) {
-    SetListMode(std::uint8_t(searchMode));
+    SetListMode(ListMode::search);
     return true;
   }
   return false;
@@ -827,7 +826,7 @@ bool CDictView::ReturnToCardBeforeList() {
   };
   if (indexOfShown() < 0) return false;  // deleted in the list
   // Leaving the history list sorts it anew.
-  SetListMode(std::uint8_t(searchMode));
+  SetListMode(ListMode::search);
   const int i = indexOfShown();
   // Its query runs once more, as Back runs it, without a new history entry; posted, so
   // that a view which clears its results on Esc does so first.
@@ -838,14 +837,14 @@ bool CDictView::ReturnToCardBeforeList() {
 
 // --- Card and list visibility ---
 
-void CDictView::SetCardKind(std::uint8_t kind) {
+void CDictView::SetCardKind(CardKind kind) {
   if (cardKind == kind) return;
-  if (cardKind > 6 && kind < dictionaryCard) cardShownBeforeInfo = cardShown;
+  if (!IsMessageKind(cardKind) && IsMessageKind(kind)) cardShownBeforeInfo = cardShown;
   cardKind = kind;
-  optionsBar->CheckButton(ViewCommand::help, kind == 5);
-  optionsBar->CheckButton(ViewCommand::settings, kind == 6);
+  optionsBar->CheckButton(ViewCommand::help, kind == CardKind::aboutPage);
+  optionsBar->CheckButton(ViewCommand::settings, kind == CardKind::settingsPage);
   card->Clear();
-  if (kind < dictionaryCard) cardShown = true;
+  if (IsMessageKind(kind)) cardShown = true;
   UpdateListVisibility();
 }
 
@@ -855,7 +854,7 @@ bool CDictView::SetCardShown(bool show) {
   if (show) {
     RememberCardEntry(true);
   } else {
-    cardKind = dictionaryCard;
+    cardKind = CardKind::dictionary;
     optionsBar->CheckButton(ViewCommand::help, false);
     optionsBar->CheckButton(ViewCommand::settings, false);
   }
@@ -889,7 +888,7 @@ void CDictView::UpdateListVisibility() {
     list->show();
     if (cardList) cardList->GetWnd()->hide();
     card->hide();
-    if (listMode == searchMode) {
+    if (listMode == ListMode::search) {
       wordInput->show();
       filterEdit->hide();
     } else {
@@ -919,7 +918,7 @@ Word CDictView::GetInputWord() const { return wordInput->Edit()->GetWord(); }
 
 HistoryEntryKind CDictView::GetHistoryEntryKind() {
   if (cardShown) return HistoryEntryKind::SearchResults;
-  if (listMode == searchMode) return HistoryEntryKind::Search;
+  if (listMode == ListMode::search) return HistoryEntryKind::Search;
   throw std::invalid_argument("CDictView::GetHistoryEntryKind: a list other than the search list");
 }
 
@@ -939,7 +938,7 @@ void CDictView::TouchCurrentHistoryEntry() {
 // --- Favourites and deleting ---
 
 void CDictView::UpdateFavouriteButtons() {
-  const bool show = CanAddQueryToFavourites() && cardShown && cardKind >= dictionaryCard;
+  const bool show = CanAddQueryToFavourites() && IsDictionaryCardShown();
   const bool favourite = show && history->GetCurrentKind() == HistoryEntryKind::Favorites;
   toolBar->HideButton(ViewCommand::addFavorite, !show || favourite);
   toolBar->HideButton(ViewCommand::removeFavorite, !show || !favourite);
@@ -949,13 +948,13 @@ void CDictView::OnFavouriteCommand(bool add) {
   history->SetCurrentKind(add ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults);
   UpdateFavouriteButtons();
   toolBar->RecalcLayout();
-  if (!cardShown && listMode == favoritesMode) ShowFavouritesList();
+  if (!cardShown && listMode == ListMode::favorites) ShowFavouritesList();
 }
 
 bool CDictView::DeleteSelectedItems() {
-  if (cardShown || listMode == searchMode) return false;
-  if (listMode == historyMode) return DeleteHistoryEntries();
-  if (listMode == favoritesMode) return DeleteFavourites();
+  if (cardShown || listMode == ListMode::search) return false;
+  if (listMode == ListMode::history) return DeleteHistoryEntries();
+  if (listMode == ListMode::favorites) return DeleteFavourites();
   return false;
 }
 
@@ -1000,7 +999,7 @@ bool CDictView::DeleteHistoryEntries() {
   list->Rebuild();
   wordInput->ReloadHistory();
   if (history->GetCount() == 0) {
-    SetListMode(std::uint8_t(searchMode));
+    SetListMode(ListMode::search);
   } else {
     int row = rows.front();
     if (row >= list->GetCount()) row = list->GetCount() - 1;
@@ -1035,7 +1034,7 @@ bool CDictView::DeleteFavourites() {
   list->ForgetListStamp();
   list->Rebuild();
   if (list->GetCount() == 0) {
-    if (!favorites->hasHiddenWords()) SetListMode(std::uint8_t(searchMode));
+    if (!favorites->hasHiddenWords()) SetListMode(ListMode::search);
   } else {
     int row = rows.front();
     if (row >= list->GetCount()) row = list->GetCount() - 1;
@@ -1157,21 +1156,6 @@ void CDictView::OnContextMenu(const QRect& screenRect, int row) {
 
 // --- Messages, activation, keys ---
 
-std::intptr_t CDictView::HandleViewMessage(unsigned message, std::intptr_t wParam) {
-  switch (message) {
-    case ViewMessage::showMessageTooltip:
-      ShowMessageTooltip();
-      return 1;
-    case ViewMessage::checkDictionary:
-      OnCheckDictionary();
-      return 1;
-    case ViewMessage::showHistoryWord:
-      return ShowCurrentHistoryWord() ? 1 : 0;
-    default:
-      return CWordView::HandleViewMessage(message, wParam);
-  }
-}
-
 void CDictView::OnCheckDictionary() {
   if (dictionaryAvailable) return;
   dictionaryAvailable = CheckDictionaryAvailable();
@@ -1198,7 +1182,7 @@ void CDictView::OnInitialUpdate() {
   list->SetGrouping(false);
   list->SetColoringType(DictLib::WordField::none);
   list->SetWordLinks(true);
-  list->SetColor(kListColors[searchMode]);
+  list->SetColor(kListColors[std::size_t(ListMode::search)]);
   list->SetSingleSelection(true);
   if (MenuCommandImages* images = host->GetMenuImages())
     list->SetImageLists(images->GetNormalImages(), images->GetHotImages(),
@@ -1206,8 +1190,8 @@ void CDictView::OnInitialUpdate() {
   filterEdit->setGeometry(GetWordInputRect());
   filterEdit->SetFontSize(GetAppSettings().GetEditFontSize());
   // The view was made listing nothing; it starts on its search list (or its card).
-  listMode = resultsMode;
-  SetListMode(std::uint8_t(searchMode));
+  listMode = ListMode::none;
+  SetListMode(ListMode::search);
   UpdateToolBarState();
 }
 
@@ -1337,7 +1321,7 @@ void CDictView::OnResetFilters() {
   if (cardShown) {
     ResetFilters();
     PostQueryRequest(true);
-  } else if (listMode == searchMode) {
+  } else if (listMode == ListMode::search) {
     ResetFilters();
     ShowSearchList();
   } else {
@@ -1351,21 +1335,21 @@ void CDictView::SetupCommands() {
       ViewCommand::searchList, [this] { ShowSearchListCommand(); },
       [this](CCmdUI& ui) {
         ui.Enable(true);
-        ui.SetRadio(listMode == searchMode || (listMode == resultsMode && cardShown));
+        ui.SetRadio(listMode == ListMode::search || (listMode == ListMode::none && cardShown));
       },
       QKeySequence(Qt::CTRL | Qt::Key_F));
   AddViewCommand(
-      ViewCommand::historyList, [this] { SetListMode(std::uint8_t(historyMode)); },
+      ViewCommand::historyList, [this] { SetListMode(ListMode::history); },
       [this](CCmdUI& ui) {
-        const bool on = listMode == historyMode;
+        const bool on = listMode == ListMode::history;
         ui.SetRadio(on);
         ui.Enable(on || history->GetCount() > 0);
       },
       QKeySequence(Qt::CTRL | Qt::Key_H));
   AddViewCommand(
-      ViewCommand::favoritesList, [this] { SetListMode(std::uint8_t(favoritesMode)); },
+      ViewCommand::favoritesList, [this] { SetListMode(ListMode::favorites); },
       [this](CCmdUI& ui) {
-        const bool on = listMode == favoritesMode;
+        const bool on = listMode == ListMode::favorites;
         ui.SetRadio(on);
         ui.Enable(on || history->HasFavorites());
       },
@@ -1377,7 +1361,7 @@ void CDictView::SetupCommands() {
       },
       [this](CCmdUI& ui) {
         IWordListCtrl* shown = GetCurrentList();
-        ui.Enable(!(listMode == searchMode && !cardShown) && shown && !shown->IsEmpty());
+        ui.Enable(!(listMode == ListMode::search && !cardShown) && shown && !shown->IsEmpty());
       },
       QKeySequence(Qt::CTRL | Qt::Key_A));
   AddViewCommand(
@@ -1395,9 +1379,9 @@ void CDictView::SetupCommands() {
   AddViewCommand(
       ViewCommand::resetFilters, [this] { OnResetFilters(); },
       [this](CCmdUI& ui) {
-        if (cardShown && (cardKind == 5 || cardKind == 6))
+        if (IsInfoPageShown())
           ui.Enable(false);
-        else if (cardShown || listMode == searchMode)
+        else if (cardShown || listMode == ListMode::search)
           ui.Enable(!AreFiltersAtDefaults());
         else
           ui.Enable(!filterEdit->text().isEmpty());
@@ -1408,11 +1392,10 @@ void CDictView::SetupCommands() {
   // Back and forward also serve the information pages.
   router->SetUpdateHandler(ViewCommand::back, [this](CCmdUI& ui) {
     ui.Enable(wordInput->GetHistoryPosition() + 1 < wordInput->GetHistoryCount() ||
-              (cardShown && (cardKind == 5 || cardKind == 6)));
+              IsInfoPageShown());
   });
   router->SetUpdateHandler(ViewCommand::forward, [this](CCmdUI& ui) {
-    ui.Enable(wordInput->GetHistoryPosition() > 0 &&
-              !(cardShown && (cardKind == 5 || cardKind == 6)));
+    ui.Enable(wordInput->GetHistoryPosition() > 0 && !IsInfoPageShown());
   });
   SetupInfoCommands();
 }

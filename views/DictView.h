@@ -26,16 +26,25 @@ class CMenuEx;
 class CDictView : public CWordView, public DictLib::IQueryOutputController {
   Q_OBJECT
  public:
-  // What the card shows: 0..6 a message (DictLib::MessageType; 5 also the about pages, 6
-  // the settings page), 7 the dictionary card of a query.
-  enum CardKind : std::uint8_t { dictionaryCard = 7 };
-  // What the list view lists (the card counts as results while it is shown).
-  enum ListModeValue : std::uint8_t {
-    searchMode = 0,
-    historyMode = 1,
-    favoritesMode = 2,
-    resultsMode = 3
+  // What the card shows: a message of one of DictLib::MessageType's kinds, or the
+  // dictionary card of a query. The information pages share the numbers of two message
+  // kinds: the about pages that of help, the settings page that of an unknown message.
+  enum class CardKind : std::uint8_t {
+    criticalError = DictLib::MessageType::criticalError,
+    error = DictLib::MessageType::error,
+    warning = DictLib::MessageType::warning,
+    information = DictLib::MessageType::info,
+    question = DictLib::MessageType::question,
+    aboutPage = DictLib::MessageType::help,
+    settingsPage = DictLib::MessageType::unknown,
+    dictionary = DictLib::MessageType::count,
   };
+  static constexpr CardKind CardKindOf(DictLib::MessageType type) { return CardKind(type.value); }
+  // A message or an information page, which the card shows in place of the query's card.
+  static constexpr bool IsMessageKind(CardKind kind) { return kind < CardKind::dictionary; }
+  static constexpr bool IsInfoPageKind(CardKind kind) {
+    return kind == CardKind::aboutPage || kind == CardKind::settingsPage;
+  }
 
   CDictView(DictLib::DictType type, IViewHost* host, QWidget* parent = nullptr);
   ~CDictView() override;
@@ -55,8 +64,8 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // --- The frame's and view manager's side ---
   using CWordView::QueryWord;
   ListMode GetListMode() const override;
-  void SetListMode(ListMode mode) override;
-  bool IsInfoPageShown() const override { return cardShown && (cardKind == 5 || cardKind == 6); }
+  bool SetListMode(ListMode mode) override;
+  bool IsInfoPageShown() const override { return cardShown && IsInfoPageKind(cardKind); }
   bool IsDescriptionShown() const override { return IsDictionaryAboutShown(); }
   void LeaveInfoPage() override { LeaveInfoPageImpl(); }
   void ShowDescription() override { ShowDictionaryAbout(CoreLib::StrEx()); }
@@ -90,7 +99,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // --- Own operations, in the order the concrete views override them ---
   virtual bool CanAddQueryToFavourites() const { return cardShown; }
   virtual bool IsCardWithoutFavourites() const { return cardShown && !CanAddQueryToFavourites(); }
-  virtual bool SetListMode(std::uint8_t mode);
   virtual CoreLib::StrEx GetDictionaryTitle() = 0;
   virtual CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& text) = 0;
   // A dictionary's description card: its title, what it holds and its counts, then its
@@ -125,7 +133,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual bool ToggleSelectedResults() { return false; }
   virtual bool DeleteSelectedItems();
   virtual bool ShowCurrentHistoryWord();
-  virtual void SetCardKind(std::uint8_t kind);
+  virtual void SetCardKind(CardKind kind);
   virtual HistoryEntryKind GetHistoryEntryKind();
   virtual CoreLib::CPtr<DictLib::ResultWords> GetResultWords() = 0;
   virtual bool ExecuteQuery() = 0;
@@ -165,7 +173,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // flag 0 queries it.
   void OnWordClicked(int row, int flag);
   bool CreateCard();
-  void OnCheckDictionary();
 
   // --- Information pages ---
   void BuildAboutPage();
@@ -182,8 +189,10 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
 
   // --- State, for the views built on this one and for tests ---
   bool IsCardShown() const { return cardShown; }
-  std::uint8_t GetCardKind() const { return cardKind; }
-  std::uint8_t GetStoredListMode() const { return listMode; }
+  CardKind GetCardKind() const { return cardKind; }
+  // The card shows a query's dictionary card (not a message or an information page).
+  bool IsDictionaryCardShown() const { return cardShown && cardKind == CardKind::dictionary; }
+  ListMode GetStoredListMode() const { return listMode; }
   bool IsTooltipPending() const { return tooltipPending; }
   bool IsQueryTypedFlag() const { return queryTyped; }
   const Word& GetHistoryWord() const { return historyWord; }
@@ -192,13 +201,11 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   CWordListCtrl* GetList() const { return list; }
   CWordEdit* GetFilterEdit() const { return filterEdit; }
   Favorites* GetFavorites() const { return favorites.get(); }
-  DictLib::ResultWords* GetSearchList() const { return searchList.get(); }
   bool HasPendingQuery() const { return pendingQuery.has_value(); }
-
-  std::intptr_t HandleViewMessage(unsigned message, std::intptr_t wParam) override;
 
  protected:
   void OnInitialUpdate() override;
+  void OnCheckDictionary() override;
   void OnActivateView(bool activate) override;
   void OnActivateFrame(bool active) override;
   bool OnKeyUp(QKeyEvent* e) override;
@@ -225,7 +232,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   Word historyWord;
   CoreLib::CPtr<DictLib::ResultWords> searchList;
   bool cardShown = false;
-  std::uint8_t listMode = resultsMode;
+  ListMode listMode = ListMode::none;
   bool dictionaryAvailable = false;
   CoreLib::CPtr<Favorites> favorites;
   CoreLib::CPtr<HistoryEntry> cardEntry;
@@ -234,7 +241,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   CWordListCtrl* list = nullptr;
   CWordEdit* filterEdit = nullptr;
   Word lastQueryWord;
-  std::uint8_t cardKind = dictionaryCard;
+  CardKind cardKind = CardKind::dictionary;
   CoreLib::StrEx messageHeader, messageHelp, messageComment;
   bool cardShownBeforeInfo = false;
   bool tooltipPending = false;

@@ -8,9 +8,9 @@
 #include "appdata/AppSettings.h"
 #include "controls/ExceptionBoundary.h"
 #include "controls/Toolbars.h"
+#include "controls/WordText.h"
 #include "corelib/ResourceString.h"
 #include "dictlib/settings/GeneralSettings.h"
-#include "platform/Encoding.h"
 #include "views/ResultListRules.h"
 
 namespace {
@@ -26,14 +26,6 @@ enum : unsigned {
   kGroupingOff = 57825,
   kGroupingOn = 57826,
 };
-
-QString FromCp(const CoreLib::StrEx& s) {
-  return QString::fromStdString(Platform::cp1251ToUtf8({s.c_str(), std::size_t(s.length())}));
-}
-
-CoreLib::StrEx ToCp(const QString& s) {
-  return CoreLib::StrEx(Platform::utf8ToCp1251(s.toStdString()).c_str());
-}
 
 struct SortCommand {
   int command;
@@ -251,7 +243,7 @@ void CDictViewEx::RecalcLayout() {
 }
 
 int CDictViewEx::GetResultViewMode() const {
-  return cardKind >= dictionaryCard && viewMode <= ResultListRules::table ? viewMode : 0;
+  return cardKind == CardKind::dictionary && viewMode <= ResultListRules::table ? viewMode : 0;
 }
 
 IWordListCtrl* CDictViewEx::GetCardList() {
@@ -309,7 +301,8 @@ void CDictViewEx::UpdateResultsButtons() {
   CToolBarEx* bar = GetToolBar();
   if (!bar) return;
   const bool shown =
-      IsCardWithoutFavourites() && (cardKind == 1 || cardKind == 2 || cardKind >= dictionaryCard);
+      IsCardWithoutFavourites() && (cardKind == CardKind::error || cardKind == CardKind::warning ||
+                                    cardKind == CardKind::dictionary);
   bar->HideButton(ResultCommand::showResults, !shown || !showSelected);
   bar->HideButton(ResultCommand::showSelected, !shown || showSelected);
   if (shown) {
@@ -351,9 +344,9 @@ bool CDictViewEx::ShowCurrentHistoryWord() {
   return CDictView::ShowCurrentHistoryWord();
 }
 
-bool CDictViewEx::SetListMode(std::uint8_t mode) {
+bool CDictViewEx::SetListMode(ListMode mode) {
   const bool changed = CDictView::SetListMode(mode);
-  if (!cardShown && listMode == favoritesMode) showSelected = true;
+  if (!cardShown && listMode == ListMode::favorites) showSelected = true;
   return changed;
 }
 
@@ -428,7 +421,7 @@ void CDictViewEx::ShowSelectedWords() {
 HistoryEntryKind CDictViewEx::GetHistoryEntryKind() {
   if (cardShown)
     return showSelected ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults;
-  if (listMode == searchMode) return HistoryEntryKind::Search;
+  if (listMode == ListMode::search) return HistoryEntryKind::Search;
   throw std::invalid_argument("CDictViewEx::GetHistoryEntryKind: a history list is shown");
 }
 
@@ -439,10 +432,11 @@ DictLib::IResultWords* CDictViewEx::PeekResultWords() {
   return CDictView::PeekResultWords();
 }
 
-void CDictViewEx::SetCardKind(std::uint8_t kind) {
+void CDictViewEx::SetCardKind(CardKind kind) {
   // A warning, or any message while the selected words are shown, leaves the dictionary
   // card in place: the message becomes a tooltip.
-  if (kind < 5 && cardShown && (showSelected || kind == 2)) return;
+  if (kind < CardKind::aboutPage && cardShown && (showSelected || kind == CardKind::warning))
+    return;
   CDictView::SetCardKind(kind);
 }
 
@@ -510,7 +504,7 @@ void CDictViewEx::MoveSelectedWords() {
   favorites->invalidate();
   favorites->runPendingAction();
   if (!history->HasFavorites()) {
-    SetListMode(std::uint8_t(searchMode));
+    SetListMode(ListMode::search);
     SetCardShown(true);
   }
 }
@@ -525,7 +519,7 @@ void CDictViewEx::ReportEmptiedList(bool wordsGone) {
   }
   ShowMessageCard(DictLib::MessageType(2), CoreLib::loadResourceString(id), CoreLib::StrEx(),
                   CoreLib::StrEx());
-  PostViewMessage(ViewMessage::showMessageTooltip);
+  ExceptionBoundary::PostGuarded(this, [this] { ShowMessageTooltip(); });
 }
 
 // --- Clipboard and the context menu ---
@@ -541,13 +535,13 @@ QStringList CDictViewEx::SelectedWordTexts() {
   std::sort(rows.begin(), rows.end());
   for (int row : rows)
     if (CoreLib::CPtr<DictLib::IOutputWord> w = c->GetOutputWord(row))
-      words << FromCp(w->getWord());
+      words << FromCp1251(w->getWord());
   return words;
 }
 
 CoreLib::StrEx CDictViewEx::GetSelectionText() {
-  return ToCp(ResultListRules::JoinSelection(SelectedWordTexts(),
-                                             GetAppSettings().WordListFormatForClipboard.value));
+  return ToCp1251Text(ResultListRules::JoinSelection(
+      SelectedWordTexts(), GetAppSettings().WordListFormatForClipboard.value));
 }
 
 bool CDictViewEx::CopySelectionToClipboard() {

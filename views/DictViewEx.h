@@ -58,8 +58,7 @@ class CDictViewEx : public CDictView {
   void QueryCurrentWord(bool addToHistory, bool post) override;
   void ApplyFont() override;
   void ApplyAccentMode() override;
-  using CDictView::SetListMode;
-  bool SetListMode(std::uint8_t mode) override;
+  bool SetListMode(ListMode mode) override;
   CoreLib::StrEx GetSelectionText() override;
   void UpdateListVisibility() override;
   void OnBeforeQuery() override;
@@ -67,7 +66,7 @@ class CDictViewEx : public CDictView {
   bool ToggleSelectedResults() override;
   bool DeleteSelectedItems() override;
   bool ShowCurrentHistoryWord() override;
-  void SetCardKind(std::uint8_t kind) override;
+  void SetCardKind(CardKind kind) override;
   HistoryEntryKind GetHistoryEntryKind() override;
   DictLib::IResultWords* PeekResultWords() override;
   bool AppendContextMenuItems(int row, QMenu* menu) override;
@@ -98,13 +97,8 @@ class CDictViewEx : public CDictView {
 
   // --- State, for the views built on this one and for tests ---
   bool IsShowingSelected() const { return showSelected; }
-  int GetStoredViewMode() const { return viewMode; }
   const DictLib::SortOrder& GetSortOrder() const { return sortOrder; }
-  bool IsAscending() const { return ascending; }
   CWordListCtrl* GetTable() const { return table; }
-  // The drop-down menus of the options bar (sorting, layouts).
-  QMenu* GetSortMenu() const { return sortPopup; }
-  QMenu* GetLayoutMenu() const { return layoutPopup; }
 
  protected:
   void OnInitialUpdate() override;
@@ -113,7 +107,6 @@ class CDictViewEx : public CDictView {
   void OnSortOrderSet(const DictLib::SortOrder& order, bool ascendingOrder);
   // The shown list control: the table in layout 2, else the card.
   IWordListCtrl* GetShownControl() { return GetCardList(); }
-  bool IsDictionaryCardShown() const { return cardShown && cardKind >= dictionaryCard; }
 
   // Fields
   DictLib::SortOrder sortOrder{DictLib::WordField::none, 0};

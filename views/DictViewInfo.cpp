@@ -86,8 +86,6 @@ enum : unsigned {
   helpTitle = 129,
 };
 
-enum : int { aboutKind = 5, settingsKind = 6 };
-
 // The pin and update commands are the main window's.
 constexpr int kPinCommand = 40002;
 constexpr int kUpdateCommand = 118;
@@ -111,7 +109,7 @@ Word emptyWord() {
 }  // namespace
 
 void CDictView::BuildAboutPage() {
-  SetCardKind(aboutKind);
+  SetCardKind(CardKind::aboutPage);
   StrEx page = InfoPages::LoadPage(InfoPages::aboutPage);
   InfoPages::FillAboutPage(page, GetAppSettings(), GetAppVersionString(), host->HasUpdateSite());
   card->SetPageHtml(page);
@@ -121,7 +119,7 @@ void CDictView::BuildAboutPage() {
 }
 
 void CDictView::BuildSettingsPage() {
-  SetCardKind(settingsKind);
+  SetCardKind(CardKind::settingsPage);
   card->LoadPageResource(InfoPages::settingsPage);
   SetInputWord(emptyWord());
   toolBar->SetTitle(UiString(settingsTitle).section('\n', 1, 1));
@@ -143,15 +141,15 @@ void CDictView::BuildSettingsPage() {
 }
 
 void CDictView::RefreshAboutPage() {
-  if (cardKind == aboutKind) BuildAboutPage();
+  if (cardKind == CardKind::aboutPage) BuildAboutPage();
 }
 
 void CDictView::RefreshSettingsPage() {
-  if (cardKind == settingsKind) BuildSettingsPage();
+  if (cardKind == CardKind::settingsPage) BuildSettingsPage();
 }
 
 bool CDictView::ShowDictionaryAbout(const StrEx& text) {
-  SetCardKind(aboutKind);
+  SetCardKind(CardKind::aboutPage);
   toolBar->SetTitle(GetViewTitle());
   card->ClearBody();
   StrEx html = GetDictionaryInfoHtml(text);
@@ -165,14 +163,14 @@ bool CDictView::ShowDictionaryAbout(const StrEx& text) {
 }
 
 bool CDictView::IsDictionaryAboutShown() const {
-  if (cardKind != aboutKind) return false;
+  if (cardKind != CardKind::aboutPage) return false;
   const Word shown = GetWordEdit()->GetWord();
   return std::strcmp(shown.c_str(), russianString(dictionaryAbout).c_str()) == 0 ||
          std::strcmp(shown.c_str(), russianString(dictionariesAbout).c_str()) == 0;
 }
 
 bool CDictView::LeaveInfoPageImpl() {
-  if (cardKind != aboutKind && cardKind != settingsKind) return false;
+  if (!IsInfoPageKind(cardKind)) return false;
   NavigateBack();
   tooltipPending = false;
   return true;
@@ -254,19 +252,19 @@ void CDictView::SetupInfoCommands() {
   AddViewCommand(
       ViewCommand::help,
       [this] {
-        if (cardKind == aboutKind)
+        if (cardKind == CardKind::aboutPage)
           NavigateBack();
         else
           BuildAboutPage();
       },
       {}, QKeySequence(Qt::Key_F1));
   AddViewCommand(ViewCommand::about, [this] {
-    if (cardKind == aboutKind) return;
+    if (cardKind == CardKind::aboutPage) return;
     host->ShowFromTray();
     BuildAboutPage();
   });
   AddViewCommand(ViewCommand::settings, [this] {
-    if (cardKind == settingsKind)
+    if (cardKind == CardKind::settingsPage)
       NavigateBack();
     else
       BuildSettingsPage();
@@ -274,7 +272,7 @@ void CDictView::SetupInfoCommands() {
   QAction* dictionary = AddViewCommand(
       ViewCommand::dictionaryAbout,
       [this] {
-        if (cardKind == aboutKind)
+        if (cardKind == CardKind::aboutPage)
           NavigateBack();
         else
           ShowDictionaryAbout(StrEx());
@@ -288,9 +286,8 @@ void CDictView::SetupInfoCommands() {
   // The font size means nothing to the settings form, the stress display nothing to
   // either page.
   for (int command : {int(ViewCommand::fontLarger), int(ViewCommand::fontSmaller)})
-    router->SetUpdateHandler(command, [this](CCmdUI& ui) { ui.Enable(cardKind != settingsKind); });
+    router->SetUpdateHandler(command,
+                             [this](CCmdUI& ui) { ui.Enable(cardKind != CardKind::settingsPage); });
   for (int command : {int(ViewCommand::accentMark), int(ViewCommand::accentColor)})
-    router->SetUpdateHandler(command, [this](CCmdUI& ui) {
-      ui.Enable(cardKind != aboutKind && cardKind != settingsKind);
-    });
+    router->SetUpdateHandler(command, [this](CCmdUI& ui) { ui.Enable(!IsInfoPageKind(cardKind)); });
 }

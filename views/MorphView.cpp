@@ -12,8 +12,15 @@
 #include "morphology/Lemmas.h"
 #include "morphology/MorphSettings.h"
 #include "platform/Resources.h"
+#include "views/FilterPanelControls.h"
 
 using Word = CWordView::Word;
+using PanelControls::NameTableText;
+using PanelControls::ResetCounts;
+using PanelControls::SelectData;
+using PanelControls::SetCheck;
+using PanelControls::ShowCounts;
+using PanelControls::ShowEmptyItems;
 
 namespace {
 
@@ -25,39 +32,6 @@ enum : unsigned {
 
 // The longest word the grammatical card takes.
 constexpr int kMaxWordLength = 30;
-
-QString RowText(const DictLib::NameTable& table, int row, bool full) {
-  const DictLib::NameForms& f = table.row(row, CoreLib::LangRussian);
-  return FromCp1251(full ? f.getFullName() : f.getAbbreviation());
-}
-
-void SelectData(CNumberComboBox* combo, int data) {
-  if (combo && data >= 0 && combo->GetSelectedData() != data) combo->SelectByData(data);
-}
-
-void SetCheck(QAbstractButton* button, bool on) {
-  if (button && button->isChecked() != on) button->setChecked(on);
-}
-
-void ShowCounts(CNumberComboBox* combo, const std::vector<int>& counts, bool truncated,
-                bool unknown) {
-  if (!combo) return;
-  for (int i = 0; i < int(counts.size()) && i < combo->GetItemCount(); ++i)
-    combo->SetItemCount(i, counts[std::size_t(i)]);
-  combo->SetCountsTruncated(truncated);
-  combo->SetCountsUnknown(unknown);
-  combo->RebuildList();
-}
-
-void ResetCounts(CNumberComboBox* combo) {
-  if (!combo) return;
-  combo->ResetCounts();
-  combo->RebuildList();
-}
-
-void ShowEmptyItems(CNumberComboBox* combo) {
-  if (combo) combo->ShowEmptyItems(true);
-}
 
 }  // namespace
 
@@ -93,10 +67,7 @@ CMorphView::CMorphView(CoreLib::CPtr<DictLib::MorphDict> morph,
   simplePanelId = fullPanelId = PanelId::grammarPanel;
 }
 
-CMorphView::~CMorphView() {
-  output.setController(nullptr);
-  delete panel.data();
-}
+CMorphView::~CMorphView() { output.setController(nullptr); }
 
 void CMorphView::OnInitialUpdate() {
   CWordListColumns columns = CWordListColumns::GrammaticalView();
@@ -120,24 +91,11 @@ void CMorphView::OnInitialUpdate() {
   // A click on a found word opens its card.
   card->SetWordLinks(true);
   table->SetWordLinks(true);
-  SetListMode(std::uint8_t(searchMode));
+  SetListMode(ListMode::search);
   SetCardShown(false);
 }
 
 // --- The panel ---
-
-QWidget* CMorphView::CreatePanelWindow(int dialogId) {
-  delete panel.data();
-  auto* bar = new CDictDialogBar(host->GetMainWindow());
-  bar->SetOwner(this);
-  if (!bar->Create(host->GetMainWindow(), dialogId)) {
-    delete bar;
-    return nullptr;
-  }
-  panel = bar;
-  filterPanel = bar;
-  return bar;
-}
 
 void CMorphView::DetachFilterControls() {
   modeCombo = nullptr;
@@ -148,34 +106,35 @@ void CMorphView::DetachFilterControls() {
 
 void CMorphView::AttachFilterControls() {
   if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
-  if (!CreateFilterPanel() || !panel) return;
+  if (!CreateFilterPanel() || !filterPanel) return;
   attachedPanelId = currentPanelId;
-  modeCombo = panel->GetControlAs<QComboBox>(PanelId::wordModeCombo);
-  partOfSpeechCombo = panel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
-  lexisCombo = panel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
-  syllableCombo = panel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
-  lemmasCheck = panel->GetControlAs<QAbstractButton>(PanelId::lemmasCheck);
-  phoneticsCheck = panel->GetControlAs<QAbstractButton>(PanelId::phoneticsCheck);
+  modeCombo = filterPanel->GetControlAs<QComboBox>(PanelId::wordModeCombo);
+  partOfSpeechCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
+  lexisCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
+  syllableCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
+  lemmasCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::lemmasCheck);
+  phoneticsCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::phoneticsCheck);
   if (modeCombo) {
     modeCombo->clear();
     for (int i = 0; i < MorphFilters::kModeCount; ++i)
-      modeCombo->addItem(RowText(DictLib::MorphSearchMode::names(), i, true), i);
+      modeCombo->addItem(NameTableText(DictLib::MorphSearchMode::names(), i, true), i);
   }
   ResetParameters();
   const int count = output.getMorphParameters().PartOfSpeechCount;
   if (partOfSpeechCombo) {
     partOfSpeechCombo->clear();
-    partOfSpeechCombo->AddItem(
-        RowText(DictLib::PartOfSpeechCategory::names(), DictLib::PartOfSpeechCategory::any, false),
-        -1);
+    partOfSpeechCombo->AddItem(NameTableText(DictLib::PartOfSpeechCategory::names(),
+                                             DictLib::PartOfSpeechCategory::any, false),
+                               -1);
     for (int i = 0; i < count; ++i)
-      partOfSpeechCombo->AddItem(RowText(DictLib::PartOfSpeechCategory::names(), i, false), -1);
+      partOfSpeechCombo->AddItem(NameTableText(DictLib::PartOfSpeechCategory::names(), i, false),
+                                 -1);
     partOfSpeechCombo->specialItem = 0;
   }
   if (lexisCombo) {
     lexisCombo->clear();
     for (int i = 0; i < MorphFilters::kLexisItems; ++i)
-      lexisCombo->AddItem(RowText(DictLib::FrequencyType::names(), i, true), -1);
+      lexisCombo->AddItem(NameTableText(DictLib::FrequencyType::names(), i, true), -1);
     lexisCombo->specialItem = 0;
   }
   if (syllableCombo) {
@@ -353,9 +312,9 @@ void CMorphView::OnInputTextChanged() {
     card->SetWords(nullptr, false);
     card->ClearBody();
     SetShowSelected(false);
-    listMode = resultsMode;
+    listMode = ListMode::none;
     UpdateListVisibility();
-    if (panel) panel->RefreshDictionaryList();
+    if (filterPanel) filterPanel->RefreshDictionaryList();
     UpdateToolBarState();
     return;
   }
@@ -368,7 +327,7 @@ bool CMorphView::QueryWord(const Word& word) {
   if (typed && GetMode() == 0 && !InputHasWildcard() && ShowSearchList() && searchList &&
       searchList->getCount() > 1)
     return false;
-  PostQueryRequest(cardShown || listMode != historyMode);
+  PostQueryRequest(cardShown || listMode != ListMode::history);
   return true;
 }
 
@@ -381,7 +340,7 @@ void CMorphView::UpdateMenuPopup(QMenu* popup, int index, bool system) {
 }
 
 QString CMorphView::GetViewTitle() {
-  if (cardShown && cardKind != 5 && cardKind != 6 && !showSelected && !IsChoicePending())
+  if (cardShown && !IsInfoPageKind(cardKind) && !showSelected && !IsChoicePending())
     return UiString(kFormsTitle);
   return CDictViewEx::GetViewTitle();
 }
@@ -430,7 +389,7 @@ void CMorphView::UpdateFilterCounts() {
 
 bool CMorphView::NavigateBack() {
   // A message card with nothing behind it in the history stays where it is.
-  if (cardShown && cardKind < dictionaryCard && !history->GetCurrentEntry()) return false;
+  if (cardShown && IsMessageKind(cardKind) && !history->GetCurrentEntry()) return false;
   return CDictViewEx::NavigateBack();
 }
 
@@ -460,13 +419,13 @@ bool CMorphView::CheckDictionaryAvailable() {
 void CMorphView::UpdateListVisibility() {
   CDictViewEx::UpdateListVisibility();
   shownResultLayout = GetResultViewMode();
-  const bool dictionaryCard = cardKind >= CDictView::dictionaryCard;
-  EnableFilterControls(dictionaryCard && (listMode == searchMode || IsChoicePending()));
+  const bool dictionaryCard = cardKind == CardKind::dictionary;
+  EnableFilterControls(dictionaryCard && (listMode == ListMode::search || IsChoicePending()));
   if (modeCombo)
     modeCombo->setEnabled(dictionaryCard && !InputHasWildcard() &&
-                          !(listMode != searchMode && !cardShown));
-  if (phoneticsCheck) phoneticsCheck->setEnabled(cardKind > 6);
-  if (!cardShown && listMode == searchMode && !InputHasWildcard()) {
+                          !(listMode != ListMode::search && !cardShown));
+  if (phoneticsCheck) phoneticsCheck->setEnabled(cardKind == CardKind::dictionary);
+  if (!cardShown && listMode == ListMode::search && !InputHasWildcard()) {
     SetMode(0);
     ResetCounts(partOfSpeechCombo);
     ResetCounts(lexisCombo);
@@ -566,7 +525,7 @@ void CMorphView::QueryCurrentWord(bool addToHistory, bool post) {
 
 bool CMorphView::ShowSearchList() {
   // Only a word typed in word mode is completed from the dictionary.
-  if (GetMode() != 0 || InputHasWildcard() || cardKind < dictionaryCard) return false;
+  if (GetMode() != 0 || InputHasWildcard() || IsMessageKind(cardKind)) return false;
   ResetCounts(partOfSpeechCombo);
   ResetCounts(lexisCombo);
   ResetCounts(syllableCombo);
@@ -610,7 +569,7 @@ bool CMorphView::CanQueryWord(const Word& word) {
 }
 
 void CMorphView::RefreshResultList() {
-  if (!cardShown || cardKind < dictionaryCard) return;
+  if (!IsDictionaryCardShown()) return;
   if (GetResultViewMode() != shownResultLayout) UpdateListVisibility();
   // A word's page is the output's own HTML; only a list to choose from, or the selected
   // words, is drawn from the words.
@@ -626,11 +585,12 @@ int CMorphView::GetResultViewMode() const {
 void CMorphView::OnBodyDone() {
   RefreshResultList();
   // A word's page goes into the card at once; found words are shown by the list.
-  if (card->isVisible() && cardKind >= dictionaryCard && !showSelected && !IsChoicePending()) {
+  if (card->isVisible() && cardKind == CardKind::dictionary && !showSelected &&
+      !IsChoicePending()) {
     card->ClearBody();
     card->AppendHtml(output.getBody());
   }
-  if (busy) PostViewMessage(ViewMessage::showMessageTooltip);
+  if (busy) ExceptionBoundary::PostGuarded(this, [this] { ShowMessageTooltip(); });
 }
 
 bool CMorphView::ShowQueryWord(const Word& word) {

@@ -39,7 +39,7 @@ class MorphHtmlOutputForApp : public DictLib::MorphHtmlOutput {
   CMorphView* _view;
 };
 
-class CMorphView : public CDictViewEx, public IFilterPanelOwner {
+class CMorphView : public CDictViewEx {
   Q_OBJECT
  public:
   CMorphView(CoreLib::CPtr<DictLib::MorphDict> morph,
@@ -97,14 +97,12 @@ class CMorphView : public CDictViewEx, public IFilterPanelOwner {
 
   MorphHtmlOutputForApp& GetOutput() { return output; }
   int GetMode() const;
-  int GetLastMode() const { return lastMode; }
   CNumberComboBox* GetSyllableCombo() const { return syllableCombo; }
   CNumberComboBox* GetPartOfSpeechCombo() const { return partOfSpeechCombo; }
   QComboBox* GetModeCombo() const { return modeCombo; }
 
  protected:
   void OnInitialUpdate() override;
-  QWidget* CreatePanelWindow(int dialogId) override;
 
  private:
   void DetachFilterControls();
@@ -121,7 +119,6 @@ class CMorphView : public CDictViewEx, public IFilterPanelOwner {
   QPointer<CNumberComboBox> syllableCombo;
   QPointer<QAbstractButton> lemmasCheck;
   QPointer<QAbstractButton> phoneticsCheck;
-  QPointer<CDictDialogBar> panel;
   int attachedPanelId = 0;
   bool lemmaLinkPending = false;
   int shownResultLayout = -1;

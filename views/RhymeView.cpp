@@ -20,8 +20,15 @@
 #include "dictlib/results/RhymeQuality.h"
 #include "dictlib/settings/GeneralSettings.h"
 #include "rhymelib/RhymeSettings.h"
+#include "views/FilterPanelControls.h"
 
 using Word = CWordView::Word;
+using PanelControls::NameTableText;
+using PanelControls::ResetCounts;
+using PanelControls::SelectData;
+using PanelControls::SetCheck;
+using PanelControls::ShowCounts;
+using PanelControls::ShowEmptyItems;
 using RhymeFilters::PanelValues;
 
 namespace {
@@ -38,11 +45,6 @@ enum : unsigned {
 
 // The longest word the rhyme dictionary holds.
 constexpr int kMaxWordLength = 30;
-
-QString RowText(const DictLib::NameTable& table, int row, bool full) {
-  const DictLib::NameForms& f = table.row(row, CoreLib::LangRussian);
-  return FromCp1251(full ? f.getFullName() : f.getAbbreviation());
-}
 
 void SetVisible(QWidget* w, bool on) {
   if (w) w->setVisible(on);
@@ -69,34 +71,6 @@ void SetSpin(CSpinButtonCtrl* spin, int position) {
   if (spin && spin->GetPos() != position) spin->SetPos(position);
 }
 
-void SelectData(CNumberComboBox* combo, int data) {
-  if (combo && combo->GetSelectedData() != data) combo->SelectByData(data);
-}
-
-void SetCheck(QAbstractButton* button, bool on) {
-  if (button && button->isChecked() != on) button->setChecked(on);
-}
-
-void ShowCounts(CNumberComboBox* combo, const std::vector<int>& counts, bool truncated,
-                bool unknown) {
-  if (!combo) return;
-  for (int i = 0; i < int(counts.size()) && i < combo->GetItemCount(); ++i)
-    combo->SetItemCount(i, counts[std::size_t(i)]);
-  combo->SetCountsTruncated(truncated);
-  combo->SetCountsUnknown(unknown);
-  combo->RebuildList();
-}
-
-void ShowEmptyItems(CNumberComboBox* combo) {
-  if (combo) combo->ShowEmptyItems(true);
-}
-
-void ResetCounts(CNumberComboBox* combo) {
-  if (!combo) return;
-  combo->ResetCounts();
-  combo->RebuildList();
-}
-
 }  // namespace
 
 // --- The output's parameters come from the panel ---
@@ -119,7 +93,7 @@ CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QW
       dicts(dictionaries),
       output(this) {
   cardShown = true;
-  listMode = resultsMode;
+  listMode = ListMode::none;
   output.setController(this);
   simplePanelId = PanelId::rhymeSimplePanel;
   fullPanelId = PanelId::rhymeFullPanel;
@@ -141,10 +115,7 @@ CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QW
   connect(&GetRouter(), &CCommandRouter::commandExecuted, this, [this] { UpdateGroupsCheck(); });
 }
 
-CRhymeView::~CRhymeView() {
-  output.setController(nullptr);
-  delete panel.data();
-}
+CRhymeView::~CRhymeView() { output.setController(nullptr); }
 
 bool CRhymeView::eventFilter(QObject* watched, QEvent* e) {
   // The numeric-pad signs anywhere in the view or its panel (the input, the card, the
@@ -155,7 +126,7 @@ bool CRhymeView::eventFilter(QObject* watched, QEvent* e) {
                             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
                             (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus);
     auto* w = qualityKey ? qobject_cast<QWidget*>(watched) : nullptr;
-    if (w && (w == this || isAncestorOf(w) || (panel && (w == panel || panel->isAncestorOf(w))))) {
+    if (w && IsInViewOrPanel(w)) {
       e->accept();
       if (e->type() == QEvent::KeyPress) {
         ExceptionBoundary::Run([&] {
@@ -191,15 +162,7 @@ void CRhymeView::OnInitialUpdate() {
 
 void CRhymeView::OnActivateView(bool activate) {
   CDictViewEx::OnActivateView(activate);
-  if (activate) PostViewMessage(RhymeCommand::showStartPage);
-}
-
-std::intptr_t CRhymeView::HandleViewMessage(unsigned message, std::intptr_t wParam) {
-  if (message == RhymeCommand::showStartPage) {
-    ShowStartPage();
-    return 1;
-  }
-  return CDictViewEx::HandleViewMessage(message, wParam);
+  if (activate) ExceptionBoundary::PostGuarded(this, [this] { ShowStartPage(); });
 }
 
 void CRhymeView::UpdateMenuPopup(QMenu* popup, int index, bool system) {
@@ -212,19 +175,6 @@ void CRhymeView::UpdateMenuPopup(QMenu* popup, int index, bool system) {
 
 // --- The panel ---
 
-QWidget* CRhymeView::CreatePanelWindow(int dialogId) {
-  delete panel.data();
-  auto* bar = new CDictDialogBar(host->GetMainWindow());
-  bar->SetOwner(this);
-  if (!bar->Create(host->GetMainWindow(), dialogId)) {
-    delete bar;
-    return nullptr;
-  }
-  panel = bar;
-  filterPanel = bar;
-  return bar;
-}
-
 void CRhymeView::DetachFilterControls() {
   partOfSpeechCombo = lexisCombo = qualityCombo = syllableCombo = nullptr;
   badnessLowerSpin = badnessUpperSpin = syllableLowerSpin = syllableUpperSpin = nullptr;
@@ -234,18 +184,18 @@ void CRhymeView::DetachFilterControls() {
 
 void CRhymeView::AttachFilterControls() {
   if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
-  if (!CreateFilterPanel() || !panel) return;
+  if (!CreateFilterPanel() || !filterPanel) return;
   attachedPanelId = currentPanelId;
-  partOfSpeechCombo = panel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
-  lexisCombo = panel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
-  qualityCombo = panel->GetControlAs<CNumberComboBox>(PanelId::qualityCombo);
-  syllableCombo = panel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
-  badnessLowerSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessLowerSpin);
-  badnessUpperSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessUpperSpin);
-  syllableLowerSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesLowerSpin);
-  syllableUpperSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesUpperSpin);
-  variantsCheck = panel->GetControlAs<QAbstractButton>(PanelId::variantsCheck);
-  groupsCheck = panel->GetControlAs<QAbstractButton>(PanelId::groupsCheck);
+  partOfSpeechCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
+  lexisCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
+  qualityCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::qualityCombo);
+  syllableCombo = filterPanel->GetControlAs<CNumberComboBox>(PanelId::syllablesCombo);
+  badnessLowerSpin = filterPanel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessLowerSpin);
+  badnessUpperSpin = filterPanel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessUpperSpin);
+  syllableLowerSpin = filterPanel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesLowerSpin);
+  syllableUpperSpin = filterPanel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesUpperSpin);
+  variantsCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::variantsCheck);
+  groupsCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::groupsCheck);
   FillCombos();
   for (CSpinButtonCtrl* s : {badnessLowerSpin.data(), badnessUpperSpin.data()})
     if (s) s->SetRange(RhymeFilters::kFullBadness.lo, RhymeFilters::kFullBadness.hi);
@@ -260,21 +210,22 @@ void CRhymeView::FillCombos() {
   if (partOfSpeechCombo) {
     partOfSpeechCombo->clear();
     partOfSpeechCombo->AddItem(
-        RowText(DictLib::PartOfSpeechClass::names(), DictLib::PartOfSpeechClass::any, false), -1);
+        NameTableText(DictLib::PartOfSpeechClass::names(), DictLib::PartOfSpeechClass::any, false),
+        -1);
     for (int i = 0; i < DictLib::PartOfSpeechClass::phrase; ++i)
-      partOfSpeechCombo->AddItem(RowText(DictLib::PartOfSpeechClass::names(), i, false), -1);
+      partOfSpeechCombo->AddItem(NameTableText(DictLib::PartOfSpeechClass::names(), i, false), -1);
     partOfSpeechCombo->specialItem = 0;
   }
   if (lexisCombo) {
     lexisCombo->clear();
     for (int i = 0; i < RhymeFilters::kLexisItems; ++i)
-      lexisCombo->AddItem(RowText(DictLib::FrequencyType::names(), i, true), -1);
+      lexisCombo->AddItem(NameTableText(DictLib::FrequencyType::names(), i, true), -1);
     lexisCombo->specialItem = 0;
   }
   if (qualityCombo) {
     qualityCombo->clear();
     for (int i = 0; i < RhymeFilters::kQualityItems; ++i)
-      qualityCombo->AddItem(RowText(PhoneticsLib::RhymeQualityLevel::names(), i, true), -1);
+      qualityCombo->AddItem(NameTableText(PhoneticsLib::RhymeQualityLevel::names(), i, true), -1);
     qualityCombo->specialItem = RhymeFilters::kQualityItems - 1;
   }
   if (syllableCombo) {
@@ -357,8 +308,8 @@ void CRhymeView::ShowQueryParameters() {
 }
 
 void CRhymeView::UpdateResetButton() {
-  if (!panel || !partOfSpeechCombo) return;
-  SetEnabled(panel->GetControl(PanelId::resetFilters),
+  if (!filterPanel || !partOfSpeechCombo) return;
+  SetEnabled(filterPanel->GetControl(PanelId::resetFilters),
              partOfSpeechCombo->isEnabled() && !AreFiltersAtDefaults());
 }
 
@@ -405,8 +356,8 @@ void CRhymeView::ShowModeControls() {
   SetVisible(qualityCombo, !badness);
   SetSpinVisible(badnessLowerSpin, badness);
   SetSpinVisible(badnessUpperSpin, badness);
-  if (panel)
-    if (auto* mode = panel->GetControlAs<QAbstractButton>(PanelId::modeButton))
+  if (filterPanel)
+    if (auto* mode = filterPanel->GetControlAs<QAbstractButton>(PanelId::modeButton))
       mode->setText(UiString(badness ? kBadnessCaption : kQualityCaption));
 }
 
@@ -419,11 +370,11 @@ void CRhymeView::EnableFilterControls(bool on) {
   SetEnabled(syllableCombo, on);
   SetSpinEnabled(syllableLowerSpin, on);
   SetSpinEnabled(syllableUpperSpin, on);
-  if (!panel) return;
-  SetEnabled(panel->GetControl(PanelId::resetFilters), on && !AreFiltersAtDefaults());
+  if (!filterPanel) return;
+  SetEnabled(filterPanel->GetControl(PanelId::resetFilters), on && !AreFiltersAtDefaults());
   for (int id : {int(PanelId::modeButton), int(PanelId::partOfSpeechLabel),
                  int(PanelId::lexisLabel), int(PanelId::syllablesLabel)})
-    SetEnabled(panel->GetControl(id), on);
+    SetEnabled(filterPanel->GetControl(id), on);
 }
 
 void CRhymeView::SetBadnessMode(bool on) {
@@ -470,7 +421,7 @@ void CRhymeView::SetBadnessMode(bool on) {
 
 void CRhymeView::OnModeButton() {
   SetBadnessMode(!badnessMode);
-  if (cardShown && cardKind == 3) ShowStartPage();
+  if (cardShown && cardKind == kStartPageKind) ShowStartPage();
 }
 
 void CRhymeView::OnBetterQuality() {
@@ -661,7 +612,7 @@ void CRhymeView::OnQueryFinished(bool) {
 
 void CRhymeView::UpdateListVisibility() {
   CDictViewEx::UpdateListVisibility();
-  EnableFilterControls(cardShown && cardKind != 5 && cardKind != 6);
+  EnableFilterControls(cardShown && !IsInfoPageKind(cardKind));
 }
 
 // --- Clearing, the start card and messages ---
@@ -678,10 +629,10 @@ bool CRhymeView::ClearResults() {
   if (!cardShown) return false;
   card->Clear();
   table->Clear();
-  const std::uint8_t before = listMode;
-  listMode = resultsMode;
+  const ListMode before = listMode;
+  listMode = ListMode::none;
   SetShowSelected(false);
-  if (before != listMode && panel) panel->RepositionControls();
+  if (before != listMode && filterPanel) filterPanel->RepositionControls();
   ResetCounts(partOfSpeechCombo);
   ResetCounts(lexisCombo);
   ResetCounts(qualityCombo);
@@ -692,9 +643,9 @@ bool CRhymeView::ClearResults() {
 }
 
 bool CRhymeView::NavigateBack() {
-  if (cardKind == 3) return false;
+  if (cardKind == kStartPageKind) return false;
   const bool r = CDictViewEx::NavigateBack();
-  if (cardShown && cardKind == 3)
+  if (cardShown && cardKind == kStartPageKind)
     SelectData(qualityCombo, RhymeLib::RhymeSettings::instance().Quality);
   return r;
 }
@@ -707,7 +658,7 @@ bool CRhymeView::CancelInput() {
 
 void CRhymeView::ShowStartPage() {
   if (!GetWordEdit()->GetWord().isEmpty() || !cardShown) return;
-  SetCardKind(3);
+  SetCardKind(kStartPageKind);
   CoreLib::StrEx page = CoreLib::wideToHtml(CoreLib::loadHtmlResource(kStartPage), false);
   CoreLib::StrEx body, attributes;
   if (ExtractHtmlElement(page, "body", body, attributes, false)) page = body;

@@ -26,18 +26,15 @@ class CNumberComboBox;
 class CSpinButtonCtrl;
 class QAbstractButton;
 
-// Commands and messages of the rhyme view.
+// Commands of the rhyme view.
 namespace RhymeCommand {
 enum : int {
   worseQuality = 40036,
   betterQuality = 40037,
 };
-enum : unsigned {
-  showStartPage = 0x4F4,  // WM_USER+340
-};
 }  // namespace RhymeCommand
 
-class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
+class CRhymeView : public CDictViewEx {
   Q_OBJECT
  public:
   // The dictionaries the main frame shares between its views: empty and not loaded until
@@ -79,7 +76,6 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
   // The table's visible columns go into the settings, then the view's own state.
   bool SaveState() override;
   int OnFilterNotify(const FilterNotify& notify) override;
-  std::intptr_t HandleViewMessage(unsigned message, std::intptr_t wParam) override;
 
   // --- Own operations ---
   bool ResetParameters();
@@ -95,6 +91,8 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
   void EnableFilterControls(bool on);
   bool ClearResults();
   void ShowStartPage();
+  // The start page is shown as an information message is.
+  static constexpr CardKind kStartPageKind = CardKind::information;
   void UpdateQualityCounts();
   // The groups box counts only while the rhymes are sorted by part of speech.
   void UpdateGroupsCheck();
@@ -112,7 +110,6 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
  protected:
   void OnInitialUpdate() override;
   void OnActivateView(bool activate) override;
-  QWidget* CreatePanelWindow(int dialogId) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -139,5 +136,4 @@ class CRhymeView : public CDictViewEx, public IFilterPanelOwner {
   bool badnessMode = false;
   // The panel template the controls above belong to; 0 when none.
   int attachedPanelId = 0;
-  QPointer<CDictDialogBar> panel;
 };

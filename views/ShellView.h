@@ -4,14 +4,16 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 
 #include "dictlib/container/DictType.h"
 
 class CShellView : public QWidget {
   Q_OBJECT
  public:
-  // The list modes of a view: search results, history, favourites, the card alone.
-  enum ListMode { searchList = 0, historyList = 1, favoritesList = 2, noList = 3 };
+  // What a view lists: the dictionary's words near the typed text, the query history, the
+  // favourites, or nothing (the card is shown).
+  enum class ListMode : std::uint8_t { search, history, favorites, none };
 
   using QWidget::QWidget;
   ~CShellView() override;
@@ -32,7 +34,12 @@ class CShellView : public QWidget {
   virtual void ShowDescription() {}
 
   virtual ListMode GetListMode() const { return _listMode; }
-  virtual void SetListMode(ListMode mode) { _listMode = mode; }
+  // Switches what the view lists; true when what it shows changed.
+  virtual bool SetListMode(ListMode mode) {
+    const bool changed = mode != _listMode;
+    _listMode = mode;
+    return changed;
+  }
   // The query word was typed by the user (not carried from a link, the clipboard or
   // another view).
   virtual bool IsQueryTyped() const { return _queryTyped; }
@@ -55,6 +62,6 @@ class CShellView : public QWidget {
   virtual bool OnCommand(int) { return false; }
 
  private:
-  ListMode _listMode = searchList;
+  ListMode _listMode = ListMode::search;
   bool _queryTyped = false;
 };

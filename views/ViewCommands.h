@@ -1,4 +1,4 @@
-// Command ids and private messages of the dictionary views. The numbers are those the
+// Command ids of the dictionary views. The numbers are those the
 // string table and the toolbars use, so a command's texts and images follow its id.
 #pragma once
 
@@ -33,17 +33,5 @@ enum : int {
   paste = 57637,
   undo = 57643,
   about = 57664,
-};
-}
-
-// Messages a view posts to itself (a queued call keeps their order).
-namespace ViewMessage {
-enum : unsigned {
-  checkDictionary = 0x4C8,     // WM_USER+200: ask once whether the dictionary can be used
-  runQuery = 0x4DF,            // WM_USER+223: run the query in the input; wParam: add to history
-  focusInput = 0x4E0,          // WM_USER+224
-  showMessageTooltip = 0x52D,  // WM_USER+301: the kept message as a tooltip
-  relayoutAndFocus = 0x8104,   // WM_APP+260
-  showHistoryWord = 0x810E,    // WM_APP+270
 };
 }

@@ -19,18 +19,16 @@ bool CViewMeter::DestroyMeterImp() {
 
 std::unique_ptr<IMeterImp> CViewMeter::CreateMeterImp() {
   switch (kind) {
-    case dialog:
+    case Kind::dialog:
       return std::make_unique<CProgressDlgMeterImp>(
           this, meterMainWindow ? meterMainWindow() : nullptr, true);
-    case inputBar: {
+    case Kind::inputBar: {
       if (!meterView) return nullptr;
-      auto bar = std::make_unique<CMenuBarMeterImp>(this, meterView, meterInputRect, 179);
+      auto bar = std::make_unique<CMenuBarMeterImp>(this, meterView, meterInputRect);
       bar->textFromMeter = false;
       return bar;
     }
-    case 0:
-    case 2:
-    case 3:
+    case Kind::none:
       return nullptr;
     default:
       throw std::invalid_argument("CViewMeter: unknown display kind");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QRect>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -14,8 +15,9 @@ class QWidget;
 
 class CViewMeter : public DictLib::COperationMeter {
  public:
-  // The display kinds: 1 a progress dialog, 4 a bar over the word input; 0, 2 and 3 none.
-  enum Kind { dialog = 1, inputBar = 4 };
+  // How the meter shows an operation: not at all, in a progress dialog, or as a bar over
+  // the word input (every view's).
+  enum class Kind : std::uint8_t { none = 0, dialog = 1, inputBar = 4 };
 
   CViewMeter() = default;
   ~CViewMeter() override;
@@ -25,8 +27,8 @@ class CViewMeter : public DictLib::COperationMeter {
   // Drops the display; false when there was none.
   bool DestroyMeterImp();
   IMeterImp* PeekMeterImp() const { return imp.get(); }
-  // Values above 4 are std::invalid_argument (when the display is made).
-  int kind = inputBar;
+  // A value outside Kind is std::invalid_argument (when the display is made).
+  Kind kind = Kind::inputBar;
 
  protected:
   bool onStart() override;

@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
@@ -108,7 +109,12 @@ CWordView::CWordView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   router->WatchInput(true);
 }
 
-CWordView::~CWordView() = default;
+CWordView::~CWordView() {
+  if (!filterPanel) return;
+  // The derived views are gone: the panel reports to nobody while it goes.
+  filterPanel->SetOwner(nullptr);
+  delete filterPanel.data();
+}
 
 QAction* CWordView::AddViewCommand(int id, CCommandRouter::Handler handler,
                                    CCommandRouter::UpdateHandler update, const QKeySequence& key) {
@@ -205,10 +211,10 @@ void CWordView::RecalcLayout() {
   LayoutWordInput();
 }
 
-void CWordView::RequestQuery() { PostViewMessage(ViewMessage::runQuery, 1); }
+void CWordView::RequestQuery() { PostQueryRequest(true); }
 
 void CWordView::PostQueryRequest(bool addToHistory) {
-  PostViewMessage(ViewMessage::runQuery, addToHistory ? 1 : 0);
+  ExceptionBoundary::PostGuarded(this, [this, addToHistory] { RunQuery(addToHistory); });
 }
 
 void CWordView::ChangeFontSize(bool larger) {
@@ -294,25 +300,22 @@ void CWordView::FocusInput() {
 bool CWordView::CreateFilterPanel() {
   const int id = GetPanelDialogId();
   if (currentPanelId == id) return false;
-  delete filterPanelWnd.data();
-  filterPanel = nullptr;
+  delete filterPanel.data();
   currentPanelId = 0;
-  QWidget* wnd = CreatePanelWindow(id);
-  if (!wnd) return false;
-  filterPanelWnd = wnd;
-  if (filterPanel) {
-    // The panel lists the frame's dictionaries and switches through the frame's commands.
-    if (!filterPanel->viewManager) filterPanel->viewManager = host->GetViewList();
-    if (CCommandRouter* frameRouter = host->GetFrameRouter())
-      filterPanel->SetCommandRouter(frameRouter);
-    RefreshPanelDictionaryList();
-  }
+  if (id == 0) return false;  // a view without a panel
+  auto bar = std::make_unique<CDictDialogBar>(host->GetMainWindow());
+  bar->SetOwner(this);
+  if (!bar->Create(host->GetMainWindow(), id)) return false;
+  filterPanel = bar.release();
+  // The panel lists the frame's dictionaries and switches through the frame's commands.
+  if (!filterPanel->viewManager) filterPanel->viewManager = host->GetViewList();
+  if (CCommandRouter* frameRouter = host->GetFrameRouter())
+    filterPanel->SetCommandRouter(frameRouter);
+  RefreshPanelDictionaryList();
   ShowFilterPanel(host->IsActiveView(this));
   currentPanelId = id;
   return true;
 }
-
-QWidget* CWordView::CreatePanelWindow(int) { return nullptr; }
 
 void CWordView::RefreshPanelDictionaryList() {
   if (filterPanel && filterPanel->IsCreated()) filterPanel->RefreshDictionaryList();
@@ -323,7 +326,7 @@ int CWordView::GetPanelDialogId() const {
 }
 
 void CWordView::ShowFilterPanel(bool show) {
-  host->ShowControlBar(filterPanelWnd, show);
+  host->ShowControlBar(filterPanel, show);
   RecalcLayout();
 }
 
@@ -333,12 +336,15 @@ bool CWordView::SetFilterPanelVisible(bool show) {
   return true;
 }
 
-bool CWordView::IsFilterPanelVisible() const {
-  return filterPanelWnd && !filterPanelWnd->isHidden();
+bool CWordView::IsFilterPanelVisible() const { return filterPanel && !filterPanel->isHidden(); }
+
+bool CWordView::IsInViewOrPanel(const QWidget* w) const {
+  return w && (w == this || isAncestorOf(w) ||
+               (filterPanel && (w == filterPanel || filterPanel->isAncestorOf(w))));
 }
 
 QWidget* CWordView::GetPanelControl(int id) const {
-  return filterPanel && filterPanelWnd ? filterPanel->GetControl(id) : nullptr;
+  return filterPanel ? filterPanel->GetControl(id) : nullptr;
 }
 
 bool CWordView::InputHasWildcard() const {
@@ -450,28 +456,6 @@ bool CWordView::SetSpinPosition(QWidget* spin, int position) {
 
 void CWordView::HideAppTooltip() { host->HideSuperTooltip(); }
 
-void CWordView::PostViewMessage(unsigned message, std::intptr_t wParam) {
-  ExceptionBoundary::PostGuarded(this,
-                                 [this, message, wParam] { HandleViewMessage(message, wParam); });
-}
-
-std::intptr_t CWordView::HandleViewMessage(unsigned message, std::intptr_t wParam) {
-  switch (message) {
-    case ViewMessage::runQuery:
-      RunQuery(wParam != 0);
-      return 1;
-    case ViewMessage::focusInput:
-      FocusInput();
-      return 1;
-    case ViewMessage::relayoutAndFocus:
-      RecalcLayout();
-      if (QWidget* input = GetInputWnd()) input->setFocus();
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 void CWordView::OnInitialUpdate() {
   toolBar->SetAlternateColors(true);
   toolBar->SetIndent(3);
@@ -483,7 +467,7 @@ void CWordView::OnInitialUpdate() {
   wordInput->setGeometry(GetWordInputRect());
   wordInput->SetFontSize(GetAppSettings().GetEditFontSize());
   AttachFilterControls();
-  PostViewMessage(ViewMessage::checkDictionary);
+  ExceptionBoundary::PostGuarded(this, [this] { OnCheckDictionary(); });
 }
 
 void CWordView::OnActivateView(bool activate) {
@@ -496,14 +480,14 @@ void CWordView::OnActivateView(bool activate) {
 void CWordView::showEvent(QShowEvent* e) {
   CShellView::showEvent(e);
   if (e->spontaneous()) return;
-  if (filterPanelWnd) host->ShowControlBar(filterPanelWnd, true);
+  if (filterPanel) host->ShowControlBar(filterPanel, true);
   OnActivateView(true);
-  PostViewMessage(ViewMessage::focusInput);
+  ExceptionBoundary::PostGuarded(this, [this] { FocusInput(); });
 }
 
 void CWordView::hideEvent(QHideEvent* e) {
   CShellView::hideEvent(e);
-  if (!e->spontaneous() && filterPanelWnd) host->ShowControlBar(filterPanelWnd, false);
+  if (!e->spontaneous() && filterPanel) host->ShowControlBar(filterPanel, false);
 }
 
 void CWordView::paintEvent(QPaintEvent*) {

@@ -19,15 +19,15 @@
 #include "corelib/Word.h"
 #include "dictlib/container/DictType.h"
 #include "dictlib/settings/GeneralSettings.h"
+#include "views/DictDialogBar.h"
 #include "views/ShellView.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewMeter.h"
 
-class CDictDialogBar;
 class QMenu;
 
-class CWordView : public CShellView, public CViewMeter {
+class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner {
   Q_OBJECT
  public:
   using Word = CoreLib::WordT<CoreLib::StrEx>;
@@ -85,7 +85,6 @@ class CWordView : public CShellView, public CViewMeter {
   // A word as the screen writes it (combining accents for the stresses).
   static Word WordFromText(const QString& text);
   bool SetInputWord(const Word& word);
-  Word GetInputWordOfEdit() const { return GetWordEdit()->GetWord(); }
   CoreLib::CPtr<History> GetHistory() const { return history; }
   FilteredHistory* GetFilteredHistory() const { return filteredHistory.get(); }
   CWordComboBox* GetWordInput() const { return wordInput; }
@@ -93,13 +92,16 @@ class CWordView : public CShellView, public CViewMeter {
   QRect GetListRect() const;
   QRect GetDroppedInputRect() const;
   void FocusInput();
+  // Makes the panel of the template the settings ask for, unless it stands already; true
+  // when a new panel was made.
   bool CreateFilterPanel();
   int GetPanelDialogId() const;
   void ShowFilterPanel(bool show);
   bool SetFilterPanelVisible(bool show);
   bool IsFilterPanelVisible() const;
+  // The widget is the view, the panel or inside one of them.
+  bool IsInViewOrPanel(const QWidget* w) const;
   CDictDialogBar* GetFilterPanel() const { return filterPanel; }
-  QWidget* GetFilterPanelWnd() const { return filterPanelWnd; }
   // A control of the panel by its child id; null when the panel or the control is missing.
   QWidget* GetPanelControl(int id) const;
   bool InputHasWildcard() const;
@@ -120,15 +122,8 @@ class CWordView : public CShellView, public CViewMeter {
 
   IViewHost& GetHost() const { return *host; }
   CCommandRouter& GetRouter() const { return *router; }
-  // Posts a private message to the view; HandleViewMessage answers it after the events
-  // already waiting.
-  void PostViewMessage(unsigned message, std::intptr_t wParam = 0);
-  virtual std::intptr_t HandleViewMessage(unsigned message, std::intptr_t wParam);
 
  protected:
-  // The window of the filter panel for a dialog id; null when the view has no panel. The
-  // views that have one make it here.
-  virtual QWidget* CreatePanelWindow(int dialogId);
   // The panel's list of dictionaries is filled anew (availability or the view changed).
   void RefreshPanelDictionaryList();
   // Registers a command of the view: its handler and update handler, with its key.
@@ -136,6 +131,9 @@ class CWordView : public CShellView, public CViewMeter {
                           CCommandRouter::UpdateHandler update = {},
                           const QKeySequence& key = QKeySequence());
   virtual void OnInitialUpdate();
+  // Asked once, after the first update and the events waiting then, whether the view's
+  // dictionary can be used.
+  virtual void OnCheckDictionary() {}
   // Reads the view's history from its file; false when there was none to read.
   virtual bool LoadHistory();
   virtual void OnActivateView(bool activate);
@@ -151,13 +149,16 @@ class CWordView : public CShellView, public CViewMeter {
   QSize minimumSizeHint() const override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
-  // WM_KEYUP of the base: Backspace goes back, Enter stops a run or focuses the input.
+  // A key let go in the view: Backspace goes back, Enter stops a run or focuses the input.
   virtual bool OnKeyUp(QKeyEvent* e);
   bool event(QEvent* e) override;
 
+  // A view without panel controls ignores their notifications.
+  int OnFilterNotify(const FilterNotify&) override { return 0; }
+
   // Fields
-  CDictDialogBar* filterPanel = nullptr;
-  QPointer<QWidget> filterPanelWnd;
+  // The panel the view owns; it lives in the main window, beside the view.
+  QPointer<CDictDialogBar> filterPanel;
   int simplePanelId = 0;
   int fullPanelId = 0;
   int currentPanelId = 0;

@@ -94,7 +94,7 @@ CXmlDictView::CXmlDictView(DictLib::DictType type, CoreLib::CPtr<DictLib::MorphD
   qApp->installEventFilter(this);
 }
 
-CXmlDictView::~CXmlDictView() { delete panel.data(); }
+CXmlDictView::~CXmlDictView() = default;
 
 template <class D>
 void CXmlDictView::CreateDictionaries() {
@@ -107,8 +107,7 @@ bool CXmlDictView::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     auto* w = IsKeypadKey(k) ? qobject_cast<QWidget*>(watched) : nullptr;
-    if (w && isVisible() &&
-        (w == this || isAncestorOf(w) || (panel && (w == panel || panel->isAncestorOf(w))))) {
+    if (w && isVisible() && IsInViewOrPanel(w)) {
       // Taken here, so nothing types the sign and no shortcut fires twice.
       e->accept();
       if (e->type() == QEvent::KeyPress) {
@@ -142,7 +141,7 @@ void CXmlDictView::OnInitialUpdate() {
       new SemanticsLib::SuggestedWords(SemanticsLib::makeTextDictArray(dictionaries), 100);
   searchList = CoreLib::CPtr<DictLib::ResultWords>(suggestions.get());
   list->SetWords(suggestions.get(), true);
-  SetListMode(std::uint8_t(searchMode));
+  SetListMode(ListMode::search);
   SetCardShown(false);
   if (expandLinksCheck) expandLinksCheck->setVisible(AnyLinkExpansion());
 }
@@ -170,19 +169,6 @@ bool CXmlDictView::ShowSearchList() {
 
 // --- The panel ---
 
-QWidget* CXmlDictView::CreatePanelWindow(int dialogId) {
-  delete panel.data();
-  auto* bar = new CDictDialogBar(host->GetMainWindow());
-  bar->SetOwner(this);
-  if (!bar->Create(host->GetMainWindow(), dialogId)) {
-    delete bar;
-    return nullptr;
-  }
-  panel = bar;
-  filterPanel = bar;
-  return bar;
-}
-
 void CXmlDictView::DetachFilterControls() {
   cardLabel = nullptr;
   detailList = nullptr;
@@ -193,16 +179,16 @@ void CXmlDictView::DetachFilterControls() {
 
 void CXmlDictView::AttachFilterControls() {
   if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
-  if (!CreateFilterPanel() || !panel) return;
+  if (!CreateFilterPanel() || !filterPanel) return;
   attachedPanelId = currentPanelId;
-  cardLabel = panel->GetControlAs<QLabel>(PanelId::cardLabel);
-  detailList = panel->GetControlAs<CListCtrlEx>(PanelId::detailList);
-  expandLinksCheck = panel->GetControlAs<QAbstractButton>(PanelId::expandLinksCheck);
-  referenceCheck = panel->GetControlAs<QAbstractButton>(PanelId::referenceArticlesCheck);
+  cardLabel = filterPanel->GetControlAs<QLabel>(PanelId::cardLabel);
+  detailList = filterPanel->GetControlAs<CListCtrlEx>(PanelId::detailList);
+  expandLinksCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::expandLinksCheck);
+  referenceCheck = filterPanel->GetControlAs<QAbstractButton>(PanelId::referenceArticlesCheck);
   if (detailList && detailList->GetItemCount() == 0) {
     detailList->SetRoundCorners(true);
     detailList->SetBorderColor(kDetailBorder);
-    detailList->setFont(panel->font());
+    detailList->setFont(filterPanel->font());
     detailList->SetSubtextFont(&FontUtils::Instance().GetPanelFont(2, 0));
     detailList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     detailList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -302,7 +288,7 @@ void CXmlDictView::OnReferenceEntriesClicked() {
     ShowSearchList();
     list->ShowBold(referenceEntries);
   }
-  if (cardShown || listMode != searchMode) FocusCard();
+  if (cardShown || listMode != ListMode::search) FocusCard();
 }
 
 int CXmlDictView::OnFilterNotify(const FilterNotify& n) {
@@ -322,13 +308,14 @@ void CXmlDictView::UpdateFilterCounts() { FocusCard(); }
 
 void CXmlDictView::UpdateListVisibility() {
   CDictView::UpdateListVisibility();
-  EnableCardOptions(cardKind > 6);
-  if (expandLinksCheck && expandLinksCheck->isVisible() && cardKind < dictionaryCard)
+  EnableCardOptions(cardKind == CardKind::dictionary);
+  if (expandLinksCheck && expandLinksCheck->isVisible() && IsMessageKind(cardKind))
     expandLinksCheck->setEnabled(false);
   // The reference entries change the suggestions: only the search list shows them.
   if (referenceCheck)
-    referenceCheck->setEnabled(!cardShown && listMode == searchMode && cardKind >= dictionaryCard);
-  if (expandLinksCheck && !cardShown && cardKind >= dictionaryCard)
+    referenceCheck->setEnabled(!cardShown && listMode == ListMode::search &&
+                               cardKind == CardKind::dictionary);
+  if (expandLinksCheck && !cardShown && cardKind == CardKind::dictionary)
     expandLinksCheck->setEnabled(true);
 }
 
@@ -427,7 +414,7 @@ CoreLib::StrEx CXmlDictView::GetDictionaryInfoHtml(const CoreLib::StrEx& name) {
 }
 
 bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
-  SetCardKind(5);
+  SetCardKind(CardKind::aboutPage);
   SetCardShown(true);
   CoreLib::StrEx html = GetDictionaryInfoHtml(name);
   // A description is the dictionary maker's HTML.

@@ -33,7 +33,7 @@ enum : int {
 };
 }
 
-class CXmlDictView : public CDictView, public IFilterPanelOwner {
+class CXmlDictView : public CDictView {
   Q_OBJECT
  public:
   using Dictionaries = XmlDictCards::Dictionaries;
@@ -100,7 +100,6 @@ class CXmlDictView : public CDictView, public IFilterPanelOwner {
   template <class D>
   void CreateDictionaries();
   void OnInitialUpdate() override;
-  QWidget* CreatePanelWindow(int dialogId) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
   Dictionaries dictionaries;
@@ -123,7 +122,6 @@ class CXmlDictView : public CDictView, public IFilterPanelOwner {
   XmlDictCards::FollowedLink followedLink;
   std::uint8_t foundLevels = 0;
   std::vector<XmlDictCards::Failure> failures;
-  QPointer<CDictDialogBar> panel;
   int attachedPanelId = 0;
   QPointer<QLabel> cardLabel;
   QPointer<CListCtrlEx> detailList;

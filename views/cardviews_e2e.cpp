@@ -125,8 +125,8 @@ class ViewE2E : public ::testing::Test {
 
   void Shot(const char* name) {
     QApplication::processEvents();
-    if (view->IsCardShown()) ControlsTesting::WaitShown(*view->GetCard());
-    QTest::qWait(200);
+    if (view->IsCardShown() && ControlsTesting::WaitShown(*view->GetCard()))
+      ControlsTesting::WaitFramed(*view->GetCard());
     ASSERT_TRUE(
         ControlsTesting::SaveWindowShot(frame.get(), QStringLiteral(LYRVANE_SCREENSHOT_DIR), name));
   }
@@ -224,7 +224,7 @@ TEST_F(MorphViewE2E, TypedTextListsItsWordsAndEnterShowsThePickedWordsParadigm) 
   Enter(view->GetWordEdit());
   ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
   EXPECT_FALSE(morph->GetOutput().needsLemmaChoice());
-  EXPECT_EQ(view->GetCardKind(), CDictView::dictionaryCard);
+  EXPECT_EQ(view->GetCardKind(), CDictView::CardKind::dictionary);
   EXPECT_TRUE(CardShows(QStringLiteral("кошками"))) << CardText().toStdString();
   EXPECT_EQ(view->GetViewTitle(), QStringLiteral("Формы"));
   EXPECT_TRUE(morph->CanAddQueryToFavourites()) << "a word's page can be kept";
@@ -349,11 +349,13 @@ TEST_F(MorphViewE2E, BackOnAnErrorCardWithAnEmptyHistoryStaysPut) {
   // A pattern of one letter is too short: an error card.
   Type(QStringLiteral("*а"));
   Enter(view->GetWordEdit());
-  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && view->GetCardKind() < 7; }))
-      << view->IsCardShown() << " kind " << int(view->GetCardKind()) << " input "
+  ASSERT_TRUE(Settled([&] {
+    return view->IsCardShown() && CDictView::IsMessageKind(view->GetCardKind());
+  })) << view->IsCardShown()
+      << " kind " << int(view->GetCardKind()) << " input "
       << view->GetWordEdit()->text().toStdString() << " list " << int(view->GetStoredListMode())
       << " tooltip " << view->IsTooltipPending();
-  const std::uint8_t kind = view->GetCardKind();
+  const CDictView::CardKind kind = view->GetCardKind();
   const QString text = CardText();
   EXPECT_FALSE(text.isEmpty());
   Shot("morph_error_card.png");
@@ -545,7 +547,7 @@ TEST_F(SynonymViewE2E, WordsOpenedFromTheHistoryListNeverRaise) {
   Query(QStringLiteral("дом"));
   Query(QStringLiteral("мир"));
   ASSERT_EQ(view->GetHistory()->GetCount(), 2);
-  for (std::uint8_t mode : {CDictView::historyMode, CDictView::favoritesMode}) {
+  for (auto mode : {CShellView::ListMode::history, CShellView::ListMode::favorites}) {
     SCOPED_TRACE(int(mode));
     view->SetListMode(mode);
     ASSERT_FALSE(view->IsCardShown());

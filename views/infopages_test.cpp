@@ -186,7 +186,7 @@ class InfoPagesView : public ::testing::Test {
 
 TEST_F(InfoPagesView, F1OpensTheAboutPageWithItsKeysAndASecondF1LeavesIt) {
   ASSERT_TRUE(view.OnCommand(ViewCommand::help));
-  EXPECT_EQ(view.GetCardKind(), 5);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::aboutPage);
   EXPECT_TRUE(view.IsInfoPageShown());
   EXPECT_TRUE(Contains(card().BodyHtml(), "Сочетания клавиш"));
   EXPECT_FALSE(Contains(card().BodyHtml(), "%APP_VERSION%"));
@@ -197,13 +197,13 @@ TEST_F(InfoPagesView, F1OpensTheAboutPageWithItsKeysAndASecondF1LeavesIt) {
       [&] { return Eval(card(), "!!document.querySelector('table.keys_table')").toBool(); }));
 
   ASSERT_TRUE(view.OnCommand(ViewCommand::help));
-  EXPECT_NE(view.GetCardKind(), 5);
+  EXPECT_NE(view.GetCardKind(), CDictView::CardKind::aboutPage);
   EXPECT_FALSE(view.IsInfoPageShown());
 
   // The about command opens it too, but never closes it.
   ASSERT_TRUE(view.OnCommand(ViewCommand::about));
   ASSERT_TRUE(view.OnCommand(ViewCommand::about));
-  EXPECT_EQ(view.GetCardKind(), 5);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::aboutPage);
   EXPECT_TRUE(view.LeaveInfoPageImpl());
   EXPECT_FALSE(view.IsInfoPageShown());
   EXPECT_FALSE(view.LeaveInfoPageImpl());
@@ -211,7 +211,7 @@ TEST_F(InfoPagesView, F1OpensTheAboutPageWithItsKeysAndASecondF1LeavesIt) {
 
 TEST_F(InfoPagesView, TheDictionaryDescriptionIsAnInformationPage) {
   ASSERT_TRUE(view.OnCommand(ViewCommand::dictionaryAbout));
-  EXPECT_EQ(view.GetCardKind(), 5);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::aboutPage);
   EXPECT_EQ(view.GetQueryWord(), "О словаре");
   EXPECT_TRUE(view.IsDictionaryAboutShown());
   EXPECT_TRUE(Contains(card().BodyHtml(), "Словарь рифм"));
@@ -229,7 +229,7 @@ TEST_F(InfoPagesView, SettingsFollowThePageAndAreSaved) {
   RhymeLib::RhymeSettings::instance().Quality = PhoneticsLib::RhymeQualityLevel::best;
   CountClicks();
   ASSERT_TRUE(view.OnCommand(ViewCommand::settings));
-  EXPECT_EQ(view.GetCardKind(), 6);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::settingsPage);
   EXPECT_EQ(view.GetToolBar()->GetTitle(), "Настройки");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Checked("IDC_CLIPBOARD_CHECK"); }));
   EXPECT_FALSE(Checked("IDC_CTRL_C_C_CHECK"));
@@ -274,7 +274,7 @@ TEST_F(InfoPagesView, SettingsFollowThePageAndAreSaved) {
   EXPECT_EQ(Stored("Application", "WordListFormatForClipboard"), "v");
 
   ASSERT_TRUE(view.OnCommand(ViewCommand::settings));
-  EXPECT_NE(view.GetCardKind(), 6);
+  EXPECT_NE(view.GetCardKind(), CDictView::CardKind::settingsPage);
 }
 
 TEST_F(InfoPagesView, PageButtonsAskTheMainWindowForTheUpdate) {

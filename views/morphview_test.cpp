@@ -50,17 +50,17 @@ TEST_F(MorphViewTest, TheLongWordsItemStoresEightToFifteenAndIsShownForIt) {
 
 TEST_F(MorphViewTest, BackOnAMessageCardWithAnEmptyHistoryStaysPut) {
   view.SetCardShown(true);
-  view.SetCardKind(1);  // an error message
+  view.SetCardKind(CDictView::CardKind::error);
   bool moved = true;
   EXPECT_NO_THROW(moved = view.NavigateBack());
   EXPECT_FALSE(moved);
   EXPECT_TRUE(view.IsCardShown());
-  EXPECT_EQ(view.GetCardKind(), 1);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::error);
 }
 
 TEST_F(MorphViewTest, TheAboutPageNamesBothDictionaries) {
   ASSERT_TRUE(view.ShowDictionaryAbout(CoreLib::StrEx()));
-  EXPECT_EQ(view.GetCardKind(), 5);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::aboutPage);
   EXPECT_TRUE(view.IsDictionaryAboutShown());
   EXPECT_EQ(view.GetWordEdit()->text(), QStringLiteral("О словарях"));
 }

@@ -41,6 +41,8 @@ using PhoneticsLib::RhymeQualityLevel;
 
 namespace {
 
+using ControlsTesting::kStepMs;
+
 const fs::path kBin = LYRVANE_RELEASE_BIN_DIR;
 
 // The main frame's part: one window with the panel at the left of the view, the
@@ -167,7 +169,8 @@ class RhymeViewE2E : public ::testing::Test {
 
   void Shot(const char* name) {
     QApplication::processEvents();
-    QTest::qWait(300);
+    if (view->IsCardShown() && ControlsTesting::WaitShown(*view->GetCard()))
+      ControlsTesting::WaitFramed(*view->GetCard());
     ASSERT_TRUE(
         ControlsTesting::SaveWindowShot(frame.get(), QStringLiteral(LYRVANE_SCREENSHOT_DIR), name));
   }
@@ -279,7 +282,8 @@ class RhymeViewE2E : public ::testing::Test {
 }  // namespace
 
 TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 3; }, 10000))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() == CRhymeView::kStartPageKind; }, 10000))
       << "the start card shows while nothing was asked";
   Shot("rhyme_start_card.png");
 
@@ -299,7 +303,7 @@ TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
   ASSERT_GE(nounRow, 0);
   pos->showPopup();
   QAbstractItemView* items = pos->view();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }, kStepMs));
   const QRect nounRect = items->visualRect(items->model()->index(nounRow, 0));
   QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, nounRect.center());
   ASSERT_TRUE(QTest::qWaitFor(
@@ -330,7 +334,8 @@ TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
   Press(Qt::Key_Backspace);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        return !view->IsBusy() && view->GetCardKind() == 7 && view->GetCardList()->GetCount() > 0;
+        return !view->IsBusy() && view->GetCardKind() == CDictView::CardKind::dictionary &&
+               view->GetCardList()->GetCount() > 0;
       },
       30000));
   EXPECT_EQ(InputLetters(), QStringLiteral("кошка"));
@@ -466,7 +471,8 @@ TEST_F(RhymeViewE2E, PickedRhymesMakeAFavouriteThatIsListedAndDeleted) {
 
   // Ctrl+J lists the favourites: the query that has selected words.
   Press(Qt::Key_J, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetListMode() == CShellView::favoritesList; }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view->GetListMode() == CShellView::ListMode::favorites; }, kStepMs));
   CWordListCtrl* list = view->GetList();
   EXPECT_TRUE(list->isVisible());
   ASSERT_EQ(list->GetCount(), 1);
@@ -609,7 +615,8 @@ TEST_F(RhymeViewE2E, HistoryAndFavouritesSurviveARestart) {
   // The favourite is listed and opens with its selected words.
   view->GetWordEdit()->setFocus();
   Press(Qt::Key_J, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetListMode() == CShellView::favoritesList; }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view->GetListMode() == CShellView::ListMode::favorites; }, kStepMs));
   ASSERT_EQ(view->GetList()->GetCount(), 1);
   Press(Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor(
@@ -657,12 +664,12 @@ TEST_F(RhymeViewE2E, AtTheDefaultSizeNamesShowWholeAndTheHeadingLeavesTheWordsTh
   // as the view says it lacks, it shows whole.
   view->GetToolBar()->SetTitle(QStringLiteral("Словарь рифм"));
   frame->resize(frame->width() + view->WidthLacking(), frame->height());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->WidthLacking() == 0; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->WidthLacking() == 0; }, kStepMs));
   EXPECT_EQ(view->GetToolBar()->ShownTitle(), view->GetToolBar()->GetTitle());
 
   ASSERT_TRUE(view->SetResultViewMode(ResultListRules::table));
   CWordListCtrl* table = view->GetTable();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return table->header()->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return table->header()->isVisible(); }, kStepMs));
   const int frequency = table->GetColumns().IndexOf(DictLib::WordField::frequency);
   ASSERT_GE(frequency, 0);
   Shot("rhyme_default_size_table.png");
@@ -673,7 +680,7 @@ TEST_F(RhymeViewE2E, AtTheDefaultSizeNamesShowWholeAndTheHeadingLeavesTheWordsTh
       header->sectionSize(frequency)) {
     QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
     QApplication::sendEvent(header->viewport(), &help);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, kStepMs));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Частотность"));
     QToolTip::hideText();
   }
@@ -692,9 +699,10 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
   QToolButton* settings = view->GetOptionsBar()->RightToolBar()->ButtonOf(ViewCommand::settings);
   ASSERT_NE(settings, nullptr);
   QTest::mouseClick(settings, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 6; }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view->GetCardKind() == CDictView::CardKind::settingsPage; }, kStepMs));
   ASSERT_TRUE(ControlsTesting::WaitShown(*card));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return card->HasFormFields(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card->HasFormFields(); }, kStepMs));
   auto focused = [&] {
     return ControlsTesting::Eval(*card, "document.activeElement.id").toString();
   };
@@ -712,7 +720,7 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
   };
   for (const auto& step : steps) {
     Press(step.key, step.modifiers);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == step.field; }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == step.field; }, kStepMs))
         << step.field << ", focused: " << focused().toStdString();
   }
   EXPECT_EQ(frame->dictionarySwitches, 1) << "no dictionary switched on the form";
@@ -721,32 +729,37 @@ TEST_F(RhymeViewE2E, TabMovesThroughTheSettingsFormAndSwitchesDictionariesElsewh
   LyrvaneAppSettings& s = GetAppSettings();
   const bool before = s.IsStartup;
   Press(Qt::Key_Space);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return s.IsStartup != before; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.IsStartup != before; }, kStepMs));
   s.IsStartup = before;
 
   // The about page's buttons make no form: Tab switches dictionaries there.
   Press(Qt::Key_F1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 5; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == CDictView::CardKind::aboutPage; },
+                              kStepMs));
   ASSERT_TRUE(ControlsTesting::WaitShown(*card));
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return card->FormValues().contains(QStringLiteral("IDC_CHECK_APP_UPDATE")); }));
+      [&] { return card->FormValues().contains(QStringLiteral("IDC_CHECK_APP_UPDATE")); },
+      kStepMs));
   view->FocusCard();
   Press(Qt::Key_Tab);
   EXPECT_EQ(frame->dictionarySwitches, 2) << "Tab on the about page";
 }
 
 TEST_F(RhymeViewE2E, F1AndTheSettingsPageWhoseChoiceReachesTheIni) {
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 3; }, 10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return view->GetCardKind() == CRhymeView::kStartPageKind; }, 10000));
   view->GetWordEdit()->setFocus();
   Press(Qt::Key_F1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 5; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == CDictView::CardKind::aboutPage; },
+                              kStepMs));
   ASSERT_TRUE(ControlsTesting::WaitShown(*view->GetCard()));
   EXPECT_TRUE(
       ControlsTesting::Eval(*view->GetCard(), "!!document.querySelector('table.keys_table')")
           .toBool());
   Shot("rhyme_about_page.png");
   Press(Qt::Key_F1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() != 5; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() != CDictView::CardKind::aboutPage; },
+                              kStepMs));
 
   // The settings button of the options bar opens the form.
   LyrvaneAppSettings& s = GetAppSettings();
@@ -754,12 +767,13 @@ TEST_F(RhymeViewE2E, F1AndTheSettingsPageWhoseChoiceReachesTheIni) {
   QToolButton* settings = view->GetOptionsBar()->RightToolBar()->ButtonOf(ViewCommand::settings);
   ASSERT_NE(settings, nullptr);
   QTest::mouseClick(settings, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetCardKind() == 6; }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view->GetCardKind() == CDictView::CardKind::settingsPage; }, kStepMs));
   CHtmlWordListCtrl* card = view->GetCard();
   ASSERT_TRUE(ControlsTesting::WaitShown(*card));
   const QString box = QStringLiteral("document.getElementById('IDC_CTRL_C_C_CHECK')");
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return ControlsTesting::Eval(*card, box + ".checked").toBool() == before; }));
+      [&] { return ControlsTesting::Eval(*card, box + ".checked").toBool() == before; }, kStepMs));
   Shot("rhyme_settings_page.png");
 
   // A click on "Ctrl+C+C"; a click the page loses is made again.

@@ -14,14 +14,19 @@
 
 namespace {
 
+using ControlsTesting::kStepMs;
+
 using namespace ViewTesting;
 
+// Taken once the screen stands still there.
 void Screenshot(const QString& name, const QWidget& w) {
   QDir().mkpath(LYRVANE_SCREENSHOT_DIR);
   const QRect area = w.frameGeometry();
-  QGuiApplication::primaryScreen()
-      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-      .save(QDir(LYRVANE_SCREENSHOT_DIR).filePath(name), "PNG");
+  ControlsTesting::WhenStill([&] {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage();
+  }).save(QDir(LYRVANE_SCREENSHOT_DIR).filePath(name), "PNG");
 }
 
 TEST(ViewOnScreen, SearchListMessageCardAndHistory) {
@@ -41,9 +46,8 @@ TEST(ViewOnScreen, SearchListMessageCardAndHistory) {
 
   view.GetWordInput()->setFocus();
   Type(view.GetWordInput()->Edit(), QStringLiteral("кош"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetList()->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetList()->isVisible(); }, kStepMs));
   EXPECT_EQ(view.GetList()->GetCount(), 3);
-  QTest::qWait(200);
   Screenshot("views_search_list.png", view);
 
   view.ShowMessageCard(DictLib::MessageType::help, CoreLib::StrEx(Cp("Слово не найдено").c_str()),
@@ -51,7 +55,7 @@ TEST(ViewOnScreen, SearchListMessageCardAndHistory) {
                        {});
   ASSERT_TRUE(ControlsTesting::WaitShown(*view.GetCard()));
   EXPECT_TRUE(view.GetCard()->isVisible());
-  QTest::qWait(500);  // the page composes its frame after it reports
+  ASSERT_TRUE(ControlsTesting::WaitFramed(*view.GetCard()));
   Screenshot("views_message_card.png", view);
 
   view.GetWordInput()->Edit()->SetWord(W("кошка"));
@@ -61,7 +65,6 @@ TEST(ViewOnScreen, SearchListMessageCardAndHistory) {
   ASSERT_TRUE(view.OnCommand(ViewCommand::historyList));
   EXPECT_TRUE(view.GetFilterEdit()->isVisible());
   EXPECT_EQ(view.GetList()->GetCount(), 2);
-  QTest::qWait(200);
   Screenshot("views_history.png", view);
 }
 

@@ -15,12 +15,14 @@
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
+#include "controls/NumberComboBox.h"
 #include "controls/testing/TestWordList.h"
 #include "corelib/HtmlText.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Encoding.h"
 #include "views/DictDialogBar.h"
 #include "views/DictView.h"
+#include "views/FilterPanelControls.h"
 #include "views/testing/ViewTesting.h"
 
 namespace {
@@ -58,7 +60,7 @@ class DictViewTest : public ::testing::Test {
 TEST_F(DictViewTest, AFoundWordShowsItsCardAndEntersTheHistory) {
   EXPECT_TRUE(Query("кошка"));
   EXPECT_TRUE(view.IsCardShown());
-  EXPECT_EQ(view.GetListMode(), CShellView::noList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::none);
   ASSERT_EQ(view.GetHistory()->GetCount(), 1);
   EXPECT_EQ(CurrentHistoryWord(), "кошка");
   EXPECT_EQ(view.GetHistory()->GetCurrentKind(), HistoryEntryKind::SearchResults);
@@ -68,7 +70,7 @@ TEST_F(DictViewTest, AFoundWordShowsItsCardAndEntersTheHistory) {
 TEST_F(DictViewTest, AnUnknownWordShowsTheSearchListAndIsRecordedAsASearch) {
   EXPECT_FALSE(Query("кошкин"));
   EXPECT_FALSE(view.IsCardShown());
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   EXPECT_FALSE(view.GetList()->isHidden());
   EXPECT_EQ(view.GetList()->GetCount(), 3);
   ASSERT_EQ(view.GetHistory()->GetCount(), 1);
@@ -88,7 +90,7 @@ TEST(DictViewQuery, AnUnknownWordWithAnEmptySearchListStaysOutOfTheHistory) {
 TEST_F(DictViewTest, AnEmptyInputRunsNoOutput) {
   EXPECT_FALSE(view.RunQuery(true));
   EXPECT_TRUE(view.runs.empty());
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   EXPECT_EQ(view.GetHistory()->GetCount(), 0);
 }
 
@@ -138,7 +140,7 @@ TEST_F(DictViewTest, AFailedRunIsReportedAndShowsTheSearchList) {
   ASSERT_EQ(host.errors.size(), 1);
   EXPECT_TRUE(host.errors[0].contains(QStringLiteral("диск недоступен")));
   EXPECT_FALSE(view.busy);
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   view.failRun = false;
   EXPECT_TRUE(Query("кошка"));  // the view is usable again
 }
@@ -146,7 +148,7 @@ TEST_F(DictViewTest, AFailedRunIsReportedAndShowsTheSearchList) {
 TEST_F(DictViewTest, ARunFromTheHistoryListCountsAUseInsteadOfANewEntry) {
   Query("кошка");
   Query("мышка");
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   const int uses = view.GetHistory()->GetEntry(0)->useCount;
   view.GetList()->SetSelectedAndFocused(0, true);
   ASSERT_TRUE(view.QuerySelectedItem());
@@ -161,15 +163,15 @@ TEST_F(DictViewTest, ARunFromTheHistoryListCountsAUseInsteadOfANewEntry) {
 TEST_F(DictViewTest, CardKindsAndListModesDecideWhatIsVisible) {
   view.ShowMessageCard(DictLib::MessageType::warning, CoreLib::StrEx("Внимание"), {}, {});
   EXPECT_TRUE(view.IsCardShown());
-  EXPECT_EQ(view.GetCardKind(), 2);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::warning);
   EXPECT_TRUE(view.GetList()->isHidden());
   EXPECT_FALSE(view.GetWordInput()->isHidden());
   EXPECT_TRUE(view.GetFilterEdit()->isHidden());
 
   Query("кошка");
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   EXPECT_FALSE(view.IsCardShown());
-  EXPECT_EQ(view.GetCardKind(), CDictView::dictionaryCard);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::dictionary);
   EXPECT_FALSE(view.GetList()->isHidden());
   EXPECT_TRUE(view.GetWordInput()->isHidden());
   EXPECT_FALSE(view.GetFilterEdit()->isHidden());
@@ -177,7 +179,7 @@ TEST_F(DictViewTest, CardKindsAndListModesDecideWhatIsVisible) {
   EXPECT_EQ(view.GetWordEdit(), view.GetFilterEdit());
   EXPECT_EQ(view.GetList()->GetColor(), 0xFAFFF4u);
 
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::searchMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::search));
   EXPECT_TRUE(view.GetFilterEdit()->isHidden());
   EXPECT_FALSE(view.GetWordInput()->isHidden());
   EXPECT_EQ(view.GetList()->GetColor(), 0xFFF5F5u);
@@ -250,9 +252,9 @@ TEST_F(DictViewTest, EscEmptiesTheInputAndLeavesTheHistoryOrFavouritesList) {
   EXPECT_EQ(InputText(), "");
   EXPECT_EQ(view.GetHistory()->GetCurrentIndex(), -1);
   // With an empty filter in the history list, Esc goes back to the search list.
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   EXPECT_TRUE(view.CancelInput());
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
 }
 
 // Opened over a card, the history or favourites list closes with Esc back to that card.
@@ -261,26 +263,27 @@ TEST_F(DictViewTest, EscFromAListOpenedOverACardShowsThatCardAgain) {
   Query("мышка");
   ASSERT_TRUE(view.GoBack());
   Drain();
-  for (auto mode : {CDictView::historyMode, CDictView::favoritesMode}) {
+  for (auto mode : {CShellView::ListMode::history, CShellView::ListMode::favorites}) {
+    SCOPED_TRACE(int(mode));
     ASSERT_TRUE(view.IsCardShown());
-    ASSERT_TRUE(view.SetListMode(std::uint8_t(mode)));
+    ASSERT_TRUE(view.SetListMode(mode));
     // The user walks the rows without opening one.
     view.GetList()->SetSelectedAndFocused(0, true);
     view.SetCurrentHistoryItem();
     EXPECT_TRUE(view.CancelInput());
     Drain();
-    EXPECT_TRUE(view.IsCardShown()) << mode;
-    EXPECT_EQ(InputText(), "кошка") << mode;
-    EXPECT_EQ(view.runs.back(), "кошка") << mode;
-    EXPECT_EQ(CurrentHistoryWord(), "кошка") << mode;
-    EXPECT_EQ(view.GetHistory()->GetCount(), 2) << mode;
+    EXPECT_TRUE(view.IsCardShown());
+    EXPECT_EQ(InputText(), "кошка");
+    EXPECT_EQ(view.runs.back(), "кошка");
+    EXPECT_EQ(CurrentHistoryWord(), "кошка");
+    EXPECT_EQ(view.GetHistory()->GetCount(), 2);
   }
   // With a filter typed, Esc clears the filter and the list stays.
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   Type(view.GetFilterEdit(), QStringLiteral("м"));
   EXPECT_TRUE(view.CancelInput());
   EXPECT_FALSE(view.IsCardShown());
-  EXPECT_EQ(view.GetListMode(), CShellView::historyList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::history);
 }
 
 // --- Font size and stress display ---
@@ -344,7 +347,7 @@ TEST_F(DictViewTest, DeletingHistoryRowsAsksAboutFavouritesAndRemovesWhatTheRows
   Query("кошкин");
   view.GetHistory()->SetCurrent(view.GetHistory()->FindWord(W("кошка")));
   view.GetHistory()->SetCurrentKind(HistoryEntryKind::Favorites);
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   Type(view.GetFilterEdit(), QStringLiteral("кош"));
   ASSERT_EQ(view.GetList()->GetCount(), 2);
   view.GetList()->SelectAll();
@@ -361,11 +364,11 @@ TEST_F(DictViewTest, DeletingHistoryRowsAsksAboutFavouritesAndRemovesWhatTheRows
 
 TEST_F(DictViewTest, DeletingTheOnlyHistoryEntrySwitchesToTheSearchList) {
   Query("кошка");
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   view.GetList()->SelectAll();
   QTest::keyClick(&view, Qt::Key_Delete);
   EXPECT_EQ(view.GetHistory()->GetCount(), 0);
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   EXPECT_TRUE(host.questions.isEmpty());  // no favourite among them: nothing to ask
 }
 
@@ -397,7 +400,7 @@ TEST_F(DictViewTest, DeletingFavouritesAsksFirstAndACancelChangesNothing) {
     EXPECT_EQ(view.GetFavorites()->getCount(), c.left);
   }
   EXPECT_FALSE(view.GetHistory()->HasFavorites());
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   EXPECT_EQ(view.GetHistory()->GetCount(), 2);  // the queries stay in the history
 }
 
@@ -421,7 +424,7 @@ TEST_F(DictViewTest, TypingLeavesTheCardAndBackspaceReturnsToTheList) {
   ASSERT_TRUE(view.IsCardShown());
   Type(view.GetWordInput()->Edit(), QStringLiteral("х"));
   EXPECT_FALSE(view.IsCardShown());
-  EXPECT_EQ(view.GetListMode(), CShellView::searchList);
+  EXPECT_EQ(view.GetListMode(), CShellView::ListMode::search);
   Query("мышка");  // as a row of the list would
   ASSERT_TRUE(view.IsCardShown());
   QTest::keyClick(&view, Qt::Key_Backspace);
@@ -534,7 +537,7 @@ TEST_F(DictViewTest, AMessageDuringARunThatKeepsTheCardBecomesATooltipAfterIt) {
   };
   Query("мышка");
   EXPECT_TRUE(view.IsCardShown());
-  EXPECT_EQ(view.GetCardKind(), CDictView::dictionaryCard);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::dictionary);
   EXPECT_TRUE(view.IsTooltipPending());
   Drain();
   EXPECT_FALSE(view.IsTooltipPending());
@@ -609,7 +612,7 @@ TEST(DictViewClipboard, TheViewsOwnSelectionIsNotQueried) {
 TEST_F(DictViewTest, EditCommandsGoToTheInputTheUserSees) {
   QApplication::clipboard()->setText(QStringLiteral("кот"));
   Query("кошка");
-  ASSERT_TRUE(view.SetListMode(std::uint8_t(CDictView::historyMode)));
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
   view.OnCommand(ViewCommand::paste);
   EXPECT_EQ(view.GetFilterEdit()->text(), QStringLiteral("кот"));
   EXPECT_EQ(InputText(), "кошка");
@@ -688,11 +691,11 @@ TEST_F(DictViewTest, TheMeterShowsItsBarWhileRunningAndEnterStopsIt) {
 }
 
 TEST_F(DictViewTest, MeterKindsWithoutADisplayRunAndUnknownKindsAreRefused) {
-  view.kind = 0;
+  view.kind = CViewMeter::Kind::none;
   EXPECT_TRUE(view.setRange(10, 1));
   EXPECT_EQ(view.PeekMeterImp(), nullptr);
   EXPECT_TRUE(view.end());
-  view.kind = 5;
+  view.kind = CViewMeter::Kind(5);
   EXPECT_THROW(view.setRange(10, 1), std::invalid_argument);
 }
 
@@ -706,23 +709,13 @@ class PanelView : public TestView {
  public:
   using TestView::TestView;
   int resets = 0;
+  int templateId = PanelId::rhymeFullPanel;
   void AttachFilterControls() override {
-    fullPanelId = 151;
+    fullPanelId = templateId;
     CreateFilterPanel();
   }
   void ResetFilters() override { ++resets; }
   bool AreFiltersAtDefaults() override { return resets > 0; }
-
- protected:
-  QWidget* CreatePanelWindow(int dialogId) override {
-    auto* bar = new CDictDialogBar(this);
-    if (!bar->Create(this, dialogId)) {
-      delete bar;
-      return nullptr;
-    }
-    filterPanel = bar;
-    return bar;
-  }
 };
 
 TEST(DictViewPanel, ThePanelIsShownWithTheViewToggledAndResetsTheFilters) {
@@ -749,6 +742,49 @@ TEST(DictViewPanel, ThePanelIsShownWithTheViewToggledAndResetsTheFilters) {
   EXPECT_EQ(view.resets, 1);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_EQ(view.runs, std::vector<std::string>{"кошка"});  // the query runs again
+}
+
+// One panel at a time: another template replaces it, and it goes with its view.
+TEST(DictViewPanel, TheViewOwnsItsOnePanel) {
+  FakeHost host;
+  QPointer<CDictDialogBar> first, second;
+  {
+    PanelView view(&host);
+    view.InitialUpdate();
+    first = view.GetFilterPanel();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTemplateId(), PanelId::rhymeFullPanel);
+    view.templateId = PanelId::cardPanel;
+    view.AttachFilterControls();
+    second = view.GetFilterPanel();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTemplateId(), PanelId::cardPanel);
+    EXPECT_EQ(view.GetPanelControl(PanelId::resetFilters),
+              second->GetControl(PanelId::resetFilters));
+  }
+  EXPECT_TRUE(second.isNull());
+}
+
+// A panel control may be missing from a template; a value below zero is no value.
+TEST(PanelControls, MissingControlsAndNoValueLeaveThePanelAsItIs) {
+  PanelControls::SelectData(nullptr, 1);
+  PanelControls::SetCheck(nullptr, true);
+  PanelControls::ShowCounts(nullptr, {1, 2}, false, false);
+  PanelControls::ResetCounts(nullptr);
+  PanelControls::ShowEmptyItems(nullptr);
+
+  CNumberComboBox combo;
+  for (const char* text : {"все", "сущ.", "прил."}) combo.AddItem(QString::fromUtf8(text), -1);
+  combo.RebuildList();
+  PanelControls::SelectData(&combo, 2);
+  EXPECT_EQ(combo.GetSelectedData(), 2);
+  PanelControls::SelectData(&combo, -1);
+  EXPECT_EQ(combo.GetSelectedData(), 2);
+  PanelControls::SelectData(&combo, 7);  // not an item
+  EXPECT_EQ(combo.GetSelectedData(), 2);
+  PanelControls::SelectData(&combo, 0);
+  EXPECT_EQ(combo.GetSelectedData(), 0);
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ TEST(CardView, TheEpithetViewNamesItsReferenceEntriesReverse) {
 TEST(CardView, AWordOpenedFromAnyListIsQueriedAndNeverRaises) {
   CSynonymView view(nullptr, nullptr);
   view.InitialUpdate();
-  for (std::uint8_t mode :
-       {CDictView::searchMode, CDictView::historyMode, CDictView::favoritesMode}) {
+  for (auto mode : {CShellView::ListMode::search, CShellView::ListMode::history,
+                    CShellView::ListMode::favorites}) {
     SCOPED_TRACE(int(mode));
     view.SetListMode(mode);
     // The second time the word is in the input already: the query is asked for again.
@@ -95,7 +95,7 @@ TEST(CardView, TheAboutPageStaysWhenItNamesItselfInTheInput) {
   view.InitialUpdate();
   ASSERT_TRUE(view.ShowDictionaryAbout(CoreLib::StrEx()));
   EXPECT_TRUE(view.IsCardShown());
-  EXPECT_EQ(view.GetCardKind(), 5);
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::aboutPage);
   EXPECT_TRUE(view.IsDictionaryAboutShown());
   EXPECT_EQ(view.GetWordEdit()->text(), QStringLiteral("О словарях")) << "two synonym files";
 }
@@ -193,7 +193,7 @@ TEST_F(DamagedCardDictionaries, WithNoneLoadedTheCardIsTheMessage) {
   ASSERT_TRUE(view.SetInputWord(word("кот")));
   EXPECT_FALSE(view.RunQuery(false));
   EXPECT_TRUE(view.IsCardShown());
-  EXPECT_EQ(view.GetCardKind(), std::uint8_t(DictLib::MessageType::error));
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::error);
   const std::string body = Body(view);
   EXPECT_NE(body.find("Словарь «cut.dic» не прочитан: файл повреждён или это не файл. "
                       "Установите словарь заново."),

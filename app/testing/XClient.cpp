@@ -151,9 +151,9 @@ void XClient::type(const QString& text) {
       missing.pop_back();
     }
     XFree(map);
+    // No wait for the program to take the new map: the server tells it of the change
+    // before any key pressed after it, and the program reads its events in order.
     XSync(D, False);
-    // The program reads the new map before the keys that use it.
-    usleep(200000);
   }
   for (const QChar c : text) {
     const KeySym sym = c.unicode() < 0x100 ? KeySym(c.unicode()) : KeySym(0x01000000 | c.unicode());
@@ -162,6 +162,7 @@ void XClient::type(const QString& text) {
     XTestFakeKeyEvent(D, code->second, True, 0);
     XTestFakeKeyEvent(D, code->second, False, 0);
     XSync(D, False);
+    // A typist's pace between letters: part of the gesture, not a wait for the program.
     usleep(50000);
   }
 }
@@ -254,6 +255,13 @@ QRect XClient::frameOnScreen(unsigned long window) {
     top = parent;
   }
   return placeOnScreen(top);
+}
+
+QSize XClient::minimumSize(unsigned long window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(D, window, &hints, &supplied) || !(hints.flags & PMinSize)) return {};
+  return QSize(hints.min_width, hints.min_height);
 }
 
 void XClient::resize(unsigned long window, int width, int height) {

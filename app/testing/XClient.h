@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <map>
 #include <vector>
@@ -49,6 +50,8 @@ class XClient {
   // put around it (its ancestor just below the root; the window itself when unframed).
   QRect placeOnScreen(unsigned long window);
   QRect frameOnScreen(unsigned long window);
+  // The least size the window's program lets it have (its size hints; empty when none).
+  QSize minimumSize(unsigned long window);
   // Asks for a new size of a window, as the user dragging its border does.
   void resize(unsigned long window, int width, int height);
   // Whether a window manager runs (it names its check window on the root).

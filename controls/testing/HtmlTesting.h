@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPixmap>
@@ -13,6 +15,7 @@
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <utility>
 
 #include "controls/HtmlWordListCtrl.h"
 
@@ -34,8 +37,12 @@ class ViewStandIn : public QWidget {
   }
 };
 
+// How long an end-to-end step may take before it counts as not taken: generous, for a
+// busy machine and the sanitized build, as a wait ends the moment its condition holds.
+inline constexpr int kStepMs = 30000;
+
 inline bool WaitForPage(SimpleBrowser& b) {
-  return QTest::qWaitFor([&] { return b.IsPageReady(); }, 20000);
+  return QTest::qWaitFor([&] { return b.IsPageReady(); }, kStepMs);
 }
 
 // Runs everything the control queued, then the script; its value (invalid on timeout).
@@ -58,9 +65,9 @@ inline bool WaitShown(SimpleBrowser& b) {
   auto c = QObject::connect(&b, &SimpleBrowser::pageShown, [&](int s) { seen = s; });
   const int seq = b.RequestShownReport();
   b.FlushScripts();
-  const bool ok = QTest::qWaitFor([&] { return seen >= seq; }, 10000);
+  const bool ok = QTest::qWaitFor([&] { return seen >= seq; }, kStepMs);
   QObject::disconnect(c);
-  return ok && QTest::qWaitFor([&] { return Eval(b, "L.pending").toInt() == 0; }, 10000);
+  return ok && QTest::qWaitFor([&] { return Eval(b, "L.pending").toInt() == 0; }, kStepMs);
 }
 
 // The centre of an element found by a selector expression, in the view's coordinates, once
@@ -94,11 +101,44 @@ inline QPoint WordCenter(SimpleBrowser& b, int i) {
 // The widget of the view that takes the mouse and the keys.
 inline QWidget* Inner(SimpleBrowser& b) { return b.View()->focusProxy(); }
 
-// Saves the window as the screen shows it into the folder, for a person to look at; false
-// when nothing could be grabbed or written.
+// Waits until the page has drawn a frame of everything queued so far: two of its animation
+// frames have passed. Only for a page on the screen (a hidden one draws none).
+inline bool WaitFramed(SimpleBrowser& b) {
+  Eval(b,
+       "window.lyrvaneFramed=false;requestAnimationFrame(function(){"
+       "requestAnimationFrame(function(){window.lyrvaneFramed=true})})");
+  return QTest::qWaitFor([&] { return Eval(b, "window.lyrvaneFramed").toBool(); }, 10000);
+}
+
+// The picture `grab` takes once it has stood still for a moment: the window system puts a
+// widget's frame (and the web engine its page's) on the screen some time after the widget
+// has it, later the busier the machine. The last picture when it kept changing (a caret
+// blinks, but not that fast).
+template <class Grab>
+QImage WhenStill(Grab grab, int ms = 15000) {
+  constexpr int kStillMs = 200;
+  QImage last = grab();
+  QElapsedTimer still;
+  still.start();
+  (void)QTest::qWaitFor(
+      [&] {
+        QImage now = grab();
+        if (now != last) {
+          last = std::move(now);
+          still.restart();
+        }
+        return still.elapsed() >= kStillMs;
+      },
+      ms);
+  return last;
+}
+
+// Saves the window as the screen shows it, once that stands still, into the folder, for a
+// person to look at; false when nothing could be grabbed or written.
 inline bool SaveWindowShot(QWidget* window, const QString& folder, const char* name) {
   QDir().mkpath(folder);
-  const QPixmap p = window->screen()->grabWindow(window->winId());
+  const QImage p =
+      WhenStill([&] { return window->screen()->grabWindow(window->winId()).toImage(); });
   return !p.isNull() && p.save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 

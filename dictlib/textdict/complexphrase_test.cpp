@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "corelib/Alphabet.h"
+#include "dictlib/textdict/ItemHtmlPhrase.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace CoreLib::literals;
@@ -180,6 +181,22 @@ TEST_F(ComplexPhrases, Building) {
   EXPECT_THROW(cp.getCombination(-1), std::invalid_argument);
   EXPECT_THROW(cp.getGroupSize(3), std::invalid_argument);
   EXPECT_THROW(cp.getGroupSize(-1), std::invalid_argument);
+}
+
+// A word-list item's HTML read back into the phrase it shows: the underline is the stress,
+// and the spans and bold tags of the card go.
+TEST_F(ComplexPhrases, ReadBackFromItemHtml) {
+  const CoreLib::CPtr<ComplexPhrase> item =
+      htmlToPhrase("<b>к<u>о</u>т</b> <span class=\"v\">котик</span>"_w);
+  ASSERT_GT(item->getGroupCount(), 0);
+  EXPECT_EQ(std::string(item->getCombination(0).getText()), "кот котик"_w);
+  EXPECT_EQ(std::string(item->getCombination(0).getMarkedText()), "ко'т котик"_w);
+
+  // The page gives UTF-16 with a no-break space as a named reference.
+  const CoreLib::CPtr<ComplexPhrase> element = elementHtmlToPhrase(
+      u"\u043f<U>\u0451</U>\u0441&nbsp;<span "
+      u"class=\"o\">\u0434\u0432\u043e\u0440\u043e\u0432\u044b\u0439</span>");
+  EXPECT_EQ(std::string(element->getCombination(0).getMarkedText()), "пё'с дворовый"_w);
 }
 
 TEST(SplitAtChars, RunsBetweenSeparators) {

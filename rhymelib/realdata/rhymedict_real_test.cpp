@@ -15,6 +15,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/BufFile.h"
 #include "corelib/HtmlPage.h"
+#include "databuild/RhymeWordList.h"
 #include "dictlib/grammar/Form.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Encoding.h"
@@ -22,7 +23,6 @@
 #include "rhymelib/RhymeDictBuilder.h"
 #include "rhymelib/RhymeIterator.h"
 #include "rhymelib/rhymetest_util.h"
-#include "tools/RhymeWordList.h"
 
 using namespace CoreLib::literals;
 using namespace RhymeLib;

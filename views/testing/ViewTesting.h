@@ -124,8 +124,8 @@ class TestView : public CDictView {
     return known.count(w.c_str()) > 0;
   }
   // Like the result-list views: a warning during a run leaves the dictionary card shown.
-  void SetCardKind(std::uint8_t kind) override {
-    if (keepCardForWarnings && kind == 2 && cardShown) return;
+  void SetCardKind(CardKind kind) override {
+    if (keepCardForWarnings && kind == CardKind::warning && cardShown) return;
     CDictView::SetCardKind(kind);
   }
   QAction* TrackContextMenu(QMenu* menu, const QRect&) override {

@@ -1,0 +1,367 @@
+// The front end's synonym, epithet and explanatory cards, run as a user runs them: a
+// process in a program folder of its own holding small compiled dictionaries.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/FrontEndTesting.h"
+#include "corelib/Alphabet.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "morphology/MorphDict.h"
+#include "morphology/MorphLemmaList.h"
+#include "morphology/MorphSourceBuilder.h"
+#include "platform/Encoding.h"
+#include "semantics/SemanticDicts.h"
+
+namespace fs = std::filesystem;
+using LyrvaneCli::Testing::compileXmlDict;
+using LyrvaneCli::Testing::quoted;
+using LyrvaneCli::Testing::readFile;
+
+namespace {
+
+struct Result : LyrvaneCli::Testing::ProcessResult {
+  bool has(const std::string& text) const { return out.find(text) != std::string::npos; }
+};
+
+class SemanticCards : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    CoreLib::setLanguage(CoreLib::LangRussian);
+    root = fs::temp_directory_path() / ("lyrvane_cards_" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    compileXmlDict<SemanticsLib::SynonymDict>(
+        root, "rus_synonyms_all",
+        "<Entry><Heading>ко^т</Heading><Sense n=\"1\"><Labels><l>разг.</l></Labels>"
+        "<w>ко^шка</w><w>котя^ра</w><Comment>о самце</Comment></Sense>"
+        "<Links><hw>пёс</hw></Links></Entry>\r\n\r\n"
+        "<Entry><Heading>пёс</Heading><Sense><w>собака</w></Sense></Entry>\r\n\r\n"
+        "<LinkEntry><Heading>котофей</Heading><Links><hw>кот</hw></Links></LinkEntry>\r\n\r\n"
+        "<Entry><Heading>горя^чий</Heading><Sense n=\"1\"><Labels><l>синоним</l></Labels>"
+        "<w>жа^ркий</w></Sense><Sense n=\"2\"><Labels><l>антоним</l></Labels><Antonyms>"
+        "<ant>холо^дный</ant></Antonyms></Sense></Entry>");
+    compileXmlDict<SemanticsLib::EpithetDict>(
+        root, "rus_epithets_all",
+        "<Entry><Heading>кот</Heading><WordSet><w count=\"3\">пушистый</w></WordSet></Entry>");
+    compileXmlDict<SemanticsLib::ExplanatoryDict>(
+        root, "rus_BTS_explanatory",
+        "<Entry><Heading>кот</Heading><Sense n=\"1\"><Definition>домашнее животное</Definition>"
+        "</Sense></Entry>");
+    fs::copy_file(LYRVANE_EXE, root / "lyrvane", fs::copy_options::overwrite_existing);
+    // The grammatical dictionary every program folder holds, with the lemma of the cards.
+    std::vector<DictLib::MorphSourceLemma> lemmas;
+    std::string error;
+    ASSERT_TRUE(DictLib::parseMorphLemmaList("= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n",
+                                             DictLib::DGramTab::instance(0), lemmas, error))
+        << error;
+    DictLib::MorphSourceBuilder sources;
+    for (const auto& lemma : lemmas) sources.addLemma(lemma);
+    sources.writeText(Platform::utf8ToUtf16((root / "morph").string()));
+    std::ofstream(root / "morph.txt").flush();
+    CoreLib::CPtr<DictLib::MorphDict> morph(new DictLib::MorphDict);
+    ASSERT_TRUE(morph->loadFromText(Platform::utf8ToUtf16((root / "morph.txt").string())));
+    ASSERT_TRUE(morph->saveToFile(Platform::utf8ToUtf16((root / "rus_morph.dic").string())));
+  }
+  static void TearDownTestSuite() { fs::remove_all(root); }
+
+  static Result run(const std::vector<std::string>& args, const std::string& input = "") {
+    Result r;
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(root / "lyrvane", args, input, root);
+    return r;
+  }
+
+  static fs::path root;
+};
+fs::path SemanticCards::root;
+
+TEST_F(SemanticCards, TextShowsTheCardReadably) {
+  const Result r = run({"synonyms", "кот"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // The headword and the words with their stress, the label and the linked entry.
+  EXPECT_TRUE(r.has("ко\xCC\x81т")) << r.out;
+  EXPECT_TRUE(r.has("ко\xCC\x81шка, котя\xCC\x81ра")) << r.out;
+  EXPECT_TRUE(r.has("разг.")) << r.out;
+  EXPECT_TRUE(r.has("собака")) << r.out;
+  // Detail level by its name: the comment goes at the normal level.
+  EXPECT_TRUE(r.has("о самце"));
+  EXPECT_FALSE(run({"synonyms", "DetailLevel=normal", "кот"}).has("о самце"));
+  EXPECT_FALSE(run({"synonyms", "ExpandLinks=-", "кот"}).has("собака"));
+}
+
+TEST_F(SemanticCards, HtmlIsTheWholeCard) {
+  const Result r = run({"synonyms", "--html", "котофей"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // A page of its own, with the card styles in its head.
+  EXPECT_EQ(r.out.rfind("<!DOCTYPE html>", 0), 0u) << r.out;
+  EXPECT_TRUE(r.has("<style type=\"text/css\" media=\"all\">")) << r.out;
+  EXPECT_TRUE(r.has(".Entry b.ant {")) << r.out;
+  EXPECT_TRUE(r.has("main.css")) << r.out;
+  // A redirect shows its target with the query marked.
+  EXPECT_TRUE(r.has("<div class=\"Entry\" id=\"rus_synonyms_all\">")) << r.out;
+  EXPECT_TRUE(r.has("к<u>о</u>шка")) << r.out;
+  const Result e = run({"epithets", "--html", "кот"});
+  EXPECT_TRUE(e.has("<b>пушистый</b>")) << e.out;
+  const Result x = run({"explain", "кот"});
+  EXPECT_TRUE(x.has("домашнее животное")) << x.out;
+}
+
+// Brief and minimal cards drop the relation labels; an antonym keeps its own at every
+// level, or it would read as a synonym.
+TEST_F(SemanticCards, AntonymIsLabelledAtEveryDetailLevel) {
+  for (const char* level : {"minimal", "brief", "normal", "full"}) {
+    const Result r = run({"synonyms", std::string("DetailLevel=") + level, "горячий"});
+    EXPECT_EQ(r.exitCode, 0) << level << r.err;
+    EXPECT_TRUE(r.has("антоним холо\xCC\x81дный")) << level << "\n" << r.out;
+    EXPECT_EQ(r.out.find("антоним", r.out.find("антоним") + 1), std::string::npos) << level << "\n"
+                                                                                   << r.out;
+  }
+  EXPECT_FALSE(run({"synonyms", "DetailLevel=brief", "горячий"}).has("синоним"));
+  const Result html = run({"synonyms", "--html", "DetailLevel=brief", "горячий"});
+  EXPECT_TRUE(
+      html.has("<span class=\"Antonyms\"><span class=\"label\">антоним</span> "
+               "<b class=\"ant\">хол<u>о</u>дный</b></span>"))
+      << html.out;
+  EXPECT_TRUE(html.has(".Entry .Antonyms")) << html.out;
+}
+
+// A word no entry answers gets the headwords nearest to it, on the terminal and as a card.
+TEST_F(SemanticCards, AWordNotFoundGetsSuggestions) {
+  const Result text = run({"synonyms", "котлета"});
+  EXPECT_EQ(text.exitCode, 1);
+  EXPECT_TRUE(text.has("error: Слово не найдено.\nПохожие слова: ко\xCC\x81т, котофей\n"))
+      << text.out;
+  const Result html = run({"synonyms", "--html", "котлета"});
+  EXPECT_EQ(html.exitCode, 1);
+  EXPECT_EQ(html.out.rfind("<!DOCTYPE html>", 0), 0u) << html.out;
+  EXPECT_TRUE(
+      html.has("<div class=\"msg error\">\nСлово не найдено.\n<div class=\"help\">"
+               "Похожие слова: <b>к<u>о</u>т</b>, <b>котофей</b></div>"))
+      << html.out;
+  EXPECT_TRUE(html.has("</body>\n</html>\n")) << html.out;
+}
+
+TEST_F(SemanticCards, BatchAndErrors) {
+  const Result r = run({"synonyms", "--batch"}, "кот DetailLevel=0\nнетслова\nпёс\n");
+  EXPECT_EQ(r.exitCode, 1);  // one query found nothing
+  EXPECT_TRUE(r.has("> кот")) << r.out;
+  EXPECT_TRUE(r.has("error: Слово не найдено.")) << r.out;
+  EXPECT_TRUE(r.has("собака")) << r.out;
+  EXPECT_EQ(run({"synonyms", "Detail=1", "кот"}).exitCode, 2);
+  EXPECT_EQ(run({"synonyms", "DetailLevel=7", "кот"}).exitCode, 2);
+  EXPECT_EQ(run({"synonyms"}).exitCode, 2);
+  const Result none = run({"synonyms", "Dictionaries=нет.dic", "кот"});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("no synonyms dictionary"), std::string::npos) << none.err;
+}
+
+// xmldict_build joins a UTF-8 source written in parts and converts it for the import; a
+// character the import's encoding lacks fails the build rather than turning into "?".
+TEST_F(SemanticCards, BuildJoinsUtf8PartsAndRefusesWhatWindows1251Lacks) {
+  const fs::path dir = root / "parts";
+  fs::create_directories(dir);
+  auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  };
+  write("head.xml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<?xml-stylesheet type=\"text/xsl\" href=\"head.xsl\"?>\n<Dictionary>\n"
+        "<DictDescription><Title>Эпитеты</Title><ShortName>e</ShortName></DictDescription>\n"
+        "<Body>\n\n");
+  write("a.xml", "<Entry><Heading>о^сень</Heading><WordSet><w>ра^нняя</w></WordSet></Entry>\n\n");
+  write("b.xml", "<Entry><Heading>зима^</Heading><WordSet><w>лю^тая</w></WordSet></Entry>\n\n");
+  write("bad.xml", "<Entry><Heading>о\xCC\x81сень</Heading></Entry>\n\n");
+  write("end.xml", "</Body>\n</Dictionary>\n");
+  auto build = [&](std::vector<std::string> parts) {
+    std::string command = quoted(XMLDICT_BUILD_EXE) + " epithets";
+    for (const std::string& p : parts) command += " " + quoted((dir / p).string());
+    command += " " + quoted((dir / "out.dic").string()) + " >/dev/null 2>" +
+               quoted((dir / "err.txt").string());
+    fs::remove(dir / "out.dic");
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(build({"head.xml", "a.xml", "b.xml", "end.xml"}), 0) << readFile(dir / "err.txt");
+  CoreLib::CPtr<SemanticsLib::EpithetDict> dict(new SemanticsLib::EpithetDict);
+  ASSERT_TRUE(dict->loadFromFile(Platform::utf8ToUtf16((dir / "out.dic").string())));
+  EXPECT_EQ(dict->getEntryCount(), 2u);
+  EXPECT_EQ(Platform::cp1251ToUtf8(dict->getTitle().c_str()), "Эпитеты");
+
+  EXPECT_EQ(build({"head.xml", "bad.xml", "end.xml"}), 1);
+  EXPECT_NE(readFile(dir / "err.txt").find("line 7 of the joined source"), std::string::npos)
+      << readFile(dir / "err.txt");
+  EXPECT_FALSE(fs::exists(dir / "out.dic"));
+  // Parts of a Windows-1251 source cannot be told apart from damage: refused.
+  write("cp.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n");
+  EXPECT_EQ(build({"cp.xml", "a.xml", "end.xml"}), 1);
+}
+
+// The cards of the real dictionaries that the build and data/build.sh make (the release
+// program folder of scripts/run.sh, or LYRVANE_REAL_DICT_DIR); skipped where they are not
+// built.
+class RealSemanticCards : public SemanticCards {
+ protected:
+  void SetUp() override {
+    const char* given = std::getenv("LYRVANE_REAL_DICT_DIR");
+    const fs::path source = given ? fs::path(given) : fs::path(LYRVANE_RELEASE_BIN_DIR);
+    static const char* const files[] = {"rus_morph.dic", "rus_synonyms_all.dic",
+                                        "rus_epithets_all.dic", "rus_BTS_explanatory.dic"};
+    for (const char* name : files)
+      if (!fs::exists(source / name)) GTEST_SKIP() << "no " << (source / name) << " built";
+    folder = root / "real";
+    fs::create_directories(folder);
+    for (const char* name : files)
+      fs::copy_file(source / name, folder / name, fs::copy_options::overwrite_existing);
+    fs::copy_file(LYRVANE_EXE, folder / "lyrvane", fs::copy_options::overwrite_existing);
+  }
+  Result real(const std::vector<std::string>& args) {
+    Result r;
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(folder / "lyrvane", args, "", folder);
+    return r;
+  }
+  // "'" after a stressed vowel as the text card writes it, a combining acute accent.
+  static std::string stressed(const std::string& word) {
+    std::string out;
+    for (char c : word) out += c == '\'' ? std::string("\xCC\x81") : std::string(1, c);
+    return out;
+  }
+  fs::path folder;
+};
+
+TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
+  struct Case {
+    const char* word;
+    std::vector<const char*> lines;  // the start of a line of the card
+  } cases[] = {
+      {"дом", {"дом м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домо'й"}},
+      {"быстро", {"бы'стро нареч.", "1. синоним ско'ро", "4. антоним ме'дленно"}},
+      {"красивый", {"краси'вый прил.", "1. синоним прекра'сный, распрекра'сный, приго'жий"}},
+      {"любовь", {"любо'вь ж.", "1. синоним влече'ние, увлече'ние, привя'занность"}},
+      // Antonyms apart, in their own sense; "ё" written where the thesaurus has "е".
+      {"горячий", {"2. синоним вспы'льчивый", "3. антоним холо'дный, хладнокро'вный"}},
+      // A headword with "ё", found without it too; the supplement's entry in place of the
+      // thesaurus's, which listed nouns among the adjectives.
+      {"веселый", {"весёлый прил.", "2. синоним заба'вный", "4. антоним гру'стный, печа'льный"}},
+      // The thesaurus's misleading entries mended: нега is bliss, not care; wandering and
+      // fermenting apart; слёзы with its "ё".
+      {"нега", {"не'га ж.", "1. синоним блаже'нство, наслажде'ние", "4. антоним му'ка"}},
+      {"бродить", {"1. синоним ходи'ть, гуля'ть", "4. синоним о вине, тесте: ферменти'роваться"}},
+      {"плакать", {"2. синоним лить слёзы, пролива'ть слёзы"}},
+  };
+  for (const Case& c : cases) {
+    const Result r = real({"synonyms", c.word});
+    EXPECT_EQ(r.exitCode, 0) << c.word << r.err;
+    for (const char* line : c.lines)
+      EXPECT_NE(("\n" + r.out).find("\n" + stressed(line)), std::string::npos)
+          << c.word << ": " << line << "\n"
+          << r.out;
+  }
+  // The antonyms are no synonym words of the card.
+  const Result html = real({"synonyms", "--html", "горячий"});
+  EXPECT_TRUE(html.has("<b class=\"ant\">хол<u>о</u>дный</b>")) << html.out;
+  EXPECT_FALSE(html.has("<b>хол<u>о</u>дный</b>")) << html.out;
+  EXPECT_FALSE(real({"synonyms", "весёлый"}).has("весельча")) << html.out;
+  // At the brief level the relations go, but an antonym stays labelled.
+  const Result brief = real({"synonyms", "DetailLevel=brief", "быстро"});
+  EXPECT_TRUE(brief.has(stressed("\n1. ско'ро, "))) << brief.out;
+  EXPECT_TRUE(brief.has(stressed("\n4. антоним ме'дленно"))) << brief.out;
+}
+
+// The commonest words have a card of their own in each of the three dictionaries: the
+// headword asked for first, never only a shorter word that one of its forms spells
+// ("море" is a form of "мор").
+TEST_F(RealSemanticCards, CommonWordsInAllThreeDictionaries) {
+  const char* const heads[] = {"ночь ж.", "вода' ж.", "кот м.", "весна' ж.", "мо'ре ср."};
+  for (const char* command : {"synonyms", "epithets", "explain"})
+    for (const char* head : heads) {
+      const std::string word = std::string(head).substr(0, std::string(head).find(' '));
+      std::string plain;
+      for (char c : word)
+        if (c != '\'') plain += c;
+      const Result r = real({command, plain});
+      EXPECT_EQ(r.exitCode, 0) << command << " " << plain << r.err;
+      EXPECT_EQ(r.out.rfind(stressed(head), 0), 0u) << command << " " << plain << "\n" << r.out;
+    }
+}
+
+TEST_F(RealSemanticCards, EpithetsWithTheirReverseEntries) {
+  Result r = real({"epithets", "осень"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("о'сень ж.\nра'нняя, по'здняя, золота'я, багря'ная"))) << r.out;
+  r = real({"epithets", "золотой"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("золото'й прил.\n"))) << r.out;
+  EXPECT_TRUE(r.has(stressed(", о'сень, "))) << r.out;
+  // A noun asked in another form finds its entry.
+  EXPECT_TRUE(real({"epithets", "осенью"}).has(stressed("золота'я"))) << r.out;
+  // An adjective of one vowel is one reverse entry, whether its nouns have it with a
+  // stressed ending ("зла'я вью'га") or in its own form ("злой смех").
+  r = real({"epithets", "злой"});
+  EXPECT_EQ(r.out.find("прил."), r.out.rfind("прил.")) << r.out;
+  EXPECT_TRUE(r.has(stressed("вью'га"))) << r.out;
+  EXPECT_TRUE(r.has("смех")) << r.out;
+}
+
+TEST_F(RealSemanticCards, ExplanationsWithTheirExamples) {
+  const Result r = real({"explain", "осень"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("о'сень ж."))) << r.out;
+  EXPECT_TRUE(r.has("1. Время года между летом и зимой.")) << r.out;
+  // The abbreviated repetitions of the headword are written out.
+  EXPECT_TRUE(r.has("Ранняя осень.")) << r.out;
+  EXPECT_TRUE(r.has("Поздней осенью.")) << r.out;
+}
+
+TEST_F(RealSemanticCards, CommonWordsHaveEpithetsAndSenses) {
+  // The words people look up first: the epithet card lists the adjectives of the noun
+  // itself and the explanation gives its own sense, not those of a shorter word or of
+  // another homograph ("море" is not "мор").
+  struct Case {
+    const char* word;
+    const char* epithet;
+    const char* sense;
+  } cases[] = {
+      {"ночь", "звёздная", "Часть суток от вечера до утра"},
+      {"вода", "роднико'вая", "Прозрачная жидкость, без цвета и запаха"},
+      {"кот", "пуши'стый", "Самец кошки"},
+      {"весна", "ра'нняя", "Время года между зимой и летом."},
+      {"море", "си'нее", "Большое пространство солёной воды"},
+  };
+  for (const Case& c : cases) {
+    const Result e = real({"epithets", c.word});
+    EXPECT_EQ(e.exitCode, 0) << c.word << e.err;
+    EXPECT_TRUE(e.has(stressed(c.epithet))) << c.word << "\n" << e.out;
+    const Result x = real({"explain", c.word});
+    EXPECT_EQ(x.exitCode, 0) << c.word << x.err;
+    EXPECT_TRUE(x.has(c.sense)) << c.word << "\n" << x.out;
+  }
+}
+
+}  // namespace
+
+// An entry that does not make its card is told in its place, naming the entry and the
+// file it is damaged in, in the page's own encoding.
+TEST_F(SemanticCards, AMalformedEntryIsToldWithItsFile) {
+  const fs::path dir = root / "malformed";
+  fs::create_directories(dir);
+  compileXmlDict<SemanticsLib::SynonymDict>(
+      dir, "rus_synonyms_all", "<Entry><Heading>ум</Heading><Sense><w>разум</Sense></Entry>");
+  for (const char* name : {"lyrvane", "rus_morph.dic"})
+    fs::copy_file(root / name, dir / name, fs::copy_options::overwrite_existing);
+  Result r;
+  static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+      LyrvaneCli::Testing::runProgram(dir / "lyrvane", {"synonyms", "ум"}, "", dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(
+      r.has("Статья «ум» не показана: она повреждена в файле словаря "
+            "«rus_synonyms_all.dic»."))
+      << r.out;
+  EXPECT_NE(r.err.find("rus_synonyms_all.dic"), std::string::npos) << r.err;
+}

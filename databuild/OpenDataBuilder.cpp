@@ -1,0 +1,483 @@
+#include "databuild/OpenDataBuilder.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "databuild/AzDictionary.h"
+#include "databuild/AzTagMap.h"
+#include "databuild/Cp1251Letters.h"
+#include "databuild/FrequencyProxy.h"
+#include "dictlib/grammar/DGramTab.h"
+#include "morphology/MorphSourceBuilder.h"
+#include "platform/Cp1251Literal.h"
+#include "platform/Encoding.h"
+#include "rhymelib/Rhyme.h"
+#include "rhymelib/RhymeDictBuilder.h"
+
+using namespace CoreLib::literals;
+
+namespace DataTools {
+
+namespace {
+
+bool isRussianWord(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return isLowerRussian(c) || c == '-'; });
+}
+
+// Labels that make a lexeme without any known form the rarest kind.
+bool isMarginal(std::string_view tag) {
+  for (const char* label :
+       {"Name", "Surn", "Patr", "Geox", "Orgn", "Abbr", "Infr", "Slng", "Arch", "Erro", "Dist"})
+    if (tag.find(label) != std::string_view::npos) return true;
+  return false;
+}
+
+// "NOUN,inan,masc sing,nomn": the grammemes of the form follow the space.
+bool isNominativeSingular(std::string_view tag) {
+  const std::size_t space = tag.find(' ');
+  if (space == std::string_view::npos) return false;
+  const std::string_view form = tag.substr(space + 1);
+  return form.find("sing") != std::string_view::npos && form.find("nomn") != std::string_view::npos;
+}
+
+// The part-of-speech class of adjectives, as the stress lexicon tags its records.
+constexpr int kAdjectiveClass = 2;
+
+bool isAbbreviation(std::string_view tag) { return tag.find("Abbr") != std::string_view::npos; }
+
+// A verb's form the source marks informal ("хошь" beside "хочешь"): the mark stands among
+// the form's own grammemes, after the lexeme's.
+bool isMarkedVariant(std::string_view tag) {
+  const std::size_t blank = tag.find(' ');
+  if (blank == std::string_view::npos) return false;
+  const std::string_view form = tag.substr(blank + 1);
+  // An informal noun or adjective form is often a poet's too ("года́", "мертва́"); an
+  // informal verb form is a spoken one ("хошь").
+  return tag.compare(0, 4, "VERB") == 0 && form.find("Infr") != std::string_view::npos;
+}
+
+// A form the source marks as an error or a distortion ("хочем", "хочите", "етот",
+// "бессоница"): no form of the word at all.
+bool isErroneous(std::string_view tag) {
+  return tag.find("Erro") != std::string_view::npos || tag.find("Dist") != std::string_view::npos;
+}
+
+// The forms of one lexeme that go out as one lemma, with what is known of them.
+struct LexemePart {
+  DictLib::MorphSourceLemma lemma;
+  std::vector<std::size_t> poForms;  // indexes of the "по" comparatives in lemma.forms
+  std::vector<std::size_t> azForm;   // az's form number of each lemma form
+  bool formKnown = false;            // some form is in the stress lexicon
+  std::vector<std::string> spellings;
+};
+
+std::string utf8(const std::string& cp1251) { return Platform::cp1251ToUtf8(cp1251); }
+
+// An adjective whose dictionary form ends in "-ческой" is a lemma made of another
+// adjective's oblique form: no Russian adjective in "-ческий" stresses its ending, yet
+// the "-ой" declension would.
+bool isObliqueLemma(std::string_view tag, const std::string& headword) {
+  const std::string_view ending = "ческой"_w;
+  return tag.compare(0, 4, "ADJF") == 0 && headword.size() > ending.size() &&
+         headword.ends_with(ending);
+}
+
+// Adjectives whose short forms az lists but Russian does not have ("рабо́ч" rhyming with
+// "ночь", "стоя́ч" and "ходя́ч" with "мяч", "входя́щ" and "говоря́щ" with "хрящ"):
+// - an adjective made of a present active participle ("-ущий", "-ющий", "-ащий",
+//   "-ящий") that OpenCorpora does not mark qualitative is a relative one, and relative
+//   adjectives have no short forms ("соответствующий", "говорящий"); the qualitative
+//   ones keep theirs ("блестя́щ", "рабо́тящ");
+// - the relative adjectives in "-чий" made of verbs ("рабо́чий", "стоя́чий", "ходя́чий"):
+//   OpenCorpora marks some of them qualitative and nothing tells them from "горя́ч",
+//   "зряч" or "охо́ч", so they are named, with the compounds ending in them
+//   ("нерабо́чий", "прямостоя́чий"). A short form the stress lexicon knows stays.
+bool hasNoShortForms(std::string_view tag, const std::string& headword) {
+  if (tag.compare(0, 4, "ADJF") != 0) return false;
+  if (tag.find("Qual") == std::string_view::npos)
+    for (const char* ending : {"ущий"_w, "ющий"_w, "ащий"_w, "ящий"_w})
+      if (headword.ends_with(ending)) return true;
+  for (const char* word :
+       {"рабочий"_w, "стоячий"_w, "сидячий"_w, "лежачий"_w, "ходячий"_w, "бродячий"_w, "висячий"_w})
+    if (headword.ends_with(word)) return true;
+  return false;
+}
+
+// An adjective in "-овый", "-евый", "-ёвый" or "-иный" made of a noun ("дубо́вый" of
+// "дуб", "ковро́вый" of "ковёр", "кле́новый" of "клён", "лоси́ный" of "лось") is a relative
+// one, which has no short forms; OpenCorpora marks many of them qualitative and gives them
+// some ("бордо́в", "ело́в" and "почто́в" rhymed with "готов", "лоси́н" with "пингвин").
+// `nouns` holds the nouns' dictionary forms with "ё" spelled "е".
+bool isMadeOfNoun(std::string_view tag, const std::string& headword,
+                  const std::unordered_set<std::string>& nouns) {
+  if (tag.compare(0, 4, "ADJF") != 0) return false;
+  std::string base;
+  for (const char* suffix : {"овый"_w, "евый"_w, "ёвый"_w, "иный"_w})
+    if (headword.size() > std::string_view(suffix).size() + 1 && headword.ends_with(suffix))
+      base = withoutYo(std::string_view(headword).substr(0, headword.size() - 4));
+  if (base.empty()) return false;
+  auto noun = [&](const std::string& stem) {
+    // The noun as it stands or with its ending ("дуб", "база", "ель", "акация", "утка").
+    for (const char* ending : {"", "а"_w, "я"_w, "о"_w, "е"_w, "ь"_w, "й"_w, "ка"_w})
+      if (nouns.count(stem + ending)) return true;
+    return false;
+  };
+  if (noun(base)) return true;
+  const std::size_t n = base.size();
+  const char last = base.back();
+  // A vowel the noun drops in its oblique forms ("ковёр", "огурец", "лев", "соловей").
+  if (n >= 2 && isLowerConsonant(last) && isLowerConsonant(base[n - 2]))
+    for (const char* vowel : {"о"_w, "е"_w})
+      if (nouns.count(base.substr(0, n - 1) + vowel + last)) return true;
+  if (n >= 2 && base[n - 2] == "ь"_w[0] && nouns.count(base.substr(0, n - 2) + "е"_w + last))
+    return true;
+  if (last == "ь"_w[0] && nouns.count(base.substr(0, n - 1) + "ей"_w)) return true;
+  // The root's last consonant alternating ("бык", "петух", "круг").
+  const std::pair<const char*, const char*> alternations[] = {
+      {"ч"_w, "к"_w}, {"ш"_w, "х"_w}, {"ж"_w, "г"_w}};
+  for (const auto& [became, was] : alternations)
+    if (last == became[0] && noun(base.substr(0, n - 1) + was)) return true;
+  return false;
+}
+
+// An adjective in "-ный" made of a noun as it stands or with its ending ("капу́стный" of
+// "капуста", "пакга́узный" of "пакгауз", "барка́сный" of "баркас") is a relative one,
+// whose short forms ("капу́стно", "барка́сна") are no words, where no adverb is spelled as
+// its short neuter: the qualitative ones made so have one ("шу́мно", "ла́дно", "ми́рно").
+// A noun in "-ь" is left out: it makes qualitative adjectives ("грусть", "страсть").
+bool isRelativeInNyj(std::string_view tag, const std::string& headword,
+                     const std::unordered_set<std::string>& nouns,
+                     const std::unordered_set<std::string>& adverbs) {
+  const std::string_view suffix = "ный"_w;
+  if (tag.compare(0, 4, "ADJF") != 0 || headword.size() < suffix.size() + 3 ||
+      !headword.ends_with(suffix))
+    return false;
+  const std::string base = withoutYo(std::string_view(headword).substr(0, headword.size() - 3));
+  if (adverbs.count(base + "но"_w)) return false;
+  for (const char* ending : {"", "а"_w, "я"_w, "о"_w})
+    if (nouns.count(base + ending)) return true;
+  return false;
+}
+
+}  // namespace
+
+OpenDataBuilder::OpenDataBuilder(const AzDictionary& az, const StressLexicon& lexicon,
+                                 const FrequencyProxy& frequency, StressSettings settings)
+    : _az(az), _lexicon(lexicon), _frequency(frequency), _settings(settings) {}
+
+void OpenDataBuilder::_violation(const std::string& what) {
+  // The first few tell what went wrong; the count tells how much.
+  if (_counts.violations.size() < 20) _counts.violations.push_back(what);
+}
+
+bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDictBuilder* rhymes) {
+  _counts = OpenDataCounts();
+  _wordList.clear();
+  _cellList.clear();
+  auto table = DictLib::DGramTab::create(0);
+  const AzTagMap map(*table);
+  const auto& tags = _az.tags();
+  std::vector<DictLib::DGramInfo> infoOfTag(tags.size());
+  std::vector<int> classOfTag(tags.size(), -1);
+  for (std::size_t t = 0; t < tags.size(); ++t)
+    if (map.map(tags[t], infoOfTag[t])) classOfTag[t] = AzTagMap::partOfSpeechClass(infoOfTag[t]);
+
+  // The common nouns' dictionary forms, which tell the relative adjectives made of them
+  // (a name or a marginal word says nothing: "лило́вый" is not made of "Ли́ла").
+  std::unordered_set<std::string> nouns;
+  for (const AzLexeme& lexeme : _az.lexemes()) {
+    const std::string& tag = tags[_az.paradigms()[lexeme.paradigm].tag[0]];
+    if (tag.compare(0, 4, "NOUN") == 0 && !isMarginal(tag.substr(0, tag.find(' '))))
+      nouns.insert(withoutYo(_az.formText(lexeme, 0)));
+  }
+  std::unordered_set<std::string> adverbs;
+  for (const AzLexeme& lexeme : _az.lexemes())
+    if (tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "ADVB") == 0 ||
+        tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "PRED") == 0)
+      adverbs.insert(withoutYo(_az.formText(lexeme, 0)));
+
+  std::size_t violations = 0;
+  {
+    StressInference inference(_az, _lexicon, classOfTag, _settings);
+    inference.run();
+    _stressCounts = inference.counts();
+    const std::string po = "по"_w, nai = "наи"_w;
+
+    for (std::size_t l = 0; l < _az.lexemes().size(); ++l) {
+      const AzLexeme& lexeme = _az.lexemes()[l];
+      const AzParadigm& paradigm = _az.paradigms()[lexeme.paradigm];
+      const std::vector<int>& stress = inference.stresses()[l];
+      ++_counts.lexemes;
+      // az joins an abbreviation to the lexeme it stands for ("д" in every cell of "дом",
+      // "г-на" among the forms of "господин"): those forms become a lemma of their own,
+      // so that the paradigm of the word holds only the word.
+      const bool abbreviationLexeme = isAbbreviation(tags[paradigm.tag[0]]);
+      // Short forms az gives an adjective that has none are not its forms. Those of one
+      // made of a noun stay where the lexicon tags a short form as an adjective
+      // ("здоро́в", "суро́вы", "гото́ва": their nouns "здор", "сура", "гот" are chance);
+      // those of the others where the lexicon knows that spelling ("прису́щ").
+      const std::string& firstTag = tags[paradigm.tag[0]];
+      const std::string firstText = _az.formText(lexeme, 0);
+      const bool noShortForms = hasNoShortForms(firstTag, firstText);
+      bool madeOfNoun = isMadeOfNoun(firstTag, firstText, nouns);
+      for (std::size_t f = 0; madeOfNoun && f < _az.formCount(lexeme); ++f)
+        madeOfNoun = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
+                     !_lexicon.hasClass(_az.formText(lexeme, f), kAdjectiveClass);
+      // One in "-ный" keeps them where the lexicon knows a short form at all ("видна́").
+      bool relativeInNyj = isRelativeInNyj(firstTag, firstText, nouns, adverbs);
+      for (std::size_t f = 0; relativeInNyj && f < _az.formCount(lexeme); ++f)
+        relativeInNyj = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
+                        !_lexicon.find(_az.formText(lexeme, f));
+      madeOfNoun = madeOfNoun || relativeInNyj;
+      LexemePart parts[2];
+      for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
+        ++_counts.forms;
+        const std::string text = _az.formText(lexeme, f);
+        const std::string& prefix = _az.formPrefix(lexeme, f);
+        const int tag = paradigm.tag[f];
+        if (classOfTag[std::size_t(tag)] < 0) {
+          ++_counts.unmappedTag;
+          continue;
+        }
+        if (prefix == nai) {
+          ++_counts.superlativeNai;
+          continue;
+        }
+        if (text.size() > std::size_t(DictLib::MorphSourceBuilder::kMaxFormLength)) {
+          ++_counts.tooLong;
+          continue;
+        }
+        if (!isRussianWord(text)) {
+          ++_counts.notCyrillic;
+          continue;
+        }
+        // A spelling the stress lexicon knows is in use, however marked ("издалека́", "ху́же"),
+        // but for a verb's: the lexicon has some spoken ones too ("хо́чете", "хочу́т").
+        if (isErroneous(tags[std::size_t(tag)]) &&
+            (!_lexicon.find(text) || tags[std::size_t(tag)].compare(0, 4, "VERB") == 0)) {
+          ++_counts.erroneous;
+          continue;
+        }
+        // A verb's spoken variant ("хошь" beside "хочешь") is no form a poet writes, neither
+        // among the rhymes nor in the word's table, unless the stress lexicon knows it.
+        if (isMarkedVariant(tags[std::size_t(tag)]) && !_lexicon.find(text)) {
+          ++_counts.informalVerbForms;
+          continue;
+        }
+        if ((madeOfNoun || (noShortForms && !_lexicon.find(text))) &&
+            tags[std::size_t(tag)].compare(0, 4, "ADJS") == 0) {
+          ++_counts.shortForms;
+          continue;
+        }
+        int s = f < stress.size() ? stress[f] : -1;
+        const std::size_t yo = text.rfind(kYo);
+        if (s < 0 && yo != std::string::npos && std::count(text.begin(), text.end(), kYo) == 1)
+          s = int(yo);  // "ё" is stressed, whatever else is undecided
+        LexemePart& part =
+            parts[!abbreviationLexeme && isAbbreviation(tags[std::size_t(tag)]) ? 1 : 0];
+        if (part.lemma.forms.empty() && &part == &parts[1]) ++_counts.abbreviationsSplit;
+        if (prefix == po) part.poForms.push_back(part.lemma.forms.size());
+        part.formKnown = part.formKnown || _lexicon.find(text);
+        part.spellings.push_back(text);
+        part.lemma.forms.push_back({text, infoOfTag[std::size_t(tag)], s});
+        part.azForm.push_back(f);
+      }
+      // An abbreviation's dictionary form is its nominative singular: "в" of "век", not
+      // the "вв" az lists first.
+      LexemePart& abbreviation = parts[1];
+      const auto head =
+          std::find_if(abbreviation.azForm.begin(), abbreviation.azForm.end(),
+                       [&](std::size_t f) { return isNominativeSingular(tags[paradigm.tag[f]]); });
+      if (head != abbreviation.azForm.end() && abbreviation.poForms.empty()) {
+        const auto k = head - abbreviation.azForm.begin();
+        auto& forms = abbreviation.lemma.forms;
+        std::rotate(forms.begin(), forms.begin() + k, forms.begin() + k + 1);
+        std::rotate(abbreviation.azForm.begin(), head, head + 1);
+      }
+      bool anyForm = false;
+      for (LexemePart& part : parts) {
+        if (part.lemma.forms.empty()) continue;
+        DictLib::MorphSourceLemma& lemma = part.lemma;
+        std::vector<std::size_t>& poForms = part.poForms;
+        std::vector<std::size_t>& azForm = part.azForm;
+        // A "по" comparative stays only beside its base, stressed as the base is.
+        for (std::size_t k = poForms.size(); k-- > 0;) {
+          DictLib::MorphSourceForm& x = lemma.forms[poForms[k]];
+          const auto base =
+              std::find_if(lemma.forms.begin(), lemma.forms.end(), [&](const auto& b) {
+                return b.text.size() + 2 == x.text.size() &&
+                       x.text.compare(2, std::string::npos, b.text) == 0 && b.info == x.info;
+              });
+          if (base == lemma.forms.end()) {
+            ++_counts.poWithoutBase;
+            lemma.forms.erase(lemma.forms.begin() + std::ptrdiff_t(poForms[k]));
+            azForm.erase(azForm.begin() + std::ptrdiff_t(poForms[k]));
+            continue;
+          }
+          x.stress = base->stress >= 0 ? base->stress + 2 : -1;
+          ++_counts.comparativePo;
+        }
+        if (lemma.forms.empty()) continue;
+        anyForm = true;
+        // The checks of what goes out.
+        for (const DictLib::MorphSourceForm& form : lemma.forms) {
+          const std::size_t yo = form.text.rfind(kYo);
+          const auto yoCount = std::count(form.text.begin(), form.text.end(), kYo);
+          std::string wrong;
+          if (form.stress >= 0 && (std::size_t(form.stress) >= form.text.size() ||
+                                   !isLowerVowel(form.text[std::size_t(form.stress)])))
+            wrong = "the stress is not on a vowel";
+          else if (form.stress >= 0 && yo != std::string::npos && std::size_t(form.stress) < yo)
+            wrong = "the stress comes before \"\xD1\x91\"";
+          else if (yoCount == 1 && std::size_t(form.stress) != yo) {
+            const std::vector<int>* known = _lexicon.find(form.text);
+            const bool compound = form.stress > int(yo) && known &&
+                                  std::count(known->begin(), known->end(), form.stress) > 0;
+            if (!compound) wrong = "a form with one \"\xD1\x91\" is not stressed on it";
+          }
+          if (!wrong.empty()) {
+            ++violations;
+            _violation(utf8(form.text) + " (stress " + std::to_string(form.stress) + "): " + wrong);
+          }
+        }
+        const std::string& headword = lemma.forms.front().text;
+        const std::string& headTag = tags[paradigm.tag[azForm.front()]];
+        lemma.frequencyClass = FrequencyProxy::classOf(_frequency.bestRank(part.spellings),
+                                                       _lexicon.find(headword) != nullptr,
+                                                       part.formKnown, isMarginal(headTag));
+        // A lexeme that neither source knows, stressed only where a form has one vowel
+        // ("зга", "смска"), is the rarest kind: nothing vouches for the word itself.
+        if (lemma.frequencyClass == 7) {
+          const auto& sources = inference.sources()[l];
+          bool vowelOnly = false;
+          for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
+            if (lemma.forms[k].stress < 0) continue;
+            const std::size_t f = azForm[k];
+            vowelOnly = f < sources.size() && sources[f] == StressSource::vowel;
+            if (!vowelOnly) break;
+          }
+          if (vowelOnly) {
+            lemma.frequencyClass = 8;
+            ++_counts.unknownOneVowelLexemes;
+          }
+        }
+        const bool wrongLemma = isObliqueLemma(headTag, headword);
+        // A homograph the lexeme's forms cannot tell apart ("за́мок", "замо́к") is kept as a
+        // second lemma with the other readings.
+        std::vector<DictLib::MorphSourceLemma> readings{lemma};
+        {
+          const std::vector<int>& alt = inference.alternatives()[l];
+          DictLib::MorphSourceLemma other = lemma;
+          bool differs = false;
+          for (std::size_t k = 0; k < other.forms.size(); ++k) {
+            const std::size_t f = azForm[k];
+            if (f < alt.size() && alt[f] >= 0 && alt[f] != other.forms[k].stress) {
+              other.forms[k].stress = alt[f];
+              differs = true;
+            }
+          }
+          if (differs) {
+            readings.push_back(std::move(other));
+            ++_counts.alternativeLemmas;
+          }
+        }
+        for (std::size_t reading = 0; reading < readings.size(); ++reading) {
+          const DictLib::MorphSourceLemma& lemma = readings[reading];
+          if (morph) {
+            const auto refusal = morph->addLemma(lemma);
+            if (refusal != DictLib::MorphSourceBuilder::Accepted) {
+              ++_counts.lexemesRefused[std::size_t(refusal)];
+              continue;
+            }
+          }
+          if (reading == 0) {
+            ++_counts.lexemesKept;
+            ++_counts.lemmasByFrequency[std::size_t(lemma.frequencyClass)];
+          }
+          for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
+            const DictLib::MorphSourceForm& form = lemma.forms[k];
+            if (reading > 0 && form.stress == readings[0].forms[k].stress) continue;
+            ++_counts.formsKept;
+            if (_collectCells) {
+              const std::size_t f = azForm[k];
+              const std::vector<int>* known = _lexicon.find(form.text);
+              std::string values;
+              if (known)
+                for (int v : *known) values += (values.empty() ? "" : ",") + std::to_string(v);
+              const auto& sources = inference.sources()[l];
+              const int from = reading > 0          ? int(kStressSources)
+                               : f < sources.size() ? int(sources[f])
+                                                    : 0;
+              _cellList += std::to_string(l) + "\t" + std::to_string(f) + "\t" + utf8(form.text) +
+                           "\t" + tags[paradigm.tag[f]] + "\t" + values + "\t" +
+                           std::to_string(form.stress) + "\t" + std::to_string(from) + "\t" +
+                           std::to_string(lemma.frequencyClass) + "\n";
+            }
+            if (form.stress < 0) continue;
+            ++_counts.stressedForms;
+            const int wordClass = AzTagMap::partOfSpeechClass(form.info);
+            if (isAbbreviation(tags[paradigm.tag[azForm[k]]])) {
+              ++_counts.rhymeAbbreviations;
+              continue;
+            }
+            if (wrongLemma) {
+              ++_counts.rhymeWrongLemmas;
+              continue;
+            }
+            if (rhymes) {
+              rhymes->addWord(form.text, form.stress, wordClass, lemma.frequencyClass);
+              ++_counts.rhymeWords;
+            }
+            if (_collect) {
+              int vowel = 0;
+              for (int i = 0; i <= form.stress; ++i)
+                vowel += isLowerVowel(form.text[std::size_t(i)]);
+              _wordList += utf8(form.text) + "\t" + std::to_string(vowel) + "\t" +
+                           std::to_string(form.stress) + "\t" + std::to_string(wordClass) + "\t" +
+                           std::to_string(lemma.frequencyClass) + "\n";
+            }
+          }
+        }
+      }
+      if (!anyForm) ++_counts.lexemesWithoutForms;
+    }
+  }
+  if (violations > _counts.violations.size())
+    _counts.violations.push_back("... " + std::to_string(violations) + " violations in all");
+  return violations == 0;
+}
+
+bool OpenDataBuilder::checkRhymes(const RhymeLib::RhymeDictBuilder& rhymes) {
+  std::size_t violations = 0;
+  if (rhymes.prefixes().size() > std::size_t(RhymeLib::kMaxPrefixIndex) + 1) {
+    ++violations;
+    _violation("the rhyme dictionary has " + std::to_string(rhymes.prefixes().size()) +
+               " prefixes: indexes of 20 bits cannot reach them all");
+  }
+  for (const RhymeLib::Rhyme& r : rhymes.records()) {
+    bool bad = r.length() > RhymeLib::kMaxClausulaLength;
+    for (int k = 0; !bad && k < r.prefixes.getSize(); ++k)
+      bad = r.prefixes[k].prefixIndex() >= rhymes.prefixes().size();
+    if (bad) {
+      ++violations;
+      _violation("rhyme record " + utf8(r.clausula()) +
+                 ": a clausula over 14 letters or a prefix index outside the prefixes");
+    }
+  }
+  return violations == 0;
+}
+
+bool OpenDataBuilder::checkMorph(const DictLib::MorphSourceBuilder& morph) {
+  const auto& s = morph.statistics();
+  const int limit = DictLib::MorphSourceBuilder::kMaxModels;
+  if (s.flexionModels < limit && s.grammarModels < limit && s.accentModels < limit &&
+      s.endings < limit && s.codes < limit)
+    return true;
+  _violation("models over 16,384: flexion " + std::to_string(s.flexionModels) + ", grammar " +
+             std::to_string(s.grammarModels) + ", accent " + std::to_string(s.accentModels));
+  return false;
+}
+
+}  // namespace DataTools

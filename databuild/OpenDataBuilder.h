@@ -1,0 +1,106 @@
+// Turns az's OpenCorpora dictionary, with the stresses StressInference puts on it and the
+// frequency proxy, into the lemmas of the grammatical dictionary builder and the stressed
+// words of the rhyme dictionary builder, and checks what goes out:
+// - forms of more than 30 letters or with characters other than Russian letters and "-"
+//   are dropped, and so are the "наи" superlatives; a "по" comparative is kept only
+//   beside its base comparative (the dictionary stores the pair and derives the "по"
+//   form itself), with its base's stress two letters on;
+// - the abbreviations az lists among a word's forms ("д" of "дом") become a lemma of
+//   their own;
+// - the short forms az gives adjectives that have none are dropped: relative adjectives
+//   made of participles ("говоря́щ"), of verbs ("рабо́ч") or of nouns ("бордо́в");
+// - every stress lies on a vowel, never before the form's last "ё"; a form with one "ё"
+//   is stressed on it, unless the stress lexicon stresses that spelling after it (the
+//   "ё" of a compound's first part, "трёхэта́жный").
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "databuild/StressInference.h"
+
+namespace DictLib {
+class MorphSourceBuilder;
+}
+namespace RhymeLib {
+class RhymeDictBuilder;
+}
+
+namespace DataTools {
+
+class AzDictionary;
+class FrequencyProxy;
+
+struct OpenDataCounts {
+  std::size_t lexemes = 0, lexemesKept = 0;
+  std::size_t lexemesWithoutForms = 0;          // every form dropped
+  std::array<std::size_t, 8> lexemesRefused{};  // by MorphSourceBuilder::Refusal
+  std::size_t forms = 0, formsKept = 0;
+  std::size_t tooLong = 0, notCyrillic = 0, unmappedTag = 0, superlativeNai = 0;
+  std::size_t erroneous = 0;           // forms marked as errors or distortions ("хочем")
+  std::size_t comparativePo = 0;       // kept as pairs
+  std::size_t alternativeLemmas = 0;   // second lemmas of homographs
+  std::size_t abbreviationsSplit = 0;  // abbreviations az joined to a word, made lemmas
+  std::size_t poWithoutBase = 0;       // a "по" form with no base comparative
+  std::size_t stressedForms = 0;       // kept forms with a stress
+  std::size_t rhymeWords = 0;          // offered to the rhyme builder
+  // Kept in the grammatical dictionary but out of the rhymes: abbreviations, whose
+  // spelling is not their sound ("сша", "к-рой"), and adjectives lemmatised on an oblique
+  // form ("криминалистической" as a masculine).
+  std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0;
+  // Dropped from both: a verb's forms marked informal ("хошь") that the lexicon lacks.
+  std::size_t informalVerbForms = 0;
+  // Dropped from both: the short forms az gives adjectives that have none ("рабоч",
+  // "говорящ", "бордов").
+  std::size_t shortForms = 0;
+  std::size_t unknownOneVowelLexemes = 0;  // put in the rarest frequency class
+  std::array<std::size_t, 9> lemmasByFrequency{};
+  std::vector<std::string> violations;  // what the checks refused (UTF-8 lines)
+};
+
+class OpenDataBuilder {
+ public:
+  OpenDataBuilder(const AzDictionary& az, const StressLexicon& lexicon,
+                  const FrequencyProxy& frequency, StressSettings settings = {});
+
+  // Stresses the forms, then hands every kept lexeme to `morph` and every stressed form
+  // to `rhymes` (either may be null). False when a check failed: nothing should then be
+  // written (counts().violations says why).
+  bool run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDictBuilder* rhymes);
+
+  // The checks of a built rhyme dictionary: prefix indexes below 2^20 and clausulas of
+  // at most 14 letters. Violations are added to counts().
+  bool checkRhymes(const RhymeLib::RhymeDictBuilder& rhymes);
+  // The model counts of the grammatical dictionary: each below 16,384.
+  bool checkMorph(const DictLib::MorphSourceBuilder& morph);
+
+  // With this set, run() also lists every stressed form it hands on, as festvox_words'
+  // list does (UTF-8: word, vowel number, letter index, class, frequency class).
+  void collectWordList(bool on) { _collect = on; }
+  const std::string& wordList() const { return _wordList; }
+  // With this set, run() also lists every kept form, stressed or not, for audits (UTF-8:
+  // lexeme number, form number, word, az's tag, the lexicon's stresses of the spelling
+  // as letter indexes, the stress given or -1, its source (StressSource, or
+  // kStressSources for a homograph's second reading), frequency class).
+  void collectCellList(bool on) { _collectCells = on; }
+  const std::string& cellList() const { return _cellList; }
+
+  const OpenDataCounts& counts() const { return _counts; }
+  const StressCounts& stressCounts() const { return _stressCounts; }
+
+ private:
+  void _violation(const std::string& what);
+
+  const AzDictionary& _az;
+  const StressLexicon& _lexicon;
+  const FrequencyProxy& _frequency;
+  StressSettings _settings;
+  OpenDataCounts _counts;
+  StressCounts _stressCounts;
+  bool _collect = false, _collectCells = false;
+  std::string _wordList, _cellList;
+};
+
+}  // namespace DataTools

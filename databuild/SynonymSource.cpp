@@ -1,0 +1,293 @@
+#include "databuild/SynonymSource.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "corelib/HtmlText.h"
+
+namespace DataTools {
+
+namespace {
+
+// Qualifiers of a headword that name its part of speech: they split homonyms.
+bool isPartOfSpeechQualifier(const std::string& q) {
+  return q == "гл." || q == "сущ." || q == "прил." || q == "нареч.";
+}
+
+bool isGovernment(const std::string& q) {
+  static const char* const cases[] = {"что", "кого", "кому", "чему",  "кем",
+                                      "чем", "куда", "где",  "откуда"};
+  return std::find_if(std::begin(cases), std::end(cases), [&](const char* c) { return q == c; }) !=
+         std::end(cases);
+}
+
+bool isStyleLabel(const std::string& q) {
+  static const char* const styles[] = {"прост.",  "простор.", "разг.",  "ирон.",
+                                       "шуточн.", "бранн.",   "устар.", "книжн."};
+  return std::find_if(std::begin(styles), std::end(styles),
+                      [&](const char* s) { return q == s; }) != std::end(styles);
+}
+
+std::string escaped(const std::string& text) {
+  return CoreLib::htmlEscape(text.c_str(), false).c_str();
+}
+
+bool isOneWord(const std::string& text) { return text.find(' ') == std::string::npos; }
+
+bool hasYo(const std::string& text) {
+  return text.find("ё") != std::string::npos || text.find("Ё") != std::string::npos;
+}
+
+// The thesaurus writes a word now with "ё", now with "е": "актер" and "актёр" are one entry.
+std::string foldYo(std::string text) {
+  for (std::size_t at; (at = text.find("ё")) != std::string::npos;) text.replace(at, 2, "е");
+  for (std::size_t at; (at = text.find("Ё")) != std::string::npos;) text.replace(at, 2, "Е");
+  return text;
+}
+
+// A headword occurrence's entry: the text and the part of speech that tells homonyms apart.
+using EntryKey = std::pair<std::string, std::string>;
+
+struct Sense {
+  const ThesaurusLine* line;
+  std::string government;
+};
+
+struct Entry {
+  const ThesaurusHeadword* first = nullptr;
+  std::string spelling;  // the headword as the thesaurus writes it, with "ё" where any does
+  std::string partOfSpeech;
+  int homonym = 0;
+  std::vector<Sense> senses;
+};
+
+bool sameSense(const Sense& a, const Sense& b) {
+  if (a.line->relation != b.line->relation || a.government != b.government ||
+      a.line->words.size() != b.line->words.size())
+    return false;
+  for (std::size_t i = 0; i < a.line->words.size(); ++i)
+    if (a.line->words[i].text != b.line->words[i].text ||
+        a.line->words[i].qualifier != b.line->words[i].qualifier)
+      return false;
+  return true;
+}
+
+class Writer {
+ public:
+  Writer(WordReadings& readings, SynonymSourceStats& stats) : _readings(readings), _stats(stats) {}
+
+  // A word of a sense with its qualifier as a label inside the element, so that the
+  // element's own text stays the word.
+  std::string word(const char* element, const ThesaurusWord& w) {
+    ++_stats.words;
+    std::string text = w.text;
+    if (isOneWord(w.text)) {
+      ++_stats.singleWords;
+      const std::string pos =
+          w.qualifier == "сущ." || w.qualifier == "гл." ? w.qualifier : std::string();
+      const WordReadings::Spelling s = _readings.spell(w.text, pos);
+      text = s.text;
+      if (s.stressKnown) ++_stats.stressedWords;
+    } else {
+      // Each word of a phrase as it would stand alone: "за^городный дом".
+      text.clear();
+      for (std::size_t start = 0; start < w.text.size();) {
+        std::size_t end = w.text.find(' ', start);
+        if (end == std::string::npos) end = w.text.size();
+        const WordReadings::Spelling s = _readings.spell(w.text.substr(start, end - start), "");
+        text += (text.empty() ? "" : " ") + s.text;
+        ++_stats.phraseWords;
+        if (s.stressKnown) ++_stats.stressedPhraseWords;
+        start = end + 1;
+      }
+    }
+    std::string out = "<" + std::string(element) + ">" + escaped(text);
+    if (!w.qualifier.empty()) {
+      const char* label = isStyleLabel(w.qualifier)   ? "ls"
+                          : isGovernment(w.qualifier) ? "gov"
+                                                      : "wGram";
+      out += "<" + std::string(label) + ">" + escaped(w.qualifier) + "</" + label + ">";
+    }
+    return out + "</" + element + ">";
+  }
+
+  std::string entry(const Entry& e) {
+    std::string heading = e.spelling, gram;
+    if (isOneWord(e.spelling)) {
+      const WordReadings::Spelling s = _readings.spell(e.spelling, e.partOfSpeech);
+      heading = s.text;
+      gram = s.gram;
+      if (s.stressKnown) ++_stats.stressedHeadwords;
+    }
+    if (gram.empty() && !e.partOfSpeech.empty() && e.partOfSpeech != "гл.") gram = e.partOfSpeech;
+    std::string out = "<Entry><Heading";
+    if (e.homonym > 0) out += " hom=\"" + std::to_string(e.homonym) + "\"";
+    out += ">" + escaped(heading) + "</Heading>";
+    if (!gram.empty()) {
+      out += "<Paradigm><Gram>" + escaped(gram) + "</Gram></Paradigm>";
+      ++_stats.headwordsWithGram;
+    }
+    int n = 0;
+    for (const Sense& sense : e.senses) {
+      const bool antonym = sense.line->relation == "антоним";
+      out += "\n<Sense n=\"" + std::to_string(++n) + "\"><Labels><l>" + sense.line->relation +
+             "</l></Labels>";
+      if (!sense.government.empty()) out += "<gov>" + escaped(sense.government) + "</gov>";
+      if (antonym) out += "<Antonyms>";
+      for (const ThesaurusWord& w : sense.line->words) out += word(antonym ? "ant" : "w", w);
+      if (antonym) out += "</Antonyms>";
+      out += "</Sense>";
+      ++_stats.senses;
+      if (antonym) ++_stats.antonymSenses;
+    }
+    ++_stats.entries;
+    if (e.homonym > 0) ++_stats.homonyms;
+    return out + "</Entry>";
+  }
+
+ private:
+  WordReadings& _readings;
+  SynonymSourceStats& _stats;
+};
+
+}  // namespace
+
+bool readSupplement(const std::string& text, std::vector<SupplementEntry>& entries,
+                    std::string& error) {
+  for (std::size_t at = 0; (at = text.find("<Entry", at)) != std::string::npos;) {
+    const char next = at + 6 < text.size() ? text[at + 6] : '\0';
+    if (next != '>' && next != ' ') {
+      at += 6;
+      continue;
+    }
+    const std::size_t end = text.find("</Entry>", at);
+    const std::size_t nested = text.find("<Entry", at + 6);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + long(at), '\n'));
+    if (end == std::string::npos || (nested != std::string::npos && nested < end)) {
+      error = "the entry at line " + std::to_string(line) + " is not closed";
+      return false;
+    }
+    const std::string xml = text.substr(at, end + 8 - at);
+    const std::size_t open = xml.find("<Heading");
+    const std::size_t start = open == std::string::npos ? open : xml.find('>', open);
+    const std::size_t close = xml.find("</Heading>");
+    if (start == std::string::npos || close == std::string::npos || close < start) {
+      error = "the entry at line " + std::to_string(line) + " has no heading";
+      return false;
+    }
+    std::string headword = xml.substr(start + 1, close - start - 1);
+    headword.erase(std::remove(headword.begin(), headword.end(), '^'), headword.end());
+    entries.push_back(SupplementEntry{foldYo(headword), xml});
+    at = end + 8;
+  }
+  return true;
+}
+
+std::string makeSynonymSource(const MythesThesaurus& thesaurus, WordReadings& readings,
+                              const std::string& description, const std::string& stylesheet,
+                              SynonymSourceStats& stats,
+                              const std::vector<SupplementEntry>& supplement) {
+  stats = SynonymSourceStats();
+  // Entries in the order of their first occurrence; later occurrences merge into them.
+  std::vector<Entry> entries;
+  std::map<EntryKey, std::size_t> byKey;
+  std::map<std::string, int> partsOfSpeech;  // headword text -> homonyms seen
+  for (const ThesaurusHeadword& h : thesaurus.headwords()) {
+    const std::string& q = h.headword.qualifier;
+    const std::string pos = isPartOfSpeechQualifier(q) ? q : std::string();
+    const std::string government = pos.empty() ? q : std::string();
+    const std::string folded = foldYo(h.headword.text);
+    const EntryKey key{folded, pos};
+    auto found = byKey.find(key);
+    if (found == byKey.end()) {
+      found = byKey.emplace(key, entries.size()).first;
+      entries.push_back(Entry{&h, h.headword.text, pos, 0, {}});
+      if (!pos.empty()) ++partsOfSpeech[folded];
+    } else {
+      ++stats.mergedHeadwords;
+    }
+    Entry& entry = entries[found->second];
+    if (!hasYo(entry.spelling) && hasYo(h.headword.text)) entry.spelling = h.headword.text;
+    for (const ThesaurusLine& line : h.lines) {
+      const Sense sense{&line, government};
+      const bool repeated = std::any_of(entry.senses.begin(), entry.senses.end(),
+                                        [&](const Sense& s) { return sameSense(s, sense); });
+      if (repeated)
+        ++stats.repeatedLines;
+      else
+        entry.senses.push_back(sense);
+    }
+  }
+  // An occurrence without part of speech beside the split homonyms ("знать" beside "знать
+  // (гл.)") joins the homonym that holds all of its lines already; otherwise it stays an
+  // entry of its own.
+  std::vector<bool> dropped(entries.size(), false);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Entry& plain = entries[i];
+    const std::string folded = foldYo(plain.spelling);
+    if (!plain.partOfSpeech.empty() || !partsOfSpeech.count(folded)) continue;
+    for (const Entry& split : entries) {
+      if (split.partOfSpeech.empty() || foldYo(split.spelling) != folded) continue;
+      const bool covered =
+          std::all_of(plain.senses.begin(), plain.senses.end(), [&](const Sense& p) {
+            return std::any_of(split.senses.begin(), split.senses.end(), [&](const Sense& q) {
+              if (q.line->relation != p.line->relation) return false;
+              return std::all_of(
+                  p.line->words.begin(), p.line->words.end(), [&](const ThesaurusWord& w) {
+                    return std::any_of(q.line->words.begin(), q.line->words.end(),
+                                       [&](const ThesaurusWord& v) { return v.text == w.text; });
+                  });
+            });
+          });
+      if (covered) {
+        dropped[i] = true;
+        ++stats.mergedHeadwords;
+        stats.repeatedLines += static_cast<int>(plain.senses.size());
+        break;
+      }
+    }
+  }
+  // Homonyms are numbered where one headword has entries for several parts of speech.
+  std::map<std::string, int> numbered, kept;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (!dropped[i]) ++kept[foldYo(entries[i].spelling)];
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string folded = foldYo(entries[i].spelling);
+    if (!dropped[i] && kept[folded] > 1) entries[i].homonym = ++numbered[folded];
+  }
+
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+      "<?xml-stylesheet type=\"text/xsl\" href=\"" +
+      stylesheet + "\"?>\n<Dictionary>\n" + description;
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  out += "<Body>\n\n";
+  Writer writer(readings, stats);
+  std::map<std::string, std::vector<const SupplementEntry*>> ours;
+  for (const SupplementEntry& e : supplement) ours[e.headword].push_back(&e);
+  const auto writeOurs = [&](const std::vector<const SupplementEntry*>& list) {
+    for (const SupplementEntry* e : list) {
+      out += e->xml + "\n\n";
+      ++stats.supplementEntries;
+    }
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (dropped[i]) continue;
+    auto found = ours.find(foldYo(entries[i].spelling));
+    if (found == ours.end()) {
+      out += writer.entry(entries[i]) + "\n\n";
+      continue;
+    }
+    ++stats.replacedEntries;
+    writeOurs(found->second);
+    found->second.clear();  // the headword's later homonyms in the thesaurus go too
+  }
+  for (const SupplementEntry& e : supplement)
+    if (!ours[e.headword].empty()) writeOurs(std::exchange(ours[e.headword], {}));
+  out += "</Body>\n</Dictionary>\n";
+  return out;
+}
+
+}  // namespace DataTools

@@ -1,0 +1,286 @@
+#include "databuild/OpenDataBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "corelib/Alphabet.h"
+#include "databuild/AzDictionary.h"
+#include "databuild/AzTestFiles.h"
+#include "databuild/FrequencyProxy.h"
+#include "morphology/MorphSourceBuilder.h"
+#include "platform/Cp1251Literal.h"
+#include "platform/Encoding.h"
+#include "rhymelib/RhymeDictBuilder.h"
+
+using namespace CoreLib::literals;
+using namespace DataTools;
+
+namespace {
+
+// An adjective with its comparative, the "по" comparative and a "наи" superlative, and a
+// noun whose plural is too long for the dictionary and another with a Latin letter.
+AzTestFiles adjectiveAndNouns() {
+  AzTestFiles f;
+  const std::string longEnding(28, '\xE0');  // а x 28: "кот" + it is 31 letters
+  f.suffixes = azJsonArray({"", "ый"_w, "ее"_w, "ейший"_w, "ы"_w, longEnding});
+  f.tags = azJsonArray({"ADJF,Qual masc,sing,nomn", "COMP,Qual", "COMP,Qual Cmp2",
+                        "ADJF,Supr,Qual masc,sing,nomn", "NOUN,anim,masc sing,nomn",
+                        "NOUN,anim,masc plur,nomn"});
+  f.paradigms = azParadigmArray({
+      {{1, 2, 2, 3}, {0, 1, 2, 3}, {0, 0, 1, 2}},  // белый белее побелее наибелейший
+      {{0, 5}, {4, 5}, {0, 0}},                    // кот, a plural of 31 letters
+      {{0, 4}, {4, 5}, {0, 0}},                    // кот коты
+  });
+  f.meta = azMeta();
+  f.dawg = buildTestDawg({azKey("белый"_w, 0, 0), azKey("белее"_w, 0, 1), azKey("побелее"_w, 0, 2),
+                          azKey("наибелейший"_w, 0, 3), azKey("кот"_w, 1, 0),
+                          azKey("кот"_w + longEnding, 1, 1), azKey("бот"_w, 2, 0),
+                          azKey("боты"_w, 2, 1), azKey("dот"_w, 2, 0), azKey("dоты"_w, 2, 1)});
+  return f;
+}
+
+TEST(OpenDataBuilder, DropsWhatTheDictionaryCannotHoldAndPairsComparatives) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(adjectiveAndNouns().load(az, error)) << error;
+  StressLexicon lexicon;
+  lexicon.add("белый"_w, 2);
+  lexicon.add("белее"_w, 3);
+  lexicon.add("кот"_w, 1);
+  lexicon.add("боты"_w, 1);
+  FrequencyProxy frequency;
+  frequency.loadRanks("\xD0\xBA\xD0\xBE\xD1\x82\n");  // "кот", rank 1
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectWordList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(&morph, &rhymes));
+  const OpenDataCounts& c = builder.counts();
+  EXPECT_EQ(c.lexemes, 4u);
+  EXPECT_EQ(c.lexemesKept, 3u);
+  EXPECT_EQ(c.lexemesWithoutForms, 1u);  // "dот"
+  EXPECT_EQ(c.superlativeNai, 1u);
+  EXPECT_EQ(c.tooLong, 1u);
+  EXPECT_EQ(c.notCyrillic, 2u);
+  EXPECT_EQ(c.comparativePo, 1u);
+  EXPECT_TRUE(c.violations.empty());
+
+  // The "по" form is stressed two letters after its base, and both reach the rhymes.
+  const std::string& list = builder.wordList();
+  EXPECT_NE(list.find("побелее\t3\t5\t2\t"), std::string::npos) << list;
+  EXPECT_NE(list.find("белее\t2\t3\t2\t"), std::string::npos) << list;
+  // "кот" is ranked first: class 0; "боты" is known to the lexicon (class 6 for a
+  // lexeme whose dictionary form is not).
+  EXPECT_NE(list.find("кот\t1\t1\t0\t0\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("боты\t1\t1\t0\t6\n"), std::string::npos) << list;
+
+  morph.finish();
+  EXPECT_TRUE(builder.checkMorph(morph));
+  EXPECT_EQ(morph.statistics().poForms, 1);
+  ASSERT_TRUE(rhymes.build());
+  EXPECT_TRUE(builder.checkRhymes(rhymes));
+}
+
+// Lexemes whose stressed forms would only be junk in a rhyme list: an abbreviation, an
+// adjective lemmatised on another's oblique form and a verb form marked as an informal variant; a
+// one-vowel noun nobody knows is the rarest kind, one the lexicon knows is not.
+TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"", "ой"_w, "ий"_w, "а"_w, "ой"_w, "тим"_w, "шь"_w, "чем"_w});
+  f.tags = azJsonArray(
+      {"NOUN,inan,femn,Abbr,Fixd sing,nomn", "ADJF masc,sing,nomn", "ADJF femn,sing,ablt",
+       "NOUN,inan,femn sing,nomn", "NOUN,inan,femn sing,ablt", "VERB,impf,tran plur,1per,pres,indc",
+       "VERB,impf,tran sing,2per,pres,indc,Infr", "VERB,impf,tran plur,1per,pres,indc,Infr,Erro"});
+  f.paradigms = azParadigmArray({
+      {{0}, {0}, {0}},           // сша
+      {{1}, {1}, {0}},           // историческо́й as a masculine lemma
+      {{2, 1}, {1, 2}, {0, 0}},  // исторический, исторической
+      {{3, 4}, {3, 4}, {0, 0}},  // зга, згой; мгла, мглой
+      // хотим; хошь marked informal, хочем an error
+      {{5, 6, 7}, {5, 6, 7}, {0, 0, 0}},
+  });
+  f.meta = azMeta();
+  f.dawg = buildTestDawg({azKey("сша"_w, 0, 0), azKey("исторической"_w, 1, 0),
+                          azKey("исторический"_w, 2, 0), azKey("исторической"_w, 2, 1),
+                          azKey("зга"_w, 3, 0), azKey("згой"_w, 3, 1), azKey("мгла"_w, 3, 0),
+                          azKey("мглой"_w, 3, 1), azKey("хотим"_w, 4, 0), azKey("хошь"_w, 4, 1),
+                          azKey("хочем"_w, 4, 2)});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  StressLexicon lexicon;
+  lexicon.add("исторический"_w, 5);
+  lexicon.add("исторической"_w, 5);
+  lexicon.add("мгла"_w, 3);
+  lexicon.add("хотим"_w, 3);
+  FrequencyProxy frequency;
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectWordList(true);
+  builder.collectCellList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(&morph, &rhymes));
+  const std::string& list = builder.wordList();
+  EXPECT_EQ(list.find("сша\t"), std::string::npos) << list;
+  // The informal variant is no form of the word's table either.
+  EXPECT_EQ(builder.cellList().find("\tхошь\t"), std::string::npos) << builder.cellList();
+  EXPECT_EQ(list.find("хошь\t"), std::string::npos) << list;
+  EXPECT_EQ(list.find("хочем\t"), std::string::npos) << list;
+  for (const char* word : {"исторический\t3\t5\t2\t5\n", "зга\t1\t2\t0\t8\n", "згой\t1\t2\t0\t8\n",
+                           "мгла\t1\t3\t0\t5\n", "мглой\t1\t3\t0\t5\n", "хотим\t2\t3\t"})
+    EXPECT_NE(list.find(word), std::string::npos) << word << list;
+  const OpenDataCounts& c = builder.counts();
+  EXPECT_EQ(c.rhymeAbbreviations, 1u);
+  EXPECT_EQ(c.rhymeWrongLemmas, 1u);
+  EXPECT_EQ(c.informalVerbForms, 1u);
+  EXPECT_EQ(c.erroneous, 1u);  // not even the grammatical dictionary keeps "хочем"
+  EXPECT_EQ(c.unknownOneVowelLexemes, 1u);
+  EXPECT_EQ(c.lexemesKept, 6u);  // the grammatical dictionary keeps them all
+}
+
+// az joins abbreviations to the word they stand for ("д" in every cell of "дом"): they
+// become a lemma of their own, so the word's paradigm holds only the word and their rank
+// does not make the word frequent; they stay out of the rhymes.
+TEST(OpenDataBuilder, SplitsJoinedAbbreviationsFromTheirWord) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"", "ом"_w, "ома"_w, "д"_w});
+  f.tags = azJsonArray({"NOUN,inan,masc sing,nomn", "NOUN,inan,masc plur,nomn",
+                        "NOUN,inan,masc plur,nomn,Abbr", "NOUN,inan,masc,Fixd,Abbr sing,nomn"});
+  // Stem "д": дом, дома, дд, д; the abbreviation's plural comes first, as az has "вв"
+  // before "в" in "век".
+  f.paradigms = azParadigmArray({{{1, 2, 3, 0}, {0, 1, 2, 3}, {0, 0, 0, 0}}});
+  f.meta = azMeta();
+  f.dawg = buildTestDawg(
+      {azKey("дом"_w, 0, 0), azKey("дома"_w, 0, 1), azKey("дд"_w, 0, 2), azKey("д"_w, 0, 3)});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  StressLexicon lexicon;
+  lexicon.add("дом"_w, 1);
+  lexicon.add("дома"_w, 3);
+  // "д" is among the commonest words (rank 1): its rank must not make "дом" frequent.
+  FrequencyProxy frequency;
+  frequency.loadRanks("\xD0\xB4\n");  // "д"
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectWordList(true);
+  builder.collectCellList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(&morph, &rhymes));
+  // The abbreviation's lemma starts with its nominative singular.
+  const std::string& cells = builder.cellList();
+  ASSERT_NE(cells.find("\t3\tд\t"), std::string::npos) << cells;
+  EXPECT_LT(cells.find("\t3\tд\t"), cells.find("\t2\tдд\t")) << cells;
+  const OpenDataCounts& c = builder.counts();
+  EXPECT_EQ(c.lexemes, 1u);
+  EXPECT_EQ(c.abbreviationsSplit, 1u);
+  EXPECT_EQ(c.lexemesKept, 2u);
+  EXPECT_EQ(c.formsKept, 4u);
+  morph.finish();
+  EXPECT_EQ(morph.statistics().lemmas, 2);
+  EXPECT_EQ(morph.statistics().forms, 4);
+  // A lemma line starts with its stem: "дом" once the abbreviation is not among its forms.
+  const auto& lines = morph.lemmaLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.compare(0, 3, "дом"_w) == 0; }));
+  EXPECT_EQ(builder.wordList(), "дом\t1\t1\t0\t5\nдома\t2\t3\t0\t5\n");
+}
+
+// Short forms az gives adjectives that have none are dropped from both dictionaries:
+// those of relative adjectives made of participles and of the named "-чий" adjectives,
+// unless the stress lexicon knows the spelling, and those of adjectives in "-овый" or
+// "-иный" made of a noun, unless the lexicon tags a short form as an adjective (a noun's
+// genitive plural spelled alike, "дубов", does not vouch). Qualitative adjectives keep theirs.
+TEST(OpenDataBuilder, DropsTheShortFormsOfRelativeAdjectives) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"", "ий"_w, "ый"_w});
+  f.tags = azJsonArray({"ADJF masc,sing,nomn", "ADJS masc,sing", "ADJF,Qual masc,sing,nomn",
+                        "ADJS,Qual masc,sing", "NOUN,inan,masc sing,nomn",
+                        "NOUN,anim,femn,Name sing,nomn", "ADVB"});
+  f.paradigms = azParadigmArray({
+      {{1, 0}, {0, 1}, {0, 0}},  // relative
+      {{1, 0}, {2, 3}, {0, 0}},  // qualitative
+      {{2, 0}, {2, 3}, {0, 0}},  // qualitative in "-ый"
+      {{0}, {4}, {0}},           // a noun
+      {{0}, {5}, {0}},           // a name
+      {{0}, {6}, {0}},           // an adverb
+  });
+  f.meta = azMeta();
+  constexpr int kUnknown = -1, kNoun = 0, kAdjective = 2;
+  struct Case {
+    std::string headword;
+    int paradigm;
+    int known;  // the lexicon's class of the short form, or kUnknown
+    bool kept;
+  };
+  // The unknown short forms are stressed by the one-vowel rule ("пьющ") or by the pattern
+  // of the known qualitative adjectives.
+  const std::vector<Case> cases = {
+      {"пьющий"_w, 0, kUnknown, false},     // a relative participial adjective
+      {"присущий"_w, 0, kAdjective, true},  // the same, but the lexicon knows "присущ"
+      {"горячий"_w, 1, kAdjective, true},  {"могучий"_w, 1, kAdjective, true},
+      {"певучий"_w, 1, kAdjective, true},  {"колючий"_w, 1, kAdjective, true},
+      {"зрячий"_w, 1, kUnknown, true},      // qualitative in "-чий"
+      {"стоячий"_w, 1, kUnknown, false},    // named, though marked qualitative
+      {"нестоячий"_w, 1, kUnknown, false},  // a compound of a named one
+      {"бордовый"_w, 2, kUnknown, false},   // of "бордо"
+      {"дубовый"_w, 2, kNoun, false},       // of "дуб"; "дубов" is the noun's
+      {"лосиный"_w, 2, kUnknown, false},    // of "лось"
+      {"ковровый"_w, 2, kUnknown, false},   // of "ковёр"
+      {"петушиный"_w, 2, kUnknown, false},  // of "петух"
+      {"здоровый"_w, 2, kAdjective, true},  // "здор" is a chance noun
+      {"лиловый"_w, 2, kNoun, true},  // of no noun but the name "Лила", whatever the lexicon tags
+      {"капустный"_w, 2, kUnknown, false},  // of "капуста"
+      {"шумный"_w, 2, kUnknown, true},      // of "шум", but "шумно" is an adverb
+      {"грустный"_w, 2, kUnknown, true},    // a noun in "-ь" makes qualitative ones
+  };
+  std::vector<std::string> keys;
+  for (const char* noun : {"бордо"_w, "дуб"_w, "лось"_w, "ковёр"_w, "петух"_w, "здор"_w,
+                           "капуста"_w, "шум"_w, "грусть"_w})
+    keys.push_back(azKey(noun, 3, 0));
+  keys.push_back(azKey("лила"_w, 4, 0));
+  keys.push_back(azKey("шумно"_w, 5, 0));
+  StressLexicon lexicon;
+  for (const Case& k : cases) {
+    const std::string stem = k.headword.substr(0, k.headword.size() - 2);
+    keys.push_back(azKey(k.headword, k.paradigm, 0));
+    keys.push_back(azKey(stem, k.paradigm, 1));
+    const int stress = int(stem.find_last_of("аеиоуыэюя"_w));
+    lexicon.add(k.headword, stress);
+    if (k.known == kUnknown) continue;
+    lexicon.add(stem, stress);
+    lexicon.addClass(stem, k.known);
+  }
+  f.dawg = buildTestDawg(keys);
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  FrequencyProxy frequency;
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectWordList(true);
+  builder.collectCellList(true);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(nullptr, &rhymes));
+  const std::string list = "\n" + builder.wordList();
+  const std::string cells = builder.cellList();
+  std::size_t dropped = 0;
+  for (const Case& k : cases) {
+    const std::string head = Platform::cp1251ToUtf8(k.headword);
+    const std::string stem = Platform::cp1251ToUtf8(k.headword.substr(0, k.headword.size() - 2));
+    EXPECT_NE(list.find("\n" + head + "\t"), std::string::npos) << list;
+    EXPECT_EQ(list.find("\n" + stem + "\t") != std::string::npos, k.kept) << stem << "\n" << list;
+    // The paradigm no longer lists it either.
+    EXPECT_EQ(cells.find("\t" + stem + "\tADJS") != std::string::npos, k.kept) << stem;
+    dropped += !k.kept;
+  }
+  EXPECT_EQ(builder.counts().shortForms, dropped);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The synonym dictionary's source from mythes-ru's thesaurus: the reader's account of the
+// lines it cannot use, the entries made of the headwords, and the spelling the grammatical
+// dictionary gives a word.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "corelib/Alphabet.h"
+#include "databuild/MorphReadings.h"
+#include "databuild/MythesThesaurus.h"
+#include "databuild/SynonymSource.h"
+#include "morphology/lemmatest_util.h"
+#include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
+#include "semantics/HtmlEntryMaker.h"
+#include "semantics/SemanticDicts.h"
+
+namespace {
+
+using DataTools::MythesThesaurus;
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(MythesThesaurus, ReadsBlocksAndListsWhatItCannotUse) {
+  const std::string text =
+      "\xEF\xBB\xBFUTF-8\n"
+      "дом|2\n"
+      "(синоним)|здание|изба||здание\n"
+      "(антоним)|бездомность\n"
+      "удирать (прост.)|1\n"
+      "(синоним)|утекать (прост.)|дать  деру\n"
+      "всегда|3\n"
+      "(синоним)гда|завсегда\n"
+      "(омоним)|всегда\n"
+      "(синоним)|вечно\n"
+      "лишний|2\n"
+      "(синоним)|излишний\n"
+      "просто строка\n"
+      "(синоним)|сирота\n"
+      "пустой|1\n"
+      "(синоним)||\n";
+  MythesThesaurus t;
+  ASSERT_TRUE(t.read(text));
+  ASSERT_EQ(t.headwords().size(), 4u);  // "пустой" has no usable line
+  const auto& dom = t.headwords()[0];
+  EXPECT_EQ(dom.headword.text, "дом");
+  ASSERT_EQ(dom.lines.size(), 2u);
+  EXPECT_EQ(dom.lines[0].relation, "синоним");
+  ASSERT_EQ(dom.lines[0].words.size(), 2u);  // the empty field and the repeat dropped
+  EXPECT_EQ(dom.lines[1].relation, "антоним");
+  const auto& run = t.headwords()[1];
+  EXPECT_EQ(run.headword.text, "удирать");
+  EXPECT_EQ(run.headword.qualifier, "прост.");
+  EXPECT_EQ(run.lines[0].words[0].qualifier, "прост.");
+  EXPECT_EQ(run.lines[0].words[1].text, "дать деру");
+  EXPECT_EQ(t.headwords()[2].lines.size(), 1u);  // "вечно" only
+  EXPECT_EQ(t.emptyWords(), 3);
+  EXPECT_EQ(t.repeatedWords(), 1);
+
+  struct Expected {
+    int line;
+    const char* reason;
+  } expected[] = {
+      {8, "text between the relation and the first \"|\""},
+      {9, "an unknown relation"},
+      {11, "the count of relation lines is not the number that follow"},
+      {13, "neither a headword line nor a relation line"},
+      {14, "a relation line outside any headword"},
+      {16, "no words"},
+  };
+  ASSERT_EQ(t.problems().size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(t.problems()[i].lineNumber, expected[i].line) << i;
+    EXPECT_EQ(t.problems()[i].reason, expected[i].reason) << i;
+  }
+}
+
+TEST(MythesThesaurus, RefusesATextThatIsNoUtf8Thesaurus) {
+  MythesThesaurus t;
+  EXPECT_FALSE(t.read("KOI8-R\nдом|1\n(синоним)|здание\n"));
+  EXPECT_FALSE(t.read(""));
+  EXPECT_EQ(t.problems().size(), 1u);
+}
+
+// Readings by a table: a word not in it stays as given.
+class TableReadings : public DataTools::WordReadings {
+ public:
+  std::map<std::string, Spelling> table;
+  Spelling spell(const std::string& word, const std::string& pos) override {
+    auto it = table.find(pos.empty() ? word : word + " " + pos);
+    if (it != table.end()) return it->second;
+    Spelling s;
+    s.text = word;
+    return s;
+  }
+};
+
+std::string source(const std::string& thesaurus, DataTools::WordReadings& readings,
+                   DataTools::SynonymSourceStats& stats) {
+  MythesThesaurus t;
+  EXPECT_TRUE(t.read("UTF-8\n" + thesaurus));
+  return DataTools::makeSynonymSource(
+      t, readings, "<DictDescription><Title>Синонимы</Title></DictDescription>", "s.xsl", stats);
+}
+
+TEST(SynonymSource, MergesRepeatsAndSplitsHomonymsByPartOfSpeech) {
+  TableReadings r;
+  r.table["актёр"] = {"актёр", true, "м."};
+  r.table["знать гл."] = {"знать", true, "нсв"};
+  r.table["знать сущ."] = {"знать", true, "ж."};
+  DataTools::SynonymSourceStats stats;
+  const std::string xml = source(
+      "актер|1\n(синоним)|артист\n"
+      "знать (гл.)|1\n(синоним)|ведать|уметь\n"
+      "знать (сущ.)|1\n(синоним)|аристократия\n"
+      "актёр|2\n(синоним)|артист\n(сходный термин)|лицедей\n"
+      "знать|1\n(синоним)|ведать\n"
+      "изменять (кому)|1\n(синоним)|предавать\n"
+      "изменять (что)|1\n(синоним)|менять\n",
+      r, stats);
+  // "актер" and "актёр" make one entry, its repeated line once.
+  EXPECT_TRUE(has(xml,
+                  "<Entry><Heading>актёр</Heading><Paradigm><Gram>м.</Gram></Paradigm>\n"
+                  "<Sense n=\"1\"><Labels><l>синоним</l></Labels><w>артист</w></Sense>\n"
+                  "<Sense n=\"2\"><Labels><l>сходный термин</l></Labels><w>лицедей</w></Sense>"
+                  "</Entry>"))
+      << xml;
+  // Parts of speech split homonyms; the plain "знать" repeats the verb and joins it.
+  EXPECT_TRUE(has(xml, "<Heading hom=\"1\">знать</Heading><Paradigm><Gram>нсв</Gram>")) << xml;
+  EXPECT_TRUE(has(xml, "<Heading hom=\"2\">знать</Heading><Paradigm><Gram>ж.</Gram>")) << xml;
+  EXPECT_FALSE(has(xml, "hom=\"3\"")) << xml;
+  // Government stays one entry with the government on each sense.
+  EXPECT_TRUE(has(xml, "<Labels><l>синоним</l></Labels><gov>кому</gov><w>предавать</w>")) << xml;
+  EXPECT_TRUE(has(xml, "<Sense n=\"2\"><Labels><l>синоним</l></Labels><gov>что</gov>")) << xml;
+  EXPECT_EQ(stats.entries, 4);
+  EXPECT_EQ(stats.mergedHeadwords, 3);  // "актёр", "знать", "изменять (что)"
+  EXPECT_EQ(stats.homonyms, 2);
+  EXPECT_EQ(stats.headwordsWithGram, 3);
+}
+
+TEST(SynonymSource, AntonymsAreNoSynonymsAndTheSourceImports) {
+  TableReadings r;
+  r.table["горячий"] = {"горя^чий", true, "прил."};
+  r.table["холодный"] = {"холо^дный", true, ""};
+  r.table["злой"] = {"злой", true, "прил."};
+  DataTools::SynonymSourceStats stats;
+  const std::string xml = source(
+      "горячий|3\n(синоним)|жаркий|пылкий (разг.)|ярый & злой\n(антоним)|холодный|"
+      "ледяной (ирон.)\n(связанный термин)|кипяток\n",
+      r, stats);
+  EXPECT_TRUE(has(xml, "<Heading>горя^чий</Heading>")) << xml;
+  EXPECT_TRUE(has(xml, "<w>пылкий<ls>разг.</ls></w><w>ярый &amp; злой</w>")) << xml;
+  EXPECT_TRUE(has(xml,
+                  "<Sense n=\"2\"><Labels><l>антоним</l></Labels><Antonyms><ant>холо^дный</ant>"
+                  "<ant>ледяной<ls>ирон.</ls></ant></Antonyms></Sense>"))
+      << xml;
+  EXPECT_FALSE(has(xml, "<w>холо")) << xml;
+  EXPECT_EQ(stats.senses, 3);
+  EXPECT_EQ(stats.antonymSenses, 1);
+  EXPECT_EQ(stats.words, 6);
+  EXPECT_EQ(stats.singleWords, 5);
+  EXPECT_EQ(stats.stressedWords, 1);
+  EXPECT_EQ(stats.phraseWords, 3);  // a phrase's words are spelled one by one
+  EXPECT_EQ(stats.stressedPhraseWords, 1);
+
+  // The dictionary's own import takes every entry; a redirected query for the antonym
+  // marks nothing in the card.
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  Platform::Testing::TempDir dir("lyrvane_syn_");
+  std::string crlf;
+  for (char c : Platform::utf8ToCp1251(xml))
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::ofstream(dir.path("s.xml"), std::ios::binary) << crlf;
+  CoreLib::CPtr<SemanticsLib::SynonymDict> dict(new SemanticsLib::SynonymDict);
+  ASSERT_TRUE(dict->loadFromText(dir.path16("s.xml")));
+  EXPECT_EQ(dict->getEntryCount(), 1u);
+  EXPECT_EQ(dict->getErrorCount(), 1);  // the closing lines only
+  auto& maker = dict->getEntryMaker();
+  maker.setMarkQueryWord(true);
+  DictLib::Phrase cold;
+  cold.parseMarkedText(Platform::utf8ToCp1251("холодный").c_str());
+  maker.setQueryPhrase(cold);
+  EXPECT_FALSE(has(maker.makeCard(0).c_str(), "sel")) << maker.makeCard(0).c_str();
+}
+
+TEST(SynonymSource, TheSupplementReplacesAHeadwordsEntriesOrAddsIt) {
+  std::vector<DataTools::SupplementEntry> ours;
+  std::string error;
+  ASSERT_TRUE(DataTools::readSupplement(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Dictionary><Body>\n"
+      "<Entry><Heading>знать</Heading>\n<Sense n=\"1\"><Labels><l>синоним</l></Labels>"
+      "<w>ве^дать</w></Sense></Entry>\n\n"
+      "<Entry><Heading>весёлый</Heading><Sense n=\"1\"><Labels><l>синоним</l></Labels>"
+      "<w>ра^достный</w></Sense></Entry>\n\n"
+      "<Entry><Heading>мо^ре</Heading><Sense n=\"1\"><Labels><l>сходный термин</l></Labels>"
+      "<w>океа^н</w></Sense></Entry>\n</Body></Dictionary>\n",
+      ours, error))
+      << error;
+  ASSERT_EQ(ours.size(), 3u);
+  EXPECT_EQ(ours[1].headword, "веселый");
+  EXPECT_EQ(ours[2].headword, "море");
+
+  TableReadings r;
+  MythesThesaurus t;
+  ASSERT_TRUE(
+      t.read("UTF-8\n"
+             "знать (гл.)|1\n(синоним)|уметь\n"
+             "весело|1\n(синоним)|радостно\n"
+             "знать (сущ.)|1\n(синоним)|аристократия\n"
+             "веселый|1\n(синоним)|весельчак\n"
+             "мор|1\n(синоним)|чума\n"));
+  DataTools::SynonymSourceStats stats;
+  const std::string xml = DataTools::makeSynonymSource(
+      t, r, "<DictDescription><Title>Синонимы</Title></DictDescription>", "s.xsl", stats, ours);
+  // Ours stands where the thesaurus's first entry of the headword stood; both homonyms of
+  // "знать" and the "веселый" without "ё" are gone; "море", new, comes last.
+  const std::size_t know = xml.find("<w>ве^дать</w>"), merry = xml.find("<w>ра^достный</w>"),
+                    gladly = xml.find("<w>радостно</w>"), plague = xml.find("<w>чума</w>"),
+                    sea = xml.find("<w>океа^н</w>");
+  ASSERT_NE(sea, std::string::npos) << xml;
+  EXPECT_TRUE(know < gladly && gladly < merry && merry < plague && plague < sea) << xml;
+  for (const char* gone : {"уметь", "аристократия", "весельчак", "hom="})
+    EXPECT_FALSE(has(xml, gone)) << gone;
+  EXPECT_EQ(stats.supplementEntries, 3);
+  EXPECT_EQ(stats.replacedEntries, 3);
+
+  // An entry left open is refused with its line, never dropped unseen.
+  ours.clear();
+  EXPECT_FALSE(DataTools::readSupplement(
+      "<Body>\n<Entry><Heading>кот</Heading>\n\n<Entry><Heading>пёс</Heading></Entry>", ours,
+      error));
+  EXPECT_EQ(error, "the entry at line 2 is not closed");
+  EXPECT_FALSE(DataTools::readSupplement("<Entry><Sense/></Entry>", ours, error));
+  EXPECT_EQ(error, "the entry at line 1 has no heading");
+}
+
+class MorphReadingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CoreLib::setLanguage(CoreLib::LangRussian);
+    morph = morphtest::buildSearchDictionary(
+        dir, {std::string(LYRVANE_TESTDATA_DIR) + "/synonym_lemmas.txt"});
+  }
+  morphtest::TempDir dir;
+  CoreLib::CPtr<DictLib::MorphDict> morph;
+};
+
+TEST_F(MorphReadingsTest, StressAndGrammarOnlyWhereTheyAreCertain) {
+  DataTools::MorphReadings readings(*morph);
+  struct Case {
+    const char* word;
+    const char* pos;
+    const char* text;
+    bool stressKnown;
+    const char* gram;
+  } cases[] = {
+      {"горячий", "", "горя^чий", true, "прил."},
+      {"замок", "", "замок", false, ""},        // за́мок and замо́к
+      {"теплый", "", "тёплый", true, "прил."},  // "ё" restored, stressed without a mark
+      {"дом", "", "дом", true, "м."},           // one vowel
+      {"роза", "", "ро^за", true, "ж."},        // the name is not meant
+      {"Роза", "", "Роза", false, ""},          // which of the two is not ours to say
+      {"пафос", "", "пафос", false, "м."},      // the stress is open
+      {"знать", "", "знать", true, ""},         // two parts of speech
+      {"знать", "гл.", "знать", true, "нсв"},
+      {"женить", "", "жени^ть", true, "св и нсв"},  // both aspects in one paradigm
+      {"сапоги", "", "сапоги^", true, ""},          // a form, not a lemma
+      {"Штаты", "", "Шта^ты", true, ""},            // the capital of the source kept
+      {"небывальщина", "", "небывальщина", false, ""},
+  };
+  for (const Case& c : cases) {
+    const auto s = readings.spell(c.word, c.pos);
+    EXPECT_EQ(s.text, c.text) << c.word;
+    EXPECT_EQ(s.stressKnown, c.stressKnown) << c.word;
+    EXPECT_EQ(s.gram, c.gram) << c.word;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// synonyms_builder: the XML source of the synonym dictionary from mythes-ru's thesaurus,
+// stressed by the grammatical dictionary, with our own supplement merged in; xmldict_build
+// then compiles it.
+//   synonyms_builder --morph rus_morph.dic --info DESCRIPTION.xml [--supplement PART]...
+//                    THESAURUS.dat OUTPUT.xml
+// DESCRIPTION.xml (UTF-8) holds the DictDescription element; the PARTs (UTF-8, in order)
+// are the supplement's (resources/synonyms/). The lines of the thesaurus
+// that cannot be used are listed with their reasons; the output (Windows-1251, CR LF) is
+// replaced only when all went well.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "corelib/Alphabet.h"
+#include "databuild/MorphReadings.h"
+#include "databuild/MythesThesaurus.h"
+#include "databuild/SynonymSource.h"
+#include "databuild/ToolFiles.h"
+#include "morphology/MorphDict.h"
+#include "platform/Encoding.h"
+
+namespace {
+
+int usage() {
+  std::fputs(
+      "usage: synonyms_builder --morph rus_morph.dic --info DESCRIPTION.xml "
+      "[--supplement PART]... THESAURUS.dat OUTPUT.xml\n",
+      stderr);
+  return 2;
+}
+
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+bool writeReplacing(const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + ".tmp";
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+double percent(int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string morphPath, infoPath;
+  std::vector<std::string> supplementParts;
+  int i = 1;
+  for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+    if (std::strcmp(argv[i], "--morph") == 0)
+      morphPath = argv[i + 1];
+    else if (std::strcmp(argv[i], "--info") == 0)
+      infoPath = argv[i + 1];
+    else if (std::strcmp(argv[i], "--supplement") == 0)
+      supplementParts.push_back(argv[i + 1]);
+    else
+      return usage();
+  }
+  if (argc - i != 2 || morphPath.empty() || infoPath.empty()) return usage();
+  const std::string thesaurusPath = argv[i], outputPath = argv[i + 1];
+  const auto start = std::chrono::steady_clock::now();
+
+  std::string thesaurusText, description;
+  if (!DataTools::readFile(thesaurusPath, thesaurusText)) {
+    std::fprintf(stderr, "synonyms_builder: cannot read %s\n", thesaurusPath.c_str());
+    return 1;
+  }
+  if (!DataTools::readFile(infoPath, description) ||
+      description.find("<DictDescription>") == std::string::npos) {
+    std::fprintf(stderr, "synonyms_builder: %s holds no DictDescription element\n",
+                 infoPath.c_str());
+    return 1;
+  }
+  std::vector<DataTools::SupplementEntry> supplement;
+  for (const std::string& part : supplementParts) {
+    std::string text, error;
+    if (!DataTools::readFile(part, text)) {
+      std::fprintf(stderr, "synonyms_builder: cannot read %s\n", part.c_str());
+      return 1;
+    }
+    if (!DataTools::readSupplement(text, supplement, error)) {
+      std::fprintf(stderr, "synonyms_builder: %s: %s\n", part.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  DataTools::MythesThesaurus thesaurus;
+  const bool read = thesaurus.read(thesaurusText);
+  for (const DataTools::ThesaurusProblem& p : thesaurus.problems())
+    std::fprintf(stderr, "synonyms_builder: %s:%d: %s: %s\n", thesaurusPath.c_str(), p.lineNumber,
+                 p.reason.c_str(), p.line.c_str());
+  if (!read) return 1;
+  std::printf(
+      "thesaurus: %zu headword blocks; %zu lines not used (listed above), %d empty words and "
+      "%d repeated words dropped\n",
+      thesaurus.headwords().size(), thesaurus.problems().size(), thesaurus.emptyWords(),
+      thesaurus.repeatedWords());
+
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  CoreLib::CPtr<DictLib::MorphDict> morph(new DictLib::MorphDict);
+  if (!morph->loadFromFile(Platform::utf8ToUtf16(morphPath))) {
+    std::fprintf(stderr, "synonyms_builder: cannot load the grammatical dictionary %s\n",
+                 morphPath.c_str());
+    return 1;
+  }
+  DataTools::MorphReadings readings(*morph);
+  DataTools::SynonymSourceStats stats;
+  std::string stylesheet = outputPath.substr(outputPath.rfind('/') + 1);
+  stylesheet = stylesheet.substr(0, stylesheet.rfind('.')) + ".xsl";
+  const std::string source =
+      DataTools::makeSynonymSource(thesaurus, readings, description, stylesheet, stats, supplement);
+  if (!writeReplacing(outputPath, withCrLf(Platform::utf8ToCp1251(source)))) {
+    std::fprintf(stderr, "synonyms_builder: cannot write %s\n", outputPath.c_str());
+    return 1;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf(
+      "entries: %d (%d repeated headwords merged, %d homonyms), senses %d (antonyms %d; %d "
+      "repeated lines dropped)\n"
+      "headwords stressed %d (%.1f%%), with part of speech %d (%.1f%%)\n"
+      "words in senses: %d, single words %d, stressed %d (%.1f%% of single words); "
+      "words in phrases %d, stressed %d (%.1f%%)\n"
+      "supplement: %d entries, in place of %d entries of the thesaurus\n"
+      "%s written in %.1f s\n",
+      stats.entries, stats.mergedHeadwords, stats.homonyms, stats.senses, stats.antonymSenses,
+      stats.repeatedLines, stats.stressedHeadwords, percent(stats.stressedHeadwords, stats.entries),
+      stats.headwordsWithGram, percent(stats.headwordsWithGram, stats.entries), stats.words,
+      stats.singleWords, stats.stressedWords, percent(stats.stressedWords, stats.singleWords),
+      stats.phraseWords, stats.stressedPhraseWords,
+      percent(stats.stressedPhraseWords, stats.phraseWords), stats.supplementEntries,
+      stats.replacedEntries, outputPath.c_str(), seconds);
+  return 0;
+}
