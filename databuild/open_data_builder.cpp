@@ -194,10 +194,11 @@ int main(int argc, char** argv) {
     const auto& r = rhymes.counts();
     std::printf(
         "rhyme words offered %u, added %u, duplicates %u; excluded: over 30 letters %u, "
-        "clausula over 14 letters %u, over 7 syllables %u, record overflow %u; "
-        "prefixes %zu, records %zu (%.1f s)\n",
+        "clausula over 14 letters %u, over 7 syllables %u, record overflow %u; names listed "
+        "as the word spelled alike %u; prefixes %zu, records %zu (%.1f s)\n",
         r.offered, r.added, r.duplicates, r.tooLong, r.longClausula, r.manySyllables,
-        r.recordOverflow, rhymes.prefixes().size(), rhymes.records().size(), seconds(start));
+        r.recordOverflow, r.namesAsWords, rhymes.prefixes().size(), rhymes.records().size(),
+        seconds(start));
   }
 
   {

@@ -123,14 +123,27 @@ bool RhymeDictBuilder::build() {
   std::fill(std::begin(_classCounts), std::end(_classCounts), 0u);
   _counts.recordOverflow = 0;
   _counts.fewPrefixes = 0;
+  _counts.namesAsWords = 0;
 
   // Which entries stay.
   std::vector<KeptRecord> kept;
   kept.reserve(_byClausula.size());
   for (const auto& [clausula, entries] : _byClausula) {
     KeptRecord record{&clausula, {}};
-    for (const auto& [key, frequency] : entries)
+    for (const auto& [key, frequency] : entries) {
+      if (key.second == DictLib::PartOfSpeechClass::properNoun) {
+        std::string lower(key.first);
+        for (char& c : lower) c = alphabet.toLowerChar(c);
+        bool asWord = false;
+        for (int c = 0; c < kPartOfSpeechClasses && !asWord; ++c)
+          asWord = c != key.second && entries.count(std::make_pair(lower, c)) > 0;
+        if (asWord) {
+          ++_counts.namesAsWords;
+          continue;
+        }
+      }
       record.entries.emplace_back(&key.first, key.second, frequency);
+    }
     if (static_cast<int>(record.entries.size()) < _minPrefixCount) {
       _counts.fewPrefixes += static_cast<std::uint32_t>(record.entries.size());
       continue;

@@ -93,8 +93,12 @@ TEST_F(RhymeBuilder, AProperNounKeepsItsCapitalsInItsPrefix) {
   EXPECT_EQ(add("ростов-на-дону"_w, 13, 1), Result::added);
   EXPECT_EQ(add("ира"_w, 0, 1), Result::added);
   EXPECT_EQ(add("Бебко"_w, 4, 1), Result::duplicate);
+  // A name spelled and stressed as a common word is listed once, as that word.
+  EXPECT_EQ(add("сухой"_w, 3, 2), Result::added);
+  EXPECT_EQ(add("сухой"_w, 3, 1), Result::added);
   ASSERT_TRUE(builder.build());
-  std::vector<std::string> prefixes = {"", "Беб"_w, "моло"_w, "Ростов-на-До"_w};
+  EXPECT_EQ(builder.counts().namesAsWords, 1u);
+  std::vector<std::string> prefixes = {"", "Беб"_w, "моло"_w, "Ростов-на-До"_w, "сух"_w};
   EXPECT_EQ(builder.prefixes(), prefixes);
   std::vector<std::string> clausulas;
   for (const Rhyme& r : builder.records()) clausulas.push_back(r.clausula());
