@@ -215,7 +215,7 @@ bool RhymeDictBuilder::build() {
   _header.minPrefixCount = static_cast<std::uint8_t>(_minPrefixCount);
   _header.formCount = _counts.offered;
   _header.excludedWordCount = _counts.tooLong + _counts.longClausula + _counts.manySyllables +
-                              _counts.recordOverflow + _counts.fewPrefixes;
+                              _counts.recordOverflow + _counts.fewPrefixes + _counts.namesAsWords;
   _header.badWordCount = _counts.badText + _counts.badStress + _counts.badClass;
   return true;
 }

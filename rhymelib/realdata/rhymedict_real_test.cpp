@@ -86,9 +86,9 @@ TEST_F(RealRhymes, FindsKnownWordsUnderTheirClass) {
       {"бежать"_w, 3, 4},
       {"красивый"_w, 4, 2},
       {"да"_w, 1, 9},
-      // a common noun and a name, which keeps its capital
+      // a name spelled as the common noun is listed as the noun
       {"любовь"_w, 3, 0},
-      {"Любовь"_w, 3, 1},
+      {"Любовь"_w, 3, 11},
       {"берег"_w, 1, 0},
       {"берег"_w, 3, 4},
       {"без"_w, 1, 9},  // a clitic stressed
