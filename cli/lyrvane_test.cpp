@@ -843,6 +843,18 @@ TEST_F(LyrvaneRealDictionaries, APhraseKeepsItsStress) {
   EXPECT_TRUE(r.has(stressed("ка'пал"))) << r.out;
   EXPECT_FALSE(r.has(stressed("посо'л"))) << r.out;
 
+  // A phrase said both ways asks which is meant, as a word of two readings does, and a
+  // stress typed on the preposition is the phrase's.
+  r = real({"верен", "до", "смерти"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("question: Уточните ударение в слове.")) << r.out;
+  EXPECT_TRUE(r.has("  " + stressed("верен до' смерти"))) << r.out;
+  EXPECT_TRUE(r.has("  " + stressed("верен до сме'рти"))) << r.out;
+  r = real({"за'", "руку", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(stressed("за'") + "  ", 0), 0u) << r.out;
+  EXPECT_TRUE(r.has(stressed("база'рчику"))) << r.out;
+
   // A particle that leans on the word before it takes no stress: "люблю́ ли" rhymes on -ю́ли,
   // unless the user stresses the particle itself.
   r = real({"люблю", "ли", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
