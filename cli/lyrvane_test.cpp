@@ -629,6 +629,14 @@ TEST_F(LyrvaneRealDictionaries, HomographsAskWhichStressIsMeant) {
       // the first person of two verbs: "пла'кать" and "плати'ть", "сто'ить" and "стоя'ть"
       {"плачу", "пла'чу", "плачу'"},
       {"стою", "сто'ю", "стою'"},
+      // two verbs of one infinitive, the perfective's record and the imperfective's forms
+      {"засыпать", "засы'пать", "засыпа'ть"},
+      {"вырезать", "вы'резать", "выреза'ть"},
+      // two nouns' plural, a comparative and the particle
+      {"духи", "ду'хи", "духи'"},
+      {"уже", "у'же", "уже'"},
+      // the noun and the verb, not the name "Бре́ду" in the noun's place
+      {"бреду", "бре'ду", "бреду'"},
   };
   for (const Case& c : cases) {
     Result r = real({c.word});
@@ -681,7 +689,7 @@ TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
       {"пятак", "пята'к  существительное"},
       {"бояться", "  1л  бою'сь    бои'мся\n"},
       {"сплести", "  1л  сплету'   сплетём\n"},
-      {"хотеть", "  2л  хо'чешь, хошь  хоти'те\n"},
+      {"хотеть", "  2л  хо'чешь  хоти'те\n"},  // not the spoken "хошь"
       {"печень", "  рд  пе'чени   "},
       {"печень", "  тв  пе'ченью  "},
       {"полоса", "  им  полоса'             по'лосы\n"},
@@ -708,6 +716,21 @@ TEST_F(LyrvaneRealDictionaries, MarkedVariantsAndRelativeShortFormsAreNoRhymes) 
     const Result r = real({c.query, "Quality=any", "MaxRhymesCount=100000"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(r.has("  " + stressed(c.junk))) << c.query << "\n" << r.out;
+  }
+}
+
+// A surname among the rhymes is written with its capital, as the list writes names.
+TEST_F(LyrvaneRealDictionaries, NamesAmongTheRhymesKeepTheirCapital) {
+  const struct {
+    const char *query, *name, *lower;
+  } cases[] = {{"легко", "Гринько'", "гринько'"},
+               {"легко", "Бебко'", "бебко'"},
+               {"луна", "Балахна'", "балахна'"}};
+  for (const auto& c : cases) {
+    const Result r = real({c.query, "MaxRhymesCount=0"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.has("  " + stressed(c.name))) << c.query << "\n" << r.out;
+    EXPECT_FALSE(r.has("  " + stressed(c.lower))) << c.query << "\n" << r.out;
   }
 }
 
@@ -812,6 +835,30 @@ TEST_F(LyrvaneRealDictionaries, APhraseKeepsItsStress) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   for (const char* rhyme : {"пора'", "вчера'", "игра'"}) EXPECT_TRUE(r.has(stressed(rhyme)));
   for (const char* wrong : {"пу'дра", "у'тра"}) EXPECT_FALSE(r.has(stressed(wrong)));
+
+  // A phrase the dictionary knows is stressed as it is said without a typed stress, and
+  // neither it nor another phrase ending in its word is its rhyme.
+  r = real({"до", "утра", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* rhyme : {"пора'", "вчера'", "игра'"}) EXPECT_TRUE(r.has(stressed(rhyme)));
+  for (const char* wrong : {"пу'дра", "брамапу'тра", "до утра'", "с утра'"})
+    EXPECT_FALSE(r.has(stressed(wrong))) << wrong;
+  r = real({"на", "пол", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has(stressed("ка'пал"))) << r.out;
+  EXPECT_FALSE(r.has(stressed("посо'л"))) << r.out;
+
+  // A phrase said both ways asks which is meant, as a word of two readings does, and a
+  // stress typed on the preposition is the phrase's.
+  r = real({"верен", "до", "смерти"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("question: Уточните ударение в слове.")) << r.out;
+  EXPECT_TRUE(r.has("  " + stressed("верен до' смерти"))) << r.out;
+  EXPECT_TRUE(r.has("  " + stressed("верен до сме'рти"))) << r.out;
+  r = real({"за'", "руку", "Quality=any", "MaxRhymesCount=0", "HasGroupsInWordList=-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(stressed("за'") + "  ", 0), 0u) << r.out;
+  EXPECT_TRUE(r.has(stressed("база'рчику"))) << r.out;
 
   // A particle that leans on the word before it takes no stress: "люблю́ ли" rhymes on -ю́ли,
   // unless the user stresses the particle itself.

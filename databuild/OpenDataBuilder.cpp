@@ -64,15 +64,6 @@ bool isErroneous(std::string_view tag) {
   return tag.find("Erro") != std::string_view::npos || tag.find("Dist") != std::string_view::npos;
 }
 
-// The forms of one lexeme that go out as one lemma, with what is known of them.
-struct LexemePart {
-  DictLib::MorphSourceLemma lemma;
-  std::vector<std::size_t> poForms;  // indexes of the "по" comparatives in lemma.forms
-  std::vector<std::size_t> azForm;   // az's form number of each lemma form
-  bool formKnown = false;            // some form is in the stress lexicon
-  std::vector<std::string> spellings;
-};
-
 std::string utf8(const std::string& cp1251) { return Platform::cp1251ToUtf8(cp1251); }
 
 // An adjective whose dictionary form ends in "-ческой" is a lemma made of another
@@ -172,286 +163,339 @@ void OpenDataBuilder::_violation(const std::string& what) {
   if (_counts.violations.size() < 20) _counts.violations.push_back(what);
 }
 
+// The forms of one lexeme that go out as one lemma, with what is known of them.
+struct OpenDataBuilder::LexemePart {
+  std::size_t lexeme = 0;
+  DictLib::MorphSourceLemma lemma;
+  std::vector<std::size_t> poForms;  // indexes of the "по" comparatives in lemma.forms
+  std::vector<std::size_t> azForm;   // az's form number of each lemma form
+  bool formKnown = false;            // some form is in the stress lexicon
+  std::vector<std::string> spellings;
+};
+
+// What one run knows of az's tags and words.
+struct OpenDataBuilder::Tables {
+  std::vector<DictLib::DGramInfo> infoOfTag;
+  std::vector<int> classOfTag;  // -1 for a tag the grammatical table cannot hold
+  // The common nouns' dictionary forms, which tell the relative adjectives made of them
+  // (a name or a marginal word says nothing: "лило́вый" is not made of "Ли́ла"), and the
+  // adverbs', which vouch for a short neuter spelled alike; "ё" spelled "е".
+  std::unordered_set<std::string> nouns, adverbs;
+};
+
+void OpenDataBuilder::_readTables(Tables& t) const {
+  auto table = DictLib::DGramTab::create(0);
+  const AzTagMap map(*table);
+  const auto& tags = _az.tags();
+  t.infoOfTag.assign(tags.size(), DictLib::DGramInfo());
+  t.classOfTag.assign(tags.size(), -1);
+  for (std::size_t i = 0; i < tags.size(); ++i)
+    if (map.map(tags[i], t.infoOfTag[i]))
+      t.classOfTag[i] = AzTagMap::partOfSpeechClass(t.infoOfTag[i]);
+  for (const AzLexeme& lexeme : _az.lexemes()) {
+    const std::string& tag = tags[_az.paradigms()[lexeme.paradigm].tag[0]];
+    if (tag.compare(0, 4, "NOUN") == 0 && !isMarginal(tag.substr(0, tag.find(' '))))
+      t.nouns.insert(withoutYo(_az.formText(lexeme, 0)));
+  }
+  for (const AzLexeme& lexeme : _az.lexemes())
+    if (tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "ADVB") == 0 ||
+        tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "PRED") == 0)
+      t.adverbs.insert(withoutYo(_az.formText(lexeme, 0)));
+}
+
+void OpenDataBuilder::_splitForms(std::size_t l, const Tables& t, const std::vector<int>& stress,
+                                  LexemePart (&parts)[2]) {
+  const std::string po = "по"_w, nai = "наи"_w;
+  const auto& tags = _az.tags();
+  const AzLexeme& lexeme = _az.lexemes()[l];
+  const AzParadigm& paradigm = _az.paradigms()[lexeme.paradigm];
+  // az joins an abbreviation to the lexeme it stands for ("д" in every cell of "дом",
+  // "г-на" among the forms of "господин"): those forms become a lemma of their own,
+  // so that the paradigm of the word holds only the word.
+  const bool abbreviationLexeme = isAbbreviation(tags[paradigm.tag[0]]);
+  // Short forms az gives an adjective that has none are not its forms. Those of one
+  // made of a noun stay where the lexicon tags a short form as an adjective
+  // ("здоро́в", "суро́вы", "гото́ва": their nouns "здор", "сура", "гот" are chance);
+  // those of the others where the lexicon knows that spelling ("прису́щ").
+  const std::string& firstTag = tags[paradigm.tag[0]];
+  const std::string firstText = _az.formText(lexeme, 0);
+  const bool noShortForms = hasNoShortForms(firstTag, firstText);
+  bool madeOfNoun = isMadeOfNoun(firstTag, firstText, t.nouns);
+  for (std::size_t f = 0; madeOfNoun && f < _az.formCount(lexeme); ++f)
+    madeOfNoun = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
+                 !_lexicon.hasClass(_az.formText(lexeme, f), kAdjectiveClass);
+  // One in "-ный" keeps them where the lexicon knows a short form at all ("видна́").
+  bool relativeInNyj = isRelativeInNyj(firstTag, firstText, t.nouns, t.adverbs);
+  for (std::size_t f = 0; relativeInNyj && f < _az.formCount(lexeme); ++f)
+    relativeInNyj =
+        tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 || !_lexicon.find(_az.formText(lexeme, f));
+  madeOfNoun = madeOfNoun || relativeInNyj;
+  // A superlative spelled "наи" and a form of the positive degree is no word: az keeps
+  // "наихороший" beside "лу́чший" in a lexeme whose stem is empty, where the prefix is part
+  // of the ending ("наилу́чший" stays).
+  std::unordered_set<std::string> positive;
+  for (std::size_t f = 0; f < _az.formCount(lexeme); ++f)
+    if (tags[paradigm.tag[f]].compare(0, 4, "ADJF") == 0 &&
+        tags[paradigm.tag[f]].find("Supr") == std::string::npos)
+      positive.insert(_az.formText(lexeme, f));
+  for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
+    ++_counts.forms;
+    const std::string text = _az.formText(lexeme, f);
+    const std::string& prefix = _az.formPrefix(lexeme, f);
+    const int tag = paradigm.tag[f];
+    if (t.classOfTag[std::size_t(tag)] < 0) {
+      ++_counts.unmappedTag;
+      continue;
+    }
+    if (prefix == nai || (text.starts_with(nai) && positive.count(text.substr(nai.size())) > 0 &&
+                          tags[std::size_t(tag)].find("Supr") != std::string::npos)) {
+      ++_counts.superlativeNai;
+      continue;
+    }
+    if (text.size() > std::size_t(DictLib::MorphSourceBuilder::kMaxFormLength)) {
+      ++_counts.tooLong;
+      continue;
+    }
+    if (!isRussianWord(text)) {
+      ++_counts.notCyrillic;
+      continue;
+    }
+    // A spelling the stress lexicon knows is in use, however marked ("издалека́", "ху́же"),
+    // but for a verb's: the lexicon has some spoken ones too ("хо́чете", "хочу́т").
+    if (isErroneous(tags[std::size_t(tag)]) &&
+        (!_lexicon.find(text) || tags[std::size_t(tag)].compare(0, 4, "VERB") == 0)) {
+      ++_counts.erroneous;
+      continue;
+    }
+    // A verb's spoken variant ("хошь" beside "хочешь") is no form a poet writes, neither
+    // among the rhymes nor in the word's table, unless the stress lexicon knows it.
+    if (isMarkedVariant(tags[std::size_t(tag)]) && !_lexicon.find(text)) {
+      ++_counts.informalVerbForms;
+      continue;
+    }
+    if ((madeOfNoun || (noShortForms && !_lexicon.find(text))) &&
+        tags[std::size_t(tag)].compare(0, 4, "ADJS") == 0) {
+      ++_counts.shortForms;
+      continue;
+    }
+    int s = f < stress.size() ? stress[f] : -1;
+    const std::size_t yo = text.rfind(kYo);
+    if (s < 0 && yo != std::string::npos && std::count(text.begin(), text.end(), kYo) == 1)
+      s = int(yo);  // "ё" is stressed, whatever else is undecided
+    LexemePart& part = parts[!abbreviationLexeme && isAbbreviation(tags[std::size_t(tag)]) ? 1 : 0];
+    if (part.lemma.forms.empty() && &part == &parts[1]) ++_counts.abbreviationsSplit;
+    if (prefix == po) part.poForms.push_back(part.lemma.forms.size());
+    part.formKnown = part.formKnown || _lexicon.find(text);
+    part.spellings.push_back(text);
+    part.lemma.forms.push_back({text, t.infoOfTag[std::size_t(tag)], s});
+    part.azForm.push_back(f);
+  }
+  // An abbreviation's dictionary form is its nominative singular: "в" of "век", not
+  // the "вв" az lists first.
+  LexemePart& abbreviation = parts[1];
+  const auto head =
+      std::find_if(abbreviation.azForm.begin(), abbreviation.azForm.end(),
+                   [&](std::size_t f) { return isNominativeSingular(tags[paradigm.tag[f]]); });
+  if (head != abbreviation.azForm.end() && abbreviation.poForms.empty()) {
+    const auto k = head - abbreviation.azForm.begin();
+    auto& forms = abbreviation.lemma.forms;
+    std::rotate(forms.begin(), forms.begin() + k, forms.begin() + k + 1);
+    std::rotate(abbreviation.azForm.begin(), head, head + 1);
+  }
+}
+
+void OpenDataBuilder::_pairPoComparatives(LexemePart& part) {
+  DictLib::MorphSourceLemma& lemma = part.lemma;
+  // A "по" comparative stays only beside its base, stressed as the base is.
+  for (std::size_t k = part.poForms.size(); k-- > 0;) {
+    DictLib::MorphSourceForm& x = lemma.forms[part.poForms[k]];
+    const auto base = std::find_if(lemma.forms.begin(), lemma.forms.end(), [&](const auto& b) {
+      return b.text.size() + 2 == x.text.size() &&
+             x.text.compare(2, std::string::npos, b.text) == 0 && b.info == x.info;
+    });
+    if (base == lemma.forms.end()) {
+      ++_counts.poWithoutBase;
+      lemma.forms.erase(lemma.forms.begin() + std::ptrdiff_t(part.poForms[k]));
+      part.azForm.erase(part.azForm.begin() + std::ptrdiff_t(part.poForms[k]));
+      continue;
+    }
+    x.stress = base->stress >= 0 ? base->stress + 2 : -1;
+    ++_counts.comparativePo;
+  }
+}
+
+std::size_t OpenDataBuilder::_checkStresses(const DictLib::MorphSourceLemma& lemma) {
+  std::size_t violations = 0;
+  for (const DictLib::MorphSourceForm& form : lemma.forms) {
+    const std::size_t yo = form.text.rfind(kYo);
+    const auto yoCount = std::count(form.text.begin(), form.text.end(), kYo);
+    std::string wrong;
+    if (form.stress >= 0 && (std::size_t(form.stress) >= form.text.size() ||
+                             !isLowerVowel(form.text[std::size_t(form.stress)])))
+      wrong = "the stress is not on a vowel";
+    else if (form.stress >= 0 && yo != std::string::npos && std::size_t(form.stress) < yo)
+      wrong = "the stress comes before \"\xD1\x91\"";
+    else if (yoCount == 1 && std::size_t(form.stress) != yo) {
+      const std::vector<int>* known = _lexicon.find(form.text);
+      const bool compound = form.stress > int(yo) && known &&
+                            std::count(known->begin(), known->end(), form.stress) > 0;
+      if (!compound) wrong = "a form with one \"\xD1\x91\" is not stressed on it";
+    }
+    if (!wrong.empty()) {
+      ++violations;
+      _violation(utf8(form.text) + " (stress " + std::to_string(form.stress) + "): " + wrong);
+    }
+  }
+  return violations;
+}
+
+void OpenDataBuilder::_setFrequencyClass(LexemePart& part,
+                                         const std::vector<StressSource>& sources) {
+  DictLib::MorphSourceLemma& lemma = part.lemma;
+  const AzParadigm& paradigm = _az.paradigms()[_az.lexemes()[part.lexeme].paradigm];
+  const std::string& headword = lemma.forms.front().text;
+  const std::string& headTag = _az.tags()[paradigm.tag[part.azForm.front()]];
+  lemma.frequencyClass = FrequencyProxy::classOf(_frequency.bestRank(part.spellings),
+                                                 _lexicon.find(headword) != nullptr, part.formKnown,
+                                                 isMarginal(headTag));
+  // A lexeme that neither source knows, stressed only where a form has one vowel
+  // ("зга", "смска"), is the rarest kind: nothing vouches for the word itself.
+  if (lemma.frequencyClass != 7) return;
+  bool vowelOnly = false;
+  for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
+    if (lemma.forms[k].stress < 0) continue;
+    const std::size_t f = part.azForm[k];
+    vowelOnly = f < sources.size() && sources[f] == StressSource::vowel;
+    if (!vowelOnly) break;
+  }
+  if (vowelOnly) {
+    lemma.frequencyClass = 8;
+    ++_counts.unknownOneVowelLexemes;
+  }
+}
+
+std::vector<DictLib::MorphSourceLemma> OpenDataBuilder::_readings(const LexemePart& part,
+                                                                  const std::vector<int>& alt) {
+  // A homograph the lexeme's forms cannot tell apart ("за́мок", "замо́к") is kept as a
+  // second lemma with the other readings.
+  std::vector<DictLib::MorphSourceLemma> readings{part.lemma};
+  DictLib::MorphSourceLemma other = part.lemma;
+  bool differs = false;
+  for (std::size_t k = 0; k < other.forms.size(); ++k) {
+    const std::size_t f = part.azForm[k];
+    if (f < alt.size() && alt[f] >= 0 && alt[f] != other.forms[k].stress) {
+      other.forms[k].stress = alt[f];
+      differs = true;
+    }
+  }
+  if (differs) {
+    readings.push_back(std::move(other));
+    ++_counts.alternativeLemmas;
+  }
+  return readings;
+}
+
+void OpenDataBuilder::_emit(const LexemePart& part,
+                            const std::vector<DictLib::MorphSourceLemma>& readings,
+                            const std::vector<StressSource>& sources,
+                            DictLib::MorphSourceBuilder* morph,
+                            RhymeLib::RhymeDictBuilder* rhymes) {
+  const auto& tags = _az.tags();
+  const AzParadigm& paradigm = _az.paradigms()[_az.lexemes()[part.lexeme].paradigm];
+  const bool wrongLemma =
+      isObliqueLemma(tags[paradigm.tag[part.azForm.front()]], readings.front().forms.front().text);
+  for (std::size_t reading = 0; reading < readings.size(); ++reading) {
+    const DictLib::MorphSourceLemma& lemma = readings[reading];
+    if (morph) {
+      const auto refusal = morph->addLemma(lemma);
+      if (refusal != DictLib::MorphSourceBuilder::Accepted) {
+        ++_counts.lexemesRefused[std::size_t(refusal)];
+        continue;
+      }
+    }
+    if (reading == 0) {
+      ++_counts.lexemesKept;
+      ++_counts.lemmasByFrequency[std::size_t(lemma.frequencyClass)];
+    }
+    for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
+      const DictLib::MorphSourceForm& form = lemma.forms[k];
+      if (reading > 0 && form.stress == readings[0].forms[k].stress) continue;
+      ++_counts.formsKept;
+      const std::size_t f = part.azForm[k];
+      if (_collectCells) {
+        const std::vector<int>* known = _lexicon.find(form.text);
+        std::string values;
+        if (known)
+          for (int v : *known) values += (values.empty() ? "" : ",") + std::to_string(v);
+        const int from = reading > 0          ? int(kStressSources)
+                         : f < sources.size() ? int(sources[f])
+                                              : 0;
+        _cellList += std::to_string(part.lexeme) + "\t" + std::to_string(f) + "\t" +
+                     utf8(form.text) + "\t" + tags[paradigm.tag[f]] + "\t" + values + "\t" +
+                     std::to_string(form.stress) + "\t" + std::to_string(from) + "\t" +
+                     std::to_string(lemma.frequencyClass) + "\n";
+      }
+      if (form.stress < 0) continue;
+      ++_counts.stressedForms;
+      const int wordClass = AzTagMap::partOfSpeechClass(form.info);
+      if (isAbbreviation(tags[paradigm.tag[f]])) {
+        ++_counts.rhymeAbbreviations;
+        continue;
+      }
+      if (wrongLemma) {
+        ++_counts.rhymeWrongLemmas;
+        continue;
+      }
+      if (rhymes) {
+        rhymes->addWord(form.text, form.stress, wordClass, lemma.frequencyClass);
+        ++_counts.rhymeWords;
+      }
+      if (_collect) {
+        int vowel = 0;
+        for (int i = 0; i <= form.stress; ++i) vowel += isLowerVowel(form.text[std::size_t(i)]);
+        _wordList += utf8(form.text) + "\t" + std::to_string(vowel) + "\t" +
+                     std::to_string(form.stress) + "\t" + std::to_string(wordClass) + "\t" +
+                     std::to_string(lemma.frequencyClass) + "\n";
+      }
+    }
+  }
+}
+
 bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDictBuilder* rhymes) {
   _counts = OpenDataCounts();
   _wordList.clear();
   _cellList.clear();
-  auto table = DictLib::DGramTab::create(0);
-  const AzTagMap map(*table);
-  const auto& tags = _az.tags();
-  std::vector<DictLib::DGramInfo> infoOfTag(tags.size());
-  std::vector<int> classOfTag(tags.size(), -1);
-  for (std::size_t t = 0; t < tags.size(); ++t)
-    if (map.map(tags[t], infoOfTag[t])) classOfTag[t] = AzTagMap::partOfSpeechClass(infoOfTag[t]);
-
-  // The common nouns' dictionary forms, which tell the relative adjectives made of them
-  // (a name or a marginal word says nothing: "лило́вый" is not made of "Ли́ла").
-  std::unordered_set<std::string> nouns;
-  for (const AzLexeme& lexeme : _az.lexemes()) {
-    const std::string& tag = tags[_az.paradigms()[lexeme.paradigm].tag[0]];
-    if (tag.compare(0, 4, "NOUN") == 0 && !isMarginal(tag.substr(0, tag.find(' '))))
-      nouns.insert(withoutYo(_az.formText(lexeme, 0)));
-  }
-  std::unordered_set<std::string> adverbs;
-  for (const AzLexeme& lexeme : _az.lexemes())
-    if (tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "ADVB") == 0 ||
-        tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "PRED") == 0)
-      adverbs.insert(withoutYo(_az.formText(lexeme, 0)));
+  // 1. The tags in our grammatical table, and the nouns and adverbs the adjectives' short
+  //    forms are judged by.
+  Tables tables;
+  _readTables(tables);
+  // 2. The stresses of every form.
+  StressInference inference(_az, _lexicon, tables.classOfTag, _settings);
+  inference.run();
+  _stressCounts = inference.counts();
 
   std::size_t violations = 0;
-  {
-    StressInference inference(_az, _lexicon, classOfTag, _settings);
-    inference.run();
-    _stressCounts = inference.counts();
-    const std::string po = "по"_w, nai = "наи"_w;
-
-    for (std::size_t l = 0; l < _az.lexemes().size(); ++l) {
-      const AzLexeme& lexeme = _az.lexemes()[l];
-      const AzParadigm& paradigm = _az.paradigms()[lexeme.paradigm];
-      const std::vector<int>& stress = inference.stresses()[l];
-      ++_counts.lexemes;
-      // az joins an abbreviation to the lexeme it stands for ("д" in every cell of "дом",
-      // "г-на" among the forms of "господин"): those forms become a lemma of their own,
-      // so that the paradigm of the word holds only the word.
-      const bool abbreviationLexeme = isAbbreviation(tags[paradigm.tag[0]]);
-      // Short forms az gives an adjective that has none are not its forms. Those of one
-      // made of a noun stay where the lexicon tags a short form as an adjective
-      // ("здоро́в", "суро́вы", "гото́ва": their nouns "здор", "сура", "гот" are chance);
-      // those of the others where the lexicon knows that spelling ("прису́щ").
-      const std::string& firstTag = tags[paradigm.tag[0]];
-      const std::string firstText = _az.formText(lexeme, 0);
-      const bool noShortForms = hasNoShortForms(firstTag, firstText);
-      bool madeOfNoun = isMadeOfNoun(firstTag, firstText, nouns);
-      for (std::size_t f = 0; madeOfNoun && f < _az.formCount(lexeme); ++f)
-        madeOfNoun = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
-                     !_lexicon.hasClass(_az.formText(lexeme, f), kAdjectiveClass);
-      // One in "-ный" keeps them where the lexicon knows a short form at all ("видна́").
-      bool relativeInNyj = isRelativeInNyj(firstTag, firstText, nouns, adverbs);
-      for (std::size_t f = 0; relativeInNyj && f < _az.formCount(lexeme); ++f)
-        relativeInNyj = tags[paradigm.tag[f]].compare(0, 4, "ADJS") != 0 ||
-                        !_lexicon.find(_az.formText(lexeme, f));
-      madeOfNoun = madeOfNoun || relativeInNyj;
-      // A superlative spelled "наи" and a form of the positive degree is no word: az
-      // keeps "наихороший" beside "лу́чший" in a lexeme whose stem is empty, where the
-      // prefix is part of the ending ("наилу́чший" stays).
-      std::unordered_set<std::string> positive;
-      for (std::size_t f = 0; f < _az.formCount(lexeme); ++f)
-        if (tags[paradigm.tag[f]].compare(0, 4, "ADJF") == 0 &&
-            tags[paradigm.tag[f]].find("Supr") == std::string::npos)
-          positive.insert(_az.formText(lexeme, f));
-      LexemePart parts[2];
-      for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
-        ++_counts.forms;
-        const std::string text = _az.formText(lexeme, f);
-        const std::string& prefix = _az.formPrefix(lexeme, f);
-        const int tag = paradigm.tag[f];
-        if (classOfTag[std::size_t(tag)] < 0) {
-          ++_counts.unmappedTag;
-          continue;
-        }
-        if (prefix == nai ||
-            (text.starts_with(nai) && positive.count(text.substr(nai.size())) > 0 &&
-             tags[std::size_t(tag)].find("Supr") != std::string::npos)) {
-          ++_counts.superlativeNai;
-          continue;
-        }
-        if (text.size() > std::size_t(DictLib::MorphSourceBuilder::kMaxFormLength)) {
-          ++_counts.tooLong;
-          continue;
-        }
-        if (!isRussianWord(text)) {
-          ++_counts.notCyrillic;
-          continue;
-        }
-        // A spelling the stress lexicon knows is in use, however marked ("издалека́", "ху́же"),
-        // but for a verb's: the lexicon has some spoken ones too ("хо́чете", "хочу́т").
-        if (isErroneous(tags[std::size_t(tag)]) &&
-            (!_lexicon.find(text) || tags[std::size_t(tag)].compare(0, 4, "VERB") == 0)) {
-          ++_counts.erroneous;
-          continue;
-        }
-        if ((madeOfNoun || (noShortForms && !_lexicon.find(text))) &&
-            tags[std::size_t(tag)].compare(0, 4, "ADJS") == 0) {
-          ++_counts.shortForms;
-          continue;
-        }
-        int s = f < stress.size() ? stress[f] : -1;
-        const std::size_t yo = text.rfind(kYo);
-        if (s < 0 && yo != std::string::npos && std::count(text.begin(), text.end(), kYo) == 1)
-          s = int(yo);  // "ё" is stressed, whatever else is undecided
-        LexemePart& part =
-            parts[!abbreviationLexeme && isAbbreviation(tags[std::size_t(tag)]) ? 1 : 0];
-        if (part.lemma.forms.empty() && &part == &parts[1]) ++_counts.abbreviationsSplit;
-        if (prefix == po) part.poForms.push_back(part.lemma.forms.size());
-        part.formKnown = part.formKnown || _lexicon.find(text);
-        part.spellings.push_back(text);
-        part.lemma.forms.push_back({text, infoOfTag[std::size_t(tag)], s});
-        part.azForm.push_back(f);
-      }
-      // An abbreviation's dictionary form is its nominative singular: "в" of "век", not
-      // the "вв" az lists first.
-      LexemePart& abbreviation = parts[1];
-      const auto head =
-          std::find_if(abbreviation.azForm.begin(), abbreviation.azForm.end(),
-                       [&](std::size_t f) { return isNominativeSingular(tags[paradigm.tag[f]]); });
-      if (head != abbreviation.azForm.end() && abbreviation.poForms.empty()) {
-        const auto k = head - abbreviation.azForm.begin();
-        auto& forms = abbreviation.lemma.forms;
-        std::rotate(forms.begin(), forms.begin() + k, forms.begin() + k + 1);
-        std::rotate(abbreviation.azForm.begin(), head, head + 1);
-      }
-      bool anyForm = false;
-      for (LexemePart& part : parts) {
-        if (part.lemma.forms.empty()) continue;
-        DictLib::MorphSourceLemma& lemma = part.lemma;
-        std::vector<std::size_t>& poForms = part.poForms;
-        std::vector<std::size_t>& azForm = part.azForm;
-        // A "по" comparative stays only beside its base, stressed as the base is.
-        for (std::size_t k = poForms.size(); k-- > 0;) {
-          DictLib::MorphSourceForm& x = lemma.forms[poForms[k]];
-          const auto base =
-              std::find_if(lemma.forms.begin(), lemma.forms.end(), [&](const auto& b) {
-                return b.text.size() + 2 == x.text.size() &&
-                       x.text.compare(2, std::string::npos, b.text) == 0 && b.info == x.info;
-              });
-          if (base == lemma.forms.end()) {
-            ++_counts.poWithoutBase;
-            lemma.forms.erase(lemma.forms.begin() + std::ptrdiff_t(poForms[k]));
-            azForm.erase(azForm.begin() + std::ptrdiff_t(poForms[k]));
-            continue;
-          }
-          x.stress = base->stress >= 0 ? base->stress + 2 : -1;
-          ++_counts.comparativePo;
-        }
-        if (lemma.forms.empty()) continue;
-        anyForm = true;
-        // The checks of what goes out.
-        for (const DictLib::MorphSourceForm& form : lemma.forms) {
-          const std::size_t yo = form.text.rfind(kYo);
-          const auto yoCount = std::count(form.text.begin(), form.text.end(), kYo);
-          std::string wrong;
-          if (form.stress >= 0 && (std::size_t(form.stress) >= form.text.size() ||
-                                   !isLowerVowel(form.text[std::size_t(form.stress)])))
-            wrong = "the stress is not on a vowel";
-          else if (form.stress >= 0 && yo != std::string::npos && std::size_t(form.stress) < yo)
-            wrong = "the stress comes before \"\xD1\x91\"";
-          else if (yoCount == 1 && std::size_t(form.stress) != yo) {
-            const std::vector<int>* known = _lexicon.find(form.text);
-            const bool compound = form.stress > int(yo) && known &&
-                                  std::count(known->begin(), known->end(), form.stress) > 0;
-            if (!compound) wrong = "a form with one \"\xD1\x91\" is not stressed on it";
-          }
-          if (!wrong.empty()) {
-            ++violations;
-            _violation(utf8(form.text) + " (stress " + std::to_string(form.stress) + "): " + wrong);
-          }
-        }
-        const std::string& headword = lemma.forms.front().text;
-        const std::string& headTag = tags[paradigm.tag[azForm.front()]];
-        lemma.frequencyClass = FrequencyProxy::classOf(_frequency.bestRank(part.spellings),
-                                                       _lexicon.find(headword) != nullptr,
-                                                       part.formKnown, isMarginal(headTag));
-        // A lexeme that neither source knows, stressed only where a form has one vowel
-        // ("зга", "смска"), is the rarest kind: nothing vouches for the word itself.
-        if (lemma.frequencyClass == 7) {
-          const auto& sources = inference.sources()[l];
-          bool vowelOnly = false;
-          for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
-            if (lemma.forms[k].stress < 0) continue;
-            const std::size_t f = azForm[k];
-            vowelOnly = f < sources.size() && sources[f] == StressSource::vowel;
-            if (!vowelOnly) break;
-          }
-          if (vowelOnly) {
-            lemma.frequencyClass = 8;
-            ++_counts.unknownOneVowelLexemes;
-          }
-        }
-        const bool wrongLemma = isObliqueLemma(headTag, headword);
-        // A homograph the lexeme's forms cannot tell apart ("за́мок", "замо́к") is kept as a
-        // second lemma with the other readings.
-        std::vector<DictLib::MorphSourceLemma> readings{lemma};
-        {
-          const std::vector<int>& alt = inference.alternatives()[l];
-          DictLib::MorphSourceLemma other = lemma;
-          bool differs = false;
-          for (std::size_t k = 0; k < other.forms.size(); ++k) {
-            const std::size_t f = azForm[k];
-            if (f < alt.size() && alt[f] >= 0 && alt[f] != other.forms[k].stress) {
-              other.forms[k].stress = alt[f];
-              differs = true;
-            }
-          }
-          if (differs) {
-            readings.push_back(std::move(other));
-            ++_counts.alternativeLemmas;
-          }
-        }
-        for (std::size_t reading = 0; reading < readings.size(); ++reading) {
-          const DictLib::MorphSourceLemma& lemma = readings[reading];
-          if (morph) {
-            const auto refusal = morph->addLemma(lemma);
-            if (refusal != DictLib::MorphSourceBuilder::Accepted) {
-              ++_counts.lexemesRefused[std::size_t(refusal)];
-              continue;
-            }
-          }
-          if (reading == 0) {
-            ++_counts.lexemesKept;
-            ++_counts.lemmasByFrequency[std::size_t(lemma.frequencyClass)];
-          }
-          for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
-            const DictLib::MorphSourceForm& form = lemma.forms[k];
-            if (reading > 0 && form.stress == readings[0].forms[k].stress) continue;
-            ++_counts.formsKept;
-            if (_collectCells) {
-              const std::size_t f = azForm[k];
-              const std::vector<int>* known = _lexicon.find(form.text);
-              std::string values;
-              if (known)
-                for (int v : *known) values += (values.empty() ? "" : ",") + std::to_string(v);
-              const auto& sources = inference.sources()[l];
-              const int from = reading > 0          ? int(kStressSources)
-                               : f < sources.size() ? int(sources[f])
-                                                    : 0;
-              _cellList += std::to_string(l) + "\t" + std::to_string(f) + "\t" + utf8(form.text) +
-                           "\t" + tags[paradigm.tag[f]] + "\t" + values + "\t" +
-                           std::to_string(form.stress) + "\t" + std::to_string(from) + "\t" +
-                           std::to_string(lemma.frequencyClass) + "\n";
-            }
-            if (form.stress < 0) continue;
-            ++_counts.stressedForms;
-            const int wordClass = AzTagMap::partOfSpeechClass(form.info);
-            if (isAbbreviation(tags[paradigm.tag[azForm[k]]])) {
-              ++_counts.rhymeAbbreviations;
-              continue;
-            }
-            if (wrongLemma) {
-              ++_counts.rhymeWrongLemmas;
-              continue;
-            }
-            // A marked spelling the stress lexicon knows is in use ("издалека́", "ху́же").
-            if (isMarkedVariant(tags[paradigm.tag[azForm[k]]]) && !_lexicon.find(form.text)) {
-              ++_counts.rhymeVariants;
-              continue;
-            }
-            if (rhymes) {
-              rhymes->addWord(form.text, form.stress, wordClass, lemma.frequencyClass);
-              ++_counts.rhymeWords;
-            }
-            if (_collect) {
-              int vowel = 0;
-              for (int i = 0; i <= form.stress; ++i)
-                vowel += isLowerVowel(form.text[std::size_t(i)]);
-              _wordList += utf8(form.text) + "\t" + std::to_string(vowel) + "\t" +
-                           std::to_string(form.stress) + "\t" + std::to_string(wordClass) + "\t" +
-                           std::to_string(lemma.frequencyClass) + "\n";
-            }
-          }
-        }
-      }
-      if (!anyForm) ++_counts.lexemesWithoutForms;
+  for (std::size_t l = 0; l < _az.lexemes().size(); ++l) {
+    ++_counts.lexemes;
+    // 3. The forms kept, the word's apart from the abbreviations joined to it.
+    LexemePart parts[2];
+    parts[0].lexeme = parts[1].lexeme = l;
+    _splitForms(l, tables, inference.stresses()[l], parts);
+    bool anyForm = false;
+    for (LexemePart& part : parts) {
+      if (part.lemma.forms.empty()) continue;
+      // 4. The "по" comparatives beside their bases.
+      _pairPoComparatives(part);
+      if (part.lemma.forms.empty()) continue;
+      anyForm = true;
+      // 5. The checks of what goes out, the frequency class, a homograph's second reading;
+      //    then the lemmas to the grammatical dictionary and the stressed forms to the rhymes.
+      violations += _checkStresses(part.lemma);
+      _setFrequencyClass(part, inference.sources()[l]);
+      _emit(part, _readings(part, inference.alternatives()[l]), inference.sources()[l], morph,
+            rhymes);
     }
+    if (!anyForm) ++_counts.lexemesWithoutForms;
   }
   if (violations > _counts.violations.size())
     _counts.violations.push_back("... " + std::to_string(violations) + " violations in all");

@@ -23,7 +23,8 @@
 
 namespace DictLib {
 class MorphSourceBuilder;
-}
+struct MorphSourceLemma;
+}  // namespace DictLib
 namespace RhymeLib {
 class RhymeDictBuilder;
 }
@@ -50,8 +51,8 @@ struct OpenDataCounts {
   // spelling is not their sound ("сша", "к-рой"), and adjectives lemmatised on an oblique
   // form ("криминалистической" as a masculine).
   std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0;
-  // A verb's forms marked informal ("хошь").
-  std::size_t rhymeVariants = 0;
+  // Dropped from both: a verb's forms marked informal ("хошь") that the lexicon lacks.
+  std::size_t informalVerbForms = 0;
   // Dropped from both: the short forms az gives adjectives that have none ("рабоч",
   // "говорящ", "бордов").
   std::size_t shortForms = 0;
@@ -91,7 +92,24 @@ class OpenDataBuilder {
   const StressCounts& stressCounts() const { return _stressCounts; }
 
  private:
+  struct Tables;
+  struct LexemePart;
   void _violation(const std::string& what);
+  // The steps of run(): the tag tables and word sets; a lexeme's kept forms, split into
+  // the word's and its abbreviations'; the "по" comparatives paired with their bases; the
+  // checks of a lemma's stresses (the count of violations); its frequency class; its
+  // readings (a second lemma for a homograph); and what goes to both builders.
+  void _readTables(Tables& tables) const;
+  void _splitForms(std::size_t l, const Tables& tables, const std::vector<int>& stress,
+                   LexemePart (&parts)[2]);
+  void _pairPoComparatives(LexemePart& part);
+  std::size_t _checkStresses(const DictLib::MorphSourceLemma& lemma);
+  void _setFrequencyClass(LexemePart& part, const std::vector<StressSource>& sources);
+  std::vector<DictLib::MorphSourceLemma> _readings(const LexemePart& part,
+                                                   const std::vector<int>& alt);
+  void _emit(const LexemePart& part, const std::vector<DictLib::MorphSourceLemma>& readings,
+             const std::vector<StressSource>& sources, DictLib::MorphSourceBuilder* morph,
+             RhymeLib::RhymeDictBuilder* rhymes);
 
   const AzDictionary& _az;
   const StressLexicon& _lexicon;

@@ -35,4 +35,11 @@ struct RhymeWordListCounts {
 // of several vowels cannot be placed and goes to the builder as a word without stress.
 RhymeWordListCounts addRhymeWordList(std::string_view text, RhymeLib::RhymeDictBuilder& builder);
 
+// Phrases stressed as they are said, one a line (UTF-8, the stress an apostrophe after the
+// stressed vowel, "#" starting a comment): "до утра'", "на' пол". Each goes to the builder
+// as a phrase, so that a query of the phrase finds its stress. False, with `error` naming
+// the line, when a line is no phrase of Russian letters with one stress on a vowel.
+bool addPhraseStresses(std::string_view text, RhymeLib::RhymeDictBuilder& builder,
+                       std::size_t& added, std::string& error);
+
 }  // namespace DataTools

@@ -206,6 +206,7 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
   _evidence.assign(lexemes.size(), {});
   _lexemesOfSpelling.clear();
   _lemmaOfSpelling.clear();
+  _shapeOfSpelling.clear();
   std::vector<std::string> texts;
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
     const AzLexeme& lexeme = lexemes[l];
@@ -213,6 +214,29 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
     const std::size_t n = std::min<std::size_t>(_az.formCount(lexeme), 256);
     texts.resize(n);
     for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexeme, f);
+    // The lexeme's shape: its spellings, whatever its tags, and a verb's those of its
+    // finite forms, infinitive and verbal adverbs. Twins that differ only by a tag or by
+    // their participles ("засыпать" intransitive and transitive) have one shape, and a
+    // record of one of their spellings says the same of both.
+    std::uint64_t shape = 0;
+    {
+      std::vector<std::string> sorted;
+      const bool verb = _az.tags()[p.tag[0]].compare(0, 4, "INFN") == 0;
+      for (std::size_t f = 0; f < n; ++f) {
+        const std::string& tag = _az.tags()[p.tag[f]];
+        if (!verb || tag.compare(0, 4, "VERB") == 0 || tag.compare(0, 4, "INFN") == 0 ||
+            tag.compare(0, 4, "GRND") == 0)
+          sorted.push_back(texts[f]);
+      }
+      std::sort(sorted.begin(), sorted.end());
+      sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+      std::uint64_t h = 0xCBF29CE484222325ull;
+      for (const std::string& t : sorted) {
+        for (char c : t) h = fnv(h, static_cast<unsigned char>(c));
+        h = fnv(h, 0);
+      }
+      shape = h | 1;  // never 0, the mark of several shapes
+    }
     for (std::size_t f = 0; f < n; ++f) {
       const std::string& text = texts[f];
       const std::vector<int>* known =
@@ -227,6 +251,8 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
       }
       if (firstOfSpelling && _lexicon.find(text)) {
         ++_lexemesOfSpelling[text];
+        const auto [shapeOf, firstShape] = _shapeOfSpelling.try_emplace(text, shape);
+        if (!firstShape && shapeOf->second != shape) shapeOf->second = 0;
         const auto [it, added] = _lemmaOfSpelling.try_emplace(text, texts[0]);
         if (!added && it->second != texts[0]) it->second.clear();  // several lemmas
       }
@@ -512,6 +538,9 @@ struct StressInference::LexemeWork {
   int homographIndex = -1;  // the dictionary form's second reading, if any
   // The lexeme's stem vowel (d), and how many spellings say so and otherwise.
   int stemD = -1, stemForms = 0, otherStemForms = 0;
+  // The stem vowel a verb's own finite forms, infinitive and verbal adverbs agree on, and how
+  // many say so.
+  int ownStemD = -1, ownStemForms = 0;
   std::vector<std::pair<int, int>> single;  // forms with one evidence value: form, d
   std::vector<bool> stemOnly;               // forms whose ending cannot be stressed
   std::vector<int>& stress;
@@ -524,12 +553,39 @@ bool StressInference::_contestedSpelling(const std::string& text) const {
   return it != _lexemesOfSpelling.end() && it->second > 1;
 }
 
+bool StressInference::_otherShapes(const std::string& text) const {
+  const auto it = _shapeOfSpelling.find(text);
+  return it != _shapeOfSpelling.end() && it->second == 0;
+}
+
+bool StressInference::_verbForm(const LexemeWork& w, std::size_t f) const {
+  const std::string& tag = _az.tags()[w.p.tag[f]];
+  return tag.compare(0, 4, "VERB") == 0 || tag.compare(0, 4, "INFN") == 0 ||
+         tag.compare(0, 4, "GRND") == 0;
+}
+
+void StressInference::_findOwnStemVowel(LexemeWork& w) const {
+  std::vector<std::string> seen;
+  bool agree = true;
+  for (const Evidence& e : w.evidence) {
+    if (e.shared || e.yo || !_verbForm(w, e.form) || _otherShapes(w.texts[e.form]) ||
+        std::find(seen.begin(), seen.end(), w.texts[e.form]) != seen.end())
+      continue;
+    seen.push_back(w.texts[e.form]);
+    if (e.d < 0) continue;
+    agree = agree && (w.ownStemForms == 0 || e.d == w.ownStemD);
+    w.ownStemD = e.d;
+    ++w.ownStemForms;
+  }
+  if (!agree || w.ownStemD >= w.stemVowels) w.ownStemD = -1;
+}
+
 // What the patterns say about form i from the lexeme's forms spelled otherwise: the
 // outcome most confident votes give; a tie decides nothing. A vote is confident when
 // its commonest outcome has the required share. `support` and `against` count the
 // votes for the outcome and for others.
 int StressInference::_predict(const Pass& pass, const LexemeWork& w, std::size_t i, int& support,
-                              int& against, bool uncontestedOnly) const {
+                              int& against, bool uncontestedOnly, bool ownOnly) const {
   const auto& texts = w.texts;
   const auto& single = w.single;
   const auto& p = w.p;
@@ -538,6 +594,7 @@ int StressInference::_predict(const Pass& pass, const LexemeWork& w, std::size_t
   for (const auto& [j, dj] : single) {
     if (std::size_t(j) == i || texts[std::size_t(j)] == texts[i]) continue;
     if (uncontestedOnly && _contestedSpelling(texts[std::size_t(j)])) continue;
+    if (ownOnly && _otherShapes(texts[std::size_t(j)])) continue;
     // Nor may an imperative refute a finite form's record: its own stress may lean on
     // its stem where the present's ending is stressed ("бо́йся" beside "бою́сь").
     if (uncontestedOnly && _kind[p.tag[std::size_t(j)]].imperative && _kind[p.tag[i]].pos == 'V' &&
@@ -839,6 +896,23 @@ void StressInference::_stressFromEvidence(const Pass& pass, LexemeWork& w) const
           }
         }
       }
+      // A verb's record of a spelling that a verb of another shape shares, and whose
+      // stress fits that verb, gives way to what this verb's own spellings say
+      // ("засыпа́ю", "засыпа́ет": засыпа́ть; the record "засы́пать" is the perfective's).
+      if (from == StressSource::lexicon && _verbForm(w, i) && _otherShapes(texts[i]) &&
+          _fitting.count(texts[i]) > 0) {
+        int ownSupport = 0, ownAgainst = 0;
+        const int own = _predict(pass, w, i, ownSupport, ownAgainst, false, true);
+        if (own != kNoCode && own != kStem && ownAgainst == 0 && ownSupport >= 2 &&
+            codeOf(d) != own) {
+          d = -own;
+          from = StressSource::pattern;
+        } else if (own == kStem && ownAgainst == 0 && codeOf(d) == kStem && w.ownStemD >= 0 &&
+                   d != w.ownStemD && w.ownStemForms >= 2) {
+          d = w.ownStemD;
+          from = StressSource::pattern;
+        }
+      }
       _place(w, i, d, from);
       continue;
     }
@@ -1035,6 +1109,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
 
   _findTwoNouns(w, given);
   _findStemVowel(w);
+  _findOwnStemVowel(w);
   w.single = singleEvidence(w.evidence, _settings.maxEvidencePairs);
   _stressAdjectiveOj(w);
   _keepNeuterSingularOnStem(w);
@@ -1456,6 +1531,77 @@ void StressInference::_fillOpenForms() {
       const int index = vowel < 0 ? -1 : indexOfVowel(texts[f], vowel);
       if (index < 0 || index == _stress[l][f]) continue;
       _stress[l][f] = index;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
+void StressInference::_splitContestedPlurals() {
+  const auto& lexemes = _az.lexemes();
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t n = _stress[l].size();
+    if (n < 2 || _kind[p.tag[0]].pos != 'N') continue;
+    auto suffixStart = [&](std::size_t f) {
+      return _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
+    };
+    std::size_t nominative = n;
+    int stemD = -1;
+    bool oblique = true, known = false;
+    for (std::size_t f = 0; f < n && oblique; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      if (k.number != 2) continue;
+      if (k.kase == 'n') {
+        if (nominative == n) nominative = f;
+      } else if (k.kase == 'd' || k.kase == 'i' || k.kase == 'l') {
+        const std::string text = _az.formText(lexemes[l], f);
+        const int d = _stress[l][f] < 0 ? -1 : dOf(text, _stress[l][f], suffixStart(f));
+        oblique = d >= 0 && (stemD < 0 || d == stemD);
+        stemD = d;
+        known = known || _source[l][f] == StressSource::lexicon;
+      }
+    }
+    if (nominative == n || !oblique || stemD < 0 || !known ||
+        _source[l][nominative] != StressSource::lexicon)
+      continue;
+    const std::string text = _az.formText(lexemes[l], nominative);
+    const auto others = _lexemesOfSpelling.find(text);
+    if (others == _lexemesOfSpelling.end() || others->second < 2 ||
+        text.find(kYo) != std::string::npos ||
+        dOf(text, _stress[l][nominative], suffixStart(nominative)) >= 0)
+      continue;
+    const int stem = indexOf(text, stemD, suffixStart(nominative));
+    const int record = _stress[l][nominative];
+    if (stem < 0) continue;
+    // A singular spelled alike that bears the record ("пилы́", the genitive) keeps that
+    // reading; the plural needs no second one.
+    bool singularHasIt = false;
+    for (std::size_t f = 0; f < n; ++f)
+      singularHasIt = singularHasIt || (_kind[p.tag[f]].number == 1 && _stress[l][f] == record &&
+                                        _az.formText(lexemes[l], f) == text);
+    for (std::size_t f = 0; f < n; ++f) {
+      if (_kind[p.tag[f]].number != 2 || _az.formText(lexemes[l], f) != text) continue;
+      if (!singularHasIt) _alt[l][f] = record;
+      _stress[l][f] = stem;
+      _source[l][f] = StressSource::pattern;
+    }
+  }
+}
+
+void StressInference::_stemStressComparativesInE() {
+  const auto& lexemes = _az.lexemes();
+  // A comparative in "-е" after a consonant never stresses that "-е" ("у́же", "бога́че"): such
+  // a record is another word's ("уже́", the particle) or wrong; the stem's last vowel bears it.
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
+      if (_az.tags()[p.tag[f]].compare(0, 4, "COMP") != 0 || _stress[l][f] < 0) continue;
+      const std::string text = _az.formText(lexemes[l], f);
+      const std::size_t last = text.size() - 1;
+      if (text.size() < 3 || std::size_t(_stress[l][f]) != last || text[last] != kYe ||
+          !isLowerConsonant(text[last - 1]) || vowelsIn(text) < 2)
+        continue;
+      _stress[l][f] = indexOfVowel(text, vowelsIn(text) - 2);
       _source[l][f] = StressSource::pattern;
     }
   }
@@ -2015,6 +2161,8 @@ void StressInference::run() {
   _followPastFamily();
   _followParticiplesEnding();
   _keepInfinitivesSide();
+  _stemStressComparativesInE();
+  _splitContestedPlurals();
   _stressOneVowel();
   _countResults();
   _evidence.clear();

@@ -174,8 +174,16 @@ class StressInference {
   // The steps of _inferLexeme, over the state of one lexeme.
   struct LexemeWork;
   bool _contestedSpelling(const std::string& text) const;
+  // `uncontestedOnly` leaves out the votes of spellings other lexemes share, `ownOnly` those
+  // of spellings lexemes of another shape share.
   int _predict(const Pass& pass, const LexemeWork& w, std::size_t i, int& support, int& against,
-               bool uncontestedOnly = false) const;
+               bool uncontestedOnly = false, bool ownOnly = false) const;
+  // A spelling that lexemes of other shapes share may be theirs.
+  bool _otherShapes(const std::string& text) const;
+  bool _verbForm(const LexemeWork& w, std::size_t f) const;
+  // The stem vowel a verb's own finite forms, infinitive and verbal adverbs agree on (its
+  // participles may stress another: "за́данный" beside "зада́ть").
+  void _findOwnStemVowel(LexemeWork& w) const;
   bool _onEnding(const LexemeWork& w, std::size_t i, int index) const;
   bool _place(LexemeWork& w, std::size_t i, int d, StressSource from) const;
   // Two nouns of one paradigm and stem ("за́мок", "замо́к"): the dictionary form's reading.
@@ -236,6 +244,13 @@ class StressInference {
   // its ending stresses the ending of its feminine past too ("взята́": взяла́, "начата́":
   // начала́), against a record of the stem ("взя́ла").
   void _followParticiplesEnding();
+  // No noun stresses its nominative plural's ending while its dative, instrumental and
+  // locative plural are stressed on the stem: where the nominative's record says so of a
+  // spelling other lexemes share ("духи́", the perfume, beside "ду́хам"), the records are
+  // of two words, and the spelling gets both readings, the stem's first.
+  void _splitContestedPlurals();
+  // A comparative in "-е" after a consonant is stressed on its stem ("у́же", "бога́че").
+  void _stemStressComparativesInE();
   // The steps of run(), in their order.
   // Measures the patterns and the stem-ending model on held-out lexicon words, and decides
   // the classes and families of endings where the model may be used.
@@ -276,6 +291,9 @@ class StressInference {
   std::unordered_map<std::string, int> _lexemesOfSpelling;  // lexicon spellings
   // The dictionary form of the lexemes that spell a lexicon spelling; empty for several.
   std::unordered_map<std::string, std::string> _lemmaOfSpelling;
+  // The shape (a hash of all its spellings) of the lexemes that spell a lexicon spelling;
+  // 0 for lexemes of several shapes, whose one record may be either's.
+  std::unordered_map<std::string, std::uint64_t> _shapeOfSpelling;
   std::unordered_map<std::string, bool> _familyUsed;  // judged families of endings
   std::vector<std::vector<int>> _alt;
   // Spellings whose lexicon stress fits some lexeme's own pattern (found in a first pass).

@@ -125,11 +125,14 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   FrequencyProxy frequency;
   OpenDataBuilder builder(az, lexicon, frequency);
   builder.collectWordList(true);
+  builder.collectCellList(true);
   DictLib::MorphSourceBuilder morph(0);
   RhymeLib::RhymeDictBuilder rhymes;
   ASSERT_TRUE(builder.run(&morph, &rhymes));
   const std::string& list = builder.wordList();
   EXPECT_EQ(list.find("сша\t"), std::string::npos) << list;
+  // The informal variant is no form of the word's table either.
+  EXPECT_EQ(builder.cellList().find("\tхошь\t"), std::string::npos) << builder.cellList();
   EXPECT_EQ(list.find("хошь\t"), std::string::npos) << list;
   EXPECT_EQ(list.find("хочем\t"), std::string::npos) << list;
   for (const char* word : {"исторический\t3\t5\t2\t5\n", "зга\t1\t2\t0\t8\n", "згой\t1\t2\t0\t8\n",
@@ -138,7 +141,7 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   const OpenDataCounts& c = builder.counts();
   EXPECT_EQ(c.rhymeAbbreviations, 1u);
   EXPECT_EQ(c.rhymeWrongLemmas, 1u);
-  EXPECT_EQ(c.rhymeVariants, 1u);
+  EXPECT_EQ(c.informalVerbForms, 1u);
   EXPECT_EQ(c.erroneous, 1u);  // not even the grammatical dictionary keeps "хочем"
   EXPECT_EQ(c.unknownOneVowelLexemes, 1u);
   EXPECT_EQ(c.lexemesKept, 6u);  // the grammatical dictionary keeps them all

@@ -1,6 +1,9 @@
 // The stressed-word list as the rhyme-dictionary builder reads it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "corelib/Alphabet.h"
 #include "databuild/RhymeWordList.h"
 #include "platform/Cp1251Literal.h"
@@ -44,4 +47,26 @@ TEST(RhymeWordList, CliticsTakeTheirOnlyVowelAndMalformedLinesCountAsBadWords) {
   ASSERT_TRUE(builder.build());
   EXPECT_EQ(builder.header().formCount, 5u);
   EXPECT_EQ(builder.records().size(), 2u);  // "ез", "ошка"
+}
+
+TEST(RhymeWordList, PhrasesAreAddedWithTheirStressAndABadLineIsNamed) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  RhymeLib::RhymeDictBuilder builder;
+  std::size_t added = 0;
+  std::string error;
+  ASSERT_TRUE(DataTools::addPhraseStresses("# stress shifts\n\nдо утра'\r\nна' пол\n", builder,
+                                           added, error))
+      << error;
+  EXPECT_EQ(added, 2u);
+  ASSERT_TRUE(builder.build());
+  std::vector<std::string> clausulas;
+  for (const RhymeLib::Rhyme& r : builder.records()) clausulas.push_back(r.clausula());
+  EXPECT_EQ(clausulas, (std::vector<std::string>{"ра"_w, "а пол"_w}));
+  for (const char* bad : {"утра'\n", "до утра\n", "до' утра'\n", "до утр'а\n", "До утра'\n",
+                          "до  утра'\n", "до утра' 1\n"}) {
+    RhymeLib::RhymeDictBuilder other;
+    EXPECT_FALSE(DataTools::addPhraseStresses(std::string("# one\n") + bad, other, added, error))
+        << bad;
+    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+  }
 }

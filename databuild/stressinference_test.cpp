@@ -740,6 +740,106 @@ TEST(StressInference, AnOpenShortFeminineFollowsTheComparativesRecord) {
   EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "син"_w), 1), "");
 }
 
+TEST(StressInference, AVerbsRecordAnotherVerbOfItsSpellingOwnsGivesWayToItsOwnForms) {
+  // The lexicon's one "засы́пать" and "засы́пала" are the perfective's ("засы́плю"); the
+  // imperfective twins, intransitive and transitive, say засыпа́ю, засыпа́ет, as "копа́ть"
+  // and "чита́ть" of their paradigms do, so their infinitive and past are stressed so.
+  auto imperfective = [](const char* transitivity) {
+    const std::string t = std::string("INFN,impf,") + transitivity;
+    const std::string v = std::string("VERB,impf,") + transitivity;
+    return TestParadigm{{{"ать"_w, t},
+                         {"аю"_w, v + " sing,1per,pres,indc"},
+                         {"ает"_w, v + " sing,3per,pres,indc"},
+                         {"ала"_w, v + " femn,sing,past,indc"}}};
+  };
+  const TestParadigm perfective{{{"ать"_w, "INFN,perf,tran"},
+                                 {"лю"_w, "VERB,perf,tran sing,1per,futr,indc"},
+                                 {"лет"_w, "VERB,perf,tran sing,3per,futr,indc"},
+                                 {"ала"_w, "VERB,perf,tran femn,sing,past,indc"}}};
+  AzTestFiles files =
+      azFiles({imperfective("intr"), imperfective("tran"), perfective}, {{0, "засып"_w},
+                                                                         {1, "засып"_w},
+                                                                         {2, "засып"_w},
+                                                                         {0, "коп"_w},
+                                                                         {0, "чит"_w},
+                                                                         {1, "хват"_w},
+                                                                         {1, "брос"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf(
+      {"засы'пать"_w, "засы'пала"_w, "засы'плю"_w, "засы'плет"_w, "засыпа'ю"_w, "засыпа'ет"_w});
+  for (const char* stem : {"коп"_w, "чит"_w, "хват"_w, "брос"_w})
+    for (const char* ending : {"ать"_w, "аю"_w, "ает"_w, "ала"_w})
+      lexicon.add(std::string(stem) + ending, int(std::string(stem).size()));
+  // Two helpers against the one lexeme whose records the perfective's mislead.
+  StressSettings settings = smallSettings();
+  settings.patternShare = 0.6;
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 4), settings);
+  inference.run();
+  const auto& s = inference.stresses();
+  for (int twin : {0, 1}) {
+    const std::size_t l = lexemeOf(az, twin, "засып"_w);
+    EXPECT_EQ(marked(az, s, l, 0), "засыпа'ть"_w) << twin;
+    EXPECT_EQ(marked(az, s, l, 3), "засыпа'ла"_w) << twin;
+  }
+  const std::size_t perfect = lexemeOf(az, 2, "засып"_w);
+  EXPECT_EQ(marked(az, s, perfect, 0), "засы'пать"_w);
+  EXPECT_EQ(marked(az, s, perfect, 3), "засы'пала"_w);
+}
+
+TEST(StressInference, ANominativePluralOnItsEndingBesideAStemStressedPluralHasBothReadings) {
+  // No noun says "духи́" beside "ду́хам": the lexicon's records of the spelling belong to
+  // two nouns ("дух" and "духи", the perfume), so each gets both readings, the stem first.
+  // A singular spelled alike that bears the ending's stress keeps it ("пили́", the
+  // genitive of "пила́", beside the plural "пи́ли").
+  const TestParadigm masculine{{{"", "NOUN,inan,masc sing,nomn"},
+                                {"а"_w, "NOUN,inan,masc sing,gent"},
+                                {"и"_w, "NOUN,inan,masc plur,nomn"},
+                                {"ам"_w, "NOUN,inan,masc plur,datv"}}};
+  const TestParadigm pluraleTantum{{{"и"_w, "NOUN,inan,GNdr,Pltm plur,nomn"},
+                                    {"ов"_w, "NOUN,inan,GNdr,Pltm plur,gent"},
+                                    {"ам"_w, "NOUN,inan,GNdr,Pltm plur,datv"}}};
+  AzTestFiles files = azFiles({masculine, pluraleTantum, kFeminine},
+                              {{0, "дух"_w}, {1, "дух"_w}, {0, "пил"_w}, {2, "пил"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"ду'х"_w, "ду'ха"_w, "духи'"_w, "ду'хов"_w, "ду'хам"_w,
+                                     "пила'"_w, "пили'"_w, "пиле'"_w, "пилу'"_w, "пи'лам"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const auto& alt = inference.alternatives();
+  for (int paradigm : {0, 1}) {
+    const std::size_t l = lexemeOf(az, paradigm, "дух"_w);
+    const std::size_t nominative = paradigm == 0 ? 2 : 0;
+    EXPECT_EQ(marked(az, s, l, nominative), "ду'хи"_w) << paradigm;
+    EXPECT_EQ(marked(az, alt, l, nominative), "духи'"_w) << paradigm;
+  }
+  const std::size_t pila = lexemeOf(az, 2, "пил"_w);
+  EXPECT_EQ(marked(az, s, pila, 1), "пили'"_w);
+  EXPECT_EQ(marked(az, s, pila, 4), "пи'ли"_w);
+  EXPECT_EQ(marked(az, alt, pila, 4), "");
+}
+
+TEST(StressInference, AComparativeInEIsStressedOnItsStem) {
+  // The record "уже́" is the particle's; "у́же" is the comparative of "у́зкий". A
+  // comparative in "-ее" keeps its record ("сильне́е").
+  const TestParadigm narrow{{{"зкий"_w, "ADJF,Qual masc,sing,nomn"}, {"же"_w, "COMP,Qual"}}};
+  const TestParadigm strong{{{"ый"_w, "ADJF,Qual masc,sing,nomn"}, {"ее"_w, "COMP,Qual"}}};
+  AzTestFiles files = azFiles({narrow, strong}, {{0, "у"_w}, {1, "сильн"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf({"у'зкий"_w, "уже'"_w, "си'льный"_w, "сильне'е"_w});
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 2), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 0, "у"_w), 1), "у'же"_w);
+  EXPECT_EQ(marked(az, s, lexemeOf(az, 1, "сильн"_w), 1), "сильне'е"_w);
+}
+
 TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
   // "потолка́" gives "потоло́к"; "угла́" gives nothing ("у́гол" takes its stress back);
   // "лети́т" gives "лети́шь"; "зовёшь" gives "зову́" against the noun's record "зо́ву", and

@@ -8,6 +8,7 @@
 #include "corelib/Alphabet.h"
 #include "corelib/Letters.h"
 #include "dictlib/container/OutZipFile.h"
+#include "dictlib/results/ResultValueTypes.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeRecords.h"
 
@@ -80,10 +81,15 @@ RhymeDictBuilder::AddResult RhymeDictBuilder::addWord(std::string_view text, int
     return AddResult::excluded;
   }
 
+  std::string prefix(text.substr(0, static_cast<std::size_t>(start)));
+  // A proper noun keeps its capitals in its prefix, where the list shows them ("Бебко́",
+  // whatever case the source writes it in); its clausula, shared with common words, stays
+  // in lower case and takes the capital where it starts the name.
+  if (partOfSpeech == DictLib::PartOfSpeechClass::properNoun && !prefix.empty())
+    CoreLib::capitalizeName(prefix.data());
   Entries& entries = _byClausula[std::string(text.substr(static_cast<std::size_t>(start)))];
-  auto [it, inserted] = entries.try_emplace(
-      std::make_pair(std::string(text.substr(0, static_cast<std::size_t>(start))), partOfSpeech),
-      frequencyClass);
+  auto [it, inserted] =
+      entries.try_emplace(std::make_pair(std::move(prefix), partOfSpeech), frequencyClass);
   if (!inserted) {
     it->second = std::min(it->second, frequencyClass);  // the more frequent reading wins
     ++_counts.duplicates;
@@ -117,14 +123,27 @@ bool RhymeDictBuilder::build() {
   std::fill(std::begin(_classCounts), std::end(_classCounts), 0u);
   _counts.recordOverflow = 0;
   _counts.fewPrefixes = 0;
+  _counts.namesAsWords = 0;
 
   // Which entries stay.
   std::vector<KeptRecord> kept;
   kept.reserve(_byClausula.size());
   for (const auto& [clausula, entries] : _byClausula) {
     KeptRecord record{&clausula, {}};
-    for (const auto& [key, frequency] : entries)
+    for (const auto& [key, frequency] : entries) {
+      if (key.second == DictLib::PartOfSpeechClass::properNoun) {
+        std::string lower(key.first);
+        for (char& c : lower) c = alphabet.toLowerChar(c);
+        bool asWord = false;
+        for (int c = 0; c < kPartOfSpeechClasses && !asWord; ++c)
+          asWord = c != key.second && entries.count(std::make_pair(lower, c)) > 0;
+        if (asWord) {
+          ++_counts.namesAsWords;
+          continue;
+        }
+      }
       record.entries.emplace_back(&key.first, key.second, frequency);
+    }
     if (static_cast<int>(record.entries.size()) < _minPrefixCount) {
       _counts.fewPrefixes += static_cast<std::uint32_t>(record.entries.size());
       continue;
@@ -196,7 +215,7 @@ bool RhymeDictBuilder::build() {
   _header.minPrefixCount = static_cast<std::uint8_t>(_minPrefixCount);
   _header.formCount = _counts.offered;
   _header.excludedWordCount = _counts.tooLong + _counts.longClausula + _counts.manySyllables +
-                              _counts.recordOverflow + _counts.fewPrefixes;
+                              _counts.recordOverflow + _counts.fewPrefixes + _counts.namesAsWords;
   _header.badWordCount = _counts.badText + _counts.badStress + _counts.badClass;
   return true;
 }

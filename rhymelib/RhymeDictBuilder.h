@@ -43,6 +43,9 @@ class RhymeDictBuilder {
     std::uint32_t manySyllables = 0;   // clausula over 7 syllables
     std::uint32_t recordOverflow = 0;  // entries beyond the 8191 of a record
     std::uint32_t fewPrefixes = 0;     // in records below the minimum prefix count
+    // Names spelled and stressed as a word of another class ("Сухо́й" beside "сухо́й"),
+    // which the list shows once, as that word; the header counts them as excluded.
+    std::uint32_t namesAsWords = 0;
   };
 
   RhymeDictBuilder() = default;

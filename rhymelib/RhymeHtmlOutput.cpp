@@ -1,5 +1,6 @@
 #include "rhymelib/RhymeHtmlOutput.h"
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -241,14 +242,57 @@ bool RhymeHtmlOutput::attachResultWords() {
 
 // --- Checking the query word
 
+int RhymeHtmlOutput::phraseStresses(CoreLib::Array<int>& positions) const {
+  positions.removeAll();
+  if (_stressTyped || !_rhymeDict) return -1;
+  Phrase phrase;
+  phrase.fromAccentedWord(_queryWord);
+  Phrase::Words words;
+  phrase.splitWords(words);
+  int i = words.getSize() - 1;
+  while (i >= 0 && !CoreLib::isAlphabetText(words.getAt(i)->c_str())) --i;
+  if (i < 1 || !CoreLib::isAlphabetText(words.getAt(i - 1)->c_str())) return -1;
+  const QueryWord& before = *words.getAt(i - 1);
+  const QueryWord& word = *words.getAt(i);
+  if (before.length() + 1 + word.length() > kMaxWordLetters) return -1;
+  char text[kMaxWordLetters + 1];
+  std::snprintf(text, sizeof text, "%s %s", before.c_str(), word.c_str());
+  CoreLib::toLower(text);
+  RhymeWord joined;
+  joined.assign(text);
+  return _rhymeDict->findStressPositions(joined, positions) && positions.getCount() > 0 ? i : -1;
+}
+
 int RhymeHtmlOutput::lastLetterWord(QueryWord& word) const {
   Phrase phrase;
   phrase.fromAccentedWord(_queryWord);
   Phrase::Words words;
   phrase.splitWords(words);
+  CoreLib::Array<int> positions;
+  const int known = phraseStresses(positions);
   for (int i = words.getSize() - 1; i >= 0; --i) {
     if (!CoreLib::isAlphabetText(words.getAt(i)->c_str())) continue;
     word = *words.getAt(i);
+    // A preposition and a word that the dictionary knows as a phrase said one way are
+    // stressed as the phrase is said, unless the user typed a stress: "до утра́", "на́ пол".
+    if (known == i && positions.getCount() == 1) {
+      const QueryWord& before = *words.getAt(i - 1);
+      const int at = positions[0];
+      if (at < before.length()) {
+        word = before;
+        word.setStress(at, false);
+        return i - 1;
+      }
+      word.setStress(at - before.length() - 1, false);
+      return i;
+    }
+    // A stress typed on the word before an unstressed last word stresses the phrase there
+    // ("до' смерти").
+    if (i > 0 && _stressTyped && word.accent < 0 &&
+        CoreLib::isAlphabetText(words.getAt(i - 1)->c_str()) && words.getAt(i - 1)->accent >= 0) {
+      word = *words.getAt(i - 1);
+      return i - 1;
+    }
     // A particle that leans on the word before it (ли, же, бы) has no stress of its own
     // unless the user typed one: the phrase is stressed on that word and rhymes from
     // there ("люблю́ ли" with кастрю́ли).
@@ -414,6 +458,16 @@ QueryStatus RhymeHtmlOutput::prepareQueryWord(Form& form) {
   phrase.splitWordsAndSeparators(words, separators);
   int position = -1;
   if (words.getSize() > 1) {
+    // A phrase said both ways ("до́ смерти", "до сме́рти") asks which is meant.
+    CoreLib::Array<int> positions;
+    const int known = phraseStresses(positions);
+    if (known > 0 && positions.getCount() > 1) {
+      CoreLib::StrEx text = message(kSpecifyStress);
+      text += "\n";
+      text += writePhraseStressVariants(known, positions);
+      addMessage(DictLib::MessageType::question, text, CoreLib::StrEx(), CoreLib::StrEx());
+      return QueryStatus::spellings;
+    }
     QueryWord last;
     position = lastLetterWord(last);
     form = Form(last);

@@ -127,6 +127,8 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   // A table of the query word with each candidate stress, each row a link that queries
   // the word so stressed.
   CoreLib::StrEx writeStressVariants(const CoreLib::Array<int>& positions);
+  // The same for a phrase read two ways, each reading asking the whole query again.
+  CoreLib::StrEx writePhraseStressVariants(int last, const CoreLib::Array<int>& positions);
   // Every shown word of the list as one word list, flushed as the page grows.
   void writeWordList(DictLib::IWords& words);
   // Items first..end-1 of the list as one word list, flushed as the page grows.
@@ -139,6 +141,10 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   // word before a last particle that leans on it (ли, же, бы); and its index among all
   // words of the phrase; -1 when the phrase has no letter word.
   int lastLetterWord(CoreLib::WordT<CoreLib::StrEx>& word) const;
+  // The stresses the rhyme dictionary knows for the phrase of the query's last two letter
+  // words ("до утра́"), as positions in the two words joined by a blank, unless the user
+  // typed a stress; the index of the last word, or -1 when the phrase is not known.
+  int phraseStresses(CoreLib::Array<int>& positions) const;
   // Attaches the result list to the rhyme dictionary and the transcription when it is a
   // rhyme list not yet attached to them.
   bool attachResultWords();

@@ -2,8 +2,10 @@
 // results are written as HTML (plainly, in the list's groups or in cognate groups), the
 // table of stress variants, the information and the help page.
 #include <algorithm>
+#include <cstring>
 
 #include "corelib/Alphabet.h"
+#include "corelib/HtmlText.h"
 #include "dictlib/dictionary/Phrase.h"
 #include "dictlib/results/WordListGroups.h"
 #include "rhymelib/CognateWords.h"
@@ -141,7 +143,17 @@ CoreLib::StrEx RhymeHtmlOutput::writeStressVariants(const CoreLib::Array<int>& p
     variant.setStress(positions[k], false);
     if (_lemmas && _lemmas->searchForm(variant, DictLib::LemmaFlag::sameStress) &&
         _lemmas->count() > 0) {
-      const Form& record = _lemmas->formAt(0);
+      // A reading written as the word was typed comes first: "бреду" is the verb's or
+      // the noun's before it is the name "Бреду".
+      int best = 0;
+      for (int i = 0; i < _lemmas->count(); ++i) {
+        const Form& found = _lemmas->formAt(i);
+        if (std::strncmp(found.c_str(), word.c_str(), std::size_t(word.length()) + 1) == 0) {
+          best = i;
+          break;
+        }
+      }
+      const Form& record = _lemmas->formAt(best);
       variant.assign(record.c_str());
       variant.setStress(positions[k], false);
       variant.gramInfo = record.gramInfo;
@@ -170,6 +182,46 @@ CoreLib::StrEx RhymeHtmlOutput::writeStressVariants(const CoreLib::Array<int>& p
       html += "</td>";
     }
     html += "</tr>\n";
+  }
+  page.endTable();
+  return html;
+}
+
+CoreLib::StrEx RhymeHtmlOutput::writePhraseStressVariants(int last,
+                                                          const CoreLib::Array<int>& positions) {
+  CoreLib::HtmlPage page(_pageSettings);
+  DictLib::Phrase phrase;
+  phrase.fromAccentedWord(_queryWord);
+  DictLib::Phrase::Words words;
+  DictLib::Phrase::Separators separators;
+  phrase.splitWordsAndSeparators(words, separators);
+  if (last < 1 || last >= words.getSize()) return CoreLib::StrEx();
+  const CoreLib::WordT<CoreLib::StrEx> before = *words.getAt(last - 1);
+  const CoreLib::WordT<CoreLib::StrEx> word = *words.getAt(last);
+  page.beginTable(nullptr, "wordlist");
+  CoreLib::StrEx& html = page.getHtml();
+  for (int k = 0; k < positions.getCount(); ++k) {
+    CoreLib::WordT<CoreLib::StrEx> a(before), b(word);
+    const int at = positions[k];
+    if (at < before.length())
+      a.setStress(at, false);
+    else
+      b.setStress(at - before.length() - 1, false);
+    *words.getAt(last - 1) = a;
+    *words.getAt(last) = b;
+    DictLib::Phrase chosen;
+    chosen.setFromWords(words, separators);
+    const CoreLib::WordT<CoreLib::StrEx> accented = chosen.toAccentedWord();
+    const CoreLib::StrEx target = accented.toMarkedText(true);
+    html += "<tr><td>";
+    html += _controller ? _controller->MakeLink(target.c_str(), nullptr) : CoreLib::StrEx("<a>");
+    // Shown as a word is, with the stress as the settings write it, where it fits one (30
+    // letters).
+    if (accented.length() <= 30)
+      page.addRefWord(Form{accented});
+    else
+      html += CoreLib::htmlEscape(target.c_str());
+    html += "</a></td></tr>\n";
   }
   page.endTable();
   return html;

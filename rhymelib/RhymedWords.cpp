@@ -217,7 +217,8 @@ void RhymedWords::setOwnForms(const CoreLib::StrEx& word, const std::vector<std:
 
 bool RhymedWords::isCompoundFront(std::string_view front, int restLength, int partOfSpeech) {
   if (front.empty()) return false;
-  if (front.back() == '-') return front.size() > 1;
+  // A hyphen joins a compound; a blank makes a phrase that ends in the word ("с утра́").
+  if (front.back() == '-' || front.back() == ' ') return front.size() > 1;
   // A verb, a participle or a name whose front looks like a first part is a prefixed
   // word (на-но-сила, разно-сила), never a compound.
   switch (partOfSpeech) {

@@ -56,7 +56,8 @@ class RhymedWords : public DictLib::ResultWords {
   // forms, or a compound ending in one.
   bool isOwnForm(const char* text, int length, int partOfSpeech) const;
   // Whether `front` joins the rest of a word of that class into a compound: it ends with
-  // a hyphen; or, in a noun, adjective, numeral or adverb, it is a first part of compounds
+  // a hyphen or a blank (a phrase); or, in a noun, adjective, numeral or adverb, it is a first part
+  // of compounds
   // ("электро", "само"); or, in an adjective or adverb, it ends with a linking vowel after
   // a stem that is not a prefix ("вечно"); each before a rest long enough not to be the
   // end of an unrelated word.

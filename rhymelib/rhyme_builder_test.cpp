@@ -2,6 +2,7 @@
 // drops and how it counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -82,6 +83,26 @@ TEST_F(RhymeBuilder, WordsSharingAClausulaShareOneRecord) {
   EXPECT_EQ(index.size(1, 4), 1u);
   EXPECT_EQ(builder.blocks().size(), 4u);
   EXPECT_EQ(builder.classCounts()[0], 6u);
+}
+
+TEST_F(RhymeBuilder, AProperNounKeepsItsCapitalsInItsPrefix) {
+  // Sources write names in lower case; the list shows the prefix as stored and capitalises
+  // only a clausula that starts the name ("Ира"), so the capitals go into the prefix.
+  EXPECT_EQ(add("бебко"_w, 4, 1), Result::added);
+  EXPECT_EQ(add("молоко"_w, 5), Result::added);
+  EXPECT_EQ(add("ростов-на-дону"_w, 13, 1), Result::added);
+  EXPECT_EQ(add("ира"_w, 0, 1), Result::added);
+  EXPECT_EQ(add("Бебко"_w, 4, 1), Result::duplicate);
+  // A name spelled and stressed as a common word is listed once, as that word.
+  EXPECT_EQ(add("сухой"_w, 3, 2), Result::added);
+  EXPECT_EQ(add("сухой"_w, 3, 1), Result::added);
+  ASSERT_TRUE(builder.build());
+  EXPECT_EQ(builder.counts().namesAsWords, 1u);
+  std::vector<std::string> prefixes = {"", "Беб"_w, "моло"_w, "Ростов-на-До"_w, "сух"_w};
+  EXPECT_EQ(builder.prefixes(), prefixes);
+  std::vector<std::string> clausulas;
+  for (const Rhyme& r : builder.records()) clausulas.push_back(r.clausula());
+  EXPECT_NE(std::find(clausulas.begin(), clausulas.end(), "ира"_w), clausulas.end());
 }
 
 TEST_F(RhymeBuilder, DropsWhatTheFormatCannotHoldAndCountsIt) {

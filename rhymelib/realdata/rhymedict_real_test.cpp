@@ -78,11 +78,24 @@ TEST_F(RealRhymes, FindsKnownWordsUnderTheirClass) {
     int accent;
     int cls;
   } cases[] = {
-      {"кошка"_w, 1, 0},  {"окошка"_w, 2, 0},  {"замок"_w, 1, 0},     {"дорога"_w, 3, 0},
-      {"луна"_w, 3, 0},   {"бежать"_w, 3, 4},  {"красивый"_w, 4, 2},  {"да"_w, 1, 9},
-      {"любовь"_w, 3, 1},  // a common noun and a name: the higher class
-      {"берег"_w, 1, 0},  {"берег"_w, 3, 4},   {"без"_w, 1, 9},  // a clitic stressed
-      {"кошка"_w, 4, 11}, {"дорога"_w, 1, 11}, {"абырвалг"_w, 1, 11}, {"Кошка"_w, 1, 11},
+      {"кошка"_w, 1, 0},
+      {"окошка"_w, 2, 0},
+      {"замок"_w, 1, 0},
+      {"дорога"_w, 3, 0},
+      {"луна"_w, 3, 0},
+      {"бежать"_w, 3, 4},
+      {"красивый"_w, 4, 2},
+      {"да"_w, 1, 9},
+      // a name spelled as the common noun is listed as the noun
+      {"любовь"_w, 3, 0},
+      {"Любовь"_w, 3, 11},
+      {"берег"_w, 1, 0},
+      {"берег"_w, 3, 4},
+      {"без"_w, 1, 9},  // a clitic stressed
+      {"кошка"_w, 4, 11},
+      {"дорога"_w, 1, 11},
+      {"абырвалг"_w, 1, 11},
+      {"Кошка"_w, 1, 11},
   };
   for (const Case& c : cases)
     EXPECT_EQ(dict->findWord(stressed(c.text, c.accent)), c.cls) << utf8(c.text) << " " << c.accent;
@@ -94,10 +107,10 @@ TEST_F(RealRhymes, StressPositionsOfUnstressedWords) {
     bool found;
     std::vector<int> positions;
   } cases[] = {
-      {"голов"_w, true, {1, 3}},  // two stresses, both known
-      {"воротах"_w, true, {1, 3}}, {"дорога"_w, true, {3}},
-      {"ёлка"_w, true, {0}},  // "ё" bears the stress
-      {"сад"_w, true, {1}},   // one vowel
+      {"голов"_w, true, {3}},  // голо́в; the name Го́лов keeps its capital
+      {"Голов"_w, true, {1}},    {"воротах"_w, true, {1, 3}},
+      {"дорога"_w, true, {3}},   {"ёлка"_w, true, {0}},  // "ё" bears the stress
+      {"сад"_w, true, {1}},                              // one vowel
       {"абырвалг"_w, false, {}},
   };
   CoreLib::Array<int> positions;
