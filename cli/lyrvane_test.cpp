@@ -795,6 +795,31 @@ TEST_F(LyrvaneRealDictionaries, RhymesLeaveOutTheQueryWordsOwnForms) {
   }
 }
 
+// The "по" comparative is a form of the adjective, in the default quality as in any:
+// поярче is no rhyme to ярче, while пожарче, of another adjective, is.
+TEST_F(LyrvaneRealDictionaries, RhymesLeaveOutTheComparativeWithPo) {
+  const struct {
+    const char* query;
+    const char *own, *rhyme;
+  } cases[] = {
+      {"ярче", "поя'рче", "пожа'рче"},
+      {"дольше", "подо'льше", "побо'льше"},
+      {"светлее", "посветле'е", "смеле'е"},
+  };
+  // The default quality and count, then every rhyme.
+  const std::vector<std::string> searches[] = {{}, {"Quality=any", "MaxRhymesCount=0"}};
+  for (const auto& c : cases) {
+    for (const auto& search : searches) {
+      std::vector<std::string> args = search;
+      args.insert(args.end(), {"HasGroupsInWordList=-", c.query});
+      const Result r = real(args);
+      ASSERT_EQ(r.exitCode, 0) << c.query << r.err;
+      EXPECT_FALSE(r.has(stressed(c.own))) << c.query << " " << search.size() << "\n" << r.out;
+      EXPECT_TRUE(r.has(stressed(c.rhyme))) << c.query << " " << search.size() << "\n" << r.out;
+    }
+  }
+}
+
 // Words spelled apart whose ends sound alike are all listed, each once, also under the
 // headers of the parts of speech (раз is a noun, an adverb and a particle).
 TEST_F(LyrvaneRealDictionaries, EverySpellingOfASoundIsListedOnce) {

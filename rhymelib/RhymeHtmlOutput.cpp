@@ -12,6 +12,7 @@
 #include "dictlib/dictionary/Phrase.h"
 #include "dictlib/meter/OperationMeter.h"
 #include "dictlib/results/RhymeQuality.h"
+#include "morphology/LemmaParadigm.h"
 #include "platform/Cp1251Literal.h"
 #include "rhymelib/RhymedWords.h"
 
@@ -432,11 +433,12 @@ void RhymeHtmlOutput::collectOwnForms(const Form& form) {
             0 ||
         (found.accent >= 0 && form.accent >= 0 && found.accent != form.accent))
       continue;
-    const int count = _morphDict->formCount(found.lemma);
-    for (int k = 0; k < count; ++k) {
-      Form::Word word;
-      if (_morphDict->buildFormText(found.lemma, k, word) && !word.isEmpty())
-        _ownForms.emplace_back(word.c_str(), std::size_t(word.length()));
+    // The paradigm, not the bare form texts: the dictionary keeps a "по" comparative as
+    // a second copy of its base (ярче, ярче), and only the paradigm spells it поярче.
+    const DictLib::LemmaParadigm paradigm(*_morphDict, found);
+    for (int k = 0; k < paradigm.getSize(); ++k) {
+      const Form& word = paradigm.form(k);
+      if (!word.isEmpty()) _ownForms.emplace_back(word.c_str(), std::size_t(word.length()));
     }
   }
 }
