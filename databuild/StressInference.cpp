@@ -1536,6 +1536,70 @@ void StressInference::_fillOpenForms() {
   }
 }
 
+void StressInference::_stressGenitivePluralEnding() {
+  const auto& lexemes = _az.lexemes();
+  const std::string_view ov = "ов"_w, ev = "ев"_w, ej = "ей"_w;
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t n = _stress[l].size();
+    if (n == 0 || _kind[p.tag[0]].pos != 'N') continue;
+    std::vector<std::string> texts(n);
+    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
+    // The vowel that opens the plural ending: "-а́м", "-а́ми" (or "-ми́"), "-а́х".
+    auto endingVowel = [&](std::size_t f, char kase) -> int {
+      const std::string& t = texts[f];
+      const std::size_t size = t.size();
+      if (size < 3) return -1;
+      if (kase == 'i' && std::string_view(t).ends_with("ми"_w))
+        return int(size) -
+               (size >= 4 && (t[size - 3] == kLowerA || t[size - 3] == kLowerYa) ? 3 : 1);
+      const char last = kase == 'd' ? "м"_w[0] : kase == 'l' ? "х"_w[0] : 0;
+      if (kase == 'i' || t[size - 1] != last || (t[size - 2] != kLowerA && t[size - 2] != kLowerYa))
+        return -1;
+      return int(size) - 2;
+    };
+    // Abbreviations az keeps among the word's forms ("гор" of "город") are left aside.
+    auto abbreviation = [&](std::size_t f) {
+      return _az.tags()[p.tag[f]].find("Abbr") != std::string::npos;
+    };
+    bool seen[3] = {}, onEnding = true;
+    std::string stem;  // the dative plural without "-ам"
+    for (std::size_t f = 0; f < n && onEnding; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      if (k.number != 2 || abbreviation(f)) continue;
+      const int slot = k.kase == 'd' ? 0 : k.kase == 'i' ? 1 : k.kase == 'l' ? 2 : -1;
+      if (slot < 0) continue;
+      seen[slot] = true;
+      onEnding = _source[l][f] != StressSource::none && _source[l][f] != StressSource::model &&
+                 _stress[l][f] >= 0 && _stress[l][f] == endingVowel(f, k.kase);
+      if (slot == 0) stem = texts[f].substr(0, texts[f].size() - 2);
+    }
+    if (!onEnding || !seen[0] || !seen[1] || !seen[2]) continue;
+    std::string genitive;
+    for (std::size_t f = 0; f < n; ++f) {
+      const Kind& k = _kind[p.tag[f]];
+      const std::string& t = texts[f];
+      if (k.number != 2 || k.kase != 'g' || abbreviation(f) || _stress[l][f] >= 0 ||
+          _source[l][f] != StressSource::none || t.size() != stem.size() + 2 ||
+          t.compare(0, stem.size(), stem) != 0 || t.find(kYo) != std::string::npos ||
+          _lexicon.find(t) != nullptr)
+        continue;
+      const std::string_view ending = std::string_view(t).substr(stem.size());
+      if (ending != ov && ending != ev && ending != ej) continue;
+      _stress[l][f] = int(t.size()) - 2;
+      _source[l][f] = StressSource::pattern;
+      genitive = t;
+    }
+    // An animate noun's accusative plural is its genitive.
+    for (std::size_t f = 0; f < n && !genitive.empty(); ++f)
+      if (_kind[p.tag[f]].number == 2 && _kind[p.tag[f]].kase == 'a' && texts[f] == genitive &&
+          _source[l][f] == StressSource::none) {
+        _stress[l][f] = int(genitive.size()) - 2;
+        _source[l][f] = StressSource::pattern;
+      }
+  }
+}
+
 void StressInference::_splitContestedPlurals() {
   const auto& lexemes = _az.lexemes();
   for (std::size_t l = 0; l < lexemes.size(); ++l) {
@@ -2152,6 +2216,7 @@ void StressInference::run() {
   _retractFullVowelPlurals();
   _followNonReflexive();
   _fillOpenForms();
+  _stressGenitivePluralEnding();
   _keepDeclensionStress();
   _followShortForms();
   _followComparatives();

@@ -235,6 +235,12 @@ class StressInference {
   // ending vowel beside its genitive's stressed ending ("солове́й": соловья́), and the
   // present's persons of one number ("лети́шь": лети́т).
   void _fillOpenForms();
+  // A noun whose dative, instrumental and locative plural are all stressed on the ending
+  // stresses the ending "-ов", "-ев" or "-ей" of its genitive plural too ("городо́в" beside
+  // "города́м"), where no record of the spelling and no "ё" speak. The patterns leave such a
+  // genitive open: the surnames spelled alike ("Бы́ков", "Но́сов") lend it their stem's
+  // stress in the lexicon often enough that no share is confident.
+  void _stressGenitivePluralEnding();
   // A verb's feminine, neuter and plural past take the ending's stress where the lexicon's
   // verb records give it to the same root under other prefixes ("пришла́" as "ушла́",
   // "нашла́"; "жила́" as "прожила́", "ожила́"), and the form's own record is another word's

@@ -881,6 +881,69 @@ TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
   EXPECT_EQ(marked(az, s, lexemeOf(az, 4, "цел"_w), 1), "целу'ю"_w);
 }
 
+TEST(StressInference, AnOpenGenitivePluralFollowsTheEndingOfTheOtherPluralCases) {
+  // "города́м", "города́ми", "города́х" give "городо́в" (az keeps the abbreviation "гор" among
+  // its forms, whose one vowel says nothing of the ending); "лгуно́в" is the accusative too,
+  // and "моще́й" takes "-ей". Nothing follows where a plural case is on the stem ("заво́дам")
+  // or unknown ("серпа́м" alone), nor a genitive without an ending ("кружев").
+  const TestParadigm town{{{"од"_w, "NOUN,inan,masc sing,nomn"},
+                           {"ода"_w, "NOUN,inan,masc sing,gent"},
+                           {"ода"_w, "NOUN,inan,masc plur,nomn"},
+                           {"одов"_w, "NOUN,inan,masc plur,gent"},
+                           {"одам"_w, "NOUN,inan,masc plur,datv"},
+                           {"одами"_w, "NOUN,inan,masc plur,ablt"},
+                           {"одах"_w, "NOUN,inan,masc plur,loct"},
+                           {"", "NOUN,inan,masc,Fixd,Abbr plur,datv"}}};
+  const TestParadigm animate{{{"", "NOUN,anim,masc sing,nomn"},
+                              {"а"_w, "NOUN,anim,masc sing,gent"},
+                              {"ы"_w, "NOUN,anim,masc plur,nomn"},
+                              {"ов"_w, "NOUN,anim,masc plur,gent"},
+                              {"ам"_w, "NOUN,anim,masc plur,datv"},
+                              {"ов"_w, "NOUN,anim,masc plur,accs"},
+                              {"ами"_w, "NOUN,anim,masc plur,ablt"},
+                              {"ах"_w, "NOUN,anim,masc plur,loct"}}};
+  const TestParadigm pluraleTantum{{{"и"_w, "NOUN,inan,GNdr,Pltm plur,nomn"},
+                                    {"ей"_w, "NOUN,inan,GNdr,Pltm plur,gent"},
+                                    {"ам"_w, "NOUN,inan,GNdr,Pltm plur,datv"},
+                                    {"ами"_w, "NOUN,inan,GNdr,Pltm plur,ablt"},
+                                    {"ах"_w, "NOUN,inan,GNdr,Pltm plur,loct"}}};
+  const TestParadigm lace{{{"о"_w, "NOUN,inan,neut sing,nomn"},
+                           {"а"_w, "NOUN,inan,neut plur,nomn"},
+                           {"", "NOUN,inan,neut plur,gent"},
+                           {"ам"_w, "NOUN,inan,neut plur,datv"},
+                           {"ами"_w, "NOUN,inan,neut plur,ablt"},
+                           {"ах"_w, "NOUN,inan,neut plur,loct"}}};
+  AzTestFiles files = azFiles(
+      {town, animate, pluraleTantum, lace},
+      {{0, "гор"_w}, {1, "лгун"_w}, {1, "завод"_w}, {1, "серп"_w}, {2, "мощ"_w}, {3, "кружев"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon = lexiconOf(
+      {"го'род"_w,    "го'рода"_w,    "города'м"_w, "города'ми"_w, "города'х"_w, "лгуна'"_w,
+       "лгуны'"_w,    "лгуна'м"_w,    "лгуна'ми"_w, "лгуна'х"_w,   "заво'д"_w,   "заво'да"_w,
+       "заво'дам"_w,  "заво'дами"_w,  "заво'дах"_w, "серпа'"_w,    "серпы'"_w,   "серпа'м"_w,
+       "мо'щи"_w,     "моща'м"_w,     "моща'ми"_w,  "моща'х"_w,    "кру'жево"_w, "кружева'"_w,
+       "кружева'м"_w, "кружева'ми"_w, "кружева'х"_w});
+  StressSettings settings = smallSettings();
+  settings.modelSupport = 1000;  // no stem-ending predictions here
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), settings);
+  inference.run();
+  const auto& s = inference.stresses();
+  const struct {
+    int paradigm;
+    const char* stem;
+    std::size_t form;
+    std::string expected;
+  } cases[] = {{0, "гор"_w, 3, "городо'в"_w}, {1, "лгун"_w, 3, "лгуно'в"_w},
+               {1, "лгун"_w, 5, "лгуно'в"_w}, {2, "мощ"_w, 1, "моще'й"_w},
+               {1, "завод"_w, 3, ""},         {1, "серп"_w, 3, ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(marked(az, s, lexemeOf(az, c.paradigm, c.stem), c.form), c.expected)
+        << c.stem << " " << c.form;
+  EXPECT_NE(marked(az, s, lexemeOf(az, 3, "кружев"_w), 2), "круже'в"_w);
+}
+
 TEST(StressInference, AnImperativeDoesNotRefuteThePresentsRecord) {
   // Twenty verbs of the paradigm stress their stem throughout; "бояться" stresses its
   // present's ending, and its imperative "бо́йся" leans on the stem.
