@@ -19,6 +19,16 @@ std::string stored(const char* section, const char* key) {
   return store().getValue(StrEx(section), StrEx(key), StrEx("<absent>")).c_str();
 }
 
+// A text put in the file by hand, read by the settings and written back: what the file holds.
+std::string writtenBack(const char* section, const char* key, const char* text) {
+  store().load();
+  store().setValue(StrEx(section), StrEx(key), StrEx(text));
+  LyrvaneAppSettings settings;
+  settings.load();
+  settings.save();
+  return stored(section, key);
+}
+
 // Every key of the file: its default's text and another value's text, both canonical, so
 // each reads and writes back as it stands.
 struct KeyCase {
@@ -142,15 +152,8 @@ TEST_F(AppSettingsTest, UnreadableValuesFallBackOrStayAsTheyWere) {
       {"RhymesEnabledColumns", "ResultList", "w,b,nonsense", "w,b"},
       {"MainWindowDefaultSize", "View", "12", "360,440"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
-    store().load();
-    store().setValue(StrEx(c.section), StrEx(c.key), StrEx(c.text));
-    LyrvaneAppSettings settings;
-    settings.load();
-    settings.save();
-    EXPECT_EQ(stored(c.section, c.key), c.written);
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(writtenBack(c.section, c.key, c.text), c.written) << c.key << "=" << c.text;
 
   // The update date, the placement, the column sets and the window list stay as they
   // were when their text does not read; a placement keeps the items read before a bad one.
@@ -190,15 +193,8 @@ TEST_F(AppSettingsTest, NumbersBeyondTheirRangesAreBroughtIntoThem) {
       {"InitialBadnessRange", "Panel", "200;250", "15"},
       {"InitialBadnessRange", "Panel", "2;200", "2;15"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
-    store().load();
-    store().setValue(StrEx(c.section), StrEx(c.key), StrEx(c.text));
-    LyrvaneAppSettings settings;
-    settings.load();
-    settings.save();
-    EXPECT_EQ(stored(c.section, c.key), c.written);
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(writtenBack(c.section, c.key, c.text), c.written) << c.key << "=" << c.text;
 }
 
 TEST(AppSettingsValues, EditFontSizeStaysWithinTheSteps) {
