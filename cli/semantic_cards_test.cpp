@@ -45,8 +45,10 @@ class SemanticCards : public ::testing::Test {
         "<Entry><Heading>пёс</Heading><Sense><w>собака</w></Sense></Entry>\r\n\r\n"
         "<LinkEntry><Heading>котофей</Heading><Links><hw>кот</hw></Links></LinkEntry>\r\n\r\n"
         "<Entry><Heading>горя^чий</Heading><Sense n=\"1\"><Labels><l>синоним</l></Labels>"
-        "<w>жа^ркий</w></Sense><Sense n=\"2\"><Labels><l>антоним</l></Labels><Antonyms>"
-        "<ant>холо^дный</ant></Antonyms></Sense></Entry>");
+        "<w>жа^ркий</w><w>горячу^щий<ls>разг.</ls></w></Sense><Sense n=\"2\"><Labels>"
+        "<l>антоним</l></Labels><Antonyms><ant>холо^дный</ant></Antonyms></Sense>"
+        "<Sense n=\"3\"><Labels><l>сходный термин</l></Labels><w>раскалённый</w></Sense>"
+        "</Entry>");
     compileXmlDict<SemanticsLib::EpithetDict>(
         root, "rus_epithets_all",
         "<Entry><Heading>кот</Heading><WordSet><w count=\"3\">пушистый</w></WordSet></Entry>");
@@ -113,15 +115,20 @@ TEST_F(SemanticCards, HtmlIsTheWholeCard) {
   EXPECT_TRUE(x.has("домашнее животное")) << x.out;
 }
 
-// Brief and minimal cards drop the relation labels; an antonym keeps its own at every
-// level, or it would read as a synonym.
-TEST_F(SemanticCards, AntonymIsLabelledAtEveryDetailLevel) {
+// Brief and minimal cards drop the relation labels, but not those that change what the
+// words mean: an antonym, a similar term and a word's register keep theirs at every level,
+// or they would read as plain synonyms.
+TEST_F(SemanticCards, MeaningLabelsStayAtEveryDetailLevel) {
   for (const char* level : {"minimal", "brief", "normal", "full"}) {
     const Result r = run({"synonyms", std::string("DetailLevel=") + level, "горячий"});
     EXPECT_EQ(r.exitCode, 0) << level << r.err;
-    EXPECT_TRUE(r.has("антоним холо\xCC\x81дный")) << level << "\n" << r.out;
-    EXPECT_EQ(r.out.find("антоним", r.out.find("антоним") + 1), std::string::npos) << level << "\n"
-                                                                                   << r.out;
+    for (const char* labelled :
+         {"антоним холо\xCC\x81дный", "сходный термин раскалённый", "горячу\xCC\x81щий разг."}) {
+      EXPECT_TRUE(r.has(labelled)) << level << ": " << labelled << "\n" << r.out;
+      EXPECT_EQ(r.out.find(labelled, r.out.find(labelled) + 1), std::string::npos)
+          << level << ": " << labelled << " twice\n"
+          << r.out;
+    }
   }
   EXPECT_FALSE(run({"synonyms", "DetailLevel=brief", "горячий"}).has("синоним"));
   const Result html = run({"synonyms", "--html", "DetailLevel=brief", "горячий"});
@@ -129,6 +136,9 @@ TEST_F(SemanticCards, AntonymIsLabelledAtEveryDetailLevel) {
       html.has("<span class=\"Antonyms\"><span class=\"label\">антоним</span> "
                "<b class=\"ant\">хол<u>о</u>дный</b></span>"))
       << html.out;
+  EXPECT_TRUE(html.has("<span class=\"label\">сходный термин</span> <b>раскалённый</b>"))
+      << html.out;
+  EXPECT_TRUE(html.has("<b>горяч<u>у</u>щий <span class=\"label\">разг.</span></b>")) << html.out;
   EXPECT_TRUE(html.has(".Entry .Antonyms")) << html.out;
 }
 
