@@ -48,7 +48,10 @@ class SemanticCards : public ::testing::Test {
         "<w>жа^ркий</w><w>горячу^щий<ls>разг.</ls></w></Sense><Sense n=\"2\"><Labels>"
         "<l>антоним</l></Labels><Antonyms><ant>холо^дный</ant></Antonyms></Sense>"
         "<Sense n=\"3\"><Labels><l>сходный термин</l></Labels><w>раскалённый</w></Sense>"
-        "</Entry>");
+        "</Entry>\r\n\r\n"
+        "<Entry><Heading>бере^чь</Heading><Sense><w>храни^ть</w></Sense></Entry>\r\n\r\n"
+        "<Entry><Heading hom=\"1\">за^мок</Heading><Sense><w>дворе^ц</w></Sense></Entry>\r\n\r\n"
+        "<Entry><Heading hom=\"2\">замо^к</Heading><Sense><w>запо^р</w></Sense></Entry>");
     compileXmlDict<SemanticsLib::EpithetDict>(
         root, "rus_epithets_all",
         "<Entry><Heading>кот</Heading><WordSet><w count=\"3\">пушистый</w></WordSet></Entry>");
@@ -60,8 +63,12 @@ class SemanticCards : public ::testing::Test {
     // The grammatical dictionary every program folder holds, with the lemma of the cards.
     std::vector<DictLib::MorphSourceLemma> lemmas;
     std::string error;
-    ASSERT_TRUE(DictLib::parseMorphLemmaList("= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n",
-                                             DictLib::DGramTab::instance(0), lemmas, error))
+    // Homographs: бе́рег and бере́чь's past берёг, за́мок and замо́к.
+    ASSERT_TRUE(DictLib::parseMorphLemmaList(
+        "= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n"
+        "= 1\nбе'рег\tС мр,ед,им,но\n= 1\nбере'чь\tИНФ нс,пе\nберёг\tГ нс,пе,прш,мр,ед\n"
+        "= 1\nза'мок\tС мр,ед,им,но\n= 1\nзамо'к\tС мр,ед,им,но\n",
+        DictLib::DGramTab::instance(0), lemmas, error))
         << error;
     DictLib::MorphSourceBuilder sources;
     for (const auto& lemma : lemmas) sources.addLemma(lemma);
@@ -140,6 +147,40 @@ TEST_F(SemanticCards, MeaningLabelsStayAtEveryDetailLevel) {
       << html.out;
   EXPECT_TRUE(html.has("<b>горяч<u>у</u>щий <span class=\"label\">разг.</span></b>")) << html.out;
   EXPECT_TRUE(html.has(".Entry .Antonyms")) << html.out;
+}
+
+// A homograph is looked up as typed: the stress chooses the reading; a reading without an
+// entry is named in the user's words, and what the word has is offered.
+TEST_F(SemanticCards, TheTypedStressChoosesTheReading) {
+  const std::string berég = "бе\xCC\x81рег: нет статьи.\n";
+  struct Case {
+    const char* query;
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+  } cases[] = {
+      {"бе'рег", {berég, "храни\xCC\x81ть"}, {}},
+      {"берег", {berég, "храни\xCC\x81ть"}, {}},  // the question names the reading it lacks
+      {"бере'г", {"храни\xCC\x81ть"}, {"нет статьи"}},
+      {"берёг", {"храни\xCC\x81ть"}, {"нет статьи"}},
+      {"замо'к", {"запо\xCC\x81р"}, {"дворе\xCC\x81ц", "нет статьи"}},
+      {"за'мок", {"дворе\xCC\x81ц"}, {"запо\xCC\x81р", "нет статьи"}},
+      {"замок", {"дворе\xCC\x81ц", "запо\xCC\x81р"}, {"нет статьи"}},
+      // A stress that no form has: said, and the word's cards offered.
+      {"ко'т", {"ко\xCC\x81шка"}, {"нет статьи"}},
+      {"коте'", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const Result r = run({"synonyms", c.query});
+    for (const std::string& text : c.shown) EXPECT_TRUE(r.has(text)) << c.query << "\n" << r.out;
+    for (const std::string& text : c.hidden) EXPECT_FALSE(r.has(text)) << c.query << "\n" << r.out;
+  }
+  const Result note = run({"synonyms", "бе'рег"});
+  EXPECT_EQ(note.exitCode, 0) << note.err;
+  EXPECT_EQ(note.out.rfind(berég, 0), 0u) << note.out;
+  const Result html = run({"synonyms", "--html", "бе'рег"});
+  EXPECT_TRUE(
+      html.has("<div class='msg'><div class='header'>б<u>е</u>рег: нет статьи.</div></div>"))
+      << html.out;
 }
 
 // A word no entry answers gets the headwords nearest to it, on the terminal and as a card.
@@ -249,7 +290,9 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
     const char* word;
     std::vector<const char*> lines;  // the start of a line of the card
   } cases[] = {
-      {"дом", {"дом м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домо'й"}},
+      // "домой" stays unstressed: the imperative of "домыть" is spelled and stressed alike,
+      // so the grammatical dictionary's stress may be the verb's.
+      {"дом", {"дом м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домой"}},
       {"быстро", {"бы'стро нареч.", "1. синоним ско'ро", "4. антоним ме'дленно"}},
       {"красивый", {"краси'вый прил.", "1. синоним прекра'сный, распрекра'сный, приго'жий"}},
       {"любовь", {"любо'вь ж.", "1. синоним влече'ние, увлече'ние, привя'занность"}},
@@ -281,6 +324,32 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
   const Result brief = real({"synonyms", "DetailLevel=brief", "быстро"});
   EXPECT_TRUE(brief.has(stressed("\n1. ско'ро, "))) << brief.out;
   EXPECT_TRUE(brief.has(stressed("\n4. антоним ме'дленно"))) << brief.out;
+}
+
+// Homographs of the real dictionaries, looked up as typed: the stress chooses the reading,
+// a reading without an entry is named, and what the word has is offered.
+TEST_F(RealSemanticCards, HomographsAsTyped) {
+  struct Case {
+    const char* query;
+    const char* first;  // the start of the output
+    const char* hidden;
+  } cases[] = {
+      {"бе'рег", "бе'рег: нет статьи.\nбере'чь нсв\n", nullptr},
+      {"берег", "бе'рег: нет статьи.\nбере'чь нсв\n", nullptr},
+      {"стали", "сталь: нет статьи.\nстать", nullptr},
+      {"пила", "пила': нет статьи.\nпить нсв\n", nullptr},
+      {"у'же", "у'зкий прил.\n", "уже'"},
+      {"уже", "уже' нареч.\n", "нет статьи"},
+      {"вода", "вода' ж.\n", "нет статьи"},
+  };
+  for (const Case& c : cases) {
+    const Result r = real({"synonyms", c.query});
+    EXPECT_EQ(r.exitCode, 0) << c.query << r.err;
+    EXPECT_EQ(r.out.rfind(stressed(c.first), 0), 0u) << c.query << "\n" << r.out;
+    if (c.hidden) {
+      EXPECT_FALSE(r.has(stressed(c.hidden))) << c.query << "\n" << r.out;
+    }
+  }
 }
 
 // The commonest words have a card of their own in each of the three dictionaries: the

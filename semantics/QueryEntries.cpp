@@ -1,5 +1,6 @@
 #include "semantics/QueryEntries.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -63,7 +64,18 @@ bool sameReading(const Word& a, const Word& b) {
 struct Reading {
   Word lemma;
   bool hasEntry = false;
+  // The word asked is this reading's dictionary form ("берег" of бе́рег, not of беречь).
+  bool asked = false;
 };
+
+// Lower case with "ё" as "е": how a lemma is told to be the word asked.
+CoreLib::StrEx foldedText(const char* text) {
+  CoreLib::StrEx folded(text);
+  folded.makeLower();
+  for (int i = 0; i < folded.length(); ++i)
+    if (folded[i] == '\xB8') folded.setAt(i, '\xE5');
+  return folded;
+}
 
 // One pass of the query: its key, then its readings one at a time. The readings are
 // listed with whether the entry search found an entry for them.
@@ -88,20 +100,27 @@ void lookUp(DictLib::DictEntries& found, const DictLib::Homonym& key, const Dict
     const Word lemma = wordOf(search->getResult(r));
     // "роза" asks for the flower, not for the name "Роза".
     if (lowerCase && startsUpper(lemma.c_str())) continue;
+    const bool asked = foldedText(lemma.c_str()).compare(foldedText(word.c_str())) == 0;
     bool listed = false;
     for (Reading& known : readings)
       if (sameReading(known.lemma, lemma)) {
         known.hasEntry = known.hasEntry || has;
+        known.asked = known.asked || asked;
         listed = true;
       }
-    if (!listed) readings.push_back(Reading{lemma, has});
+    if (!listed) readings.push_back(Reading{lemma, has, asked});
   }
 }
 
+// The readings to name: where the word asked is a dictionary form, only its lemmas count
+// ("вода" asks for the water, not for a form of "вод"); a word that is only a form of its
+// lemmas ("стали") asks for each of them.
 std::vector<Word> withoutEntry(const std::vector<Reading>& readings) {
+  const bool lemmaAsked =
+      std::any_of(readings.begin(), readings.end(), [](const Reading& r) { return r.asked; });
   std::vector<Word> missing;
   for (const Reading& r : readings)
-    if (!r.hasEntry) missing.push_back(r.lemma);
+    if (!r.hasEntry && (r.asked || !lemmaAsked)) missing.push_back(r.lemma);
   return missing;
 }
 
@@ -136,7 +155,11 @@ QueryReadings findQueryEntries(DictLib::DictEntries& found, const CoreLib::StrEx
 
 CoreLib::StrEx missingReadingsHtml(const QueryReadings& readings) {
   CoreLib::StrEx html;
-  for (const Word& word : readings.missing) {
+  for (Word word : readings.missing) {
+    // One vowel and "ё" need no mark, as the cards print them.
+    const char stressedLetter = word.getStressedLetter();
+    if (word.countSyllablesFrom(0) < 2 || stressedLetter == '\xB8' || stressedLetter == '\xA8')
+      word.accent = CoreLib::kNoStress;
     const CoreLib::StrEx stressed = CoreLib::formatStress(word, 3);
     html += "<div class='msg'><div class='header'>";
     html += CoreLib::formatString(CoreLib::loadLangString(kNoEntry, CoreLib::LangNotSet).c_str(),
