@@ -525,6 +525,27 @@ TEST_F(SynonymViewE2E, ASenseLinkShowsOnlyThatSense) {
   EXPECT_FALSE(cards->GetFollowedLink().hasKey());
 }
 
+// A homograph asked with its stress (as a card's link writes it) shows the reading asked
+// for: "бе'рег" is no form of "беречь", whose card is offered under the word that the
+// dictionary has no entry for it.
+TEST_F(SynonymViewE2E, TheStressChoosesTheReadingOfAHomograph) {
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("бе'рег#0#0"), QString()));
+  ASSERT_TRUE(Settled([&] {
+    return view->IsCardShown() && CardShows(QStringLiteral("нет статьи"));
+  })) << CardText().toStdString();
+  const QString page = CardText();
+  EXPECT_TRUE(page.trimmed().startsWith(QStringLiteral("бе\u0301рег: нет статьи.")) ||
+              page.trimmed().remove(QChar(0x301)).startsWith(QStringLiteral("берег: нет статьи.")))
+      << page.left(80).toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("оберега"))) << "беречь's card, offered";
+  Shot("synonym_homograph.png");
+
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("бере'г#0#0"), QString()));
+  ASSERT_TRUE(Settled([&] { return !CardText().contains(QStringLiteral("нет статьи")); }))
+      << CardText().toStdString();
+  EXPECT_TRUE(CardText().contains(QStringLiteral("оберега"))) << CardText().toStdString();
+}
+
 TEST_F(SynonymViewE2E, WordsOpenedFromTheHistoryListNeverRaise) {
   Query(QStringLiteral("дом"));
   Query(QStringLiteral("мир"));
