@@ -191,6 +191,8 @@ WordReadings::Spelling MorphReadings::lookUp(const std::string& word,
   // Every form of that spelling, whichever lexeme it belongs to, and the lemmas among them.
   std::vector<Reading> forms = readingsOf(_dict, word1251, pos, true);
   std::vector<Reading> lemmas = readingsOf(_dict, word1251, pos, false);
+  // Whatever part of speech is meant, any lexeme spelled alike may have lent the stress.
+  std::vector<Reading> lenders = pos < 0 ? forms : readingsOf(_dict, word1251, -1, true);
   if (forms.empty() && lemmas.empty()) return given;
   given.known = true;
   // A word written in lower case is no name and no abbreviation: "того" is not the
@@ -202,6 +204,7 @@ WordReadings::Spelling MorphReadings::lookUp(const std::string& word,
   if (givenLower) {
     forms.erase(std::remove_if(forms.begin(), forms.end(), isName), forms.end());
     lemmas.erase(std::remove_if(lemmas.begin(), lemmas.end(), isName), lemmas.end());
+    lenders.erase(std::remove_if(lenders.begin(), lenders.end(), isName), lenders.end());
   }
   // A word standing alone in a card is written in its dictionary form: its readings are
   // the lemmas of that spelling where there are any ("пекло" the noun, not the verb's
@@ -225,7 +228,7 @@ WordReadings::Spelling MorphReadings::lookUp(const std::string& word,
   // leave the stress open; a lemma keeps its stress where the other lexemes' forms are
   // stressed elsewhere, as each stress then has a record of its own.
   bool lent = !oneLexeme;
-  for (const Reading& f : forms) {
+  for (const Reading& f : lenders) {
     const bool own = std::any_of(found.begin(), found.end(),
                                  [&](const Reading& r) { return r.lemmaId == f.lemmaId; });
     if (!own && f.accent == first.accent) lent = true;

@@ -221,10 +221,47 @@ class Writer {
     return out + "</" + element + ">";
   }
 
+  // The part of speech most of the card's own words have ("сущ." where its synonyms are
+  // nouns), by their labels; "" where they do not agree.
+  std::string cardPartOfSpeech(const Entry& e) {
+    std::map<std::string, int> votes;
+    int counted = 0;
+    for (const Sense& sense : e.senses)
+      for (const ThesaurusWord& w : sense.line->words) {
+        if (!isOneWord(w.text)) continue;
+        const std::string gram = _readings.spell(w.text, "").gram;
+        const char* pos =
+            gram == "прил."                                       ? "прил."
+            : gram == "нареч."                                    ? "нареч."
+            : gram == "нсв" || gram == "св" || gram == "св и нсв" ? "гл."
+            : gram == "м." || gram == "ж." || gram == "ср." || gram == "м. и ж." || gram == "мн."
+                ? "сущ."
+                : nullptr;
+        if (pos == nullptr) continue;
+        ++votes[pos];
+        ++counted;
+      }
+    for (const auto& [pos, n] : votes)
+      if (n >= 2 && 3 * n >= 2 * counted) return pos;
+    return {};
+  }
+
   std::string entry(const Entry& e) {
     std::string heading = e.spelling, gram;
     if (isOneWord(e.spelling)) {
-      const WordReadings::Spelling s = _readings.spell(e.spelling, e.partOfSpeech);
+      WordReadings::Spelling s = _readings.spell(e.spelling, e.partOfSpeech);
+      // A headword of several readings is the one of the part of speech its card's words
+      // share: "безвозбранно" among adverbs is the adverb, not the predicative.
+      if (s.gram.empty() && e.partOfSpeech.empty()) {
+        const std::string pos = cardPartOfSpeech(e);
+        if (!pos.empty()) {
+          const WordReadings::Spelling narrowed = _readings.spell(e.spelling, pos);
+          if (!narrowed.gram.empty()) {
+            s = narrowed;
+            ++_stats.headwordsByCard;
+          }
+        }
+      }
       heading = s.text;
       gram = s.gram;
       if (s.stressKnown) ++_stats.stressedHeadwords;

@@ -75,6 +75,7 @@ struct SynonymSourceStats {
   int damagedWords = 0;         // damaged items of repeated lines, dropped
   int emptiedSenses = 0;        // senses left with no word by the drops, dropped
   int unstressedHeadwords = 0;  // one-word headwords of two or more vowels left unstressed
+  int headwordsByCard = 0;      // headwords whose reading the part of speech of their card chose
   // The words dropped: line, word, why.
   struct Dropped {
     int lineNumber;

@@ -126,33 +126,26 @@ class RealSynonymDictionary : public ::testing::Test {
   }
 
   // Whether the stress on `word` could have come from a form of another lexeme spelled
-  // alike: the word stands for more than one lexeme (its lemmas, where it is one, or its
-  // forms), or another lexeme's form carries the same stress.
+  // alike: two lexemes have that spelling with that stress (one record of the lexicon fits
+  // both), or, in a phrase, where any form may stand, the spelling is several lexemes'.
   bool stressMayBeLent(const std::string& marked, bool inPhrase) {
     const std::size_t mark = marked.find('^');
     const std::string word = withoutMarks(marked);
     const int accent = static_cast<int>(mark) - 1;
-    std::vector<std::pair<std::uint32_t, int>> forms, lemmas;  // lemma id, stress
-    for (bool byForm : {true, false}) {
-      DictLib::Lemmas search(*morph, DictLib::Lemmas::Borrowed{});
-      DictLib::Form query;
-      query.assign(word.c_str());
-      DictLib::LemmaSearchFlags flags = DictLib::LemmaFlag::yoVariants;
-      if (byForm) flags |= DictLib::LemmaFlag::form;
-      if (!search.searchWord(query, flags)) continue;
-      for (int i = 0; i < search.count(); ++i) {
-        const DictLib::FormAndLemma& f = search.formAt(i);
-        if (folded(f.c_str()) != folded(word) || hasCapital(f.c_str()) != hasCapital(word))
-          continue;
-        (byForm ? forms : lemmas).push_back({f.lemmaId, f.accent});
-      }
+    std::set<std::uint32_t> lexemes, stressedSo;
+    DictLib::Lemmas search(*morph, DictLib::Lemmas::Borrowed{});
+    DictLib::Form query;
+    query.assign(word.c_str());
+    if (!search.searchWord(query, DictLib::LemmaFlag::yoVariants | DictLib::LemmaFlag::form))
+      return false;
+    for (int i = 0; i < search.count(); ++i) {
+      const DictLib::FormAndLemma& f = search.formAt(i);
+      if (folded(f.c_str()) != folded(word) || (hasCapital(f.c_str()) && !hasCapital(word)))
+        continue;
+      lexemes.insert(f.lemmaId);
+      if (f.accent == accent) stressedSo.insert(f.lemmaId);
     }
-    const auto& own = inPhrase || lemmas.empty() ? forms : lemmas;
-    for (const auto& r : own)
-      if (r.first != own.front().first) return true;
-    for (const auto& f : forms)
-      if (f.first != own.front().first && f.second == accent) return true;
-    return false;
+    return stressedSo.size() > 1 || (inPhrase && lexemes.size() > 1);
   }
 
   CoreLib::CPtr<SemanticsLib::SynonymDict> dict;

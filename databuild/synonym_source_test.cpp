@@ -314,6 +314,7 @@ TEST_F(MorphReadingsTest, StressAndGrammarOnlyWhereTheyAreCertain) {
       // nouns. The source's case is kept: "того" is not the country, "поля" not the name,
       // "об" not the abbreviation; "по́ля" and "поля́" are both forms of "поле".
       {"пекло", "", "пекло", false, "ср."},
+      {"пекло", "сущ.", "пекло", false, "ср."},  // the noun asked for, its stress still lent
       {"силу", "", "силу", false, ""},
       {"того", "", "того^", true, ""},
       {"поля", "", "поля", false, ""},

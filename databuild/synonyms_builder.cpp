@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
       "entries: %d (%d repeated headwords merged, %d homonyms), senses %d (antonyms %d; %d "
       "repeated lines dropped)\n"
       "headwords stressed %d (%.1f%%), with part of speech %d (%.1f%%); one-word headwords of "
-      "two or more vowels unstressed %d, entries without part of speech %d\n"
+      "two or more vowels unstressed %d, entries without part of speech %d; %d headwords read by "
+      "the part of speech of their card's words\n"
       "dropped (listed above): %d headwords given as their own synonym, %d damaged items, %d "
       "senses left empty\n"
       "words in senses: %d, single words %d, stressed %d (%.1f%% of single words); "
@@ -146,10 +147,10 @@ int main(int argc, char** argv) {
       stats.entries, stats.mergedHeadwords, stats.homonyms, stats.senses, stats.antonymSenses,
       stats.repeatedLines, stats.stressedHeadwords, percent(stats.stressedHeadwords, stats.entries),
       stats.headwordsWithGram, percent(stats.headwordsWithGram, stats.entries),
-      stats.unstressedHeadwords, stats.entries - stats.headwordsWithGram, stats.selfSynonyms,
-      stats.damagedWords, stats.emptiedSenses, stats.words, stats.singleWords, stats.stressedWords,
-      percent(stats.stressedWords, stats.singleWords), stats.phraseWords, stats.stressedPhraseWords,
-      percent(stats.stressedPhraseWords, stats.phraseWords), stats.supplementEntries,
-      stats.replacedEntries, outputPath.c_str(), seconds);
+      stats.unstressedHeadwords, stats.entries - stats.headwordsWithGram, stats.headwordsByCard,
+      stats.selfSynonyms, stats.damagedWords, stats.emptiedSenses, stats.words, stats.singleWords,
+      stats.stressedWords, percent(stats.stressedWords, stats.singleWords), stats.phraseWords,
+      stats.stressedPhraseWords, percent(stats.stressedPhraseWords, stats.phraseWords),
+      stats.supplementEntries, stats.replacedEntries, outputPath.c_str(), seconds);
   return 0;
 }
