@@ -23,12 +23,14 @@ enum : int {
   kPronounAdjective = 4,
   kNumeral = 6,
   kOrdinal = 7,
+  kVerb = 2,
   kAdverb = 8,
   kPreposition = 10,
   kConjunction = 12,
   kInterjection = 13,
   kParenthetical = 14,
   kParticle = 16,
+  kGerund = 19,
   kInfinitive = 21,
 };
 // Grammemes of the Russian table.
@@ -178,6 +180,18 @@ std::string inGivenCase(const std::string& reading, const std::string& given) {
   return out;
 }
 
+// Whether two lexemes spelled alike share their stress by derivation, so that neither's
+// record lends the other a stress it lacks: an adverb and the adjective's short form
+// ("абсолю́тно"), a noun made of an adjective ("бу́дущее"), a noun's case and an adverb
+// ("весно́й"), the parts of speech of one function word ("одна́ко"). A verb's form beside
+// another word ("пекло́", the past of "печь", beside the noun) and two nouns ("силу" of
+// "сила" and "сило") are different words whose stresses one record cannot tell apart.
+bool sharesItsStress(const Reading& a, const Reading& b) {
+  const auto verbal = [](int pos) { return pos == kVerb || pos == kInfinitive || pos == kGerund; };
+  if (verbal(a.partOfSpeech) || verbal(b.partOfSpeech)) return false;
+  return a.partOfSpeech != kNoun || b.partOfSpeech != kNoun;
+}
+
 }  // namespace
 
 WordReadings::Spelling MorphReadings::lookUp(const std::string& word,
@@ -224,15 +238,13 @@ WordReadings::Spelling MorphReadings::lookUp(const std::string& word,
   if (!sameText) return given;
   // The stress is that of the word's own reading only where no other lexeme's form of the
   // same spelling could have lent it: the lexicon's record of "пекло" fits the noun and the
-  // verb's past alike, so the noun carries the verb's "пекло́". Readings of several lexemes
-  // leave the stress open; a lemma keeps its stress where the other lexemes' forms are
-  // stressed elsewhere, as each stress then has a record of its own.
-  bool lent = !oneLexeme;
-  for (const Reading& f : lenders) {
-    const bool own = std::any_of(found.begin(), found.end(),
-                                 [&](const Reading& r) { return r.lemmaId == f.lemmaId; });
-    if (!own && f.accent == first.accent) lent = true;
-  }
+  // verb's past alike, so the noun carries the verb's "пекло́". Another lexeme stressed
+  // alike leaves the stress open unless the two share it by derivation; stressed
+  // elsewhere, it had a record of its own.
+  bool lent = false;
+  for (const Reading& r : found)
+    for (const Reading& f : lenders)
+      if (f.lemmaId != r.lemmaId && f.accent == r.accent && !sharesItsStress(r, f)) lent = true;
   Spelling s;
   s.known = true;
   std::string text = inGivenCase(first.text, word1251);

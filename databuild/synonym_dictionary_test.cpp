@@ -126,13 +126,14 @@ class RealSynonymDictionary : public ::testing::Test {
   }
 
   // Whether the stress on `word` could have come from a form of another lexeme spelled
-  // alike: two lexemes have that spelling with that stress (one record of the lexicon fits
-  // both), or, in a phrase, where any form may stand, the spelling is several lexemes'.
-  bool stressMayBeLent(const std::string& marked, bool inPhrase) {
+  // alike: two lexemes have that spelling and that stress (one record of the lexicon fits
+  // both), and they are not one word's derivatives (an adverb and a short adjective, a noun
+  // made of an adjective): a verb's form beside another word, or nouns alone.
+  bool stressMayBeLent(const std::string& marked) {
     const std::size_t mark = marked.find('^');
     const std::string word = withoutMarks(marked);
     const int accent = static_cast<int>(mark) - 1;
-    std::set<std::uint32_t> lexemes, stressedSo;
+    std::vector<std::pair<std::uint32_t, int>> stressedSo;  // lexeme, part of speech
     DictLib::Lemmas search(*morph, DictLib::Lemmas::Borrowed{});
     DictLib::Form query;
     query.assign(word.c_str());
@@ -142,10 +143,20 @@ class RealSynonymDictionary : public ::testing::Test {
       const DictLib::FormAndLemma& f = search.formAt(i);
       if (folded(f.c_str()) != folded(word) || (hasCapital(f.c_str()) && !hasCapital(word)))
         continue;
-      lexemes.insert(f.lemmaId);
-      if (f.accent == accent) stressedSo.insert(f.lemmaId);
+      if (f.accent == accent) stressedSo.push_back({f.lemmaId, f.gramInfo.partOfSpeech});
     }
-    return stressedSo.size() > 1 || (inPhrase && lexemes.size() > 1);
+    // Parts of speech of the Russian table: noun 0, verb 2, gerund 19, infinitive 21.
+    const auto verbal = [](int pos) { return pos == 2 || pos == 19 || pos == 21; };
+    bool several = false, allNouns = true;
+    for (const auto& a : stressedSo) {
+      allNouns = allNouns && a.second == 0;
+      for (const auto& b : stressedSo) {
+        if (a.first == b.first) continue;
+        several = true;
+        if (verbal(a.second) != verbal(b.second)) return true;
+      }
+    }
+    return several && allNouns;
   }
 
   CoreLib::CPtr<SemanticsLib::SynonymDict> dict;
@@ -182,8 +193,7 @@ TEST_F(RealSynonymDictionary, NoStressFromAnotherLexeme) {
       for (const std::string& w : parts) {
         if (w.find('^') == std::string::npos) continue;
         ++stressed;
-        if (stressMayBeLent(w, parts.size() > 1))
-          faults.push_back(Platform::cp1251ToUtf8(heading + ": " + item));
+        if (stressMayBeLent(w)) faults.push_back(Platform::cp1251ToUtf8(heading + ": " + item));
       }
     }
   });
