@@ -251,12 +251,17 @@ class Writer {
     if (isOneWord(e.spelling)) {
       WordReadings::Spelling s = _readings.spell(e.spelling, e.partOfSpeech);
       // A headword of several readings is the one of the part of speech its card's words
-      // share: "безвозбранно" among adverbs is the adverb, not the predicative.
-      if (s.gram.empty() && e.partOfSpeech.empty()) {
+      // share: "безвозбранно" among adverbs is the adverb, not the predicative; "уже" among
+      // adverbs is "уже́", not the comparative "у́же".
+      if ((s.gram.empty() || !s.stressKnown) && e.partOfSpeech.empty()) {
         const std::string pos = cardPartOfSpeech(e);
         if (!pos.empty()) {
           const WordReadings::Spelling narrowed = _readings.spell(e.spelling, pos);
-          if (!narrowed.gram.empty()) {
+          const bool labels =
+              s.gram.empty() && !narrowed.gram.empty() && (narrowed.stressKnown || !s.stressKnown);
+          const bool stresses =
+              !s.stressKnown && narrowed.stressKnown && (s.gram.empty() || s.gram == narrowed.gram);
+          if (labels || stresses) {
             s = narrowed;
             ++_stats.headwordsByCard;
           }
