@@ -165,9 +165,12 @@ TEST_F(SemanticCards, TheTypedStressChoosesTheReading) {
       {"замо'к", {"запо\xCC\x81р"}, {"дворе\xCC\x81ц", "нет статьи"}},
       {"за'мок", {"дворе\xCC\x81ц"}, {"запо\xCC\x81р", "нет статьи"}},
       {"замок", {"дворе\xCC\x81ц", "запо\xCC\x81р"}, {"нет статьи"}},
-      // A stress that no form has: said, and the word's cards offered.
-      {"ко'т", {"ко\xCC\x81шка"}, {"нет статьи"}},
-      {"коте'", {}, {}},
+      // A stress that no form has: said, and what the word has offered.
+      {"бере'чь", {"храни\xCC\x81ть"}, {"нет статьи"}},
+      {"береч'ь", {}, {"храни"}},
+      {"бе'речь", {"бе\xCC\x81речь: нет статьи.", "храни\xCC\x81ть"}, {}},
+      // A pattern's lemmas are matches, not readings the word lacks.
+      {"бер*", {"храни\xCC\x81ть"}, {"нет статьи"}},
   };
   for (const Case& c : cases) {
     const Result r = run({"synonyms", c.query});

@@ -9,6 +9,7 @@
 #include "corelib/HtmlText.h"
 #include "dictlib/textdict/Homonym.h"
 #include "morphology/LemmaEntryMorphology.h"
+#include "morphology/Lemmas.h"
 
 namespace SemanticsLib {
 
@@ -91,6 +92,8 @@ void lookUp(DictLib::DictEntries& found, const DictLib::Homonym& key, const Dict
       *morph, word, DictLib::EntryMorphology::kLemmaSearchOptions, -1);
   if (!search) return;
   const bool lowerCase = !startsUpper(word.c_str());
+  // A pattern's lemmas are matches, not readings of one word.
+  const bool pattern = DictLib::isSearchPattern(word.c_str());
   for (int r = 0; r < search->getCount(); ++r) {
     DictLib::DictEntries probe(found.getDictionaries());
     probe.setMorphology(&morphology);
@@ -99,7 +102,7 @@ void lookUp(DictLib::DictEntries& found, const DictLib::Homonym& key, const Dict
     for (const auto& entry : probe.getFound()) lemmaMatch = found.mergeEntry(entry) || lemmaMatch;
     const Word lemma = wordOf(search->getResult(r));
     // "роза" asks for the flower, not for the name "Роза".
-    if (lowerCase && startsUpper(lemma.c_str())) continue;
+    if (pattern || (lowerCase && startsUpper(lemma.c_str()))) continue;
     const bool asked = foldedText(lemma.c_str()).compare(foldedText(word.c_str())) == 0;
     bool listed = false;
     for (Reading& known : readings)
