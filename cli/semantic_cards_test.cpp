@@ -323,10 +323,14 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
   EXPECT_TRUE(html.has("<b class=\"ant\">хол<u>о</u>дный</b>")) << html.out;
   EXPECT_FALSE(html.has("<b>хол<u>о</u>дный</b>")) << html.out;
   EXPECT_FALSE(real({"synonyms", "весёлый"}).has("весельча")) << html.out;
-  // At the brief level the relations go, but an antonym stays labelled.
+  // At the brief level the plain synonyms lose their label, but an antonym keeps its own.
   const Result brief = real({"synonyms", "DetailLevel=brief", "быстро"});
   EXPECT_TRUE(brief.has(stressed("\n1. ско'ро, "))) << brief.out;
   EXPECT_TRUE(brief.has(stressed("\n4. антоним ме'дленно"))) << brief.out;
+  // ...and so does a similar term, which is no synonym.
+  const Result house = real({"synonyms", "DetailLevel=minimal", "дом"});
+  EXPECT_TRUE(house.has("\n3. сходный термин домой\n")) << house.out;
+  EXPECT_FALSE(house.has("синоним")) << house.out;
 }
 
 // Homographs of the real dictionaries, looked up as typed: the stress chooses the reading,
