@@ -24,10 +24,36 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 from frequent_lemmas import key, parse, reading_pos  # noqa: E402
 
+
+def answers_of(output):
+    """{spelling: readings} of `lyrvane forms --batch`; a reading is (lemma, tag or None,
+    description) as frequent_lemmas.parse gives it, here also where the answer lists the
+    lemmas of a homograph ("Леммы (2)", one "lemma  TAG grammemes" line each)."""
+    found = {}
+    for block in output.split("\n> "):
+        lines = block.lstrip("> ").split("\n")
+        spelling = lines[0].strip()
+        if len(lines) > 2 and lines[2].startswith("Леммы"):
+            readings = []
+            for line in lines[3:]:
+                if not line.strip():
+                    break
+                lemma, _, rest = line.partition("  ")
+                if "(?)" in rest:
+                    continue
+                readings.append((lemma.replace("'", ""), rest.split()[0], rest))
+            found[spelling] = readings
+        else:
+            found[spelling] = next(iter(parse("> " + block.lstrip("> "))))[1]
+    return found
+
 POS = {"n": "noun", "v": "verb", "a": "adjective", "d": "adverb"}
-# Plural forms that verse uses as words of their own, with the lemma they are forms of:
-# "очи" is not "глаза" as "око" is not "глаз", and the dictionaries give it its own entry.
-FORMS = {"очи": "око", "небеса": "небо", "брызги": "брызги"}
+# Words verse uses as words of their own that the grammatical dictionary reads as forms of
+# another lemma, with that lemma: plurals ("очи" is not "глаза" as "око" is not "глаз"; the
+# semantic dictionaries give them entries of their own), the old "песнь" beside "песня",
+# and "месяц", which the dictionary heads with an abbreviation spelled alike.
+FORMS = {"очи": "око", "небеса": "небо", "чары": "чара", "оковы": "окова",
+         "доспехи": "доспех", "песнь": "песня", "месяц": "мес"}
 
 
 def read_source(path):
@@ -63,7 +89,7 @@ def refusals(program, rows):
                          capture_output=True, text=True)
     if not run.stdout.startswith("> "):
         sys.exit(f"poet_words.py: {program} failed: {run.stderr.strip()}")
-    answers = dict(parse(run.stdout))
+    answers = answers_of(run.stdout)
     refused = {}
     for _, word, pos in rows:
         readings = answers.get(word, [])
