@@ -334,25 +334,31 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
 }
 
 // Homographs of the real dictionaries, looked up as typed: the stress chooses the reading,
-// a reading without an entry is named, and what the word has is offered.
+// a reading without an entry is named, and what the word has is offered; the word asked
+// without a stress offers every reading that has an entry.
 TEST_F(RealSemanticCards, HomographsAsTyped) {
   struct Case {
     const char* query;
     const char* first;  // the start of the output
+    const char* also;
     const char* hidden;
   } cases[] = {
-      {"бе'рег", "бе'рег: нет статьи.\nбере'чь нсв\n", nullptr},
-      {"берег", "бе'рег: нет статьи.\nбере'чь нсв\n", nullptr},
-      {"стали", "сталь: нет статьи.\nстать", nullptr},
-      {"пила", "пила': нет статьи.\nпить нсв\n", nullptr},
-      {"у'же", "у'зкий прил.\n", "уже'"},
-      {"уже", "уже' нареч.\n", "нет статьи"},
-      {"вода", "вода' ж.\n", "нет статьи"},
+      {"бе'рег", "бе'рег м.\n", nullptr, "бере'чь"},
+      {"бере'г", "бере'чь нсв\n", nullptr, "бе'рег"},
+      {"берег", "бе'рег м.\n", "\nбере'чь нсв\n", "нет статьи"},
+      {"стали", "сталь: нет статьи.\nстать", nullptr, nullptr},
+      {"пила", "пила': нет статьи.\nпить нсв\n", nullptr, nullptr},
+      {"у'же", "у'зкий прил.\n", nullptr, "уже'"},
+      {"уже", "уже' нареч.\n", nullptr, "нет статьи"},
+      {"вода", "вода' ж.\n", nullptr, "нет статьи"},
   };
   for (const Case& c : cases) {
     const Result r = real({"synonyms", c.query});
     EXPECT_EQ(r.exitCode, 0) << c.query << r.err;
     EXPECT_EQ(r.out.rfind(stressed(c.first), 0), 0u) << c.query << "\n" << r.out;
+    if (c.also) {
+      EXPECT_TRUE(r.has(stressed(c.also))) << c.query << "\n" << r.out;
+    }
     if (c.hidden) {
       EXPECT_FALSE(r.has(stressed(c.hidden))) << c.query << "\n" << r.out;
     }

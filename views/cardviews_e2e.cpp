@@ -526,24 +526,30 @@ TEST_F(SynonymViewE2E, ASenseLinkShowsOnlyThatSense) {
 }
 
 // A homograph asked with its stress (as a card's link writes it) shows the reading asked
-// for: "бе'рег" is no form of "беречь", whose card is offered under the word that the
-// dictionary has no entry for it.
+// for: "бе'рег" the shore, "бере'г" the past of "беречь"; "пила'" has no entry as the saw,
+// which the card says above what the word has (the past of "пить").
 TEST_F(SynonymViewE2E, TheStressChoosesTheReadingOfAHomograph) {
-  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("бе'рег#0#0"), QString()));
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("пила'#0#0"), QString()));
   ASSERT_TRUE(Settled([&] {
     return view->IsCardShown() && CardShows(QStringLiteral("нет статьи"));
   })) << CardText().toStdString();
-  const QString page = CardText();
-  EXPECT_TRUE(page.trimmed().startsWith(QStringLiteral("бе\u0301рег: нет статьи.")) ||
-              page.trimmed().remove(QChar(0x301)).startsWith(QStringLiteral("берег: нет статьи.")))
-      << page.left(80).toStdString();
-  EXPECT_TRUE(page.contains(QStringLiteral("оберега"))) << "беречь's card, offered";
+  const QString page = CardText().trimmed().remove(QChar(0x301));
+  EXPECT_TRUE(page.startsWith(QStringLiteral("пила: нет статьи."))) << page.left(80).toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("попивать"))) << "пить's card, offered";
   Shot("synonym_homograph.png");
 
   ASSERT_TRUE(view->OnHyperlink(QStringLiteral("бере'г#0#0"), QString()));
-  ASSERT_TRUE(Settled([&] { return !CardText().contains(QStringLiteral("нет статьи")); }))
+  ASSERT_TRUE(Settled([&] { return CardText().contains(QStringLiteral("оберега")); }))
       << CardText().toStdString();
-  EXPECT_TRUE(CardText().contains(QStringLiteral("оберега"))) << CardText().toStdString();
+  EXPECT_FALSE(CardText().contains(QStringLiteral("нет статьи"))) << CardText().toStdString();
+  EXPECT_FALSE(CardText().remove(QChar(0x301)).contains(QStringLiteral("побережье")))
+      << CardText().toStdString();
+
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("бе'рег#0#0"), QString()));
+  ASSERT_TRUE(Settled([&] { return !CardText().contains(QStringLiteral("оберега")); }))
+      << CardText().toStdString();
+  EXPECT_TRUE(CardText().remove(QChar(0x301)).contains(QStringLiteral("побережье")))
+      << CardText().toStdString();
 }
 
 TEST_F(SynonymViewE2E, WordsOpenedFromTheHistoryListNeverRaise) {
