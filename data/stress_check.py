@@ -13,7 +13,8 @@ Printed: one line per disagreement not listed in the exceptions (data/stress_exc
 the word as we stress it, a tab, why the dictionary is not followed), with the files that
 hold it and the stresses the dictionary gives; then the counts. --all prints the listed
 exceptions too. The exit status is 1 when an unlisted disagreement is found, 77 when the
-program or the grammatical dictionary is missing (the check is skipped), 0 otherwise.
+program or the grammatical dictionary is missing (the check is skipped; 1 where
+LYRVANE_REQUIRE_REAL_DATA=1 demands the real dictionaries), 0 otherwise.
 """
 import argparse
 import glob
@@ -108,8 +109,9 @@ def main():
     args = ap.parse_args()
     morph = os.path.join(os.path.dirname(args.lyrvane), "rus_morph.dic")
     if not (os.access(args.lyrvane, os.X_OK) and os.path.exists(morph)):
-        print(f"stress_check.py: skipped, no {args.lyrvane} with rus_morph.dic beside it")
-        sys.exit(77)
+        print(f"stress_check.py: no {args.lyrvane} with rus_morph.dic beside it")
+        # CI requires the real dictionaries: there a missing one fails the check.
+        sys.exit(1 if os.environ.get("LYRVANE_REQUIRE_REAL_DATA") == "1" else 77)
 
     exceptions = {}
     if os.path.exists(args.exceptions):
