@@ -88,6 +88,8 @@ def dictionary_stresses(program, words):
         for token in re.findall(r"[а-яё']+(?:-[а-яё']+)*", page.lower()):
             if token.replace("'", "") != word:
                 continue
+            if "-" in token and "'" not in token:
+                continue  # a compound printed without its stress: not known
             _, at = stress_of(token, "'")
             if at not in (None, "bad"):
                 seen.add(at)
