@@ -508,11 +508,12 @@ TEST_F(Desktop, ADefaultSizeBeyondTheScreenOpensWholeOnItAndSigtermSavesIt) {
   }
 }
 
-// An update site that answers without end: the program's check takes in no more than the
-// connection holds, ends, and opens nothing; the program's memory stays as it was.
+// An update site whose answer's headers never end: the program's check takes in no more
+// than the head's bound, ends, closes the connection and opens nothing; the program's
+// memory stays as it was.
 TEST_F(Desktop, AnEndlessUpdateAnswerIsCutWithItsConnectionAndOpensNothing) {
   installFakeOpener();
-  AppTesting::EndlessSite site;
+  AppTesting::EndlessSite site(AppTesting::EndlessSite::Mode::headers);
   writeIni(
       "[CheckUpdate]\nIsCheckUpdateEnabled=+\nCheckUpdateDelayAfterAppStart=0 00:00:01\n"
       "UpdateSiteURL=" +
@@ -533,7 +534,7 @@ TEST_F(Desktop, AnEndlessUpdateAnswerIsCutWithItsConnectionAndOpensNothing) {
       static_cast<unsigned long long>(site.sent()), before, peak);
   ASSERT_TRUE(closed);
   EXPECT_LT(site.sent(), 8u << 20);
-  EXPECT_LT(peak - before, 512);
+  EXPECT_LT(peak - before, 64);
   EXPECT_EQ(program->state(), QProcess::Running);
   EXPECT_EQ(terminate(program), 0);
   EXPECT_TRUE(opened().empty());

@@ -19,6 +19,7 @@
 #include "corelib/HtmlText.h"
 #include "corelib/Letters.h"
 #include "corelib/ResourceString.h"
+#include "corelib/TypedText.h"
 #include "corelib/Shell.h"
 #include "dictlib/dictionary/Phrase.h"
 #include "dictlib/grammar/Form.h"
@@ -414,8 +415,31 @@ CWordEdit* CDictView::GetWordEdit() const {
   return cardShown || listMode == ListMode::search ? GetWordInput()->Edit() : filterEdit;
 }
 
+namespace {
+
+QString TypedTextRefusal(const QString& text) {
+  const CoreLib::TypedTextCheck check = CoreLib::checkTypedText(std::u16string_view(
+      reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
+  return QString::fromStdString(CoreLib::typedTextRefusal(check));
+}
+
+}  // namespace
+
+QString CDictView::InputRefusal() const { return TypedTextRefusal(GetWordInput()->Edit()->text()); }
+
+bool CDictView::RefuseInput(const QString* text) {
+  const QString why = text ? TypedTextRefusal(*text) : InputRefusal();
+  if (why.isEmpty()) return false;
+  if (searchList) searchList->clear();
+  ShowMessageCard(DictLib::MessageType::error, ToCp1251Text(why.toHtmlEscaped()), StrEx(),
+                  StrEx());
+  return true;
+}
+
 void CDictView::OnInputTextChanged() {
   SetCardKind(CardKind::dictionary);
+  // Text no query may take is told at once; nothing looks it up.
+  if (RefuseInput()) return;
   if (cardShown || listMode == ListMode::search) {
     lastQueryWord = GetInputWord();
     queryTyped = true;
@@ -468,6 +492,10 @@ bool CDictView::RunQuery(bool addToHistory) {
     return false;
   }
   SetCardKind(CardKind::dictionary);
+  if (RefuseInput()) {
+    UpdateToolBarState();
+    return false;
+  }
   const bool wasList = !cardShown;
   bool result = false;
   const Word input = GetInputWord();
@@ -619,7 +647,8 @@ bool CDictView::SetListMode(ListMode mode) {
 }
 
 bool CDictView::UpdateSearchList() {
-  if (!searchList) return false;
+  // A refused text is never searched for (its suggestions would cost more than its length).
+  if (!searchList || !InputRefusal().isEmpty()) return false;
   const Word input = GetInputWord();
   bool changed = searchList->setQueryWord(input);
   changed = searchList->setSearchOption(input.length() == 0 ? 1 : (queryTyped ? 1 : 0)) || changed;
@@ -1116,6 +1145,8 @@ bool CDictView::QueryClipboardText(const QString& clipboard, bool force) {
   const QString own = FromCp1251(GetSelectionText()).simplified();
   if (!own.isEmpty() && (own == copied || own == collapsed)) return false;
   kept = text;
+  // Copied text the dictionaries cannot hold exactly is told, not answered in part.
+  if (RefuseInput(&collapsed)) return true;
   queryTyped = false;
   Word word;
   word.assign(text.c_str());
