@@ -285,8 +285,8 @@ bool CUpdateCheck::Start(const QString& site, bool automatic) {
   };
 
   const QByteArray request =
-      "GET " + url.path(QUrl::FullyEncoded).toLatin1() + " HTTP/1.0\r\nHost: " +
-      url.authority(QUrl::FullyEncoded).toLatin1() +
+      "GET " + url.path(QUrl::FullyEncoded).toLatin1() +
+      " HTTP/1.0\r\nHost: " + url.authority(QUrl::FullyEncoded).toLatin1() +
       "\r\nUser-Agent: Lyrvane\r\nAccept: text/plain\r\nConnection: close\r\n\r\n";
   auto send = [check, request] { check->socket->write(request); };
   if (tls)
@@ -319,4 +319,3 @@ bool CUpdateCheck::Start(const QString& site, bool automatic) {
     check->socket->connectToHost(url.host(), port);
   return true;
 }
-

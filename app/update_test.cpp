@@ -256,8 +256,7 @@ TEST(UpdateRules, TheAnswerIsReadWithinTheBoundOfEachPhase) {
       {"HTTP/1.0 200 OK\nServer: x\n\n1.0.0.0", true, State::done, 200, "1.0.0.0"},
       {"HTTP/1.0 200 OK\r\n\r\n1.0.0.0", false, State::body, 200, "1.0.0.0"},
       {"HTTP/1.0 404 Not Found\r\n\r\n<html>", false, State::done, 404, ""},
-      {"HTTP/1.0 301 Moved\r\nLocation: http://evil.example/\r\n\r\n", false, State::done, 301,
-       ""},
+      {"HTTP/1.0 301 Moved\r\nLocation: http://evil.example/\r\n\r\n", false, State::done, 301, ""},
       {"HTTP/1.0 200 " + longLine, false, State::failed, 0, "the status line is too long"},
       {"HTTP/1.0 200 OK\r\nX: " + QByteArray(UpdateRules::kMaxHeaderBytes, 'x'), false,
        State::failed, 200, "the headers are too long"},
@@ -267,10 +266,10 @@ TEST(UpdateRules, TheAnswerIsReadWithinTheBoundOfEachPhase) {
        "the answer is too long"},
       {"HTTP/1.0 200 OK\r\n\r\n" + QByteArray(UpdateRules::kMaxBytes + 1, '9'), false,
        State::failed, 200, "the answer is too long"},
-      {"HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n", false,
-       State::failed, 200, "the answer's length does not read"},
-      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n", false, State::failed,
-       200, "the answer is coded"},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n", false, State::failed, 200,
+       "the answer's length does not read"},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n", false, State::failed, 200,
+       "the answer is coded"},
       {"HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\n1.0", true, State::failed, 200,
        "the answer is cut short"},
       {"HTTP/1.0 200 OK\r\nServer", true, State::failed, 200, "the answer ends before its body"},
@@ -346,11 +345,11 @@ TEST(UpdateCheck, AnEndlessPhaseOfTheAnswerEndsTheCheckAndItsConnection) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return site.closed(); }, 10000)) << c.name;
     const qint64 closedMs = timer.elapsed();
     const long grown = residentMb() - before;
-    std::printf("%s: cut after %lld bytes read in %lld ms, closed at %lld ms, %llu bytes sent, "
-                "%ld MB grown\n",
-                c.name, static_cast<long long>(check.LastBytesRead()),
-                static_cast<long long>(endedMs), static_cast<long long>(closedMs),
-                static_cast<unsigned long long>(site.sent()), grown);
+    std::printf(
+        "%s: cut after %lld bytes read in %lld ms, closed at %lld ms, %llu bytes sent, "
+        "%ld MB grown\n",
+        c.name, static_cast<long long>(check.LastBytesRead()), static_cast<long long>(endedMs),
+        static_cast<long long>(closedMs), static_cast<unsigned long long>(site.sent()), grown);
     // Nothing is taken past the phase's bound.
     EXPECT_LE(check.LastBytesRead(), UpdateRules::kMaxStatusLine + UpdateRules::kMaxHeaderBytes +
                                          UpdateRules::kMaxBytes + 3)

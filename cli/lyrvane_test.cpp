@@ -285,14 +285,15 @@ TEST_F(Lyrvane, InputTheEngineCannotHoldIsRefused) {
     const char* error;
     bool rhymesOnly;  // a parameter of the rhyme query
   } cases[] = {
-      {{"кош\xF0\x9F\x98\x80ка"}, 1, "Символа «\xF0\x9F\x98\x80» (U+1F600) нет в словарях.",
-       false},
+      {{"кош\xF0\x9F\x98\x80ка"}, 1, "Символа «\xF0\x9F\x98\x80» (U+1F600) нет в словарях.", false},
       {{"к\xCE\xBFшка"}, 1, "(U+03BF) нет в словарях", false},  // Greek o
       {{"кош\xD0"}, 1, "Текст не в кодировке UTF-8 (байт 7).", false},
       {{"ко\x01шка"}, 1, "В тексте управляющий символ U+0001.", false},
       {{"\xE2\x80\x8F\xE2\x80\x8Fкот"}, 1, "В тексте невидимый знак U+200F.", false},  // RTL
       // "ко", 500 stress marks, "шка"
-      {{"ко" + times(500, "\xCC\x81") + "шка"}, 1, "Знак ударения должен стоять сразу после гласной.",
+      {{"ко" + times(500, "\xCC\x81") + "шка"},
+       1,
+       "Знак ударения должен стоять сразу после гласной.",
        false},
       {{times(8000, "ы")}, 1, "Слово слишком длинное.", false},
       {{"QueryText=" + times(60, "кот ")}, 1, "QueryText: Фраза слишком длинная.", true},
@@ -974,10 +975,10 @@ TEST(QueryInput, TypedTextIsCheckedBeforeTheEngineSeesIt) {
       {"\xCE\xBF", "(U+03BF) нет в словарях"},
       {"\xE4\xB8\x80", "(U+4E00) нет"},
       {"ко\xD1", "Текст не в кодировке UTF-8 (байт 5)."},  // cut short
-      {"\x80", "UTF-8 (байт 1)"},                           // a stray continuation byte
-      {"\xC0\xAF", "UTF-8"},                                // overlong "/"
-      {"\xED\xA0\x80", "UTF-8"},                            // a surrogate
-      {"\xF4\x90\x80\x80", "UTF-8"},                        // above U+10FFFF
+      {"\x80", "UTF-8 (байт 1)"},                          // a stray continuation byte
+      {"\xC0\xAF", "UTF-8"},                               // overlong "/"
+      {"\xED\xA0\x80", "UTF-8"},                           // a surrogate
+      {"\xF4\x90\x80\x80", "UTF-8"},                       // above U+10FFFF
       {"a\x01", "управляющий символ U+0001"},
       {"a\x7F", "управляющий символ U+007F"},
       {"a\xC2\x85", "управляющий символ U+0085"},

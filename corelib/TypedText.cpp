@@ -82,7 +82,8 @@ bool isVowelCharacter(char32_t cp) {
   const int b = cp < 0x80 ? int(cp) : Platform::unicodeToCp1251(cp);
   if (b < 0) return false;
   const char c = static_cast<char>(b);
-  return isVowel(c) || (c != '\0' && std::string_view("aeiouyAEIOUY").find(c) != std::string_view::npos);
+  return isVowel(c) ||
+         (c != '\0' && std::string_view("aeiouyAEIOUY").find(c) != std::string_view::npos);
 }
 
 // The one walk of both encodings: each character is checked as it comes, and the walk
@@ -142,9 +143,7 @@ std::string codePointName(char32_t cp) {
 
 }  // namespace
 
-TypedTextCheck checkTypedText(std::string_view utf8) {
-  return checkCharacters(utf8, decodeUtf8);
-}
+TypedTextCheck checkTypedText(std::string_view utf8) { return checkCharacters(utf8, decodeUtf8); }
 
 TypedTextCheck checkTypedText(std::u16string_view text) {
   return checkCharacters(text, decodeUtf16);
@@ -172,10 +171,10 @@ std::string typedTextRefusal(const TypedTextCheck& check) {
                              (check.character >= 0x202A && check.character <= 0x202E) ||
                              (check.character >= 0x2066 && check.character <= 0x2069) ||
                              check.character == 0xFEFF;
-      return tableText(invisible ? 1448 : 1444,
-                       invisible ? codePointName(check.character)
-                                 : "«" + Platform::utf16ToUtf8(one) + "» (" +
-                                       codePointName(check.character) + ")");
+      return tableText(invisible ? 1448 : 1444, invisible
+                                                    ? codePointName(check.character)
+                                                    : "«" + Platform::utf16ToUtf8(one) + "» (" +
+                                                          codePointName(check.character) + ")");
     }
     case TypedTextFault::strayStressMark:
       return tableText(1446);

@@ -33,7 +33,7 @@ enum class TypedTextFault {
 
 struct TypedTextCheck {
   TypedTextFault fault = TypedTextFault::none;
-  std::size_t at = 0;     // where: the 1-based byte (UTF-8) or unit (UTF-16)
+  std::size_t at = 0;      // where: the 1-based byte (UTF-8) or unit (UTF-16)
   char32_t character = 0;  // the refused character
   bool ok() const { return fault == TypedTextFault::none; }
 };

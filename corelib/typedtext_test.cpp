@@ -102,7 +102,8 @@ TEST_F(TypedTextTest, TypedTextIsRefusedWholeWithItsReason) {
     EXPECT_EQ(typedTextRefusal(check), c.words) << what;
     // The window's UTF-16 text gets the same fault and words (invalid UTF-8 aside).
     if (c.fault != TypedTextFault::notUtf8) {
-      const TypedTextCheck wide = checkTypedText(std::u16string_view(Platform::utf8ToUtf16(c.utf8)));
+      const TypedTextCheck wide =
+          checkTypedText(std::u16string_view(Platform::utf8ToUtf16(c.utf8)));
       EXPECT_EQ(wide.fault, c.fault) << what;
       EXPECT_EQ(typedTextRefusal(wide), c.words) << what;
     }

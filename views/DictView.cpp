@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
+#include "appdata/UserNotices.h"
 #include "controls/ExceptionBoundary.h"
 #include "controls/SuperTooltip.h"
 #include "controls/Toolbars.h"
@@ -19,8 +20,8 @@
 #include "corelib/HtmlText.h"
 #include "corelib/Letters.h"
 #include "corelib/ResourceString.h"
-#include "corelib/TypedText.h"
 #include "corelib/Shell.h"
+#include "corelib/TypedText.h"
 #include "dictlib/dictionary/Phrase.h"
 #include "dictlib/grammar/Form.h"
 #include "dictlib/query/QueryHtmlOutput.h"
@@ -28,6 +29,7 @@
 #include "platform/Encoding.h"
 #include "platform/StringTable.h"
 #include "views/ViewImages.h"
+#include "views/XmlDictCards.h"
 
 using Word = CWordView::Word;
 using CoreLib::StrEx;
@@ -431,9 +433,17 @@ bool CDictView::RefuseInput(const QString* text) {
   const QString why = text ? TypedTextRefusal(*text) : InputRefusal();
   if (why.isEmpty()) return false;
   if (searchList) searchList->clear();
-  ShowMessageCard(DictLib::MessageType::error, ToCp1251Text(why.toHtmlEscaped()), StrEx(),
-                  StrEx());
+  ShowMessageCard(DictLib::MessageType::error, ToCp1251Text(why.toHtmlEscaped()), StrEx(), StrEx());
   return true;
+}
+
+void CDictView::TellLoadFailure(const std::u16string& path) {
+  if (path.empty()) return;
+  // The same words and key as the card views' failures: one notice per file.
+  constexpr unsigned kNotReadNoOthers = 1770;
+  UserNotices::Instance().Post(
+      Platform::utf16ToUtf8(path),
+      Platform::cp1251ToUtf8(XmlDictCards::FailureText({path, kNotReadNoOthers}).c_str()));
 }
 
 void CDictView::OnInputTextChanged() {

@@ -117,6 +117,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // Shows why `text` (the input's when null) is refused as the message card; false when it
   // is not refused.
   bool RefuseInput(const QString* text = nullptr);
+  // Tells once in the window, naming the file, that the view's dictionary at `path` did
+  // not load (whichever view is shown); nothing for an empty path.
+  static void TellLoadFailure(const std::u16string& path);
   virtual bool CheckDictionaryAvailable() = 0;
   virtual void UpdateListVisibility();
   virtual void OnBeforeQuery() {}
