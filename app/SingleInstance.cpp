@@ -107,24 +107,22 @@ bool CSingleInstance::HandOver(int timeoutMs) {
 
 bool CSingleInstance::Listen() {
   if (_server) return true;
+  // Only the program's own socket may stand at the path: one left by a program that ended
+  // abruptly is replaced (this start holds the lock). Anything else there is the user's and
+  // is moved aside whole, never removed nor written over.
+  const QByteArray path =
+      QFile::encodeName(QDir::isAbsolutePath(_name) ? _name : QDir::temp().filePath(_name));
+  struct stat st {};
+  if (::lstat(path.constData(), &st) == 0 && !(S_ISSOCK(st.st_mode) && st.st_uid == ::getuid()) &&
+      !moveAside(path, "something that is not the program's socket"))
+    return false;
   auto* server = new QLocalServer(this);
   server->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server->listen(_name)) {
-    // A socket left by a program that ended abruptly (nobody answered on it) goes; anything
-    // else at the path is the user's, and is moved aside rather than removed.
-    bool cleared = false;
-    if (server->serverError() == QAbstractSocket::AddressInUseError) {
-      const QByteArray path =
-          QFile::encodeName(QDir::isAbsolutePath(_name) ? _name : QDir::temp().filePath(_name));
-      struct stat st {};
-      if (::lstat(path.constData(), &st) != 0)
-        cleared = errno == ENOENT;
-      else if (S_ISSOCK(st.st_mode) && st.st_uid == ::getuid())
-        cleared = ::unlink(path.constData()) == 0 || errno == ENOENT;
-      else
-        cleared = moveAside(path, "something that is not the program's socket");
-    }
-    if (!cleared || !server->listen(_name)) {
+    // A stale socket the system would not let be replaced.
+    if (server->serverError() != QAbstractSocket::AddressInUseError ||
+        ::lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode) ||
+        ::unlink(path.constData()) != 0 || !server->listen(_name)) {
       delete server;
       return false;
     }

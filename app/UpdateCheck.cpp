@@ -274,7 +274,8 @@ bool CUpdateCheck::Start(const QString& site, bool automatic) {
   auto read = [check]() {
     using State = UpdateRules::AnswerReader::State;
     char buffer[kReadAhead];
-    while (check->reader.state() != State::done && check->reader.state() != State::failed) {
+    while (check->socket->isOpen() && check->reader.state() != State::done &&
+           check->reader.state() != State::failed) {
       const qint64 n = check->socket->read(
           buffer, std::min<qint64>(sizeof buffer, std::max<qint64>(1, check->reader.Wanted())));
       if (n <= 0) break;

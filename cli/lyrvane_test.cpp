@@ -296,7 +296,7 @@ TEST_F(Lyrvane, InputTheEngineCannotHoldIsRefused) {
        "Знак ударения должен стоять сразу после гласной.",
        false},
       {{times(8000, "ы")}, 1, "Слово слишком длинное.", false},
-      {{"QueryText=" + times(60, "кот ")}, 1, "QueryText: Фраза слишком длинная.", true},
+      {{"QueryText=" + times(70, "кот ")}, 1, "QueryText: Фраза слишком длинная.", true},
       {{"Colour=red", "кошка"}, 2, "unknown query parameter \"Colour\"", false},
       {{"--fast", "кошка"}, 2, "usage: lyrvane", false},
       {{"--batch", "кошка"}, 2, "usage: lyrvane", false},

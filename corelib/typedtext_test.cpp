@@ -98,7 +98,9 @@ TEST_F(TypedTextTest, TypedTextIsRefusedWholeWithItsReason) {
     const std::string what = c.utf8.substr(0, 40);
     const TypedTextCheck check = checkTypedText(std::string_view(c.utf8));
     EXPECT_EQ(check.fault, c.fault) << what;
-    if (c.fault != TypedTextFault::phraseTooLong && c.at) EXPECT_EQ(check.at, c.at) << what;
+    if (c.fault != TypedTextFault::phraseTooLong && c.at) {
+      EXPECT_EQ(check.at, c.at) << what;
+    }
     EXPECT_EQ(typedTextRefusal(check), c.words) << what;
     // The window's UTF-16 text gets the same fault and words (invalid UTF-8 aside).
     if (c.fault != TypedTextFault::notUtf8) {

@@ -433,7 +433,15 @@ bool CDictView::RefuseInput(const QString* text) {
   const QString why = text ? TypedTextRefusal(*text) : InputRefusal();
   if (why.isEmpty()) return false;
   if (searchList) searchList->clear();
-  ShowMessageCard(DictLib::MessageType::error, ToCp1251Text(why.toHtmlEscaped()), StrEx(), StrEx());
+  // The card's text is the engine's code page: the refused character itself (which that
+  // code page lacks) goes as a character reference, so the card names it as typed.
+  QString html;
+  for (const uint c : why.toHtmlEscaped().toUcs4()) {
+    const char32_t one = c;
+    html += Platform::unicodeToCp1251(one) < 0 ? QStringLiteral("&#%1;").arg(c)
+                                               : QString::fromUcs4(&one, 1);
+  }
+  ShowMessageCard(DictLib::MessageType::error, ToCp1251Text(html), StrEx(), StrEx());
   return true;
 }
 

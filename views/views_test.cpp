@@ -10,12 +10,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <functional>
 #include <set>
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
 #include "controls/NumberComboBox.h"
+#include "controls/WordText.h"
 #include "controls/testing/TestWordList.h"
 #include "corelib/HtmlText.h"
 #include "dictlib/settings/IniStoreTesting.h"
@@ -552,10 +554,9 @@ TEST_F(DictViewTest, TextNoQueryCanTakeIsToldAndNeverLookedUp) {
     EXPECT_FALSE(view.RunQuery(true));
     EXPECT_TRUE(view.runs.empty());
     EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::error);
-    EXPECT_NE(Utf8(view.GetCard()->BodyHtml())
-                  .find(QString::fromUtf8(c.words).toHtmlEscaped().toStdString()),
-              std::string::npos)
-        << Utf8(view.GetCard()->BodyHtml()).substr(0, 200);
+    // As the page shows it: the character the code page lacks as a reference.
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(FromCp1251(view.GetCard()->BodyHtml())).toPlainText(),
+              QString::fromUtf8(c.words));
   }
   // The same text copied and asked for with the chord is refused alike.
   view.runs.clear();
