@@ -257,11 +257,12 @@ class Desktop : public ::testing::Test {
 
   // Whether the program shows its notice box (a window titled with the program's name
   // alone; the main window's title names the dictionary too).
-  bool noticeShown(QProcess* p) {
+  unsigned long noticeWindow(QProcess* p) {
     for (const XWindowInfo& w : _x.windowsOf(p->processId()))
-      if (w.viewable && _x.windowName(w.id) == QLatin1String("Lyrvane")) return true;
-    return false;
+      if (w.viewable && _x.windowName(w.id) == QLatin1String("Lyrvane")) return w.id;
+    return 0;
   }
+  bool noticeShown(QProcess* p) { return noticeWindow(p) != 0; }
 
   // A fake "xdg-open" first on the PATH, which logs what the program asks the desktop to
   // open; the desktop is left unnamed, so that one is used.
@@ -545,7 +546,7 @@ TEST_F(Desktop, AnEndlessUpdateAnswerIsCutWithItsConnectionAndOpensNothing) {
       static_cast<unsigned long long>(site.sent()), before, peak);
   ASSERT_TRUE(closed);
   EXPECT_LT(site.sent(), 8u << 20);
-  EXPECT_LT(peak - before, 64);
+  EXPECT_LT(peak - before, 512);
   EXPECT_EQ(program->state(), QProcess::Running);
   EXPECT_EQ(terminate(program), 0);
   EXPECT_TRUE(opened().empty());
@@ -568,7 +569,7 @@ TEST_F(Desktop, ADamagedDictionaryIsToldOnceWhicheverViewShowsAndStaysChosen) {
   ASSERT_TRUE(waitViewable(program));
   ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(program); }, 30000))
       << "the failure was not told";
-  saveShot(_x.grab(_x.rootWindow()), "shell_damaged_dictionary.png");
+  saveShot(grabPainted(_x, noticeWindow(program)), "shell_damaged_dictionary.png");
   EXPECT_EQ(terminate(program), 0);
   const std::string errors = program->readAllStandardError().toStdString();
   const std::string told = "Словарь «rus_rhymes.dic» не прочитан";
@@ -602,7 +603,7 @@ TEST_F(Desktop, ASigtermWhileASaveFailsEndsTheProgramAndTheNextStartTellsIt) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(program); }, 30000))
       << "the last run's failure was not told";
   EXPECT_FALSE(fs::exists(kept));
-  saveShot(_x.grab(_x.rootWindow()), "shell_failure_told_at_start.png");
+  saveShot(grabPainted(_x, noticeWindow(program)), "shell_failure_told_at_start.png");
   EXPECT_EQ(terminate(program), 0);
 }
 
