@@ -497,7 +497,8 @@ TEST(UserNoticesKept, WhatAnEndCouldNotTellIsToldAtTheNextStart) {
   ASSERT_TRUE(notices.PostKeptFromLastRun(folders));
   const std::vector<UserNotices::Notice> told = notices.Take();
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0].text.rfind("Когда программа завершалась в прошлый раз", 0), 0u) << told[0].text;
+  // The string table's words before the kept text ("Когда программа завершалась...").
+  EXPECT_EQ(told[0].text.rfind(UserNotices::Format(1786, {""}), 0), 0u) << told[0].text;
   EXPECT_NE(told[0].text.find("«Lyrvane.ini»"), std::string::npos);
   EXPECT_NE(told[0].text.find("История запросов не сохранена."), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(file));

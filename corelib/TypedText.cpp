@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "corelib/Alphabet.h"
-#include "corelib/Letters.h"
 #include "platform/Encoding.h"
 #include "platform/StringTable.h"
 
@@ -78,12 +77,12 @@ char32_t decodeUtf16(std::u16string_view text, std::size_t& at) {
 bool isBlank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0xA0; }
 bool isStressMark(char32_t cp) { return cp == 0x0301 || cp == 0x0300; }
 
+// The vowels of the letters the dictionaries' code page holds (Russian, Ukrainian,
+// Belarusian and Latin), whatever the current alphabet: the check answers the same in every
+// program and at any moment.
 bool isVowelCharacter(char32_t cp) {
-  const int b = cp < 0x80 ? int(cp) : Platform::unicodeToCp1251(cp);
-  if (b < 0) return false;
-  const char c = static_cast<char>(b);
-  return isVowel(c) ||
-         (c != '\0' && std::string_view("aeiouyAEIOUY").find(c) != std::string_view::npos);
+  static constexpr std::u32string_view vowels = U"аеёиоуыэюяАЕЁИОУЫЭЮЯіїєІЇЄaeiouyAEIOUY";
+  return vowels.find(cp) != std::u32string_view::npos;
 }
 
 // The one walk of both encodings: each character is checked as it comes, and the walk
