@@ -293,11 +293,11 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
     const char* word;
     std::vector<const char*> lines;  // the start of a line of the card
   } cases[] = {
-      // "домой" stays unstressed: the imperative of "домыть" is spelled and stressed alike,
-      // so the grammatical dictionary's stress may be the verb's.
-      {"дом", {"дом м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домой"}},
+      // The reviewed cards of the frequent words: kinds of dwelling only similar terms.
+      {"дом", {"дом м.", "1. синоним зда'ние, строе'ние", "6. сходный термин изба', ха'та"}},
       {"быстро", {"бы'стро нареч.", "1. синоним ско'ро", "4. антоним ме'дленно"}},
-      {"красивый", {"краси'вый прил.", "1. синоним прекра'сный, распрекра'сный, приго'жий"}},
+      {"красивый",
+       {"краси'вый прил.", "1. синоним прекра'сный, приго'жий", "4. антоним некраси'вый"}},
       {"любовь", {"любо'вь ж.", "1. синоним влече'ние, увлече'ние, привя'занность"}},
       // Antonyms apart, in their own sense; "ё" written where the thesaurus has "е".
       {"горячий", {"2. синоним вспы'льчивый", "3. антоним холо'дный, хладнокро'вный"}},
@@ -329,7 +329,7 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
   EXPECT_TRUE(brief.has(stressed("\n4. антоним ме'дленно"))) << brief.out;
   // ...and so does a similar term, which is no synonym.
   const Result house = real({"synonyms", "DetailLevel=minimal", "дом"});
-  EXPECT_TRUE(house.has("\n3. сходный термин домой\n")) << house.out;
+  EXPECT_TRUE(house.has(stressed("\n6. сходный термин изба', ха'та"))) << house.out;
   EXPECT_FALSE(house.has("синоним")) << house.out;
 }
 
