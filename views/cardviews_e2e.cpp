@@ -535,7 +535,8 @@ TEST_F(SynonymViewE2E, TheStressChoosesTheReadingOfAHomograph) {
   })) << CardText().toStdString();
   const QString page = CardText().trimmed().remove(QChar(0x301));
   EXPECT_TRUE(page.startsWith(QStringLiteral("пила: нет статьи."))) << page.left(80).toStdString();
-  EXPECT_TRUE(page.contains(QStringLiteral("попивать"))) << "пить's card, offered";
+  EXPECT_TRUE(page.contains(QStringLiteral("\nпить")))
+      << "пить's card, offered: " << page.left(120).toStdString();
   Shot("synonym_homograph.png");
 
   ASSERT_TRUE(view->OnHyperlink(QStringLiteral("бере'г#0#0"), QString()));
