@@ -353,6 +353,16 @@ void OpenDataBuilder::_splitForms(std::size_t l, const Tables& t, const std::vec
       ++_counts.shortForms;
       continue;
     }
+    // A comparative is a qualitative adjective's, as its short forms are: one az gives an
+    // adjective it does not mark qualitative is no word where that adjective has no short
+    // forms ("автобу́снее") or where it is spelled as one of the adjective's own positive
+    // forms ("бу́днее", "бра́тнее", "бодря́щее": the neuter). Its "по" form goes with it.
+    if (tags[std::size_t(tag)].compare(0, 4, "COMP") == 0 &&
+        tags[std::size_t(tag)].find("Qual") == std::string::npos && prefix != po &&
+        (madeOfNoun || positive.count(text) > 0)) {
+      ++_counts.relativeComparatives;
+      continue;
+    }
     int s = f < stress.size() ? stress[f] : -1;
     const std::size_t yo = text.rfind(kYo);
     if (s < 0 && yo != std::string::npos && std::count(text.begin(), text.end(), kYo) == 1)

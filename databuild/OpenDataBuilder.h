@@ -67,6 +67,9 @@ struct OpenDataCounts {
   // Dropped from both: the short forms az gives adjectives that have none ("рабоч",
   // "говорящ", "бордов").
   std::size_t shortForms = 0;
+  // Dropped from both: the comparatives az gives adjectives it does not mark qualitative,
+  // where they have no short forms either or are spelled as a positive form ("буднее").
+  std::size_t relativeComparatives = 0;
   std::size_t unknownOneVowelLexemes = 0;  // put in the rarest frequency class
   std::array<std::size_t, 9> lemmasByFrequency{};
   std::vector<std::string> violations;  // what the checks refused (UTF-8 lines)

@@ -139,10 +139,11 @@ void printCounts(const DataTools::OpenDataBuilder& builder, Clock::time_point st
   std::printf(
       "stressed forms kept out of the rhymes: abbreviations %zu, nouns read letter by letter "
       "%zu, adjectives lemmatised on an oblique form %zu; short forms of "
-      "adjectives that have none dropped: %zu; unknown lexemes stressed on one vowel only, "
+      "adjectives that have none dropped: %zu, comparatives of relative adjectives %zu; unknown "
+      "lexemes stressed on one vowel only, "
       "rarest class: %zu; ranks of another lexeme's spelling not taken: %zu\n",
       c.rhymeAbbreviations, c.rhymeLetterAbbreviations, c.rhymeWrongLemmas, c.shortForms,
-      c.unknownOneVowelLexemes, c.borrowedRanks);
+      c.relativeComparatives, c.unknownOneVowelLexemes, c.borrowedRanks);
   std::printf("lemmas by frequency class:");
   for (std::size_t k = 0; k < c.lemmasByFrequency.size(); ++k)
     std::printf(" %zu", c.lemmasByFrequency[k]);

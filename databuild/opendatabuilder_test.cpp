@@ -211,6 +211,42 @@ TEST(OpenDataBuilder, KeepsMisspellingsLetterNounsAndBorrowedRanksOut) {
   EXPECT_EQ(c.borrowedRanks, 1u);
 }
 
+// A comparative belongs to a qualitative adjective: one az gives an adjective it does not
+// mark so is dropped, with its "по" form, where it is spelled as one of the adjective's own
+// positive forms ("буднее", the neuter); a qualitative adjective's stays ("синее").
+TEST(OpenDataBuilder, DropsComparativesOfRelativeAdjectives) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"ий"_w, "ее"_w});
+  f.tags = azJsonArray({"ADJF masc,sing,nomn", "ADJF neut,sing,nomn", "COMP",
+                        "ADJF,Qual masc,sing,nomn", "ADJF,Qual neut,sing,nomn", "COMP,Qual"});
+  f.paradigms = azParadigmArray({
+      {{0, 1, 1, 1}, {0, 1, 2, 2}, {0, 0, 0, 1}},  // будний буднее буднее побуднее
+      {{0, 1, 1, 1}, {3, 4, 5, 5}, {0, 0, 0, 1}},  // синий синее синее посинее
+  });
+  f.meta = azMeta();
+  f.dawg = buildTestDawg({azKey("будний"_w, 0, 0), azKey("буднее"_w, 0, 1), azKey("буднее"_w, 0, 2),
+                          azKey("побуднее"_w, 0, 3), azKey("синий"_w, 1, 0), azKey("синее"_w, 1, 1),
+                          azKey("синее"_w, 1, 2), azKey("посинее"_w, 1, 3)});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  StressLexicon lexicon;
+  FrequencyProxy frequency;
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectCellList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  ASSERT_TRUE(builder.run(&morph, nullptr));
+  const std::string& cells = builder.cellList();
+  EXPECT_EQ(cells.find("\tбуднее\tCOMP\t"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("\tпобуднее\t"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("\tбуднее\tADJF neut,sing,nomn\t"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("\tсинее\tCOMP,Qual\t"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("\tпосинее\tCOMP,Qual\t"), std::string::npos) << cells;
+  EXPECT_EQ(builder.counts().relativeComparatives, 1u);
+  EXPECT_EQ(builder.counts().poWithoutBase, 1u);
+}
+
 // az joins abbreviations to the word they stand for ("д" in every cell of "дом"): they
 // become a lemma of their own, so the word's paradigm holds only the word and their rank
 // does not make the word frequent; they stay out of the rhymes.
