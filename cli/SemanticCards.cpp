@@ -29,6 +29,7 @@
 #include "semantics/SemanticDicts.h"
 #include "semantics/SuggestedWords.h"
 #include "semantics/XmlDocument.h"
+#include "semantics/XsltStylesheet.h"
 
 namespace LyrvaneCli {
 
@@ -36,6 +37,11 @@ namespace {
 
 using CoreLib::StrEx;
 using namespace CoreLib::literals;
+
+enum : unsigned {
+  kEntryDamaged = 2438,  // "Статья «%s» не показана: она повреждена в файле словаря «%s»."
+  kEntryTooCostly = 2440,  // "Статья «%s» не показана: оформление словаря «%s» требует..."
+};
 
 constexpr char kUsage[] =
     "usage: lyrvane synonyms|epithets|explain [--html] [NAME=VALUE...] WORD...\n"
@@ -270,6 +276,9 @@ class CardFrontEnd : public QueryCommand {
             CoreLib::removeActiveHtml(card);
             page += card;
             page += "\n";
+          } catch (const SemanticsLib::TransformBoundError& error) {
+            page += errorCard(*dict, e->key, error.what(), true);
+            ok = false;
           } catch (const SemanticsLib::XmlDocumentError& error) {
             page += errorCard(*dict, e->key, error.what());
             ok = false;
@@ -289,18 +298,22 @@ class CardFrontEnd : public QueryCommand {
     return ok;
   }
 
-  // An entry that did not make its card, in the card's place: the entry and the file it
-  // is damaged in; the parser's own words go to the standard error.
-  StrEx errorCard(const SemanticsLib::XmlDict& dict, const DictLib::Phrase& key, const char* what) {
+  // An entry that did not make its card, in the card's place: the entry, the file it is
+  // in, and why (damaged there, or its stylesheet went past a card's bounds); the
+  // parser's own words go to the standard error.
+  StrEx errorCard(const SemanticsLib::XmlDict& dict, const DictLib::Phrase& key, const char* what,
+                  bool tooCostly = false) {
     const std::string file = Platform::utf16ToCp1251(fileName(dict.getPath()));
     std::fprintf(stderr, "lyrvane: %s: the entry \"%s\": %s\n",
                  Platform::cp1251ToUtf8(file).c_str(), utf8(key.getText()).c_str(), what);
     StrEx html("<div class='msg'><div class='header'>");
-    html += "Статья &laquo;"_w;
-    html += CoreLib::htmlEscape(key.getText().c_str());
-    html += "&raquo; не показана: она повреждена в файле словаря &laquo;"_w;
-    html += CoreLib::htmlEscape(file.c_str());
-    html += "&raquo;.</div></div>\n";
+    html += CoreLib::htmlEscape(
+        CoreLib::formatString(CoreLib::loadLangString(tooCostly ? kEntryTooCostly : kEntryDamaged,
+                                                      CoreLib::LangRussian)
+                                  .c_str(),
+                              key.getText().c_str(), file.c_str())
+            .c_str());
+    html += "</div></div>\n";
     return html;
   }
 
