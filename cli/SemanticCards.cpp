@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/CardText.h"
+#include "cli/EchoText.h"
 #include "cli/FrontEnd.h"
 #include "cli/QueryInput.h"
 #include "corelib/ActiveHtml.h"
@@ -180,12 +181,18 @@ class CardFrontEnd : public QueryCommand {
       _dicts.add(dict);
     }
     if (_dicts.isEmpty()) {
+      // Told where the answer would be, as every error of the query is, and on the
+      // error stream.
       std::string list;
       for (const std::string& f : files) list += (list.empty() ? "" : ", ") + f;
-      std::fprintf(stderr, "lyrvane: no %s dictionary could be loaded (%s)\n", _command.c_str(),
-                   list.c_str());
-      for (const auto& [path, reason] : notLoaded)
-        std::fprintf(stderr, "  %s\n", Platform::cp1251ToUtf8(reason.c_str()).c_str());
+      const std::string text = "no " + _command + " dictionary could be loaded (" + list + ")";
+      std::printf("%s%s\n", errorLead().c_str(), echo(text).c_str());
+      std::fprintf(stderr, "%s%s\n", errorStreamLead().c_str(), echoText(text).c_str());
+      for (const auto& [path, reason] : notLoaded) {
+        const std::string why = Platform::cp1251ToUtf8(reason.c_str());
+        std::printf("  %s\n", echo(why).c_str());
+        std::fprintf(stderr, "  %s\n", echoText(why).c_str());
+      }
       return false;
     }
     for (const auto& [path, reason] : notLoaded) {
@@ -195,13 +202,20 @@ class CardFrontEnd : public QueryCommand {
     return true;
   }
 
-  // "error: " and the message of `id` naming the file, then the check that failed.
-  static void failure(unsigned id, std::u16string_view path, const CoreLib::StrEx& reason) {
+  // "error: " (with the batch line) and the message of `id` naming the file, then the
+  // check that failed.
+  void failure(unsigned id, std::u16string_view path, const CoreLib::StrEx& reason) {
     const std::string name = Platform::utf16ToCp1251(fileName(path));
     const StrEx text = CoreLib::formatString(
         CoreLib::loadLangString(id, CoreLib::LangNotSet).c_str(), name.c_str());
-    std::printf("error: %s\n", utf8(text).c_str());
-    if (!reason.isEmpty()) std::printf("  %s\n", Platform::cp1251ToUtf8(reason.c_str()).c_str());
+    std::printf("%s%s\n", errorLead().c_str(), echo(utf8(text)).c_str());
+    if (!reason.isEmpty())
+      std::printf("  %s\n", echo(Platform::cp1251ToUtf8(reason.c_str())).c_str());
+  }
+
+  // Text written back for where the answer goes: a page or a terminal.
+  std::string echo(const std::string& text) const {
+    return _html ? echoHtml(text) : echoText(text);
   }
 
   static std::u16string_view fileName(std::u16string_view path) {
