@@ -384,12 +384,10 @@ TEST_F(SemanticCards, ADictionaryThatDoesNotLoadIsAnErrorOfItsLine) {
   EXPECT_TRUE(r.has("собака")) << r.out;
   const Result some =
       run({"synonyms", "--batch"}, "кот Dictionaries=rus_synonyms_all.dic," + cut.string() + "\n");
-  fprintf(stderr, "SOME[%s]\n", some.out.c_str());
   EXPECT_EQ(some.exitCode, 1);
-  EXPECT_TRUE(some.has("error: line 1: Словарь «cut.dic» не прочитан.") ||
-              some.out.find("error: line 1: ") != std::string::npos)
+  EXPECT_NE(some.out.find("error: line 1: Словарь «cut.dic» не прочитан"), std::string::npos)
       << some.out;
-  EXPECT_TRUE(some.has("котя'ра") || some.out.find("котя") != std::string::npos) << some.out;
+  EXPECT_NE(some.out.find("котя́ра"), std::string::npos) << some.out;
 }
 
 namespace {
