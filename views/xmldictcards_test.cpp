@@ -227,8 +227,9 @@ TEST_F(CardPage, ACardWhoseStylesheetGoesPastItsBoundsIsToldWithItsDictionary) {
       "</xsl:stylesheet>\n"));
   dicts.add(compiled("first", kFirst, "Первый"));
   const std::string html = page("кот");
-  EXPECT_NE(at(html, "Статья «кот» не показана: оформление словаря «costly.dic» требует слишком "
-                     "много времени или памяти."),
+  EXPECT_NE(at(html,
+               "Статья «кот» не показана: оформление словаря «costly.dic» требует слишком "
+               "много времени или памяти."),
             std::string::npos)
       << html;
   EXPECT_NE(at(html, "мурлыка"), std::string::npos) << html;
