@@ -252,9 +252,29 @@ bool keepsDeclaration(std::string_view declaration) {
   return !runsScript(declaration.substr(colon + 1));
 }
 
+// Whether a piece of a style sheet is an @import, however it is spelled.
+bool importsSheet(std::string_view piece) {
+  const std::string head = propertyName(piece);
+  if (head.rfind("@import", 0) != 0) return false;
+  if (head.size() == 7) return true;
+  const unsigned char next = static_cast<unsigned char>(head[7]);
+  return !(isAsciiLetter(char(next)) || isDigit(char(next)) || next == '-' || next == '_' ||
+           next >= 0x80);
+}
+
 }  // namespace
 
-std::string cleanCss(std::string_view css, bool inlineStyle, bool* changed) {
+std::string cleanCss(std::string_view input, bool inlineStyle, bool* changed) {
+  // Line breaks as the style engine reads them first: "\r\n", "\r" and "\f" are "\n",
+  // which ends a string.
+  std::string lines;
+  lines.reserve(input.size());
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const char c = input[i];
+    if (c == '\r' && i + 1 < input.size() && input[i + 1] == '\n') continue;
+    lines += c == '\r' || c == '\f' ? '\n' : c;
+  }
+  const std::string_view css = lines;
   // Comments first, each left as a blank: the tokens on both sides stay apart, as they do
   // for the style engine.
   std::string text;
@@ -279,29 +299,34 @@ std::string cleanCss(std::string_view css, bool inlineStyle, bool* changed) {
     }
   }
 
-  // Then the pieces between "{", "}" and ";": a piece ended by "{" is a selector or an
-  // at-rule's head and stays; one ended by ";" or "}" inside a block is a declaration; one
-  // ended by ";" outside any block is a statement (@import, @charset) and goes.
+  // Then the pieces between "{", "}" and ";" outside strings: a piece ended by "{" is a
+  // selector or an at-rule's head and stays; one ended by ";" or "}" inside a block is a
+  // declaration; any other outside a block is a statement (@import, @charset) or junk, and
+  // goes. Parentheses are not followed: the style engine ends an unquoted url( at its
+  // first ")" whatever it holds, so a piece cut finer than the engine reads it only drops
+  // more, while one cut coarser could carry a declaration past the check.
   std::string out;
   out.reserve(text.size());
   bool dropped = false;
   int depth = inlineStyle ? 1 : 0;
-  int nesting = 0;  // parentheses and brackets
   std::size_t start = 0;
   auto piece = [&](std::size_t end, char ender) {
     const std::string_view p = std::string_view(text).substr(start, end - start);
-    bool keep = true;
-    if (ender == '{')
-      keep = true;
-    else if (depth > 0)
-      keep = keepsDeclaration(p);
-    else if (ender == ';')
+    const bool blank = p.find_first_not_of(" \t\r\n\f") == std::string_view::npos;
+    bool keep;
+    if (importsSheet(p))
       keep = false;
+    else if (ender == '{')  // a selector: one that reads as a placing declaration goes too
+      keep = keepsDeclaration(p);
+    else if (depth > 0)  // a declaration; an at-statement (@import) has no place here
+      keep = blank || (keepsDeclaration(p) && propertyName(p).rfind('@', 0) != 0);
+    else  // outside any rule: a statement, or junk
+      keep = blank && ender == 0;
     if (keep)
       out.append(p);
     else
       dropped = true;
-    if (ender && (keep || ender != ';')) out += ender;
+    if (ender == '{' || (ender == '}' && depth > 0) || (ender == ';' && keep)) out += ender;
     start = end + 1;
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -312,11 +337,7 @@ std::string cleanCss(std::string_view css, bool inlineStyle, bool* changed) {
       std::size_t k = i + 1;
       while (k < text.size() && text[k] != c && text[k] != '\n') k += text[k] == '\\' ? 2 : 1;
       i = std::min(k, text.size());
-    } else if (c == '(' || c == '[') {
-      ++nesting;
-    } else if ((c == ')' || c == ']') && nesting > 0) {
-      --nesting;
-    } else if (nesting == 0 && (c == '{' || c == '}' || c == ';')) {
+    } else if (c == '{' || c == '}' || c == ';') {
       piece(i, c);
       if (c == '{') ++depth;
       if (c == '}' && depth > (inlineStyle ? 1 : 0)) --depth;
@@ -332,7 +353,7 @@ std::string cleanCss(std::string_view css, bool inlineStyle, bool* changed) {
     else
       safe += c;
   }
-  if (changed) *changed = dropped || safe != css;
+  if (changed) *changed = dropped || safe != input;
   return safe;
 }
 

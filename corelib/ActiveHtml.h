@@ -24,8 +24,9 @@
 
 namespace CoreLib {
 
-// True when anything was taken out (an element, an attribute, a comment or a style rule);
-// false leaves the text as it was. The text is 8-bit HTML (ASCII tags and attributes).
+// True when anything was taken out (an element, an attribute, a comment or a style rule).
+// The text is written anew either way (tags and quotes in the cleaner's one spelling). It
+// is 8-bit HTML (ASCII tags and attributes).
 bool removeActiveHtml(StrEx& html);
 
 // The same over a byte string: the cleaned HTML.

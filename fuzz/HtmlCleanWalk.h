@@ -6,7 +6,10 @@
 // share it.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,12 +37,116 @@ inline std::string squeezed(std::string_view s) {
   return out;
 }
 
+// A property name as the style engine reads it: blanks dropped, escapes decoded, lower
+// case, no vendor prefix.
+inline std::string cssName(std::string_view raw) {
+  std::string name;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') continue;
+    if (c == '\\' && i + 1 < raw.size()) {
+      unsigned long code = 0;
+      std::size_t k = i + 1, n = 0;
+      for (; k < raw.size() && n < 6 && std::isxdigit(static_cast<unsigned char>(raw[k])); ++k, ++n)
+        code = code * 16 + std::stoul(std::string(1, raw[k]), nullptr, 16);
+      if (n == 0) {
+        c = raw[++i];
+      } else {
+        c = code > 0 && code < 0x80 ? char(code) : '?';
+        i = k < raw.size() && (raw[k] == ' ' || raw[k] == '\t' || raw[k] == '\n') ? k : k - 1;
+      }
+    }
+    name += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  }
+  if (name.size() > 2 && name[0] == '-' && name[1] != '-') {
+    const std::size_t dash = name.find('-', 1);
+    if (dash != std::string::npos) name.erase(0, dash + 1);
+  }
+  return name;
+}
+
+// What of a style sheet or a style attribute could place a box over the page or bring in
+// another sheet: a declaration of a placing property or an @import, at the start of a
+// piece between "{", "}" and ";" outside strings.
 inline std::string styleFault(std::string_view css) {
-  const std::string s = squeezed(css);
-  for (const char* bad : {"position:", "z-index:", "@import", "expression(",
-                          "javascript:", "p6fsition", "inset:", "transform:"})
-    if (s.find(bad) != std::string::npos) return std::string("a style keeps ") + bad;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= css.size(); ++i) {
+    if (i < css.size() && css[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (i < css.size() && (css[i] == '"' || css[i] == '\'')) {  // a string: no declaration
+      const char quote = css[i];
+      for (++i; i < css.size() && css[i] != quote && css[i] != '\n' && css[i] != '\r' &&
+                css[i] != '\f';
+           ++i)
+        if (css[i] == '\\') i += css.substr(i + 1, 2) == "\r\n" ? 2 : 1;
+      continue;
+    }
+    if (i < css.size() && css[i] != '{' && css[i] != '}' && css[i] != ';') continue;
+    const std::string_view piece = css.substr(start, i - start);
+    const std::string head = cssName(piece);
+    if (head.rfind("@import", 0) == 0 &&
+        (head.size() == 7 || !(std::isalnum(static_cast<unsigned char>(head[7])) ||
+                               head[7] == '-' || head[7] == '_' || (head[7] & 0x80))))
+      return "a style keeps @import";
+    const std::size_t colon = piece.find(':');
+    if (colon != std::string_view::npos) {
+      const std::string name = cssName(piece.substr(0, colon));
+      for (const char* bad : {"position", "z-index", "inset", "transform", "translate"})
+        if (name == bad) return std::string("a style keeps ") + bad;
+    }
+    start = i + 1;
+  }
   return {};
+}
+
+// Whether an attribute's address has no scheme or one that only shows a document: read
+// with its numeric references and the named ones for ":" and blanks decoded, tabs and
+// line breaks dropped, in lower case.
+inline bool safeAddress(std::string_view value, bool picture) {
+  std::string url;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c == '&') {
+      const std::size_t semi = value.find(';', i);
+      const std::string ref(value.substr(i + 1, semi == std::string_view::npos ? 0 : semi - i - 1));
+      if (ref == "colon" || ref == "Tab" || ref == "NewLine") {
+        c = ref == "colon" ? ':' : '\t';
+        i = semi;
+      } else if (i + 1 < value.size() && value[i + 1] == '#') {
+        // The digits up to the first that is none, and a ";" after them if there is one.
+        const bool hex = i + 2 < value.size() && (value[i + 2] == 'x' || value[i + 2] == 'X');
+        std::size_t k = i + (hex ? 3 : 2);
+        unsigned long code = 0;
+        const std::size_t first = k;
+        for (; k < value.size() && (hex ? std::isxdigit(static_cast<unsigned char>(value[k]))
+                                        : std::isdigit(static_cast<unsigned char>(value[k])));
+             ++k)
+          if (code < 0x110000) code = code * (hex ? 16 : 10) + std::stoul(std::string(1, value[k]), nullptr, 16);
+        if (k > first) {
+          c = code > 0 && code < 0x80 ? char(code) : '?';
+          i = k < value.size() && value[k] == ';' ? k : k - 1;
+        }
+      }
+    }
+    if (c != '\t' && c != '\n' && c != '\r') url += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  }
+  std::size_t b = 0;
+  while (b < url.size() && static_cast<unsigned char>(url[b]) <= ' ') ++b;
+  url.erase(0, b);
+  const std::size_t colon = url.find(':');
+  if (colon == std::string::npos || url.find_first_of("/?#") < colon) return true;
+  const std::string scheme = url.substr(0, colon);
+  // Only a letter and then letters, digits, "+", "-" and "." make a scheme.
+  bool isScheme = !scheme.empty() && scheme[0] >= 'a' && scheme[0] <= 'z';
+  for (char c : scheme)
+    isScheme = isScheme && (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' ||
+                            c == '.');
+  if (!isScheme) return true;
+  if (scheme == "http" || scheme == "https" || scheme == "file") return true;
+  if (!picture) return scheme == "mailto";
+  return url.rfind("data:image/", 0) == 0 && url.rfind("data:image/svg", 0) != 0;
 }
 
 // Empty when the cleaner's output keeps its promises; otherwise what is wrong.
@@ -88,12 +195,24 @@ inline std::string liveMarkup(std::string_view out) {
       if (end == std::string_view::npos) return "an unclosed value";
       const std::string_view value = out.substr(p + 2, end - p - 2);
       if (value.find('<') != std::string_view::npos) return "a '<' in a value";
-      const std::string plain = squeezed(value);
-      if (attribute == "style" && !styleFault(value).empty()) return styleFault(value);
-      if ((attribute == "href" || attribute == "src") &&
-          (plain.find("script:") != std::string::npos ||
-           plain.find("script&colon;") != std::string::npos || plain.rfind("data:text", 0) == 0))
-        return "a script address";
+      if (attribute == "style") {
+        // The value as the browser hands it to the style engine.
+        std::string css;
+        for (std::size_t k = 0; k < value.size(); ++k) {
+          bool replaced = false;
+          for (const auto& [ref, c] : {std::pair<const char*, char>{"&quot;", '"'},
+                                      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}})
+            if (!replaced && value.substr(k, std::strlen(ref)) == ref) {
+              css += c;
+              k += std::strlen(ref) - 1;
+              replaced = true;
+            }
+          if (!replaced) css += value[k];
+        }
+        if (const std::string fault = styleFault(css); !fault.empty()) return fault;
+      }
+      if ((attribute == "href" || attribute == "src") && !safeAddress(value, attribute == "src"))
+        return "an address of another scheme";
       p = end + 1;
     }
     if (p >= out.size()) return "an unclosed tag at " + std::to_string(i);

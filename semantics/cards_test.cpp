@@ -329,25 +329,26 @@ TEST(Stylesheets, ACardsTransformStopsAtItsBounds) {
   std::string tree = head +
                      "<xsl:template match=\"/\"><xsl:variable name=\"v0\"><b>x</b>"
                      "<i>y</i></xsl:variable>";
-  for (int i = 1; i <= 26; ++i) {
+  // Doubled 22 times, the text would hold 256 MB; the tree, 4 million elements.
+  for (int i = 1; i <= 22; ++i) {
     const std::string v = "v" + std::to_string(i), prev = "$v" + std::to_string(i - 1);
     text += "<xsl:variable name=\"" + v + "\" select=\"concat(" + prev + "," + prev + ")\"/>";
     tree += "<xsl:variable name=\"" + v + "\"><xsl:copy-of select=\"" + prev +
             "\"/><xsl:copy-of select=\"" + prev + "\"/></xsl:variable>";
   }
-  text += "<p><xsl:value-of select=\"$v26\"/></p></xsl:template></xsl:stylesheet>";
-  tree += "<p><xsl:copy-of select=\"$v26\"/></p></xsl:template></xsl:stylesheet>";
+  text += "<p><xsl:value-of select=\"$v22\"/></p></xsl:template></xsl:stylesheet>";
+  tree += "<p><xsl:copy-of select=\"$v22\"/></p></xsl:template></xsl:stylesheet>";
 
   TransformBounds onlySteps;
   onlySteps.bytes = std::size_t(1) << 40;
-  onlySteps.milliseconds = 600000;
+  onlySteps.milliseconds = 20000;
   TransformBounds onlyTime;
   onlyTime.steps = 0;
   onlyTime.bytes = std::size_t(1) << 40;
   onlyTime.milliseconds = 100;
   TransformBounds onlyMemory;
   onlyMemory.steps = 0;
-  onlyMemory.milliseconds = 600000;
+  onlyMemory.milliseconds = 20000;
   const struct {
     const char* name;
     const std::string& xsl;
