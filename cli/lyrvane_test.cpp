@@ -1097,8 +1097,11 @@ TEST_F(LyrvaneRealDictionaries, FormsPrintsTheParadigmWithTypedStress) {
   EXPECT_TRUE(contains(r, "  сталь  ")) << r.out;
   EXPECT_TRUE(contains(r, "  стать  ")) << r.out;
 
+  // Two words: each word's card under its own line.
   r = run(folder, {"forms", "синий", "кит"});
-  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("> синий\nси'ний  прилагательное", 0), 0u) << r.out;
+  EXPECT_TRUE(contains(r, "\n\n> кит\nкит  существительное")) << r.out;
   r = run(folder, {"forms", "--html", "стол"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.has("<table class='words grid'>")) << r.out;
