@@ -25,8 +25,8 @@ class TransformBoundError : public XmlDocumentError {
   using XmlDocumentError::XmlDocumentError;
 };
 
-// The bounds of one card's transform. Far above what a card of any shipped dictionary
-// takes (a few thousand steps, well under a megabyte, a few milliseconds).
+// The bounds of one card's transform, far above what a card of the shipped dictionaries
+// takes.
 struct TransformBounds {
   int templateDepth = 400;
   int templateVariables = 5000;
