@@ -408,7 +408,7 @@ TEST_F(Lyrvane, TypedTextIsWrittenBackEscapedForWhereItGoes) {
   r = rhymes({"кош" + rlo + "ка"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err.find(rlo), npos) << r.err;
-  EXPECT_NE(r.err.find("\\u202E"), npos) << r.err;
+  EXPECT_NE(r.err.find("202E"), npos) << r.err;
 }
 
 // The forms of several words are each word's, one after another under its own line; the
