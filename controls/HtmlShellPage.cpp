@@ -107,21 +107,12 @@ const char kShellScript[] = R"JS(
     var own = getComputedStyle(el);
     return own.visibility === 'visible';
   }
-  function onScreen(r) {
-    return r.width >= 2 && r.height >= 2 && r.right > 0 && r.bottom > 0 &&
-           r.left < window.innerWidth && r.top < window.innerHeight;
-  }
   function inside(r, x, y) {
     return r.width >= 2 && r.height >= 2 && x >= r.left - 1 && x <= r.right + 1 &&
            y >= r.top - 1 && y <= r.bottom + 1;
   }
-  // With no point (a key pressed on the focused link): anywhere on the screen.
-  function shows(a) {
-    var r = a.getBoundingClientRect();
-    return seenAt(a, r.left + r.width / 2, r.top + r.height / 2, true);
-  }
-  function seenAt(a, x, y, anywhere) {
-    var hit = anywhere ? a : D.elementFromPoint(x, y);
+  function seenAt(a, x, y) {
+    var hit = D.elementFromPoint(x, y);
     if (!hit || !a.contains(hit)) return false;
     var walker = D.createTreeWalker(a, NodeFilter.SHOW_TEXT), range = D.createRange();
     for (var n = walker.nextNode(); n; n = walker.nextNode()) {
@@ -132,14 +123,12 @@ const char kShellScript[] = R"JS(
           alphaOf(cs.webkitTextFillColor || cs.color) < 0.2) continue;
       range.selectNodeContents(n);
       var rects = range.getClientRects();
-      for (var i = 0; i < rects.length; ++i)
-        if (anywhere ? onScreen(rects[i]) : inside(rects[i], x, y)) return true;
+      for (var i = 0; i < rects.length; ++i) if (inside(rects[i], x, y)) return true;
     }
     var pictures = a.getElementsByTagName('img');
     for (var k = 0; k < pictures.length; ++k) {
       var img = pictures[k], r = img.getBoundingClientRect();
-      if (r.width >= 4 && r.height >= 4 && drawn(img) && (anywhere ? onScreen(r) : inside(r, x, y)))
-        return true;
+      if (r.width >= 4 && r.height >= 4 && drawn(img) && inside(r, x, y)) return true;
     }
     return false;
   }
@@ -166,8 +155,7 @@ const char kShellScript[] = R"JS(
     var a = up(t, is('a'));
     if (a) m.anchor = { id: a.id || '', msg: a.getAttribute('msg') || '',
                         href: a.getAttribute('href') || '', text: a.innerText || '', entry: entryOf(a),
-                        seen: e.type === 'click' && (e.detail === 0 && D.activeElement === a
-                                                     ? shows(a) : seenAt(a, m.x, m.y)) };
+                        seen: e.type === 'click' && seenAt(a, m.x, m.y) };
     if (e.type === 'click' && !L.hasList) {
       if (b) { if (up(b, is('div', 'Entry'))) m.card = { html: b.innerHTML, entry: entryOf(b) }; }
       else {
