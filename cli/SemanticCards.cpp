@@ -27,6 +27,7 @@
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "semantics/HtmlEntryMaker.h"
+#include "semantics/QueryEntries.h"
 #include "semantics/SemanticDicts.h"
 #include "semantics/SuggestedWords.h"
 #include "semantics/XmlDocument.h"
@@ -248,19 +249,19 @@ class CardFrontEnd : public QueryCommand {
     }
     DictLib::DictEntries::Dictionaries textDicts;
     for (const auto& d : _dicts) textDicts.add(CoreLib::CPtr<DictLib::TextDict>(d.get()));
-    // The keys: the alternatives written in the query, and for one word its lemmas.
+    // The keys: the alternatives written in the query, and for one word the lemmas of the
+    // reading its stress chooses; the readings without an entry are named above the cards.
     DictLib::DictEntries found(textDicts);
     found.setMorphology(&DictLib::LemmaEntryMorphology::instance());
-    found.search(phrase.getText(), DictLib::DictEntries::KindCombination, -1, false);
-    if (phrase.countWords() == 1)
-      found.search(phrase.getMarkedText(), DictLib::DictEntries::KindLemma, -1, false);
+    const SemanticsLib::QueryReadings readings =
+        SemanticsLib::findQueryEntries(found, phrase.getMarkedText());
     if (found.getCount() == 0) {
       notFound(textDicts, phrase, options);
       return false;
     }
     DictLib::DictEntries shown(textDicts);
-    StrEx page;
-    bool ok = true;
+    StrEx page = SemanticsLib::missingReadingsHtml(readings);
+    bool ok = true, cardsBefore = false;
     for (int k = 0; k < found.getCount(); ++k) {
       const DictLib::DictEntries::Entry& key = found.getEntry(k);
       for (const auto& dict : _dicts) {
@@ -281,7 +282,8 @@ class CardFrontEnd : public QueryCommand {
         maker.setQueryPhrase(before.isEmpty() ? key.key : DictLib::Phrase(before));
         maker.setSenseNumber(homonym.numbering.sense);
         maker.setShownEntries(&shown);
-        if (!page.isEmpty()) page += "<div class='cards_splitter'></div>\n";
+        if (cardsBefore) page += "<div class='cards_splitter'></div>\n";
+        cardsBefore = true;
         for (const auto& e : entries) {
           try {
             // The card is the dictionary's stylesheet's work: a page of ours runs no

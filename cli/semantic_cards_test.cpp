@@ -46,8 +46,13 @@ class SemanticCards : public ::testing::Test {
         "<Entry><Heading>пёс</Heading><Sense><w>собака</w></Sense></Entry>\r\n\r\n"
         "<LinkEntry><Heading>котофей</Heading><Links><hw>кот</hw></Links></LinkEntry>\r\n\r\n"
         "<Entry><Heading>горя^чий</Heading><Sense n=\"1\"><Labels><l>синоним</l></Labels>"
-        "<w>жа^ркий</w></Sense><Sense n=\"2\"><Labels><l>антоним</l></Labels><Antonyms>"
-        "<ant>холо^дный</ant></Antonyms></Sense></Entry>");
+        "<w>жа^ркий</w><w>горячу^щий<ls>разг.</ls></w></Sense><Sense n=\"2\"><Labels>"
+        "<l>антоним</l></Labels><Antonyms><ant>холо^дный</ant></Antonyms></Sense>"
+        "<Sense n=\"3\"><Labels><l>сходный термин</l></Labels><w>раскалённый</w></Sense>"
+        "</Entry>\r\n\r\n"
+        "<Entry><Heading>бере^чь</Heading><Sense><w>храни^ть</w></Sense></Entry>\r\n\r\n"
+        "<Entry><Heading hom=\"1\">за^мок</Heading><Sense><w>дворе^ц</w></Sense></Entry>\r\n\r\n"
+        "<Entry><Heading hom=\"2\">замо^к</Heading><Sense><w>запо^р</w></Sense></Entry>");
     compileXmlDict<SemanticsLib::EpithetDict>(
         root, "rus_epithets_all",
         "<Entry><Heading>кот</Heading><WordSet><w count=\"3\">пушистый</w></WordSet></Entry>");
@@ -59,8 +64,12 @@ class SemanticCards : public ::testing::Test {
     // The grammatical dictionary every program folder holds, with the lemma of the cards.
     std::vector<DictLib::MorphSourceLemma> lemmas;
     std::string error;
-    ASSERT_TRUE(DictLib::parseMorphLemmaList("= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n",
-                                             DictLib::DGramTab::instance(0), lemmas, error))
+    // Homographs: бе́рег and бере́чь's past берёг, за́мок and замо́к.
+    ASSERT_TRUE(DictLib::parseMorphLemmaList(
+        "= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n"
+        "= 1\nбе'рег\tС мр,ед,им,но\n= 1\nбере'чь\tИНФ нс,пе\nберёг\tГ нс,пе,прш,мр,ед\n"
+        "= 1\nза'мок\tС мр,ед,им,но\n= 1\nзамо'к\tС мр,ед,им,но\n",
+        DictLib::DGramTab::instance(0), lemmas, error))
         << error;
     DictLib::MorphSourceBuilder sources;
     for (const auto& lemma : lemmas) sources.addLemma(lemma);
@@ -114,15 +123,20 @@ TEST_F(SemanticCards, HtmlIsTheWholeCard) {
   EXPECT_TRUE(x.has("домашнее животное")) << x.out;
 }
 
-// Brief and minimal cards drop the relation labels; an antonym keeps its own at every
-// level, or it would read as a synonym.
-TEST_F(SemanticCards, AntonymIsLabelledAtEveryDetailLevel) {
+// Brief and minimal cards drop the relation labels, but not those that change what the
+// words mean: an antonym, a similar term and a word's register keep theirs at every level,
+// or they would read as plain synonyms.
+TEST_F(SemanticCards, MeaningLabelsStayAtEveryDetailLevel) {
   for (const char* level : {"minimal", "brief", "normal", "full"}) {
     const Result r = run({"synonyms", std::string("DetailLevel=") + level, "горячий"});
     EXPECT_EQ(r.exitCode, 0) << level << r.err;
-    EXPECT_TRUE(r.has("антоним холо\xCC\x81дный")) << level << "\n" << r.out;
-    EXPECT_EQ(r.out.find("антоним", r.out.find("антоним") + 1), std::string::npos) << level << "\n"
-                                                                                   << r.out;
+    for (const char* labelled :
+         {"антоним холо\xCC\x81дный", "сходный термин раскалённый", "горячу\xCC\x81щий разг."}) {
+      EXPECT_TRUE(r.has(labelled)) << level << ": " << labelled << "\n" << r.out;
+      EXPECT_EQ(r.out.find(labelled, r.out.find(labelled) + 1), std::string::npos)
+          << level << ": " << labelled << " twice\n"
+          << r.out;
+    }
   }
   EXPECT_FALSE(run({"synonyms", "DetailLevel=brief", "горячий"}).has("синоним"));
   const Result html = run({"synonyms", "--html", "DetailLevel=brief", "горячий"});
@@ -130,7 +144,47 @@ TEST_F(SemanticCards, AntonymIsLabelledAtEveryDetailLevel) {
       html.has("<span class=\"Antonyms\"><span class=\"label\">антоним</span> "
                "<b class=\"ant\">хол<u>о</u>дный</b></span>"))
       << html.out;
+  EXPECT_TRUE(html.has("<span class=\"label\">сходный термин</span> <b>раскалённый</b>"))
+      << html.out;
+  EXPECT_TRUE(html.has("<b>горяч<u>у</u>щий <span class=\"label\">разг.</span></b>")) << html.out;
   EXPECT_TRUE(html.has(".Entry .Antonyms")) << html.out;
+}
+
+// A homograph is looked up as typed: the stress chooses the reading; a reading without an
+// entry is named in the user's words, and what the word has is offered.
+TEST_F(SemanticCards, TheTypedStressChoosesTheReading) {
+  const std::string berég = "бе\xCC\x81рег: нет статьи.\n";
+  struct Case {
+    const char* query;
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+  } cases[] = {
+      {"бе'рег", {berég, "храни\xCC\x81ть"}, {}},
+      {"берег", {berég, "храни\xCC\x81ть"}, {}},  // the question names the reading it lacks
+      {"бере'г", {"храни\xCC\x81ть"}, {"нет статьи"}},
+      {"берёг", {"храни\xCC\x81ть"}, {"нет статьи"}},
+      {"замо'к", {"запо\xCC\x81р"}, {"дворе\xCC\x81ц", "нет статьи"}},
+      {"за'мок", {"дворе\xCC\x81ц"}, {"запо\xCC\x81р", "нет статьи"}},
+      {"замок", {"дворе\xCC\x81ц", "запо\xCC\x81р"}, {"нет статьи"}},
+      // A stress that no form has: said, and what the word has offered.
+      {"бере'чь", {"храни\xCC\x81ть"}, {"нет статьи"}},
+      {"береч'ь", {}, {"храни"}},
+      {"бе'речь", {"бе\xCC\x81речь: нет статьи.", "храни\xCC\x81ть"}, {}},
+      // A pattern's lemmas are matches, not readings the word lacks.
+      {"бер*", {"храни\xCC\x81ть"}, {"нет статьи"}},
+  };
+  for (const Case& c : cases) {
+    const Result r = run({"synonyms", c.query});
+    for (const std::string& text : c.shown) EXPECT_TRUE(r.has(text)) << c.query << "\n" << r.out;
+    for (const std::string& text : c.hidden) EXPECT_FALSE(r.has(text)) << c.query << "\n" << r.out;
+  }
+  const Result note = run({"synonyms", "бе'рег"});
+  EXPECT_EQ(note.exitCode, 0) << note.err;
+  EXPECT_EQ(note.out.rfind(berég, 0), 0u) << note.out;
+  const Result html = run({"synonyms", "--html", "бе'рег"});
+  EXPECT_TRUE(
+      html.has("<div class='msg'><div class='header'>б<u>е</u>рег: нет статьи.</div></div>"))
+      << html.out;
 }
 
 // A word no entry answers gets the headwords nearest to it, on the terminal and as a card.
@@ -270,10 +324,46 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
   EXPECT_TRUE(html.has("<b class=\"ant\">хол<u>о</u>дный</b>")) << html.out;
   EXPECT_FALSE(html.has("<b>хол<u>о</u>дный</b>")) << html.out;
   EXPECT_FALSE(real({"synonyms", "весёлый"}).has("весельча")) << html.out;
-  // At the brief level the relations go, but an antonym stays labelled.
+  // At the brief level the plain synonyms lose their label, but an antonym keeps its own.
   const Result brief = real({"synonyms", "DetailLevel=brief", "быстро"});
   EXPECT_TRUE(brief.has(stressed("\n1. ско'ро, "))) << brief.out;
   EXPECT_TRUE(brief.has(stressed("\n4. антоним ме'дленно"))) << brief.out;
+  // ...and so does a similar term, which is no synonym.
+  const Result house = real({"synonyms", "DetailLevel=minimal", "дом"});
+  EXPECT_TRUE(house.has(stressed("\n6. сходный термин изба', ха'та"))) << house.out;
+  EXPECT_FALSE(house.has("синоним")) << house.out;
+}
+
+// Homographs of the real dictionaries, looked up as typed: the stress chooses the reading,
+// a reading without an entry is named, and what the word has is offered; the word asked
+// without a stress offers every reading that has an entry.
+TEST_F(RealSemanticCards, HomographsAsTyped) {
+  struct Case {
+    const char* query;
+    const char* first;  // the start of the output
+    const char* also;
+    const char* hidden;
+  } cases[] = {
+      {"бе'рег", "бе'рег м.\n", nullptr, "бере'чь"},
+      {"бере'г", "бере'чь нсв\n", nullptr, "бе'рег"},
+      {"берег", "бе'рег м.\n", "\nбере'чь нсв\n", "нет статьи"},
+      {"стали", "сталь: нет статьи.\nстать", nullptr, nullptr},
+      {"пила", "пила': нет статьи.\nпить нсв\n", nullptr, nullptr},
+      {"у'же", "у'зкий прил.\n", nullptr, "уже'"},
+      {"уже", "уже' нареч.\n", nullptr, "нет статьи"},
+      {"вода", "вода' ж.\n", nullptr, "нет статьи"},
+  };
+  for (const Case& c : cases) {
+    const Result r = real({"synonyms", c.query});
+    EXPECT_EQ(r.exitCode, 0) << c.query << r.err;
+    EXPECT_EQ(r.out.rfind(stressed(c.first), 0), 0u) << c.query << "\n" << r.out;
+    if (c.also) {
+      EXPECT_TRUE(r.has(stressed(c.also))) << c.query << "\n" << r.out;
+    }
+    if (c.hidden) {
+      EXPECT_FALSE(r.has(stressed(c.hidden))) << c.query << "\n" << r.out;
+    }
+  }
 }
 
 // The commonest words have a card of their own in each of the three dictionaries: the

@@ -116,7 +116,7 @@ TEST_F(Cards, EveryDetailLevelOfEachKind) {
   auto epithets = compiled<EpithetDict>("epi", kEpithets);
   auto explanatory = compiled<ExplanatoryDict>("exp", kExplanatory);
   const Case cases[] = {
-      {synonyms.get(), "кот", {"мурлыка", "котофей", "разг.", "о самце"}},
+      {synonyms.get(), "кот", {"мурлыка", "котофей", "ласково", "о самце"}},
       {epithets.get(), "кот", {"пушистый", "с усами", "о кошках", "Пушистый кот лежал"}},
       {explanatory.get(), "кот", {"домашнее животное", "разг.", "видел", "от праслав."}},
   };
@@ -130,6 +130,12 @@ TEST_F(Cards, EveryDetailLevelOfEachKind) {
       // The usage bits tell which lists had content, whether they were dropped or kept.
       EXPECT_EQ(c.dict->getEntryMaker().getDetailUsage(), 0x0F) << html;
     }
+  }
+  // A sense's register changes what its words mean: it stays at every level, once.
+  for (int level = 0; level <= 3; ++level) {
+    const std::string html = card(*synonyms, "кот", level);
+    EXPECT_EQ(html.find("разг."), html.rfind("разг.")) << html;
+    EXPECT_TRUE(has(html, "<span class=\"label\">разг.</span> ")) << html;
   }
   // At level 2 the epithets lose their counts.
   EXPECT_TRUE(has(card(*epithets, "кот", 3), "<sup class=\"count\">5</sup>"));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "controls/LegacyHtmlFilter.h"
 #include "corelib/ActiveHtml.h"
@@ -13,6 +14,7 @@
 #include "platform/Encoding.h"
 #include "platform/StringTable.h"
 #include "semantics/HtmlEntryMaker.h"
+#include "semantics/QueryEntries.h"
 #include "semantics/XmlDocument.h"
 #include "semantics/XsltStylesheet.h"
 
@@ -76,10 +78,10 @@ Keys FindEntries(const Dictionaries& dictionaries, const Word& query, const Foll
   Keys result;
   if (query.isEmpty() || DictLib::isSearchPattern(query.c_str())) return result;
   DictLib::DictEntries search = makeSearch(dictionaries);
-  search.search(query.c_str(), DictLib::DictEntries::KindCombination, -1, false);
-  if (DictLib::Phrase(query.c_str()).countWords() == 1)
-    result.lemmaMatch =
-        search.search(query.toMarkedText(true).c_str(), DictLib::DictEntries::KindLemma, -1, false);
+  SemanticsLib::QueryReadings readings =
+      SemanticsLib::findQueryEntries(search, query.toMarkedText(true));
+  result.lemmaMatch = readings.lemmaMatch;
+  result.missing = std::move(readings.missing);
   result.followed = link.hasKey();
   for (int i = 0; i < search.getCount(); ++i) {
     DictLib::Homonym key;
@@ -115,6 +117,12 @@ Dictionaries QueryDictionaries(const Dictionaries& dictionaries, const StrEx& ta
 
 Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOptions& options) {
   Page page;
+  if (!keys.missing.empty() && !keys.keys.empty()) {
+    SemanticsLib::QueryReadings readings;
+    readings.missing = keys.missing;
+    page.html = SemanticsLib::missingReadingsHtml(readings);
+    CoreLib::convertStressMarkup(page.html, 3, options.accentMode);
+  }
   DictLib::DictEntries shown(SemanticsLib::makeTextDictArray(dictionaries));
   int lastKey = -1;
   for (int k = 0; k < int(keys.keys.size()); ++k) {

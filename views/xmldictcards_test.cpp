@@ -28,6 +28,7 @@ const std::initializer_list<std::string> kFirst = {
     "<Entry><Heading hom=\"1\">лук</Heading><Sense><w>растение</w></Sense></Entry>",
     "<Entry><Heading hom=\"2\">лук</Heading><Sense n=\"1\"><w>оружие</w></Sense>"
     "<Sense n=\"2\"><w>самострел</w></Sense></Entry>",
+    "<Entry><Heading>бере^чь</Heading><Sense><w>храни^ть</w></Sense></Entry>",
 };
 
 const std::initializer_list<std::string> kSecond = {
@@ -66,11 +67,8 @@ class CardPage : public ::testing::Test {
     return dict;
   }
 
-  static Word word(const char* utf8) {
-    Word result;
-    result.assign(w(utf8).c_str());
-    return result;
-  }
+  // The word as the input gives it: a typed stress mark read.
+  static Word word(const char* utf8) { return Word(w(utf8).c_str(), CoreLib::StressFromMarks); }
 
   std::string page(const char* query, CardOptions options = {},
                    const FollowedLink& link = FollowedLink()) {
@@ -109,6 +107,30 @@ TEST_F(CardPage, KeysOfAQuery) {
   }
   EXPECT_EQ(CountEntries(dicts, word("кот")), 2);  // one by phrase, one by lemma
   EXPECT_EQ(CountEntries(dicts, word("кит")), 0);
+}
+
+// The window reads a homograph as typed: the stress chooses the reading, and a reading
+// without an entry is named above what the word has ("бе́рег" is no form of "беречь").
+TEST_F(CardPage, TheTypedStressChoosesTheReading) {
+  const std::string note =
+      "<div class='msg'><div class='header'>б<u>е</u>рег: нет статьи.</div></div>";
+  for (const char* query : {"бе'рег", "берег"}) {
+    const std::string html = page(query);
+    EXPECT_EQ(html.rfind(note, 0), 0u) << query << "\n" << html;
+    EXPECT_NE(at(html, "хран<u>и</u>ть"), std::string::npos) << query << "\n" << html;
+  }
+  for (const char* query : {"бере'г", "берёг"}) {
+    const std::string html = page(query);
+    EXPECT_EQ(at(html, "нет статьи"), std::string::npos) << query << "\n" << html;
+    EXPECT_NE(at(html, "хран<u>и</u>ть"), std::string::npos) << query << "\n" << html;
+  }
+  // The note follows the card's stress display.
+  CardOptions accents;
+  accents.accentMode = 2;
+  const std::string marked = page("бе'рег", accents);
+  EXPECT_EQ(marked.rfind("<div class='msg'><div class='header'>бе&#769;рег: нет статьи.", 0), 0u)
+      << marked.substr(0, 200);
+  EXPECT_EQ(FindEntries(dicts, word("бе'рег"), FollowedLink()).missing.size(), 1u);
 }
 
 TEST_F(CardPage, EveryDictionaryAnswersAndCardsOfOneKeyStayTogether) {
