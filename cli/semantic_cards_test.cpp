@@ -13,6 +13,7 @@
 #include "cli/FrontEndTesting.h"
 #include "corelib/Alphabet.h"
 #include "dictlib/grammar/DGramTab.h"
+#include "fuzz/HtmlCleanWalk.h"
 #include "morphology/MorphDict.h"
 #include "morphology/MorphLemmaList.h"
 #include "morphology/MorphSourceBuilder.h"
@@ -533,4 +534,139 @@ TEST_F(SemanticCards, AMalformedEntryIsToldWithItsFile) {
             "«rus_synonyms_all.dic»."))
       << r.out;
   EXPECT_NE(r.err.find("rus_synonyms_all.dic"), std::string::npos) << r.err;
+}
+
+// A dictionary that does not load is an error of the batch line that asked for it, told by
+// its number on the standard output as every refused line is; the lines after it are
+// answered.
+TEST_F(SemanticCards, ADictionaryThatDoesNotLoadIsAnErrorOfItsLine) {
+  const fs::path cut = root / "cut.dic";
+  const std::string whole = readFile(root / "rus_synonyms_all.dic");
+  std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+  const Result r =
+      run({"synonyms", "--batch"},
+          "кот\nкот Dictionaries=нет.dic\nкот Dictionaries=" + cut.string() + "\nпёс\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.has("error: line 2: no synonyms dictionary could be loaded (нет.dic)")) << r.out;
+  EXPECT_TRUE(r.has("error: line 3: no synonyms dictionary could be loaded (" + cut.string() + ")"))
+      << r.out;
+  EXPECT_NE(r.err.find("lyrvane: line 2: no synonyms dictionary"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.has("собака")) << r.out;
+  const Result some =
+      run({"synonyms", "--batch"}, "кот Dictionaries=rus_synonyms_all.dic," + cut.string() + "\n");
+  EXPECT_EQ(some.exitCode, 1);
+  EXPECT_NE(some.out.find("error: line 1: Словарь «cut.dic» не прочитан"), std::string::npos)
+      << some.out;
+  EXPECT_NE(some.out.find("котя́ра"), std::string::npos) << some.out;
+}
+
+namespace {
+
+// A stylesheet that writes the HTML as it is inside the card.
+std::string rawCardStylesheet(const std::string& html) {
+  std::string text;
+  for (char c : html) {
+    if (c == '&')
+      text += "&amp;";
+    else if (c == '<')
+      text += "&lt;";
+    else if (c == '>')
+      text += "&gt;";
+    else
+      text += c;
+  }
+  return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+         "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+         "<xsl:output method=\"html\" encoding=\"windows-1251\"/>"
+         "<xsl:template match=\"/\"><div class=\"Entry\"><xsl:text "
+         "disable-output-escaping=\"yes\">" +
+         text + "</xsl:text></div></xsl:template></xsl:stylesheet>\n";
+}
+
+// What of a page's body could run, leave or cover the page: elements of that kind,
+// handlers, script addresses, comments, placing styles. Style sheets' text is not markup.
+std::string liveInBody(const std::string& page) {
+  const std::size_t b = page.find("<body"), e = page.rfind("</body>");
+  std::string body = page.substr(b, e - b);
+  for (std::size_t s = body.find("<style>"); s != std::string::npos;
+       s = body.find("<style>", s + 1)) {
+    const std::size_t end = body.find("</style>", s);
+    body.erase(s + 7, (end == std::string::npos ? body.size() : end) - s - 7);
+  }
+  std::string lower;
+  for (char c : body) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  for (const char* bad :
+       {"<script", "<iframe",   "<frame",      "<meta",          "<base",
+        "<form",   "<svg",      "<math",       "<object",        "<embed",
+        "<link",   "<textarea", "<title",      "<!--",           "<button",
+        "<input",  "srcdoc",    "javascript:", "position:fixed", "position: fixed",
+        "z-index"})
+    if (lower.find(bad) != std::string::npos) return bad;
+  for (std::size_t lt = lower.find('<'); lt != std::string::npos; lt = lower.find('<', lt + 1)) {
+    const std::string tag = lower.substr(lt, lower.find('>', lt) - lt);
+    for (std::size_t on = tag.find(" on"); on != std::string::npos; on = tag.find(" on", on + 1))
+      if (tag.find('=', on) != std::string::npos) return tag;
+  }
+  return {};
+}
+
+}  // namespace
+
+// A third party's stylesheet that writes each case of the hostile set into its card: the
+// page "explain --html" writes holds none of it live, whatever a browser opening the saved
+// page would run.
+TEST_F(SemanticCards, HtmlOfAThirdPartysCardIsWrittenOutCleaned) {
+  const fs::path dir = root / "hostile";
+  fs::create_directories(dir);
+  for (const char* name : {"lyrvane", "rus_morph.dic"})
+    fs::copy_file(root / name, dir / name, fs::copy_options::overwrite_existing);
+  const auto cases = fuzzwalk::readHtmlCases(LYRVANE_HOSTILE_HTML);
+  ASSERT_GE(cases.size(), 30u);
+  for (const auto& [name, html] : cases) {
+    compileXmlDict<SemanticsLib::ExplanatoryDict>(
+        dir, "rus_BTS_explanatory",
+        "<Entry><Heading>кот</Heading><Sense><Definition>животное</Definition></Sense></Entry>",
+        rawCardStylesheet(html));
+    Result r;
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(dir / "lyrvane", {"explain", "--html", "кот"}, "", dir);
+    EXPECT_EQ(r.exitCode, 0) << name << r.err;
+    EXPECT_EQ(liveInBody(r.out), "") << name << "\n" << r.out.substr(r.out.find("<body"));
+  }
+}
+
+// A third party's stylesheet that calls a template twice per level, 24 levels deep (16
+// million calls, gigabytes of output): the card stops at its bound, and its place names
+// the entry and the dictionary and says why, in the user's words.
+TEST_F(SemanticCards, ACardWhoseStylesheetGoesPastItsBoundsIsToldInItsPlace) {
+  const fs::path dir = root / "costly";
+  fs::create_directories(dir);
+  for (const char* name : {"lyrvane", "rus_morph.dic"})
+    fs::copy_file(root / name, dir / name, fs::copy_options::overwrite_existing);
+  compileXmlDict<SemanticsLib::ExplanatoryDict>(
+      dir, "rus_BTS_explanatory",
+      "<Entry><Heading>кот</Heading><Sense><Definition>животное</Definition></Sense></Entry>",
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:output method=\"html\" encoding=\"windows-1251\"/>"
+      "<xsl:template match=\"/\"><div class=\"Entry\"><xsl:call-template name=\"t\">"
+      "<xsl:with-param name=\"n\" select=\"24\"/></xsl:call-template></div></xsl:template>"
+      "<xsl:template name=\"t\"><xsl:param name=\"n\"/><xsl:choose><xsl:when test=\"$n &gt; 0\">"
+      "<xsl:call-template name=\"t\"><xsl:with-param name=\"n\" select=\"$n - 1\"/>"
+      "</xsl:call-template><xsl:call-template name=\"t\"><xsl:with-param name=\"n\" "
+      "select=\"$n - 1\"/></xsl:call-template></xsl:when><xsl:otherwise><b>кот</b>"
+      "</xsl:otherwise></xsl:choose></xsl:template></xsl:stylesheet>\n");
+  for (const bool html : {false, true}) {
+    std::vector<std::string> args{"explain", "кот"};
+    if (html) args.insert(args.begin() + 1, "--html");
+    Result r;
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(dir / "lyrvane", args, "", dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("Статья «кот» не показана: оформление словаря «rus_BTS_explanatory.dic» "
+                         "требует слишком много времени или памяти."),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("went past its bound"), std::string::npos) << r.err;
+  }
 }

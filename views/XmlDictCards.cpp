@@ -16,6 +16,7 @@
 #include "semantics/HtmlEntryMaker.h"
 #include "semantics/QueryEntries.h"
 #include "semantics/XmlDocument.h"
+#include "semantics/XsltStylesheet.h"
 
 namespace XmlDictCards {
 
@@ -35,6 +36,7 @@ std::uint8_t numberByte(int n) { return static_cast<std::uint8_t>(n < 0 ? 0 : n 
 enum : unsigned {
   kDetailLevelNames = 2430,  // "минимальная", its English twin, "краткая"...
   kEntryDamaged = 2438,  // "Статья «%s» не показана: она повреждена в файле словаря «%s»."
+  kEntryTooCostly = 2440,  // "Статья «%s» не показана: оформление словаря «%s» требует..."
 };
 
 // A dictionary's file name, in Windows-1251, as the messages name it.
@@ -44,14 +46,16 @@ std::string fileNameOf(const std::u16string& path) {
 }
 
 // A card that failed, in the card's place: the reader sees which entry is missing and the
-// file it is damaged in; the parser's own words go to the standard error.
-StrEx failedCard(const SemanticsLib::XmlDict& dict, const DictLib::Phrase& key, const char* what) {
+// dictionary's file, and why in the user's words (damaged, or its stylesheet went past a
+// card's bounds); the parser's own words go to the standard error.
+StrEx failedCard(const SemanticsLib::XmlDict& dict, const DictLib::Phrase& key, const char* what,
+                 unsigned message = kEntryDamaged) {
   const std::string file = fileNameOf(dict.getPath());
   std::fprintf(stderr, "lyrvane: %s: the entry \"%s\": %s\n", Platform::cp1251ToUtf8(file).c_str(),
                Platform::cp1251ToUtf8(key.getText().c_str()).c_str(), what);
   StrEx html("<div class='msg'><div class='header'>");
   html += CoreLib::htmlEscape(
-      CoreLib::formatString(CoreLib::loadLangString(kEntryDamaged, CoreLib::LangNotSet).c_str(),
+      CoreLib::formatString(CoreLib::loadLangString(message, CoreLib::LangNotSet).c_str(),
                             key.getText().c_str(), file.c_str())
           .c_str());
   html += "</div></div>\n";
@@ -152,6 +156,8 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
           card = maker.makeCard(e->index);
           page.levels |= maker.getDetailUsage() & 0x0F;
           if (!redirected && maker.hasLinksFound()) page.linksFound = true;
+        } catch (const SemanticsLib::TransformBoundError& error) {
+          card = failedCard(*dict, e->key, error.what(), kEntryTooCostly);
         } catch (const SemanticsLib::XmlDocumentError& error) {
           card = failedCard(*dict, e->key, error.what());
         } catch (const std::invalid_argument& error) {

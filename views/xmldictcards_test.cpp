@@ -50,11 +50,14 @@ class CardPage : public ::testing::Test {
     dicts.add(compiled("second", kSecond, "Второй"));
   }
 
+  // A dictionary compiled from the entries, with its own stylesheet when one is given.
   CoreLib::CPtr<SemanticsLib::XmlDict> compiled(const std::string& name,
                                                 std::initializer_list<std::string> entries,
-                                                const std::string& shortName) {
+                                                const std::string& shortName,
+                                                const std::string& xsl = {}) {
     semtest::writeCp1251(dir.path(name + ".xml"),
                          semtest::xmlSource("Словарь", entries, shortName));
+    if (!xsl.empty()) semtest::writeCp1251(dir.path(name + ".xsl"), xsl);
     CoreLib::CPtr<SemanticsLib::SynonymDict> source(new SemanticsLib::SynonymDict);
     EXPECT_TRUE(source->loadFromText(dir.path16(name + ".xml")));
     EXPECT_TRUE(source->saveToFile(dir.path16(name + ".dic")));
@@ -226,6 +229,51 @@ TEST_F(CardPage, AMalformedEntryIsToldWithItsFileNotTheParsersWords) {
             std::string::npos)
       << html;
   EXPECT_EQ(at(html, "well-formed"), std::string::npos) << html;
+}
+
+// A third party's stylesheet that calls a template twice per level, 24 levels deep: its
+// card stops at the transform's bounds and its place says so, naming the entry and the
+// dictionary, while the other dictionary's card for the same word is shown.
+TEST_F(CardPage, ACardWhoseStylesheetGoesPastItsBoundsIsToldWithItsDictionary) {
+  dicts = Dictionaries();
+  dicts.add(compiled(
+      "costly", {"<Entry><Heading>ко^т</Heading><Sense><w>котофей</w></Sense></Entry>"}, "Дорогой",
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:output method=\"html\"/><xsl:template match=\"/\"><div class=\"Entry\">"
+      "<xsl:call-template name=\"t\"><xsl:with-param name=\"n\" select=\"24\"/>"
+      "</xsl:call-template></div></xsl:template><xsl:template name=\"t\"><xsl:param name=\"n\"/>"
+      "<xsl:if test=\"$n &gt; 0\"><xsl:call-template name=\"t\"><xsl:with-param name=\"n\" "
+      "select=\"$n - 1\"/></xsl:call-template><xsl:call-template name=\"t\"><xsl:with-param "
+      "name=\"n\" select=\"$n - 1\"/></xsl:call-template></xsl:if><b>кот</b></xsl:template>"
+      "</xsl:stylesheet>\n"));
+  dicts.add(compiled("first", kFirst, "Первый"));
+  const std::string html = page("кот");
+  EXPECT_NE(at(html,
+               "Статья «кот» не показана: оформление словаря «costly.dic» требует слишком "
+               "много времени или памяти."),
+            std::string::npos)
+      << html;
+  EXPECT_NE(at(html, "мурлыка"), std::string::npos) << html;
+}
+
+// A card that lays an empty link with an outside address over the page keeps the link in
+// its place: the placing and stacking rules are gone from the page.
+TEST_F(CardPage, ACardCannotLayALinkOverThePage) {
+  dicts = Dictionaries();
+  dicts.add(compiled(
+      "cover", {"<Entry><Heading>ко^т</Heading><Sense><w>котофей</w></Sense></Entry>"}, "Чужой",
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:output method=\"html\"/><xsl:template match=\"/\"><div class=\"Entry\">"
+      "<style>a.c { position: fixed; inset: 0 }</style><a class=\"c\" "
+      "href=\"http://evil.example/\" style=\"position:fixed;left:0;top:0;width:100%;"
+      "height:100%;z-index:99999\"></a><b>кот</b></div></xsl:template></xsl:stylesheet>\n"));
+  const std::string html = page("кот");
+  EXPECT_NE(at(html, "<a class=\"c\" href=\"http://evil.example/\""), std::string::npos) << html;
+  EXPECT_EQ(at(html, "position"), std::string::npos) << html;
+  EXPECT_EQ(at(html, "z-index"), std::string::npos) << html;
+  EXPECT_EQ(at(html, "inset"), std::string::npos) << html;
 }
 
 TEST(DetailItems, StepSkipsDisabledItemsAndStopsAtTheEnds) {
