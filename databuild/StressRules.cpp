@@ -151,6 +151,392 @@ void retractFullVowelPlurals(LexemeForms& w) {
   }
 }
 
+// What the rules that derive a form from another of its word share.
+//
+// A form a derivation may stress: nothing but the stem-ending model's guess stands there,
+// and no "ё" decides it.
+bool derivable(const LexemeForms& w, std::size_t f) {
+  return (w.stress(f) < 0 || w.source(f) == StressSource::model) && !w.hasYo(f);
+}
+
+// Stresses vowel `number` (counted from the word's start) of form f where f is derivable.
+void deriveVowel(LexemeForms& w, std::size_t f, int number) {
+  if (number < 0 || !derivable(w, f)) return;
+  const int index = indexOfVowel(w.text(f), number);
+  if (index >= 0) w.set(f, index);
+}
+
+// The first decided form that `want` accepts, or size() for none.
+template <typename Want>
+std::size_t decidedForm(const LexemeForms& w, Want&& want) {
+  for (std::size_t f = 0; f < w.size(); ++f)
+    if (w.decided(f) && want(w.grammar(f))) return f;
+  return w.size();
+}
+
+// The spelling without a reflexive particle.
+std::string_view withoutParticle(std::string_view text) {
+  if (text.ends_with("ся"_w) || text.ends_with("сь"_w))  // "ся", "сь"
+    return text.substr(0, text.size() - 2);
+  return text;
+}
+
+bool presentPerson(const FormGrammar& k, int person, int number) {
+  return k.is(P::verb) && !k.imperative && k.person == person && k.number == number &&
+         (k.tense == 'r' || k.tense == 'f');
+}
+
+// The active present participle is stressed as the third person plural in "-ущий", "-ющий"
+// (рису́ют: рису́ющий; пи́шут: пи́шущий) and as the first person singular in "-ащий",
+// "-ящий" (люблю́: любя́щий beside лю́бят; ви́жу: ви́дящий), on the same vowel.
+void activePresentParticiples(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  const std::size_t plural =
+      decidedForm(w, [](const FormGrammar& k) { return presentPerson(k, 3, 2) && k.tense == 'r'; });
+  const std::size_t first =
+      decidedForm(w, [](const FormGrammar& k) { return presentPerson(k, 1, 1) && k.tense == 'r'; });
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (!k.is(P::participle) || k.passive || k.tense != 'r') continue;
+    const std::string& text = w.text(f);
+    const std::size_t shch = text.rfind('\xF9');  // "щ"
+    if (shch == std::string::npos || shch == 0) continue;
+    const char vowel = text[shch - 1];
+    const bool firstConjugation = vowel == '\xF3' || vowel == '\xFE';      // у, ю
+    const bool secondConjugation = vowel == kLowerA || vowel == kLowerYa;  // а, я
+    const std::size_t base = firstConjugation ? plural : secondConjugation ? first : w.size();
+    if (base == w.size()) continue;
+    const int vowels = vowelsIn(std::string_view(text).substr(0, shch));
+    if (vowelsIn(withoutParticle(w.text(base))) != vowels) continue;
+    deriveVowel(w, f, vowelNumber(w.text(base), w.stress(base)));
+  }
+}
+
+// The active past participle and the past verbal adverb in "-вший", "-в", "-вши" keep the
+// infinitive's stressed vowel (рисова́ть: рисова́вший, рисова́в; прода́ть: прода́вший beside
+// про́дал), or else the masculine past's (рисова́л). Whatever a pattern said of them gives
+// way: only a record of the form itself stands.
+void activePastParticiples(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  std::string base;
+  int stress = -1;
+  auto stemOf = [](std::string_view text, std::string_view ending) {
+    text = withoutParticle(text);
+    if (text.ends_with("т"_w) && ending == "ть"_w) text.remove_suffix(1);  // "-ться"
+    return text.ends_with(ending) ? std::string(text.substr(0, text.size() - ending.size()))
+                                  : std::string();
+  };
+  if (w.decided(0)) {
+    base = stemOf(w.text(0), "ть"_w);  // "ть"
+    stress = w.stress(0);
+  }
+  if (base.empty()) {
+    const std::size_t past = decidedForm(w, [](const FormGrammar& k) {
+      return k.is(P::verb) && k.tense == 'p' && k.gender == 'm' && k.number == 1;
+    });
+    if (past == w.size()) return;
+    base = stemOf(w.text(past), "л"_w);  // "л"
+    stress = w.stress(past);
+  }
+  if (base.empty() || !isLowerVowel(base.back()) || stress < 0 ||
+      std::size_t(stress) >= base.size())
+    return;
+  const std::string withV = base + "\xE2";  // "в"
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    const bool participle = k.is(P::participle) && !k.passive && k.tense == 'p';
+    const bool gerund = k.is(P::gerund) && k.tense == 'p';
+    if ((!participle && !gerund) || !w.text(f).starts_with(withV) || w.recorded(f)) continue;
+    if (w.stress(f) != stress) w.set(f, stress);
+  }
+}
+
+// The passive present participle, full and short, is stressed as the first person plural
+// (храни́м: храни́мый, храни́ма; ви́дим: ви́димый, ви́димы), but on that person's ending
+// where only the first person singular has it there (люблю́, лю́бим: люби́мый).
+void passivePresentParticiples(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  const std::size_t plural =
+      decidedForm(w, [](const FormGrammar& k) { return presentPerson(k, 1, 2) && k.tense == 'r'; });
+  if (plural == w.size()) return;
+  const std::string& base = w.text(plural);
+  int vowel = vowelNumber(base, w.stress(plural));
+  const int last = vowelsIn(base) - 1;
+  const std::size_t first =
+      decidedForm(w, [](const FormGrammar& k) { return presentPerson(k, 1, 1) && k.tense == 'r'; });
+  if (first < w.size() && vowel != last &&
+      vowelNumber(w.text(first), w.stress(first)) == vowelsIn(w.text(first)) - 1)
+    vowel = last;
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if ((k.is(P::participle) || k.is(P::shortParticiple)) && k.passive && k.tense == 'r' &&
+        w.text(f).starts_with(base))
+      deriveVowel(w, f, vowel);
+  }
+}
+
+// Verbs in "-ать", "-ять" of a root of one syllable whose passive participle draws the
+// stress back onto the prefix (о́тданный, пе́реданный, за́нятый, на́чатый, со́бранный); its
+// short feminine is stressed on the ending (отдана́, занята́).
+bool retractingRoot(std::string_view root) {
+  for (const char* r : {"да"_w, "зда"_w, "зна"_w, "гна"_w, "бра"_w, "зва"_w, "рва"_w, "дра"_w,
+                        "тка"_w, "ня"_w, "ча"_w, "сла"_w, "спа"_w, "жда"_w, "стла"_w})
+    if (root == r) return true;
+  return false;
+}
+
+const std::vector<std::string>& verbPrefixes() {
+  static const std::vector<std::string> prefixes = [] {
+    std::vector<std::string> v;
+    for (const char* x :
+         {"в"_w,   "вз"_w,  "во"_w,   "воз"_w, "вос"_w,  "вс"_w,   "до"_w,  "за"_w,   "из"_w,
+          "изо"_w, "ис"_w,  "на"_w,   "над"_w, "надо"_w, "недо"_w, "о"_w,   "об"_w,   "обо"_w,
+          "от"_w,  "ото"_w, "пере"_w, "по"_w,  "под"_w,  "подо"_w, "пре"_w, "пред"_w, "при"_w,
+          "про"_w, "раз"_w, "разо"_w, "рас"_w, "с"_w,    "со"_w,   "у"_w})
+      v.emplace_back(x);
+    return v;
+  }();
+  return prefixes;
+}
+
+// The passive past participle from the infinitive's stress by its known shifts:
+// - an infinitive in "-ать", "-ять" stressed there draws the stress one vowel back (чита́ть:
+//   чи́танный, держа́ть: де́ржанный, рисова́ть: рисо́ванный), onto the prefix for a root of
+//   one syllable that retracts (отда́ть: о́тданный, переда́ть: пе́реданный, заня́ть: за́нятый;
+//   a prefix of two vowels but "пере" keeps its last: обо́бранный); a participle in "-тый"
+//   of any other root keeps the infinitive's vowel (пожа́тый, измя́тый);
+// - an infinitive stressed on its stem keeps that vowel (ре́зать: ре́занный, ви́деть:
+//   ви́денный);
+// - a verb in "-ить" stressed on the ending in every person (реши́ть, решу́, реши́шь)
+//   stresses "-е́нн-" (решённый), and its short forms their endings (решена́).
+// The full forms keep one stress. The short forms keep the full one's vowel, but the
+// feminine of a retracting root, or of a participle in "-ённый", is stressed on its ending
+// (занята́, отдана́, хранена́), and so are the neuter and plural of the latter (хранено́)
+// and of an unprefixed root of one syllable where no record says otherwise (дано́ beside
+// взя́то: left open).
+void passivePastParticiples(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  const std::string& infinitive = w.text(0);
+  const bool known = w.decided(0) && infinitive.size() >= 4 && infinitive.ends_with("ть"_w);
+  const int infinitiveVowel = known ? vowelNumber(infinitive, w.stress(0)) : -1;
+  const int lastVowel = vowelsIn(infinitive) - 1;
+  const char before = known ? infinitive[infinitive.size() - 3] : 0;
+  const std::string stem = known ? infinitive.substr(0, infinitive.size() - 2) : std::string();
+  int full = -1;             // the full forms' vowel
+  bool endingShort = false;  // the short feminine on its ending
+  bool allEndings = false;   // every short form but the masculine on its ending
+  bool unprefixed = false;   // a root of one syllable alone
+  bool stemBefore = false;   // "-ить", "-еть": the participle replaces the vowel
+  if (before == kLowerA || before == kLowerYa) {
+    if (infinitiveVowel < lastVowel) {
+      full = infinitiveVowel;
+    } else if (lastVowel == 0) {
+      full = 0;
+      endingShort = unprefixed = true;
+    } else {
+      for (const std::string& prefix : verbPrefixes()) {
+        if (!stem.starts_with(prefix) ||
+            !retractingRoot(std::string_view(stem).substr(prefix.size())))
+          continue;
+        const int prefixVowels = vowelsIn(prefix);
+        if (prefixVowels == 0) continue;
+        full = prefix == "пере"_w ? 0 : prefixVowels - 1;
+        endingShort = true;
+        break;
+      }
+      if (full < 0) full = lastVowel - 1;  // "-тый" of other roots below
+    }
+  } else if (before == '\xE8' || before == kYe) {  // и, е
+    stemBefore = true;
+    const std::size_t second = decidedForm(
+        w, [](const FormGrammar& k) { return presentPerson(k, 2, 1) || presentPerson(k, 3, 1); });
+    const std::size_t first =
+        decidedForm(w, [](const FormGrammar& k) { return presentPerson(k, 1, 1); });
+    if (infinitiveVowel < lastVowel) {
+      // The stem's vowel where the present keeps it too ("ви́деть", "ви́дит").
+      if (second < w.size() && vowelNumber(w.text(second), w.stress(second)) == infinitiveVowel)
+        full = infinitiveVowel;
+    } else if (before == '\xE8' && second < w.size() && first < w.size() &&
+               vowelNumber(w.text(second), w.stress(second)) == vowelsIn(w.text(second)) - 1 &&
+               vowelNumber(w.text(first), w.stress(first)) == vowelsIn(w.text(first)) - 1) {
+      full = lastVowel;  // "-е́нн-" in place of the infinitive's "-и́-"
+      allEndings = true;
+    }
+  }
+  auto passivePast = [](const FormGrammar& k, PartOfSpeech pos) {
+    return k.is(pos) && k.passive && k.tense == 'p';
+  };
+  for (std::size_t f = 0; f < w.size() && full >= 0; ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (!passivePast(k, P::participle)) continue;
+    const std::string& text = w.text(f);
+    // The participle is the infinitive's stem and "-нн-", "-т-" ("-енн-" in place of
+    // "-и-", "-е-").
+    const std::string_view head =
+        stemBefore ? std::string_view(stem).substr(0, stem.size() - 1) : std::string_view(stem);
+    if (!text.starts_with(head)) continue;
+    const char next = text.size() > head.size() ? text[head.size()] : 0;
+    if (stemBefore ? next != kYe : next != '\xED' && next != '\xF2') continue;  // е; н, т
+    // "-тый" of a root that keeps its stress, as "пожа́ть": пожа́тый.
+    const int vowel = !stemBefore && next == '\xF2' && !endingShort && !unprefixed &&
+                              infinitiveVowel == lastVowel && lastVowel > 0
+                          ? lastVowel
+                          : full;
+    deriveVowel(w, f, vowel);
+  }
+  // The short forms from the full ones decided now.
+  const std::size_t fullForm =
+      decidedForm(w, [&](const FormGrammar& k) { return passivePast(k, P::participle); });
+  if (fullForm == w.size()) return;
+  const int fullVowel = vowelNumber(w.text(fullForm), w.stress(fullForm));
+  // "-ённый" stresses the endings of its short forms: унесённый, унесена́, унесено́.
+  allEndings = allEndings || w.text(fullForm).find("\xB8\xED\xED") != std::string::npos;
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (!passivePast(k, P::shortParticiple)) continue;
+    const std::string& text = w.text(f);
+    const bool masculine = k.gender == 'm' && k.number == 1;
+    const bool feminine = k.gender == 'f' && k.number == 1;
+    const int last = vowelsIn(text) - 1;
+    if (masculine)
+      deriveVowel(w, f, std::min(fullVowel, last));
+    else if (allEndings || (feminine && endingShort))
+      deriveVowel(w, f, last);
+    else if (!unprefixed)
+      deriveVowel(w, f, fullVowel);
+  }
+}
+
+// The imperative from the first person singular: one on its ending stresses "-и́", "-и́те"
+// (шепчу́: шепчи́; пишу́: пиши́), and an imperative without an ending vowel its last vowel
+// (стою́: сто́й); one on its stem keeps that vowel (ви́жу: ви́дь, ви́дьте; по́мню: по́мни).
+void imperatives(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  const std::size_t first =
+      decidedForm(w, [](const FormGrammar& k) { return presentPerson(k, 1, 1); });
+  if (first == w.size()) return;
+  const std::string& base = w.text(first);
+  const int vowel = vowelNumber(base, w.stress(first));
+  const bool onEnding = vowel == vowelsIn(withoutParticle(base)) - 1 &&
+                        std::size_t(w.stress(first)) >= w.suffixStart(first);
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (!k.is(P::verb) || !k.imperative || k.inclusive) continue;
+    std::string_view text = withoutParticle(w.text(f));
+    if (k.number == 2 && text.ends_with("те"_w)) text.remove_suffix(2);  // "-те"
+    const int vowels = vowelsIn(text);
+    if (vowels == 0) continue;
+    const bool vowelEnding = isLowerVowel(text.back());
+    if (onEnding)
+      deriveVowel(w, f, vowels - 1);
+    else if (!vowelEnding || vowel < vowels - 1)
+      deriveVowel(w, f, std::min(vowel, vowels - 1));
+  }
+}
+
+// The superlative in "-ейший" keeps the vowel of the comparative in "-ее" (сине́е:
+// сине́йший; краси́вее: краси́вейший), through its declension.
+void superlatives(LexemeForms& w) {
+  const std::size_t comparative = decidedForm(
+      w, [](const FormGrammar& k) { return k.is(P::comparative) && !k.secondComparative; });
+  if (comparative == w.size()) return;
+  const std::string& base = w.text(comparative);
+  if (base.size() < 4 || !base.ends_with("ее"_w)) return;       // "-ее"
+  const std::string head = base.substr(0, base.size() - 1) + "\xE9";  // "-ей"
+  const int vowel = vowelNumber(base, w.stress(comparative));
+  if (vowel >= vowelsIn(base) - 1) return;
+  for (std::size_t f = 0; f < w.size(); ++f)
+    if (w.grammar(f).superlative && w.text(f).starts_with(head)) deriveVowel(w, f, vowel);
+}
+
+// The feminine, neuter and plural past beside a stressed masculine (ви́дел: ви́дела,
+// ви́дело; рисова́л: рисова́ла). The mobile past moves the feminine's stress onto its ending:
+// a root of one syllable of the known mobile verbs (была́, дала́, взяла́, жила́), and a
+// masculine stressed on its prefix (про́дал: продала́, при́нял: приняла́, у́мер: умерла́); the
+// others keep the masculine's vowel (бы́ло, про́дало, при́няли). A masculine stressed on its
+// last "ё" and not in "-л" or "-р" moves all three onto the ending (нёс: несла́, несло́,
+// несли́; ушёл: ушла́).
+void pastFromMasculine(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  const std::size_t masculine = decidedForm(w, [](const FormGrammar& k) {
+    return k.is(P::verb) && k.tense == 'p' && k.gender == 'm' && k.number == 1;
+  });
+  if (masculine == w.size()) return;
+  const std::string& base = w.text(masculine);
+  const std::string_view bare = withoutParticle(base);
+  const int vowel = vowelNumber(base, w.stress(masculine));
+  const int vowels = vowelsIn(bare);
+  if (vowels == 0 || vowel >= vowels) return;
+  bool mobileFeminine = false, allEndings = false;
+  const bool yo = base[std::size_t(w.stress(masculine))] == kYo && vowel == vowels - 1;
+  if (yo && !bare.ends_with("л"_w) && !bare.ends_with("р"_w)) {  // л, р
+    allEndings = true;
+  } else if (yo && bare.ends_with("шёл"_w)) {  // "-шёл": ушла́
+    allEndings = true;
+  } else if (bare.starts_with("вы"_w)) {  // "вы" takes the stress itself
+  } else if (vowels == 1 && bare.ends_with("л"_w)) {
+    for (const char* root :
+         {"был"_w,  "дал"_w,   "взял"_w, "жил"_w,  "пил"_w,  "лил"_w,  "вил"_w,  "ждал"_w,
+          "брал"_w, "врал"_w,  "звал"_w, "рвал"_w, "лгал"_w, "гнал"_w, "ткал"_w, "драл"_w,
+          "жрал"_w, "стлал"_w, "клял"_w, "спал"_w, "плыл"_w, "слыл"_w, "гнил"_w, "снял"_w})
+      mobileFeminine = mobileFeminine || bare == root;
+  } else if (vowels >= 2 && vowel < vowels - 1 && bare.ends_with("л"_w) &&
+             vowelNumber(base, int(w.suffixStart(masculine))) > vowel) {
+    // Stressed on a prefix before the root's last vowel: при́нял, про́дал, на́чал.
+    for (const std::string& prefix : verbPrefixes())
+      mobileFeminine =
+          mobileFeminine || (bare.starts_with(prefix) && vowelsIn(prefix) == vowel + 1 &&
+                             vowelsIn(bare.substr(prefix.size())) == 1);
+  }
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (!k.is(P::verb) || k.tense != 'p' || (k.gender == 'm' && k.number == 1)) continue;
+    const std::string_view text = withoutParticle(w.text(f));
+    if (!text.starts_with(bare.substr(0, bare.size() - 1))) continue;
+    const int last = vowelsIn(text) - 1;
+    const bool feminine = k.gender == 'f';
+    if (allEndings || (mobileFeminine && feminine))
+      deriveVowel(w, f, last);
+    else if (!mobileFeminine || vowel < last)
+      deriveVowel(w, f, vowel);
+  }
+}
+
+// The full forms of an adjective or of each participle keep one stress (за́нятый, за́нятая):
+// where the decided ones disagree, the vowel of the most forms the lexicon records under a
+// spelling no other lexeme has (else of the most decided forms; the dictionary form's
+// vowel breaks a tie) is given to all; a disagreeing record is another word's (занята́я of
+// "занятой").
+void oneDeclensionStress(LexemeForms& w) {
+  std::unordered_map<int, std::vector<std::size_t>> groups;
+  for (std::size_t f = 0; f < w.size(); ++f)
+    if (w.grammar(f).declension != 0) groups[w.grammar(f).declension].push_back(f);
+  for (const auto& [key, forms] : groups) {
+    std::unordered_map<int, std::pair<int, int>> votes;  // vowel -> own records, decided
+    int first = -1;
+    for (std::size_t f : forms) {
+      if (!w.decided(f)) continue;
+      const int v = vowelNumber(w.text(f), w.stress(f));
+      if (first < 0) first = v;
+      auto& vote = votes[v];
+      vote.first += w.recorded(f) && !w.context().contested(w.text(f));
+      ++vote.second;
+    }
+    if (votes.size() < 2) continue;
+    int best = first;
+    for (const auto& [v, vote] : votes) {
+      const auto& top = votes[best];
+      if (vote.first > top.first || (vote.first == top.first && vote.second > top.second)) best = v;
+    }
+    for (std::size_t f : forms) {
+      if (w.stress(f) < 0 || w.hasYo(f) || vowelNumber(w.text(f), w.stress(f)) == best) continue;
+      if (w.recorded(f) && !w.context().contested(w.text(f))) continue;
+      const int index = indexOfVowel(w.text(f), best);
+      if (index >= 0) w.set(f, index);
+    }
+  }
+}
+
 // A reflexive verb's present, future, imperative, infinitive and participles take the
 // stress of its non-reflexive twin's forms spelled without the particle ("вспо́мнюсь" as
 // "вспо́мню"), where its own records leave them to patterns or guesses.
@@ -844,7 +1230,15 @@ std::vector<std::unique_ptr<StressRule>> stressRules() {
   rules.push_back(std::make_unique<FollowNonReflexive>());
   add("open forms beside decided ones", fillOpenForms);
   add("genitive plural ending", stressGenitivePluralEnding);
+  add("active present participle", activePresentParticiples);
+  add("active past participle and verbal adverb", activePastParticiples);
+  add("passive present participle", passivePresentParticiples);
+  add("passive past participle", passivePastParticiples);
+  add("imperative", imperatives);
+  add("superlative", superlatives);
+  add("past beside its masculine", pastFromMasculine);
   add("one stress through a declension", keepDeclensionStress);
+  add("one stress through a declension, against other words' records", oneDeclensionStress);
   add("short forms of an adjective", followShortForms);
   add("short feminine as the comparative", followComparatives);
   rules.push_back(std::make_unique<FollowRefusedNeuters>());
