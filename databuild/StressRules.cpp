@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <unordered_set>
 
@@ -93,6 +95,9 @@ void LexemeForms::set(std::size_t f, int index, StressSource from) {
       count->agreeing += std::count(known->begin(), known->end(), index) > 0;
     }
   }
+  if (const char* debug = std::getenv("LYRVANE_STRESS_DEBUG"); debug && text(f) == debug)
+    std::fprintf(stderr, "%s: form %zu of lexeme %zu: %d -> %d\n",
+                 _context.count ? _context.count->name.c_str() : "?", f, _l, stress, index);
   stress = index;
   _context.source[_l][f] = from;
 }
@@ -174,6 +179,15 @@ std::size_t decidedForm(const LexemeForms& w, Want&& want) {
   return w.size();
 }
 
+// A decided form another may be derived from: its spelling is no other verb's (the
+// twins of one dictionary form, "выводить" of both aspects, may share it): "признаю́т" of
+// "признава́ть" is also "призна́ют" of "призна́ть".
+bool ownSpelling(const LexemeForms& w, std::size_t f) {
+  const auto& lemmas = w.context().lemmaOfSpelling;
+  const auto it = lemmas.find(w.text(f));
+  return it == lemmas.end() || !it->second.empty();
+}
+
 // The spelling without a reflexive particle.
 std::string_view withoutParticle(std::string_view text) {
   if (text.ends_with("ся"_w) || text.ends_with("сь"_w))  // "ся", "сь"
@@ -205,7 +219,7 @@ void activePresentParticiples(LexemeForms& w) {
     const bool firstConjugation = vowel == '\xF3' || vowel == '\xFE';      // у, ю
     const bool secondConjugation = vowel == kLowerA || vowel == kLowerYa;  // а, я
     const std::size_t base = firstConjugation ? plural : secondConjugation ? first : w.size();
-    if (base == w.size()) continue;
+    if (base == w.size() || !ownSpelling(w, base)) continue;
     const int vowels = vowelsIn(std::string_view(text).substr(0, shch));
     if (vowelsIn(withoutParticle(w.text(base))) != vowels) continue;
     deriveVowel(w, f, vowelNumber(w.text(base), w.stress(base)));
@@ -253,7 +267,7 @@ void activePastParticiples(LexemeForms& w) {
 
 // The passive present participle, full and short, is stressed as the first person plural
 // (храни́м: храни́мый, храни́ма; ви́дим: ви́димый, ви́димы), but on that person's ending
-// where only the first person singular has it there (люблю́, лю́бим: люби́мый).
+// of a verb whose infinitive has it there (люби́ть, лю́бим: люби́мый).
 void passivePresentParticiples(LexemeForms& w) {
   if (!w.head().is(P::infinitive)) return;
   const std::size_t plural =
@@ -262,10 +276,14 @@ void passivePresentParticiples(LexemeForms& w) {
   const std::string& base = w.text(plural);
   int vowel = vowelNumber(base, w.stress(plural));
   const int last = vowelsIn(base) - 1;
-  const std::size_t first =
-      decidedForm(w, [](const FormGrammar& k) { return presentPerson(k, 1, 1) && k.tense == 'r'; });
-  if (first < w.size() && vowel != last &&
-      vowelNumber(w.text(first), w.stress(first)) == vowelsIn(w.text(first)) - 1)
+  if (!ownSpelling(w, plural)) return;
+  // A verb of the second conjugation stressed on the ending in the infinitive and on the
+  // stem in this person moves its stress (носи́ть, но́сим): носи́мый.
+  const std::string& infinitive = w.text(0);
+  const std::string_view bare = withoutParticle(infinitive);
+  if (vowel != last && base.ends_with("им"_w) && w.decided(0) &&
+      vowelNumber(infinitive, w.stress(0)) == vowelsIn(bare) - 1 &&
+      (bare.ends_with("ить"_w) || bare.ends_with("еть"_w)))
     vowel = last;
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
@@ -390,7 +408,10 @@ void passivePastParticiples(LexemeForms& w) {
   if (fullForm == w.size()) return;
   const int fullVowel = vowelNumber(w.text(fullForm), w.stress(fullForm));
   // "-ённый" stresses the endings of its short forms: унесённый, унесена́, унесено́.
-  allEndings = allEndings || w.text(fullForm).find("\xB8\xED\xED") != std::string::npos;
+  const std::string& fullText = w.text(fullForm);
+  const std::size_t fullStress = std::size_t(w.stress(fullForm));
+  allEndings = (fullText[fullStress] == kYo || (allEndings && fullText[fullStress] == kYe)) &&
+               fullText.compare(fullStress + 1, 2, "нн"_w) == 0;
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
     if (!passivePast(k, P::shortParticiple)) continue;
@@ -434,6 +455,26 @@ void imperatives(LexemeForms& w) {
   }
 }
 
+// The comparative of a soft adjective of a stem of one vowel is spelled as its neuter and
+// stressed on its ending (си́нее, the neuter; сине́е, древне́е, поздне́е): the record of the
+// spelling is the neuter's.
+void softComparatives(LexemeForms& w) {
+  const FormGrammar& head = w.head();
+  const std::string& lemma = w.text(0);
+  if (!head.is(P::adjective) || !lemma.ends_with("ний"_w) ||
+      vowelsIn(std::string_view(lemma).substr(0, lemma.size() - 2)) != 1)
+    return;
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    const std::string& text = w.text(f);
+    if (!k.is(P::comparative) || k.secondComparative || w.hasYo(f) ||
+        text != lemma.substr(0, lemma.size() - 2) + "ее"_w)
+      continue;
+    const int index = int(text.size()) - 2;
+    if (w.stress(f) != index) w.set(f, index);
+  }
+}
+
 // The superlative in "-ейший" keeps the vowel of the comparative in "-ее" (сине́е:
 // сине́йший; краси́вее: краси́вейший), through its declension.
 void superlatives(LexemeForms& w) {
@@ -441,7 +482,7 @@ void superlatives(LexemeForms& w) {
       w, [](const FormGrammar& k) { return k.is(P::comparative) && !k.secondComparative; });
   if (comparative == w.size()) return;
   const std::string& base = w.text(comparative);
-  if (base.size() < 4 || !base.ends_with("ее"_w)) return;       // "-ее"
+  if (base.size() < 4 || !base.ends_with("ее"_w)) return;             // "-ее"
   const std::string head = base.substr(0, base.size() - 1) + "\xE9";  // "-ей"
   const int vowel = vowelNumber(base, w.stress(comparative));
   if (vowel >= vowelsIn(base) - 1) return;
@@ -502,15 +543,15 @@ void pastFromMasculine(LexemeForms& w) {
   }
 }
 
-// The full forms of an adjective or of each participle keep one stress (за́нятый, за́нятая):
+// The full forms of each participle keep one stress (за́нятый, за́нятая):
 // where the decided ones disagree, the vowel of the most forms the lexicon records under a
-// spelling no other lexeme has (else of the most decided forms; the dictionary form's
-// vowel breaks a tie) is given to all; a disagreeing record is another word's (занята́я of
-// "занятой").
+// spelling no other lexeme has (else, or on a tie, the first decided form's, the
+// dictionary form's as a rule) is given to all; a disagreeing record is another word's (занята́я of
+// "занятой"). Not an adjective's: az joins variants of one ("ра́звитой", "развито́й").
 void oneDeclensionStress(LexemeForms& w) {
   std::unordered_map<int, std::vector<std::size_t>> groups;
   for (std::size_t f = 0; f < w.size(); ++f)
-    if (w.grammar(f).declension != 0) groups[w.grammar(f).declension].push_back(f);
+    if (w.grammar(f).is(P::participle)) groups[w.grammar(f).declension].push_back(f);
   for (const auto& [key, forms] : groups) {
     std::unordered_map<int, std::pair<int, int>> votes;  // vowel -> own records, decided
     int first = -1;
@@ -526,7 +567,7 @@ void oneDeclensionStress(LexemeForms& w) {
     int best = first;
     for (const auto& [v, vote] : votes) {
       const auto& top = votes[best];
-      if (vote.first > top.first || (vote.first == top.first && vote.second > top.second)) best = v;
+      if (vote.first > top.first) best = v;
     }
     for (std::size_t f : forms) {
       if (w.stress(f) < 0 || w.hasYo(f) || vowelNumber(w.text(f), w.stress(f)) == best) continue;
@@ -1235,6 +1276,7 @@ std::vector<std::unique_ptr<StressRule>> stressRules() {
   add("passive present participle", passivePresentParticiples);
   add("passive past participle", passivePastParticiples);
   add("imperative", imperatives);
+  add("comparative of a soft adjective", softComparatives);
   add("superlative", superlatives);
   add("past beside its masculine", pastFromMasculine);
   add("one stress through a declension", keepDeclensionStress);
