@@ -188,6 +188,13 @@ bool ownSpelling(const LexemeForms& w, std::size_t f) {
   return it == lemmas.end() || !it->second.empty();
 }
 
+// The spelling with "е" for "ё" (берёг, берегла).
+std::string withoutYo(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), kYo, kYe);
+  return out;
+}
+
 // The spelling without a reflexive particle.
 std::string_view withoutParticle(std::string_view text) {
   if (text.ends_with("ся"_w) || text.ends_with("сь"_w))  // "ся", "сь"
@@ -262,6 +269,26 @@ void activePastParticiples(LexemeForms& w) {
     const bool gerund = k.is(P::gerund) && k.tense == 'p';
     if ((!participle && !gerund) || !w.text(f).starts_with(withV) || w.recorded(f)) continue;
     if (w.stress(f) != stress) w.set(f, stress);
+  }
+}
+
+// The active past participle in "-ший" after a consonant keeps the masculine past's vowel
+// (помо́г: помо́гший, привёз: привёзший); not after "-р" (у́мер: уме́рший).
+void consonantPastParticiples(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  const std::size_t masculine = decidedForm(w, [](const FormGrammar& k) {
+    return k.is(P::verb) && k.tense == 'p' && k.gender == 'm' && k.number == 1;
+  });
+  if (masculine < w.size()) {
+    const std::string bare = withoutYo(withoutParticle(w.text(masculine)));
+    if (!bare.empty() && isLowerConsonant(bare.back()) && !bare.ends_with("л"_w) &&
+        !bare.ends_with("р"_w))
+      for (std::size_t f = 0; f < w.size(); ++f) {
+        const FormGrammar& k = w.grammar(f);
+        if (k.is(P::participle) && !k.passive && k.tense == 'p' &&
+            withoutYo(w.text(f)).starts_with(bare + "ш"_w))
+          deriveVowel(w, f, vowelNumber(w.text(masculine), w.stress(masculine)));
+      }
   }
 }
 
@@ -388,13 +415,18 @@ void passivePastParticiples(LexemeForms& w) {
     const FormGrammar& k = w.grammar(f);
     if (!passivePast(k, P::participle)) continue;
     const std::string& text = w.text(f);
-    // The participle is the infinitive's stem and "-нн-", "-т-" ("-енн-" in place of
-    // "-и-", "-е-").
-    const std::string_view head =
-        stemBefore ? std::string_view(stem).substr(0, stem.size() - 1) : std::string_view(stem);
-    if (!text.starts_with(head)) continue;
-    const char next = text.size() > head.size() ? text[head.size()] : 0;
-    if (stemBefore ? next != kYe : next != '\xED' && next != '\xF2') continue;  // е; н, т
+    // The participle is the infinitive's stem and "-нн-", "-т-"; or "-енн-" in place of
+    // "-и-", "-е-", after a stem of as many vowels (ста́вить: ста́вленный).
+    if (stemBefore) {
+      const std::size_t enn = text.find("енн"_w);
+      if (enn == std::string::npos || vowelsIn(std::string_view(text).substr(0, enn)) != lastVowel)
+        continue;
+      deriveVowel(w, f, full);
+      continue;
+    }
+    if (!text.starts_with(stem)) continue;
+    const char next = text.size() > stem.size() ? text[stem.size()] : 0;
+    if (next != '\xED' && next != '\xF2') continue;  // н, т
     // "-тый" of a root that keeps its stress, as "пожа́ть": пожа́тый.
     const int vowel = !stemBefore && next == '\xF2' && !endingShort && !unprefixed &&
                               infinitiveVowel == lastVowel && lastVowel > 0
@@ -431,6 +463,7 @@ void passivePastParticiples(LexemeForms& w) {
 // The imperative from the first person singular: one on its ending stresses "-и́", "-и́те"
 // (шепчу́: шепчи́; пишу́: пиши́), and an imperative without an ending vowel its last vowel
 // (стою́: сто́й); one on its stem keeps that vowel (ви́жу: ви́дь, ви́дьте; по́мню: по́мни).
+// The inclusive one is spelled as the first person plural and stressed as it.
 void imperatives(LexemeForms& w) {
   if (!w.head().is(P::infinitive)) return;
   const std::size_t first =
@@ -440,6 +473,13 @@ void imperatives(LexemeForms& w) {
   const int vowel = vowelNumber(base, w.stress(first));
   const bool onEnding = vowel == vowelsIn(withoutParticle(base)) - 1 &&
                         std::size_t(w.stress(first)) >= w.suffixStart(first);
+  // The inclusive imperative as the first person plural: бро́сим, бро́симте.
+  const std::size_t plural =
+      decidedForm(w, [](const FormGrammar& k) { return presentPerson(k, 1, 2); });
+  for (std::size_t f = 0; f < w.size() && plural < w.size(); ++f)
+    if (w.grammar(f).inclusive &&
+        withoutParticle(w.text(f)).starts_with(withoutParticle(w.text(plural))))
+      deriveVowel(w, f, vowelNumber(w.text(plural), w.stress(plural)));
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
     if (!k.is(P::verb) || !k.imperative || k.inclusive) continue;
@@ -533,7 +573,7 @@ void pastFromMasculine(LexemeForms& w) {
     const FormGrammar& k = w.grammar(f);
     if (!k.is(P::verb) || k.tense != 'p' || (k.gender == 'm' && k.number == 1)) continue;
     const std::string_view text = withoutParticle(w.text(f));
-    if (!text.starts_with(bare.substr(0, bare.size() - 1))) continue;
+    if (!withoutYo(text).starts_with(withoutYo(bare.substr(0, bare.size() - 1)))) continue;
     const int last = vowelsIn(text) - 1;
     const bool feminine = k.gender == 'f';
     if (allEndings || (mobileFeminine && feminine))
@@ -546,8 +586,8 @@ void pastFromMasculine(LexemeForms& w) {
 // The full forms of each participle keep one stress (за́нятый, за́нятая):
 // where the decided ones disagree, the vowel of the most forms the lexicon records under a
 // spelling no other lexeme has (else, or on a tie, the first decided form's, the
-// dictionary form's as a rule) is given to all; a disagreeing record is another word's (занята́я of
-// "занятой"). Not an adjective's: az joins variants of one ("ра́звитой", "развито́й").
+// dictionary form's as a rule) is given to all; a disagreeing record is another word's (занята́я
+// of "занятой"). Not an adjective's: az joins variants of one ("ра́звитой", "развито́й").
 void oneDeclensionStress(LexemeForms& w) {
   std::unordered_map<int, std::vector<std::size_t>> groups;
   for (std::size_t f = 0; f < w.size(); ++f)
@@ -574,6 +614,97 @@ void oneDeclensionStress(LexemeForms& w) {
       if (w.recorded(f) && !w.context().contested(w.text(f))) continue;
       const int index = indexOfVowel(w.text(f), best);
       if (index >= 0) w.set(f, index);
+    }
+  }
+}
+
+// A variant form ("-ою", "-ею" beside "-ой", "-ей") is stressed on the vowel of the form it
+// varies: ве́дьмой, ве́дьмою; голово́й, голово́ю.
+void variantForms(LexemeForms& w) {
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const std::string& grammemes = w.grammar(f).grammemes;
+    for (const char* mark : {",V-oy", ",V-ey"}) {
+      const std::size_t at = grammemes.find(mark);
+      if (at == std::string::npos) continue;
+      const std::string plain = grammemes.substr(0, at) + grammemes.substr(at + 5);
+      const std::size_t base = decidedForm(w, [&](const FormGrammar& k) {
+        return k.grammemes == plain && k.pos == w.grammar(f).pos;
+      });
+      if (base < w.size() && vowelsIn(w.text(base)) == vowelsIn(w.text(f)))
+        deriveVowel(w, f, vowelNumber(w.text(base), w.stress(base)));
+    }
+  }
+}
+
+// The present's or future's persons but the first singular share one stress (лети́шь,
+// лети́т, лети́м, лети́те, летя́т): where every decided one agrees, the open ones take it; the
+// first person singular too where they are on the ending (лечу́) or the infinitive is
+// stressed on its stem as they are (вспо́мнить, вспо́мнишь: вспо́мню).
+void presentPersons(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  auto person = [&](std::size_t f) {
+    const FormGrammar& k = w.grammar(f);
+    return k.is(P::verb) && !k.imperative && k.person != 0 && (k.tense == 'r' || k.tense == 'f');
+  };
+  int vowel = -1, decided = 0;
+  bool agree = true, onEnding = true;
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (!person(f) || (k.person == 1 && k.number == 1) || !w.decided(f) || !ownSpelling(w, f))
+      continue;
+    const int v = vowelNumber(w.text(f), w.stress(f));
+    agree = agree && (decided == 0 || v == vowel);
+    onEnding = onEnding && v == vowelsIn(withoutParticle(w.text(f))) - 1;
+    vowel = v;
+    ++decided;
+  }
+  if (decided < 2 || !agree) return;
+  const bool infinitiveOnStem = w.decided(0) && vowelNumber(w.text(0), w.stress(0)) == vowel &&
+                                vowel < vowelsIn(withoutParticle(w.text(0))) - 1;
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (!person(f)) continue;
+    const std::string_view text = withoutParticle(w.text(f));
+    if (k.person == 1 && k.number == 1) {
+      if (onEnding)
+        deriveVowel(w, f, vowelsIn(text) - 1);
+      else if (infinitiveOnStem)
+        deriveVowel(w, f, vowel);
+    } else if (!onEnding || vowelsIn(text) - 1 >= vowel) {
+      deriveVowel(w, f, onEnding ? vowelsIn(text) - 1 : vowel);
+    }
+  }
+}
+
+// A noun whose decided forms of one number that have an ending vowel are all stressed on one
+// vowel of the stem, in the nominative and an oblique case of the singular or in two cases of
+// the plural, stresses
+// the open forms of that number there (алкого́ль: алкого́лям, алкого́лями); the second
+// locative apart (в бреду́). The other number may move (бог, бо́га: бога́м).
+void fixedStemNouns(LexemeForms& w) {
+  if (!w.head().is(P::noun)) return;
+  for (int number : {1, 2}) {
+    int d = -1, decided = 0;
+    bool agree = true, nominative = false;
+    for (std::size_t f = 0; f < w.size(); ++f) {
+      const FormGrammar& k = w.grammar(f);
+      // A form without an ending vowel has its stress on the stem whatever the noun does
+      // (боб, бо́б: боба́).
+      if (k.number != number || k.kase == 'L' || !w.decided(f) ||
+          vowelsIn(std::string_view(w.text(f)).substr(w.suffixStart(f))) == 0)
+        continue;
+      const int own = stemOffsetOf(w.text(f), w.stress(f), w.suffixStart(f));
+      agree = agree && own >= 0 && (decided == 0 || own == d);
+      d = own;
+      ++decided;
+      nominative = nominative || k.kase == 'n';
+    }
+    if (!agree || decided < 2 || (number == 1 && !nominative)) continue;
+    for (std::size_t f = 0; f < w.size(); ++f) {
+      const FormGrammar& k = w.grammar(f);
+      if (k.number != number || k.kase == 'L' || !derivable(w, f)) continue;
+      const int index = indexOfStemOffset(w.text(f), d, w.suffixStart(f));
+      if (index >= 0 && std::size_t(index) < w.suffixStart(f)) w.set(f, index);
     }
   }
 }
@@ -1271,8 +1402,13 @@ std::vector<std::unique_ptr<StressRule>> stressRules() {
   rules.push_back(std::make_unique<FollowNonReflexive>());
   add("open forms beside decided ones", fillOpenForms);
   add("genitive plural ending", stressGenitivePluralEnding);
+  add("one vowel", stressOneVowel);
+  add("variant forms", variantForms);
+  add("present persons", presentPersons);
+  add("noun of a fixed stem stress", fixedStemNouns);
   add("active present participle", activePresentParticiples);
   add("active past participle and verbal adverb", activePastParticiples);
+  add("active past participle after a consonant", consonantPastParticiples);
   add("passive present participle", passivePresentParticiples);
   add("passive past participle", passivePastParticiples);
   add("imperative", imperatives);
@@ -1291,7 +1427,6 @@ std::vector<std::unique_ptr<StressRule>> stressRules() {
   add("first person on the infinitive's side", keepInfinitivesSide);
   add("comparative in -e on the stem", stemStressComparativesInE);
   add("contested nominative plurals", splitContestedPlurals);
-  add("one vowel", stressOneVowel);
   return rules;
 }
 
