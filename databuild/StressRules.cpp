@@ -171,6 +171,19 @@ void deriveVowel(LexemeForms& w, std::size_t f, int number) {
   if (index >= 0) w.set(f, index);
 }
 
+// A record of the form's own spelling, which no other lexeme shares.
+bool ownRecord(const LexemeForms& w, std::size_t f) {
+  return w.recorded(f) && !w.context().contested(w.text(f));
+}
+
+// Stresses vowel `number` of form f over anything but its own record or "ё": a derivation
+// from a firm base outweighs a pattern or another word's record.
+void deriveOver(LexemeForms& w, std::size_t f, int number) {
+  if (number < 0 || w.hasYo(f) || ownRecord(w, f)) return;
+  const int index = indexOfVowel(w.text(f), number);
+  if (index >= 0 && index != w.stress(f)) w.set(f, index);
+}
+
 // The first decided form that `want` accepts, or size() for none.
 template <typename Want>
 std::size_t decidedForm(const LexemeForms& w, Want&& want) {
@@ -352,6 +365,8 @@ const std::vector<std::string>& verbPrefixes() {
 //   of any other root keeps the infinitive's vowel (пожа́тый, измя́тый);
 // - an infinitive stressed on its stem keeps that vowel (ре́зать: ре́занный, ви́деть:
 //   ви́денный);
+// - a verb in "-ить", "-еть" stressed on its stem keeps that vowel where the present does
+//   (ста́вить: ста́вленный, ви́деть: ви́денный);
 // - a verb in "-ить" stressed on the ending in every person (реши́ть, решу́, реши́шь)
 //   stresses "-е́нн-" (решённый), and its short forms their endings (решена́).
 // The full forms keep one stress. The short forms keep the full one's vowel, but the
@@ -364,6 +379,9 @@ void passivePastParticiples(LexemeForms& w) {
   const std::string& infinitive = w.text(0);
   const bool known = w.decided(0) && infinitive.size() >= 4 && infinitive.ends_with("ть"_w);
   const int infinitiveVowel = known ? vowelNumber(infinitive, w.stress(0)) : -1;
+  // An infinitive recorded as itself decides over the participle's patterns and over
+  // records of other words spelled as its forms (занята́я of "занятой": за́нятая).
+  const bool strong = known && ownRecord(w, 0);
   const int lastVowel = vowelsIn(infinitive) - 1;
   const char before = known ? infinitive[infinitive.size() - 3] : 0;
   const std::string stem = known ? infinitive.substr(0, infinitive.size() - 2) : std::string();
@@ -421,7 +439,7 @@ void passivePastParticiples(LexemeForms& w) {
       const std::size_t enn = text.find("енн"_w);
       if (enn == std::string::npos || vowelsIn(std::string_view(text).substr(0, enn)) != lastVowel)
         continue;
-      deriveVowel(w, f, full);
+      (strong ? deriveOver : deriveVowel)(w, f, full);
       continue;
     }
     if (!text.starts_with(stem)) continue;
@@ -432,7 +450,7 @@ void passivePastParticiples(LexemeForms& w) {
                               infinitiveVowel == lastVowel && lastVowel > 0
                           ? lastVowel
                           : full;
-    deriveVowel(w, f, vowel);
+    (strong ? deriveOver : deriveVowel)(w, f, vowel);
   }
   // The short forms from the full ones decided now.
   const std::size_t fullForm =
@@ -585,9 +603,9 @@ void pastFromMasculine(LexemeForms& w) {
 
 // The full forms of each participle keep one stress (за́нятый, за́нятая):
 // where the decided ones disagree, the vowel of the most forms the lexicon records under a
-// spelling no other lexeme has (else, or on a tie, the first decided form's, the
-// dictionary form's as a rule) is given to all; a disagreeing record is another word's (занята́я
-// of "занятой"). Not an adjective's: az joins variants of one ("ра́звитой", "развито́й").
+// spelling no other lexeme has (on a tie, the first decided form's, the dictionary form's as
+// a rule) is given to all; a disagreeing record is another word's (занята́я of "занятой"). Not an
+// adjective's: az joins variants of one ("ра́звитой", "развито́й").
 void oneDeclensionStress(LexemeForms& w) {
   std::unordered_map<int, std::vector<std::size_t>> groups;
   for (std::size_t f = 0; f < w.size(); ++f)
@@ -609,6 +627,9 @@ void oneDeclensionStress(LexemeForms& w) {
       const auto& top = votes[best];
       if (vote.first > top.first) best = v;
     }
+    // Without a record of its own the participle may be spelled as another verb's in every
+    // form ("стоящий" of "стоить" and "стоять"): nothing tells which stress is whose.
+    if (votes[best].first == 0) continue;
     for (std::size_t f : forms) {
       if (w.stress(f) < 0 || w.hasYo(f) || vowelNumber(w.text(f), w.stress(f)) == best) continue;
       if (w.recorded(f) && !w.context().contested(w.text(f))) continue;
@@ -646,6 +667,27 @@ void presentPersons(LexemeForms& w) {
     const FormGrammar& k = w.grammar(f);
     return k.is(P::verb) && !k.imperative && k.person != 0 && (k.tense == 'r' || k.tense == 'f');
   };
+  // The persons of a number the lexicon records under spellings of their own, where they
+  // agree, outweigh a pattern's other stress of the rest (при́мешь, при́мут: при́мем, not
+  // приме́м); the other number may differ (хо́чешь, хоти́м).
+  for (int number : {1, 2}) {
+    int own = -1;
+    bool ownAgree = true;
+    for (std::size_t f = 0; f < w.size(); ++f) {
+      const FormGrammar& k = w.grammar(f);
+      if (!person(f) || k.number != number || (k.person == 1 && number == 1) || !ownRecord(w, f))
+        continue;
+      const int v = vowelNumber(w.text(f), w.stress(f));
+      ownAgree = ownAgree && (own < 0 || v == own);
+      own = v;
+    }
+    if (own < 0 || !ownAgree) continue;
+    for (std::size_t f = 0; f < w.size(); ++f) {
+      const FormGrammar& k = w.grammar(f);
+      if (person(f) && k.number == number && !(k.person == 1 && number == 1) && w.stress(f) >= 0)
+        deriveOver(w, f, own);
+    }
+  }
   int vowel = -1, decided = 0;
   bool agree = true, onEnding = true;
   for (std::size_t f = 0; f < w.size(); ++f) {
@@ -1255,6 +1297,18 @@ void keepInfinitivesSide(LexemeForms& w) {
       continue;
     const bool pastOnStem = std::size_t(w.stress(f)) < w.suffixStart(f);
     (pastOnStem == onStem ? pastAgrees : pastDisagrees) = true;
+  }
+  // A mobile past stresses its masculine's prefix and its feminine's ending (при́нял,
+  // приняла́ beside приня́ть): its stem says nothing against the infinitive's ending.
+  if (pastDisagrees && !onStem) {
+    bool feminineOnEnding = false;
+    for (std::size_t f = 1; f < n; ++f) {
+      const FormGrammar& k = w.grammar(f);
+      feminineOnEnding = feminineOnEnding ||
+                         (k.is(P::verb) && k.gender == 'f' && k.number == 1 && k.tense == 'p' &&
+                          w.recorded(f) && w.stress(f) == int(w.text(f).size()) - 1);
+    }
+    if (feminineOnEnding) pastAgrees = true, pastDisagrees = false;
   }
   if (!pastAgrees || pastDisagrees) return;
   // A stem-stressed infinitive has every present form on the stem: one of them on its
