@@ -651,8 +651,7 @@ void variantForms(LexemeForms& w) {
       const std::size_t base = decidedForm(w, [&](const FormGrammar& k) {
         return k.grammemes == plain && k.pos == w.grammar(f).pos;
       });
-      if (base < w.size() && vowelsIn(w.text(base)) == vowelsIn(w.text(f)))
-        deriveVowel(w, f, vowelNumber(w.text(base), w.stress(base)));
+      if (base < w.size()) deriveVowel(w, f, vowelNumber(w.text(base), w.stress(base)));
     }
   }
 }
@@ -730,16 +729,15 @@ void fixedStemNouns(LexemeForms& w) {
     bool agree = true, nominative = false;
     for (std::size_t f = 0; f < w.size(); ++f) {
       const FormGrammar& k = w.grammar(f);
+      if (k.number != number || k.kase == 'L' || !w.decided(f)) continue;
+      nominative = nominative || k.kase == 'n';
       // A form without an ending vowel has its stress on the stem whatever the noun does
       // (боб, бо́б: боба́).
-      if (k.number != number || k.kase == 'L' || !w.decided(f) ||
-          vowelsIn(std::string_view(w.text(f)).substr(w.suffixStart(f))) == 0)
-        continue;
+      if (vowelsIn(std::string_view(w.text(f)).substr(w.suffixStart(f))) == 0) continue;
       const int own = stemOffsetOf(w.text(f), w.stress(f), w.suffixStart(f));
       agree = agree && own >= 0 && (decided == 0 || own == d);
       d = own;
       ++decided;
-      nominative = nominative || k.kase == 'n';
     }
     if (!agree || decided < 2 || (number == 1 && !nominative)) continue;
     for (std::size_t f = 0; f < w.size(); ++f) {
