@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <unordered_set>
 
@@ -95,9 +93,6 @@ void LexemeForms::set(std::size_t f, int index, StressSource from) {
       count->agreeing += std::count(known->begin(), known->end(), index) > 0;
     }
   }
-  if (const char* debug = std::getenv("LYRVANE_STRESS_DEBUG"); debug && text(f) == debug)
-    std::fprintf(stderr, "%s: form %zu of lexeme %zu: %d -> %d\n",
-                 _context.count ? _context.count->name.c_str() : "?", f, _l, stress, index);
   stress = index;
   _context.source[_l][f] = from;
 }
@@ -746,6 +741,56 @@ void fixedStemNouns(LexemeForms& w) {
       const int index = indexOfStemOffset(w.text(f), d, w.suffixStart(f));
       if (index >= 0 && std::size_t(index) < w.suffixStart(f)) w.set(f, index);
     }
+  }
+}
+
+// The stress of form f moved to form g of one noun: on the ending's first vowel, or on the
+// same vowel of the stem.
+void followNounForm(LexemeForms& w, std::size_t from, std::size_t to) {
+  if (!derivable(w, to)) return;
+  const int d = stemOffsetOf(w.text(from), w.stress(from), w.suffixStart(from));
+  const int endingVowels = vowelsIn(std::string_view(w.text(to)).substr(w.suffixStart(to)));
+  int index = -1;
+  if (d >= 0)
+    index = indexOfStemOffset(w.text(to), d, w.suffixStart(to));
+  else if (endingVowels > 0)
+    index = indexOfStemOffset(w.text(to), -endingVowels, w.suffixStart(to));
+  if (index >= 0) w.set(to, index);
+}
+
+// The dative, instrumental and locative singular of a noun are stressed as its genitive
+// singular, on the ending (жены́: жене́, жено́й; стола́: столу́) or on the same vowel of the
+// stem (ла́мпы: ла́мпе); the dative, instrumental and locative plural as each other
+// (борода́ми: борода́м, борода́х; ко́льцами: ко́льцам).
+void obliqueCases(LexemeForms& w) {
+  // A stem without a vowel is az's mark of forms that vary inside the word (телевидение,
+  // телевиденье): its "ending" is no ending.
+  if (!w.head().is(P::noun) || vowelsIn(w.stem()) == 0) return;
+  auto withEnding = [&](std::size_t f) {
+    const int vowels = vowelsIn(std::string_view(w.text(f)).substr(w.suffixStart(f)));
+    return vowels > 0 && vowels <= 2;
+  };
+  // A base no other lexeme spells, not stressed only for having one vowel (пням: пня́ми).
+  auto base = [&](std::size_t f) {
+    return w.decided(f) && w.source(f) != StressSource::vowel && withEnding(f) &&
+           !w.grammar(f).abbreviation && !w.context().contested(w.text(f));
+  };
+  std::size_t genitive = w.size(), plural = w.size();
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (!base(f)) continue;
+    if (k.number == 1 && k.kase == 'g' && genitive == w.size()) genitive = f;
+    if (k.number == 2 && (k.kase == 'd' || k.kase == 'i' || k.kase == 'l') && plural == w.size())
+      plural = f;
+  }
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (k.abbreviation || !withEnding(f) || (k.kase != 'd' && k.kase != 'i' && k.kase != 'l'))
+      continue;
+    if (k.number == 1 && genitive < w.size())
+      followNounForm(w, genitive, f);
+    else if (k.number == 2 && plural < w.size())
+      followNounForm(w, plural, f);
   }
 }
 
@@ -1458,6 +1503,7 @@ std::vector<std::unique_ptr<StressRule>> stressRules() {
   add("variant forms", variantForms);
   add("present persons", presentPersons);
   add("noun of a fixed stem stress", fixedStemNouns);
+  add("oblique cases of a noun", obliqueCases);
   add("active present participle", activePresentParticiples);
   add("active past participle and verbal adverb", activePastParticiples);
   add("active past participle after a consonant", consonantPastParticiples);
