@@ -388,6 +388,22 @@ TEST(StressRules, NounsOfAFixedStemAndVariantForms) {
                                                    {"боба", std::string(tag) + "gent"},
                                                    {"бобам", "NOUN,inan,masc plur,datv"}}}),
             (Words{"бо'б", "бо'бу", "боба", "бобам"}));
+  // The oblique singular as the genitive; the oblique plural as each other.
+  EXPECT_EQ(apply("oblique cases of a noun", {"бород",
+                                              {{"борода'", "NOUN,inan,femn sing,nomn"},
+                                               {"бороды'", "NOUN,inan,femn sing,gent"},
+                                               {"бороде", "NOUN,inan,femn sing,datv"},
+                                               {"бородой", "NOUN,inan,femn sing,ablt"},
+                                               {"борода'ми", "NOUN,inan,femn plur,ablt"},
+                                               {"бородам", "NOUN,inan,femn plur,datv"}}}),
+            (Words{"борода'", "бороды'", "бороде'", "бородо'й", "борода'ми", "борода'м"}));
+  // Not from a spelling another lexeme shares (сокола́ of the tool beside со́кола, the bird).
+  EXPECT_EQ(apply("oblique cases of a noun", {"сокол",
+                                              {{"со'кол", "NOUN,anim,masc sing,nomn"},
+                                               {"сокола'", "NOUN,anim,masc sing,gent"},
+                                               {"соколом", "NOUN,anim,masc sing,ablt"}},
+                                              {"сокола"}}),
+            (Words{"со'кол", "сокола'", "соколом"}));
   EXPECT_EQ(apply("variant forms", {"ведьм",
                                     {{"ве'дьма", "NOUN,anim,femn sing,nomn"},
                                      {"ве'дьмой", "NOUN,anim,femn sing,ablt"},
