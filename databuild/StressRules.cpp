@@ -508,23 +508,48 @@ void imperatives(LexemeForms& w) {
   }
 }
 
-// The comparative of a soft adjective of a stem of one vowel is spelled as its neuter and
-// stressed on its ending (си́нее, the neuter; сине́е, древне́е, поздне́е): the record of the
-// spelling is the neuter's.
+// The comparative of a soft adjective of a stem of one vowel is spelled as its neuter (or,
+// in "-ей", as its feminine's oblique cases) and stressed on its ending: сине́е, сине́й,
+// посине́е (си́нее is the neuter), древне́е, поздне́е; the record of the spelling is the other
+// form's.
 void softComparatives(LexemeForms& w) {
   const FormGrammar& head = w.head();
   const std::string& lemma = w.text(0);
   if (!head.is(P::adjective) || !lemma.ends_with("ний"_w) ||
       vowelsIn(std::string_view(lemma).substr(0, lemma.size() - 2)) != 1)
     return;
+  const std::string stem = lemma.substr(0, lemma.size() - 2);
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    std::string_view text = w.text(f);
+    if (!k.is(P::comparative) || w.hasYo(f)) continue;
+    if (text.starts_with("по"_w)) text.remove_prefix(2);
+    if (text != stem + "ее"_w && text != stem + "ей"_w) continue;
+    const int index = int(w.text(f).size()) - 2;
+    if (w.stress(f) != index) w.set(f, index);
+  }
+}
+
+// The short feminine of an adjective whose short masculine has one vowel is stressed on its
+// ending (гол: гола́, бел: бела́, мил: мила́) where the lexicon's record of its spelling may
+// be another word's (го́ла, the genitive of "гол"). Only an adjective with full forms: "рад"
+// has none, and ра́да keeps its stem.
+void shortFemininesOfOneSyllable(LexemeForms& w) {
+  if (!w.head().is(P::adjective)) return;
+  std::size_t masculine = w.size();
+  for (std::size_t f = 0; f < w.size() && masculine == w.size(); ++f)
+    if (w.grammar(f).is(P::shortAdjective) && w.grammar(f).gender == 'm' &&
+        w.grammar(f).number == 1)
+      masculine = f;
+  if (masculine == w.size() || vowelsIn(w.text(masculine)) != 1) return;
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
     const std::string& text = w.text(f);
-    if (!k.is(P::comparative) || k.secondComparative || w.hasYo(f) ||
-        text != lemma.substr(0, lemma.size() - 2) + "ее"_w)
+    if (!k.is(P::shortAdjective) || k.gender != 'f' || k.number != 1 || w.hasYo(f) ||
+        text.empty() || (text.back() != kLowerA && text.back() != kLowerYa) ||
+        vowelsIn(text) != 2 || !w.context().contested(text) || w.source(f) == StressSource::yo)
       continue;
-    const int index = int(text.size()) - 2;
-    if (w.stress(f) != index) w.set(f, index);
+    if (w.stress(f) != int(text.size()) - 1) w.set(f, int(text.size()) - 1);
   }
 }
 
@@ -1512,6 +1537,7 @@ std::vector<std::unique_ptr<StressRule>> stressRules() {
   add("imperative", imperatives);
   add("comparative of a soft adjective", softComparatives);
   add("superlative", superlatives);
+  add("short feminine of one syllable", shortFemininesOfOneSyllable);
   add("past beside its masculine", pastFromMasculine);
   add("one stress through a declension", keepDeclensionStress);
   add("one stress through a declension, against other words' records", oneDeclensionStress);

@@ -309,6 +309,18 @@ TEST(StressRules, SuperlativeFollowsTheComparativeAndASoftComparativeItsEnding) 
             (Words{"краси'вый", "краси'вее", "краси'вейшего"}));
 }
 
+TEST(StressRules, AShortFeminineOfOneSyllableTakesItsEndingOverAnotherWordsRecord) {
+  const Lexeme golyj{"гол",
+                     {{"го'лый", "ADJF,Qual masc,sing,nomn"},
+                      {"гол", "ADJS,Qual masc,sing"},
+                      {"го'ла", "ADJS,Qual femn,sing"}},
+                     {"гола"}};
+  EXPECT_EQ(apply("short feminine of one syllable", golyj), (Words{"го'лый", "гол", "гола'"}));
+  Lexeme own = golyj;
+  own.contested.clear();  // its own record stands
+  EXPECT_EQ(apply("short feminine of one syllable", own), (Words{"го'лый", "гол", "го'ла"}));
+}
+
 TEST(StressRules, PastFollowsItsMasculineOrMovesAsAMobilePast) {
   const char* femn = "VERB,impf,intr femn,sing,past,indc";
   const char* neut = "VERB,impf,intr neut,sing,past,indc";
