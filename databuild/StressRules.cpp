@@ -521,10 +521,12 @@ void softComparatives(LexemeForms& w) {
   const std::string stem = lemma.substr(0, lemma.size() - 2);
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
-    std::string_view text = w.text(f);
     if (!k.is(P::comparative) || w.hasYo(f)) continue;
-    if (text.starts_with("по"_w)) text.remove_prefix(2);
-    if (text != stem + "ее"_w && text != stem + "ей"_w) continue;
+    auto soft = [&](std::string_view text) {
+      return text == stem + "ее"_w || text == stem + "ей"_w;
+    };
+    const std::string_view text = w.text(f);
+    if (!soft(text) && !(text.starts_with("по"_w) && soft(text.substr(2)))) continue;
     const int index = int(w.text(f).size()) - 2;
     if (w.stress(f) != index) w.set(f, index);
   }
