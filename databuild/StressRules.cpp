@@ -331,11 +331,15 @@ void passivePresentParticiples(LexemeForms& w) {
 // Verbs in "-ать", "-ять" of a root of one syllable whose passive participle draws the
 // stress back onto the prefix (о́тданный, пе́реданный, за́нятый, на́чатый, со́бранный); its
 // short feminine is stressed on the ending (отдана́, занята́).
-bool retractingRoot(std::string_view root) {
-  for (const char* r : {"да"_w, "зда"_w, "зна"_w, "гна"_w, "бра"_w, "зва"_w, "рва"_w, "дра"_w,
-                        "тка"_w, "ня"_w, "ча"_w, "сла"_w, "спа"_w, "жда"_w, "стла"_w})
-    if (root == r) return true;
-  return false;
+// 0: no such root; 1: its short feminine keeps the stem (у́знанный, у́знана); 2: it is
+// stressed on its ending (о́тданный, отдана́; alone: да́нный, дана́; взя́тый, взята́).
+int retractingRoot(std::string_view root) {
+  for (const char* r : {"да"_w, "зда"_w, "гна"_w, "бра"_w, "зва"_w, "рва"_w, "дра"_w, "тка"_w,
+                        "ня"_w, "ча"_w, "сла"_w, "стла"_w, "взя"_w, "сня"_w})
+    if (root == r) return 2;
+  for (const char* r : {"зна"_w, "спа"_w, "жда"_w})
+    if (root == r) return 1;
+  return 0;
 }
 
 const std::vector<std::string>& verbPrefixes() {
@@ -365,10 +369,9 @@ const std::vector<std::string>& verbPrefixes() {
 // - a verb in "-ить" stressed on the ending in every person (реши́ть, решу́, реши́шь)
 //   stresses "-е́нн-" (решённый), and its short forms their endings (решена́).
 // The full forms keep one stress. The short forms keep the full one's vowel, but the
-// feminine of a retracting root, or of a participle in "-ённый", is stressed on its ending
-// (занята́, отдана́, хранена́), and so are the neuter and plural of the latter (хранено́)
-// and of an unprefixed root of one syllable where no record says otherwise (дано́ beside
-// взя́то: left open).
+// feminine of a mobile root (занята́, отдана́; not у́знана), or of a participle in "-ённый", is
+// stressed on its ending (хранена́), and so are the neuter and plural of the latter (хранено́);
+// those of a mobile root alone stay open where no record speaks (дано́ beside взя́то).
 void passivePastParticiples(LexemeForms& w) {
   if (!w.head().is(P::infinitive)) return;
   const std::string& infinitive = w.text(0);
@@ -390,7 +393,8 @@ void passivePastParticiples(LexemeForms& w) {
       full = infinitiveVowel;
     } else if (lastVowel == 0) {
       full = 0;
-      endingShort = unprefixed = true;
+      unprefixed = true;
+      endingShort = retractingRoot(stem) == 2;
     } else {
       for (const std::string& prefix : verbPrefixes()) {
         if (!stem.starts_with(prefix) ||
@@ -399,7 +403,7 @@ void passivePastParticiples(LexemeForms& w) {
         const int prefixVowels = vowelsIn(prefix);
         if (prefixVowels == 0) continue;
         full = prefix == "пере"_w ? 0 : prefixVowels - 1;
-        endingShort = true;
+        endingShort = retractingRoot(std::string_view(stem).substr(prefix.size())) == 2;
         break;
       }
       if (full < 0) full = lastVowel - 1;  // "-тый" of other roots below
@@ -468,7 +472,7 @@ void passivePastParticiples(LexemeForms& w) {
       deriveVowel(w, f, std::min(fullVowel, last));
     else if (allEndings || (feminine && endingShort))
       deriveVowel(w, f, last);
-    else if (!unprefixed)
+    else if (!unprefixed || !endingShort)
       deriveVowel(w, f, fullVowel);
   }
 }
