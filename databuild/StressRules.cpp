@@ -785,7 +785,7 @@ void followNounForm(LexemeForms& w, std::size_t from, std::size_t to) {
   if (d >= 0)
     index = indexOfStemOffset(w.text(to), d, w.suffixStart(to));
   else if (endingVowels > 0)
-    index = indexOfStemOffset(w.text(to), -endingVowels, w.suffixStart(to));
+    index = indexOfStemOffset(w.text(to), -1, w.suffixStart(to));  // the ending's first vowel
   if (index >= 0) w.set(to, index);
 }
 

@@ -106,7 +106,7 @@ std::vector<std::unique_ptr<StressRule>> stressRules();
 int vowelsIn(std::string_view s);
 int vowelNumber(const std::string& text, int index);    // vowels before the letter
 int indexOfVowel(const std::string& text, int number);  // the letter of vowel `number`, or -1
-// Letter index -> d (relative to the stem: 0 its last vowel, -1 the ending's last) and back.
+// Letter index -> d (relative to the stem: 0 its last vowel, -1 the ending's first) and back.
 int stemOffsetOf(const std::string& text, int index, std::size_t suffixStart);
 int indexOfStemOffset(const std::string& text, int d, std::size_t suffixStart);
 
