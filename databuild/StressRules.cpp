@@ -775,8 +775,8 @@ void fixedStemNouns(LexemeForms& w) {
   }
 }
 
-// The stress of form f moved to form g of one noun: on the ending's first vowel, or on the
-// same vowel of the stem.
+// The stress of form f moved to form g of one noun: on the same vowel of the ending, or of
+// the stem.
 void followNounForm(LexemeForms& w, std::size_t from, std::size_t to) {
   if (!derivable(w, to)) return;
   const int d = stemOffsetOf(w.text(from), w.stress(from), w.suffixStart(from));
@@ -785,7 +785,11 @@ void followNounForm(LexemeForms& w, std::size_t from, std::size_t to) {
   if (d >= 0)
     index = indexOfStemOffset(w.text(to), d, w.suffixStart(to));
   else if (endingVowels > 0)
-    index = indexOfStemOffset(w.text(to), -1, w.suffixStart(to));  // the ending's first vowel
+    // The same vowel of the ending, counted from its start (az's ending may hold more than
+    // the case's: кочана́, кочано́м of the stem "коч").
+    if (-d - 1 < endingVowels)
+      index = indexOfVowel(
+          w.text(to), vowelsIn(std::string_view(w.text(to)).substr(0, w.suffixStart(to))) - d - 1);
   if (index >= 0) w.set(to, index);
 }
 
