@@ -541,7 +541,12 @@ void softComparatives(LexemeForms& w) {
 // be another word's (го́ла, the genitive of "гол"). Only an adjective with full forms: "рад"
 // has none, and ра́да keeps its stem.
 void shortFemininesOfOneSyllable(LexemeForms& w) {
-  if (!w.head().is(P::adjective)) return;
+  // Nor an adjective made of a participle in a vowel and "-тый" (кры́тый: кры́та, мя́тый: мя́та;
+  // жёлтый, чи́стый: желта́, чиста́ do move).
+  const std::string& lemma = w.text(0);
+  if (!w.head().is(P::adjective) ||
+      (lemma.size() > 4 && lemma.ends_with("тый"_w) && isLowerVowel(lemma[lemma.size() - 4])))
+    return;
   std::size_t masculine = w.size();
   for (std::size_t f = 0; f < w.size() && masculine == w.size(); ++f)
     if (w.grammar(f).is(P::shortAdjective) && w.grammar(f).gender == 'm' &&

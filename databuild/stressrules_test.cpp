@@ -319,6 +319,12 @@ TEST(StressRules, AShortFeminineOfOneSyllableTakesItsEndingOverAnotherWordsRecor
   Lexeme own = golyj;
   own.contested.clear();  // its own record stands
   EXPECT_EQ(apply("short feminine of one syllable", own), (Words{"го'лый", "гол", "го'ла"}));
+  const Lexeme krytyj{"кры",
+                      {{"кры'тый", "ADJF,Qual masc,sing,nomn"},
+                       {"крыт", "ADJS,Qual masc,sing"},
+                       {"кры'та", "ADJS,Qual femn,sing"}},
+                      {"крыта"}};
+  EXPECT_EQ(apply("short feminine of one syllable", krytyj), (Words{"кры'тый", "крыт", "кры'та"}));
 }
 
 TEST(StressRules, PastFollowsItsMasculineOrMovesAsAMobilePast) {
