@@ -52,6 +52,7 @@ FormGrammar parseFormGrammar(std::string_view tag) {
   k.passive = either("pssv");
   k.perfective = has(lexeme, "perf");
   k.superlative = has(lexeme, "Supr");
+  k.qualitative = has(lexeme, "Qual");
   k.secondComparative = either("Cmp2");
   k.abbreviation = either("Abbr");
   for (const char* label : {"Name", "Surn", "Patr", "Geox", "Orgn", "Abbr", "Fixd"})

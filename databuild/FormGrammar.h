@@ -36,6 +36,7 @@ struct FormGrammar {
   bool passive = false;
   bool perfective = false;
   bool superlative = false;         // Supr
+  bool qualitative = false;         // Qual: an adjective of degrees
   bool secondComparative = false;   // Cmp2: "попроще"
   bool abbreviation = false;        // Abbr, of the lexeme or of the form
   bool nameOrAbbreviation = false;  // Name, Surn, Patr, Geox, Orgn, Abbr, Fixd of the lexeme

@@ -28,11 +28,11 @@
 //    where a held-out measurement shows such predictions right for at least the required
 //    share of forms; ending stresses are dropped where the dictionary form stays open.
 // 5. and 6. are the rules of StressRules.h, each a function over one lexeme's forms, run in
-//    one ordered list. What the forms' grammar fixes: the full forms of an adjective or participle keep
-//    one stressed vowel, an adjective's "-ой" and a "вы-" perfective's prefix are
-//    stressed (and a masculine noun's of "вы-" and one syllable, where only the model
-//    spoke), the short forms of an adjective follow each other (темё́н: темно́; убо́ги:
-//    убо́го) and an adverb its short neuter, and a form of one vowel is stressed on it.
+//    one ordered list. What the forms' grammar fixes: the full forms of an adjective or participle
+//    keep one stressed vowel, an adjective's "-ой" and a "вы-" perfective's prefix are stressed
+//    (and a masculine noun's of "вы-" and one syllable, where only the model spoke), the short
+//    forms of an adjective follow each other (темё́н: темно́; убо́ги: убо́го) and an adverb its short
+//    neuter, and a form of one vowel is stressed on it.
 // 6. Forms tied by grammar to others of their word follow them, where a record of another
 //    word or a guess would not: a reflexive verb its twin (вспо́мнюсь), a verb's past its
 //    root's ending under other prefixes (жила́, пришла́) or its participle's (взяла́), the

@@ -100,6 +100,7 @@ void LexemeForms::set(std::size_t f, int index, StressSource from) {
 namespace {
 
 constexpr int kVerbClass = 4;  // the lexicon's class of finite verbs and infinitives
+constexpr int kNounClass = 0;  // and of common nouns
 
 using P = PartOfSpeech;
 
@@ -525,7 +526,8 @@ void softComparatives(LexemeForms& w) {
   const std::string stem = lemma.substr(0, lemma.size() - 2);
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
-    if (!k.is(P::comparative) || w.hasYo(f)) continue;
+    // Not the comparatives az gives relative adjectives ("будний": буднее, the neuter).
+    if (!k.is(P::comparative) || !k.qualitative || w.hasYo(f)) continue;
     auto soft = [&](std::string_view text) {
       return text == stem + "ее"_w || text == stem + "ей"_w;
     };
@@ -560,6 +562,10 @@ void shortFemininesOfOneSyllable(LexemeForms& w) {
         text.empty() || (text.back() != kLowerA && text.back() != kLowerYa) ||
         vowelsIn(text) != 2 || !w.context().contested(text) || w.source(f) == StressSource::yo)
       continue;
+    // The record must be a noun's (го́ла of "гол"): a verb's past shares the stem stress of
+    // the adjectives made of it (вя́ла, ро́сла, при́шла).
+    const StressLexicon& lexicon = w.context().lexicon;
+    if (!lexicon.hasClass(text, kNounClass) || lexicon.hasClass(text, kVerbClass)) continue;
     if (w.stress(f) != int(text.size()) - 1) w.set(f, int(text.size()) - 1);
   }
 }
@@ -697,6 +703,11 @@ void presentPersons(LexemeForms& w) {
     const FormGrammar& k = w.grammar(f);
     return k.is(P::verb) && !k.imperative && k.person != 0 && (k.tense == 'r' || k.tense == 'f');
   };
+  // The personal ending's vowel: the last, but in "-ите", "-ете" the one before.
+  auto endingVowel = [&](std::size_t f) {
+    const FormGrammar& k = w.grammar(f);
+    return vowelsIn(withoutParticle(w.text(f))) - (k.person == 2 && k.number == 2 ? 2 : 1);
+  };
   // The persons of a number the lexicon records under spellings of their own, where they
   // agree, outweigh a pattern's other stress of the rest (при́мешь, при́мут: при́мем, not
   // приме́м); the other number may differ (хо́чешь, хоти́м).
@@ -714,7 +725,8 @@ void presentPersons(LexemeForms& w) {
     if (own < 0 || !ownAgree) continue;
     for (std::size_t f = 0; f < w.size(); ++f) {
       const FormGrammar& k = w.grammar(f);
-      if (person(f) && k.number == number && !(k.person == 1 && number == 1) && w.stress(f) >= 0)
+      if (person(f) && k.number == number && !(k.person == 1 && number == 1) && w.stress(f) >= 0 &&
+          !w.recorded(f))
         deriveOver(w, f, own);
     }
   }
@@ -726,7 +738,7 @@ void presentPersons(LexemeForms& w) {
       continue;
     const int v = vowelNumber(w.text(f), w.stress(f));
     agree = agree && (decided == 0 || v == vowel);
-    onEnding = onEnding && v == vowelsIn(withoutParticle(w.text(f))) - 1;
+    onEnding = onEnding && v == endingVowel(f);
     vowel = v;
     ++decided;
   }
@@ -739,11 +751,11 @@ void presentPersons(LexemeForms& w) {
     const std::string_view text = withoutParticle(w.text(f));
     if (k.person == 1 && k.number == 1) {
       if (onEnding)
-        deriveVowel(w, f, vowelsIn(text) - 1);
+        deriveVowel(w, f, endingVowel(f));
       else if (infinitiveOnStem)
         deriveVowel(w, f, vowel);
     } else if (!onEnding || vowelsIn(text) - 1 >= vowel) {
-      deriveVowel(w, f, onEnding ? vowelsIn(text) - 1 : vowel);
+      deriveVowel(w, f, onEnding ? endingVowel(f) : vowel);
     }
   }
 }

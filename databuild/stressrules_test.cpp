@@ -27,6 +27,7 @@ struct Lexeme {
   std::string stem;  // UTF-8
   std::vector<Form> forms;
   std::vector<std::string> contested = {};  // spellings other lexemes share (UTF-8)
+  std::vector<std::string> nouns = {};      // spellings the lexicon records as a noun's
 };
 
 std::string unmarked(const std::string& text) {
@@ -99,6 +100,7 @@ std::vector<std::string> apply(const char* rule, const Lexeme& lexeme) {
     lexemesOfSpelling[Platform::utf8ToCp1251(word)] = 2;
     lemmaOfSpelling[Platform::utf8ToCp1251(word)] = "";
   }
+  for (const std::string& word : lexeme.nouns) lexicon.addClass(Platform::utf8ToCp1251(word), 0);
   const std::size_t n = lexeme.forms.size();
   std::vector<std::vector<int>> stress(1, std::vector<int>(n, -1)), alt = stress;
   std::vector<std::vector<StressSource>> source(1, std::vector<StressSource>(n));
@@ -153,6 +155,7 @@ TEST(StressRules, GrammarFieldsAreParsedFromTheTag) {
   EXPECT_TRUE(imperative.imperative && imperative.inclusive);
   EXPECT_TRUE(parseFormGrammar("COMP,Qual Cmp2").secondComparative);
   EXPECT_TRUE(parseFormGrammar("ADJF,Supr,Qual masc,sing,nomn").superlative);
+  EXPECT_TRUE(parseFormGrammar("COMP,Qual V-ej").qualitative);
 }
 
 TEST(StressRules, ActivePresentParticipleFollowsThePersonOfItsConjugation) {
@@ -314,6 +317,7 @@ TEST(StressRules, AShortFeminineOfOneSyllableTakesItsEndingOverAnotherWordsRecor
                      {{"го'лый", "ADJF,Qual masc,sing,nomn"},
                       {"гол", "ADJS,Qual masc,sing"},
                       {"го'ла", "ADJS,Qual femn,sing"}},
+                     {"гола"},
                      {"гола"}};
   EXPECT_EQ(apply("short feminine of one syllable", golyj), (Words{"го'лый", "гол", "гола'"}));
   Lexeme own = golyj;
@@ -382,8 +386,9 @@ TEST(StressRules, PresentPersonsFollowEachOtherAndTheirOwnRecords) {
                                        {"лети'шь", "VERB,impf,intr sing,2per,pres,indc"},
                                        {"летя'т", "VERB,impf,intr plur,3per,pres,indc"},
                                        {"лечу", "VERB,impf,intr sing,1per,pres,indc"},
-                                       {"летим", "VERB,impf,intr plur,1per,pres,indc"}}}),
-            (Words{"лете'ть", "лети'шь", "летя'т", "лечу'", "лети'м"}));
+                                       {"летим", "VERB,impf,intr plur,1per,pres,indc"},
+                                       {"летите", "VERB,impf,intr plur,2per,pres,indc"}}}),
+            (Words{"лете'ть", "лети'шь", "летя'т", "лечу'", "лети'м", "лети'те"}));
 }
 
 TEST(StressRules, NounsOfAFixedStemAndVariantForms) {
