@@ -686,7 +686,8 @@ void variantForms(LexemeForms& w) {
       if (at == std::string::npos) continue;
       const std::string plain = grammemes.substr(0, at) + grammemes.substr(at + 5);
       const std::size_t base = decidedForm(w, [&](const FormGrammar& k) {
-        return k.grammemes == plain && k.pos == w.grammar(f).pos;
+        return k.grammemes == plain && k.pos == w.grammar(f).pos &&
+               k.declension == w.grammar(f).declension;
       });
       if (base < w.size()) deriveVowel(w, f, vowelNumber(w.text(base), w.stress(base)));
     }

@@ -432,6 +432,12 @@ TEST(StressRules, NounsOfAFixedStemAndVariantForms) {
                                      {"ве'дьмой", "NOUN,anim,femn sing,ablt"},
                                      {"ведьмою", "NOUN,anim,femn sing,ablt,V-oy"}}}),
             (Words{"ве'дьма", "ве'дьмой", "ве'дьмою"}));
+  // Of the same declension: a superlative's variant is not the positive's (глубоча́йшею).
+  EXPECT_EQ(apply("variant forms", {"глуб",
+                                    {{"глубо'кой", "ADJF,Qual femn,sing,ablt"},
+                                     {"глубоча'йшей", "ADJF,Supr,Qual femn,sing,ablt"},
+                                     {"глубочайшею", "ADJF,Supr,Qual femn,sing,ablt,V-ey"}}}),
+            (Words{"глубо'кой", "глубоча'йшей", "глубоча'йшею"}));
 }
 
 }  // namespace
