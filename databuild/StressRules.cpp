@@ -816,17 +816,28 @@ void followNounForm(LexemeForms& w, std::size_t from, std::size_t to) {
 // stem (ла́мпы: ла́мпе); the dative, instrumental and locative plural as each other
 // (борода́ми: борода́м, борода́х; ко́льцами: ко́льцам).
 void obliqueCases(LexemeForms& w) {
-  // A stem without a vowel is az's mark of forms that vary inside the word (телевидение,
-  // телевиденье): its "ending" is no ending.
-  if (!w.head().is(P::noun) || vowelsIn(w.stem()) == 0) return;
+  // An "ending" of more than two vowels is az's mark of forms that vary inside the word
+  // (телевидение, телевиденье, of the stem "т"): no case ending.
+  if (!w.head().is(P::noun)) return;
   auto withEnding = [&](std::size_t f) {
     const int vowels = vowelsIn(std::string_view(w.text(f)).substr(w.suffixStart(f)));
     return vowels > 0 && vowels <= 2;
   };
-  // A base no other lexeme spells, not stressed only for having one vowel (пням: пня́ми).
+  // A base no other lexeme spells, not stressed only for having one vowel (пням: пня́ми), and
+  // recorded itself or in a word whose dictionary form is, as a noun (the noun "ага" has
+  // only the interjection's record, and a pattern's аги́ says little).
+  const bool ownHead = w.recorded(0) && (!w.context().contested(w.text(0)) ||
+                                         w.context().lexicon.hasClass(w.text(0), kNounClass));
+  // A record of a spelling other lexemes share is taken where the dictionary form's agrees
+  // with it on stem or ending (жена́, жены́: not a name's; со́кол, сокола́: the tool's).
+  auto sameSide = [&](std::size_t f) {
+    return (stemOffsetOf(w.text(f), w.stress(f), w.suffixStart(f)) < 0) ==
+           (stemOffsetOf(w.text(0), w.stress(0), w.suffixStart(0)) < 0);
+  };
   auto base = [&](std::size_t f) {
     return w.decided(f) && w.source(f) != StressSource::vowel && withEnding(f) &&
-           !w.grammar(f).abbreviation && !w.context().contested(w.text(f));
+           !w.grammar(f).abbreviation && (w.recorded(f) || ownHead) &&
+           (!w.context().contested(w.text(f)) || (w.recorded(f) && ownHead && sameSide(f)));
   };
   std::size_t genitive = w.size(), plural = w.size();
   for (std::size_t f = 0; f < w.size(); ++f) {

@@ -427,6 +427,14 @@ TEST(StressRules, NounsOfAFixedStemAndVariantForms) {
                                                {"соколом", "NOUN,anim,masc sing,ablt"}},
                                               {"сокола"}}),
             (Words{"со'кол", "сокола'", "соколом"}));
+  // A shared spelling recorded on the dictionary form's side is taken (жены́ of the name Жена too).
+  EXPECT_EQ(apply("oblique cases of a noun", {"жен",
+                                              {{"жена'", "NOUN,anim,femn sing,nomn"},
+                                               {"жены'", "NOUN,anim,femn sing,gent"},
+                                               {"жене", "NOUN,anim,femn sing,datv"}},
+                                              {"жена", "жены"},
+                                              {"жена", "жены"}}),
+            (Words{"жена'", "жены'", "жене'"}));
   EXPECT_EQ(apply("variant forms", {"ведьм",
                                     {{"ве'дьма", "NOUN,anim,femn sing,nomn"},
                                      {"ве'дьмой", "NOUN,anim,femn sing,ablt"},
