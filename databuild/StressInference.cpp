@@ -648,7 +648,13 @@ void StressInference::_findTwoNouns(LexemeWork& w, const std::vector<Evidence>& 
       expected = singularD;
     }
     if (homograph) {
-      homographIndex = indexOf(texts[0], d0, suffixStarts[0]);
+      // A verb's record that a verb of the spelling explains, and not as a word of this
+      // lexeme's class, is that verb's (the verb's "на́чало" beside the noun "нача́ло"): the
+      // dictionary form takes the reading of its other forms, and the record makes no second
+      // reading of it ("за́мок", recorded as a noun beside the verb's "замо́к", does).
+      const bool verbsRecord = _otherShapes(texts[0]) && _lexicon.hasClass(texts[0], kVerbClass) &&
+                               !_lexicon.hasClass(texts[0], _classOfTag[p.tag[0]]);
+      if (!verbsRecord) homographIndex = indexOf(texts[0], d0, suffixStarts[0]);
       evidence.clear();
       for (const Evidence& e : given)
         if (texts[e.form] != texts[0]) evidence.push_back(e);

@@ -624,6 +624,15 @@ void pastFromMasculine(LexemeForms& w) {
           mobileFeminine || (bare.starts_with(prefix) && vowelsIn(prefix) == vowel + 1 &&
                              vowelsIn(bare.substr(prefix.size())) == 1);
   }
+  // A masculine in "-л" the lexicon records under its own spelling outweighs a record the
+  // verb shares with another word: "шепта́ла", not the noun's "шептала́".
+  const bool firm = (ownRecord(w, masculine) || w.hasYo(masculine)) && bare.ends_with("л"_w);
+  const auto derive = [&](std::size_t f, int number) {
+    if (firm && w.recorded(f))
+      deriveOver(w, f, number);
+    else
+      deriveVowel(w, f, number);
+  };
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
     if (!k.is(P::verb) || k.tense != 'p' || (k.gender == 'm' && k.number == 1)) continue;
@@ -632,9 +641,35 @@ void pastFromMasculine(LexemeForms& w) {
     const int last = vowelsIn(text) - 1;
     const bool feminine = k.gender == 'f';
     if (allEndings || (mobileFeminine && feminine))
-      deriveVowel(w, f, last);
+      derive(f, last);
     else if (!mobileFeminine || vowel < last)
-      deriveVowel(w, f, vowel);
+      derive(f, vowel);
+  }
+}
+
+// A noun whose nominative plural the lexicon stresses on its last "-а́", "-я́" (колокола́,
+// поля́, учителя́) stresses every plural ending after that stem: колоколо́в, поля́ми,
+// учителе́й. Over another word's record (the surname Ко́локолов, the name's По́лями), not
+// over the form's own; a form without an ending vowel (глаз, серде́ц) or with "ё" keeps its
+// own stress.
+void pluralOnTheEnding(LexemeForms& w) {
+  if (!w.head().is(P::noun)) return;
+  const std::size_t nominative = decidedForm(w, [](const FormGrammar& k) {
+    return k.is(P::noun) && k.number == 2 && k.kase == 'n' && !k.abbreviation;
+  });
+  if (nominative == w.size() || !w.recorded(nominative)) return;
+  const std::string& base = w.text(nominative);
+  if (base.size() < 3 || w.stress(nominative) != int(base.size()) - 1 ||
+      (base.back() != kLowerA && base.back() != kLowerYa))
+    return;
+  const std::string_view stem = std::string_view(base).substr(0, base.size() - 1);
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    const std::string& text = w.text(f);
+    if (!k.is(P::noun) || k.number != 2 || k.abbreviation || !text.starts_with(stem) ||
+        vowelsIn(std::string_view(text).substr(stem.size())) == 0)
+      continue;
+    deriveOver(w, f, vowelsIn(stem));
   }
 }
 
@@ -1578,6 +1613,7 @@ std::vector<std::unique_ptr<StressRule>> stressRules() {
   add("superlative", superlatives);
   add("short feminine of one syllable", shortFemininesOfOneSyllable);
   add("past beside its masculine", pastFromMasculine);
+  add("plural on the ending", pluralOnTheEnding);
   add("one stress through a declension", keepDeclensionStress);
   add("one stress through a declension, against other words' records", oneDeclensionStress);
   add("short forms of an adjective", followShortForms);

@@ -460,6 +460,39 @@ TEST(StressInference, AdjectivesInOjOneVowelFormsAndTwoNounsOfOneStem) {
   EXPECT_EQ(marked(az, s, zamok, 1), "замка'"_w);
 }
 
+TEST(StressInference, ARecordAnotherLexemeOfTheSpellingExplainsMakesNoSecondReading) {
+  // "на́чало" is the record of the verb's neuter past; the noun "нача́ло" spells its
+  // dictionary form alike, and its other forms say "нача́ло". The verb's record is no
+  // second reading of the noun.
+  const TestParadigm neuter{{{"\xEE", "NOUN,inan,neut sing,nomn"},                    // о
+                             {"\xE0", "NOUN,inan,neut sing,gent"},                    // а
+                             {"\xF3", "NOUN,inan,neut sing,datv"},                    // у
+                             {"\xEE\xEC", "NOUN,inan,neut sing,ablt"}}};              // ом
+  const TestParadigm past{{{"\xE0\xF2\xFC", "INFN,perf,tran"},                        // ать
+                           {"\xE0\xEB", "VERB,perf,tran masc,sing,past,indc"},        // ал
+                           {"\xE0\xEB\xEE", "VERB,perf,tran neut,sing,past,indc"}}};  // ало
+  AzTestFiles files = azFiles({neuter, past}, {{0, "начал"_w}, {1, "нач"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon =
+      lexiconOf({"на'чало"_w, "нача'ла"_w, "нача'лу"_w, "нача'лом"_w, "нача'ть"_w, "на'чал"_w});
+  lexicon.addClass("начало"_w, 4);
+  StressInference inference(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t noun = lexemeOf(az, 0, "начал"_w), verb = lexemeOf(az, 1, "нач"_w);
+  EXPECT_EQ(marked(az, s, noun, 0), "нача'ло"_w);
+  EXPECT_EQ(inference.alternatives()[noun][0], -1);
+  EXPECT_EQ(marked(az, s, verb, 2), "на'чало"_w);
+  // Recorded as a noun, it is the noun's second reading.
+  lexicon.addClass("начало"_w, 0);
+  StressInference nounRecord(az, lexicon, std::vector<int>(az.tags().size(), 0), smallSettings());
+  nounRecord.run();
+  EXPECT_EQ(marked(az, nounRecord.stresses(), noun, 0), "нача'ло"_w);
+  EXPECT_EQ(nounRecord.alternatives()[noun][0], 1);
+}
+
 TEST(StressInference, ANeuterInEKeepsItsSingularOnTheStem) {
   // "поле́" is the record of another word's form ("пола́", "на поле́"): a neuter's "-е"
   // is never stressed, so the noun's singular takes its stem vowel; "деревце́" has no

@@ -353,6 +353,44 @@ TEST(StressRules, PastFollowsItsMasculineOrMovesAsAMobilePast) {
       apply("past beside its masculine",
             {"н", {{"нести'", kInfinitive}, {"нё'с", masc}, {"несла", femn}, {"несло", neut}}}),
       (Words{"нести'", "нё'с", "несла'", "несло'"}));
+  // The noun's record "шептала́" is no evidence for the verb: its own masculine decides, and
+  // the verb's own record stands.
+  const Lexeme sheptat{
+      "шепта",
+      {{"шепта'ть", kInfinitive}, {"шепта'л", masc}, {"шептала'", femn}, {"шепта'ло", neut}},
+      {"шептала"},
+      {"шептала"}};
+  EXPECT_EQ(apply("past beside its masculine", sheptat),
+            (Words{"шепта'ть", "шепта'л", "шепта'ла", "шепта'ло"}));
+  Lexeme mobile = sheptat;
+  mobile.contested.clear();
+  EXPECT_EQ(apply("past beside its masculine", mobile),
+            (Words{"шепта'ть", "шепта'л", "шептала'", "шепта'ло"}));
+}
+
+TEST(StressRules, APluralOnItsEndingStressesEveryPluralEnding) {
+  const char* plur = "NOUN,inan,masc plur,";
+  // The surname's record "ко́локолов" gives way; "ко́локола" (singular) keeps its stem.
+  const Lexeme kolokol{"колокол",
+                       {{"ко'локол", "NOUN,inan,masc sing,nomn"},
+                        {"ко'локола", "NOUN,inan,masc sing,gent"},
+                        {"колокола'", std::string(plur) + "nomn"},
+                        {"ко'локолов", std::string(plur) + "gent"},
+                        {"колокола`ми", std::string(plur) + "ablt"},
+                        {"колоколах", std::string(plur) + "loct"}},
+                       {"колоколов"}};
+  EXPECT_EQ(
+      apply("plural on the ending", kolokol),
+      (Words{"ко'локол", "ко'локола", "колокола'", "колоколо'в", "колокола'ми", "колокола'х"}));
+  // The form's own record stands; a nominative on its stem says nothing.
+  Lexeme own = kolokol;
+  own.contested.clear();
+  EXPECT_EQ(apply("plural on the ending", own)[3], "ко'локолов");
+  EXPECT_EQ(apply("plural on the ending", {"гор",
+                                           {{"гора'", "NOUN,inan,femn sing,nomn"},
+                                            {"го'ры", "NOUN,inan,femn plur,nomn"},
+                                            {"горам", "NOUN,inan,femn plur,datv"}}}),
+            (Words{"гора'", "го'ры", "горам"}));
 }
 
 TEST(StressRules, AParticiplesDeclensionKeepsItsOwnRecordsVowel) {
