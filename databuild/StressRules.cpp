@@ -647,29 +647,41 @@ void pastFromMasculine(LexemeForms& w) {
   }
 }
 
-// A noun whose nominative plural the lexicon stresses on its last "-а́", "-я́" (колокола́,
-// поля́, учителя́) stresses every plural ending after that stem: колоколо́в, поля́ми,
-// учителе́й. Over another word's record (the surname Ко́локолов, the name's По́лями), not
-// over the form's own; a form without an ending vowel (глаз, серде́ц) or with "ё" keeps its
-// own stress.
+// A noun whose nominative plural is stressed on its last "-а́", "-я́" (колокола́, поля́,
+// города́) stresses the ending of every oblique plural after that stem: колоколо́в, поля́м,
+// городо́в (not the archaic accusative "ве́ки" beside века́).
+// Over a pattern or another word's record (the surname's "Ко́локолов", recorded for the
+// spelling as a name's), not over the form's own record as a word of its class; a form
+// without an ending vowel (глаз, серде́ц) or with "ё" keeps its stress.
 void pluralOnTheEnding(LexemeForms& w) {
   if (!w.head().is(P::noun)) return;
   const std::size_t nominative = decidedForm(w, [](const FormGrammar& k) {
     return k.is(P::noun) && k.number == 2 && k.kase == 'n' && !k.abbreviation;
   });
-  if (nominative == w.size() || !w.recorded(nominative)) return;
+  if (nominative == w.size()) return;
   const std::string& base = w.text(nominative);
   if (base.size() < 3 || w.stress(nominative) != int(base.size()) - 1 ||
       (base.back() != kLowerA && base.back() != kLowerYa))
     return;
   const std::string_view stem = std::string_view(base).substr(0, base.size() - 1);
+  // A second nominative plural (про́воды beside провода́, учи́тели beside учителя́) shares
+  // the oblique plural: nothing tells which variant each form is.
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (k.is(P::noun) && k.number == 2 && k.kase == 'n' && !k.abbreviation && w.text(f) != base)
+      return;
+  }
+  const int vowel = vowelsIn(stem);
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
     const std::string& text = w.text(f);
-    if (!k.is(P::noun) || k.number != 2 || k.abbreviation || !text.starts_with(stem) ||
-        vowelsIn(std::string_view(text).substr(stem.size())) == 0)
+    const bool oblique = k.kase == 'g' || k.kase == 'd' || k.kase == 'i' || k.kase == 'l';
+    if (!k.is(P::noun) || k.number != 2 || !oblique || k.abbreviation || !text.starts_with(stem) ||
+        vowelsIn(std::string_view(text).substr(stem.size())) == 0 || w.hasYo(f))
       continue;
-    deriveOver(w, f, vowelsIn(stem));
+    if (ownRecord(w, f) && w.context().lexicon.hasClass(text, w.lexemeClass())) continue;
+    const int index = indexOfVowel(text, vowel);
+    if (index >= 0 && index != w.stress(f)) w.set(f, index);
   }
 }
 

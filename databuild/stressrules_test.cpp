@@ -370,22 +370,34 @@ TEST(StressRules, PastFollowsItsMasculineOrMovesAsAMobilePast) {
 
 TEST(StressRules, APluralOnItsEndingStressesEveryPluralEnding) {
   const char* plur = "NOUN,inan,masc plur,";
-  // The surname's record "ко́локолов" gives way; "ко́локола" (singular) keeps its stem.
+  // The surname's record "ко́локолов" gives way; "ко́локола" (singular) keeps its stem. The
+  // nominative plural may come from a pattern.
   const Lexeme kolokol{"колокол",
                        {{"ко'локол", "NOUN,inan,masc sing,nomn"},
                         {"ко'локола", "NOUN,inan,masc sing,gent"},
-                        {"колокола'", std::string(plur) + "nomn"},
+                        {"колокола`", std::string(plur) + "nomn"},
                         {"ко'локолов", std::string(plur) + "gent"},
                         {"колокола`ми", std::string(plur) + "ablt"},
                         {"колоколах", std::string(plur) + "loct"}},
                        {"колоколов"}};
-  EXPECT_EQ(
-      apply("plural on the ending", kolokol),
-      (Words{"ко'локол", "ко'локола", "колокола'", "колоколо'в", "колокола'ми", "колокола'х"}));
-  // The form's own record stands; a nominative on its stem says nothing.
-  Lexeme own = kolokol;
-  own.contested.clear();
+  const Words expected{"ко'локол",   "ко'локола",   "колокола'",
+                       "колоколо'в", "колокола'ми", "колокола'х"};
+  EXPECT_EQ(apply("plural on the ending", kolokol), expected);
+  // Uncontested but recorded only as a word of another class (a name), it gives way too;
+  // the form's own record as a noun stands; a nominative on its stem says nothing.
+  Lexeme name = kolokol;
+  name.contested.clear();
+  EXPECT_EQ(apply("plural on the ending", name), expected);
+  Lexeme own = name;
+  own.nouns = {"колоколов"};
   EXPECT_EQ(apply("plural on the ending", own)[3], "ко'локолов");
+  // Beside a second nominative plural (про́воды) the oblique plural may be either's.
+  EXPECT_EQ(apply("plural on the ending", {"провод",
+                                           {{"про'вод", "NOUN,inan,masc sing,nomn"},
+                                            {"провода'", std::string(plur) + "nomn"},
+                                            {"про'воды", std::string(plur) + "nomn"},
+                                            {"про`водам", std::string(plur) + "datv"}}}),
+            (Words{"про'вод", "провода'", "про'воды", "про'водам"}));
   EXPECT_EQ(apply("plural on the ending", {"гор",
                                            {{"гора'", "NOUN,inan,femn sing,nomn"},
                                             {"го'ры", "NOUN,inan,femn plur,nomn"},
