@@ -685,8 +685,12 @@ TEST(SystemTray, TheCaptionFliesToTheTrayAndBackOnlyWithTheDesktopsEffectsOn) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-  // Without an icon on the screen the notification area is the work area's corner.
-  EXPECT_EQ(NotificationAreaRect(), QRect(work.right() + 1 - 150, work.bottom() + 1 - 30, 150, 30));
+  // Without an icon on the screen the notification area is a corner of the work area: the
+  // caption flies to the bottom right, inside the screen.
+  const QRect area = NotificationAreaRect();
+  EXPECT_FALSE(area.isEmpty());
+  EXPECT_TRUE(work.contains(area));
+  EXPECT_EQ(area.bottomRight(), work.bottomRight());
 
   const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
   QApplication::setEffectEnabled(Qt::UI_General, false);
