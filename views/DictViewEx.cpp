@@ -524,7 +524,7 @@ void CDictViewEx::ReportEmptiedList(bool wordsGone) {
   } else {
     id = showSelected ? kAllFilteredRemoved : kAllFilteredMoved;
   }
-  ShowMessageCard(DictLib::MessageType(2), CoreLib::loadResourceString(id), CoreLib::StrEx(),
+  ShowMessageCard(DictLib::MessageType::warning, CoreLib::loadResourceString(id), CoreLib::StrEx(),
                   CoreLib::StrEx());
   ExceptionBoundary::PostGuarded(this, [this] { ShowMessageTooltip(); });
 }
