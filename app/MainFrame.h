@@ -108,12 +108,13 @@ class CMainFrame : public QMainWindow {
   // How long after the chord the copying program may still take the clipboard, and how
   // long the chord waits for any text at all before it gives up (nothing is queried then).
   // A chord that comes while the views are being made is answered once they are.
-  // The window's rectangle as wanted, made to fit the screen's free area: no larger than
-  // it, moved inside it.
-  static QRect FitInto(const QRect& wanted, const QRect& area);
   static constexpr int kClipboardSettleMs = 150;
   static constexpr int kClipboardWaitMs = 2000;
   bool IsClipboardChordPending() const { return _chordClipboardPending; }
+
+  // The window's rectangle as wanted, made to fit the screen's free area: no larger than
+  // it, moved inside it.
+  static QRect FitInto(const QRect& wanted, const QRect& area);
 
   // The update check: set the timer when a check is due; start one now.
   bool ScheduleUpdateCheck();
