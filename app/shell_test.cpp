@@ -460,7 +460,17 @@ class InputView : public CShellView {
     clipboardQueries << text + (force ? "!" : "");
   }
   int WidthLacking() const override { return lacking; }
+  ListMode GetListMode() const override { return listMode; }
+  bool SetListMode(ListMode mode) override {
+    const bool changed = mode != listMode;
+    listMode = mode;
+    return changed;
+  }
+  bool IsQueryTyped() const override { return typed; }
+  void SetQueryTyped(bool t) override { typed = t; }
   DictLib::DictType type;
+  ListMode listMode = ListMode::search;
+  bool typed = false;
   QLineEdit* input;
   QStringList clipboardQueries;
   int helpKeys = 0;

@@ -115,7 +115,8 @@ std::vector<StrEx> splitLink(const StrEx& text) {
 
 }  // namespace
 
-CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* parent)
+CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* parent,
+                     ListMode startMode)
     : CWordView(type, viewHost, parent) {
   historyWord = emptyWord();
   lastQueryWord = emptyWord();
@@ -188,7 +189,8 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   SetupCommands();
   list->viewport()->installEventFilter(this);
   card->installEventFilter(this);
-  listMode = ListMode::search;
+  listMode = startMode;
+  cardShown = startMode == ListMode::none;
 }
 
 CDictView::~CDictView() = default;
@@ -910,6 +912,12 @@ bool CDictView::SetCardShown(bool show) {
   }
   UpdateListVisibility();
   return changed;
+}
+
+bool CDictView::ForgetListBehindCard() {
+  if (!cardShown || listMode == ListMode::none) return false;
+  listMode = ListMode::none;
+  return true;
 }
 
 bool CDictView::RememberCardEntry(bool remember) {

@@ -48,7 +48,8 @@ enum : int {
 class CDictViewEx : public CDictView {
   Q_OBJECT
  public:
-  CDictViewEx(DictLib::DictType type, IViewHost* host, QWidget* parent = nullptr);
+  CDictViewEx(DictLib::DictType type, IViewHost* host, QWidget* parent = nullptr,
+              ListMode startMode = ListMode::search);
   ~CDictViewEx() override;
 
   // --- Overrides of the dictionary view ---
