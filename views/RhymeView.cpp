@@ -653,6 +653,8 @@ bool CRhymeView::NavigateBack() {
 bool CRhymeView::CancelInput() {
   const bool r = CDictViewEx::CancelInput();
   ClearResults();
+  // Nothing asked any more: the card is the start card again, never an empty one.
+  ShowStartPage();
   return r;
 }
 
