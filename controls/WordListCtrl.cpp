@@ -383,12 +383,20 @@ void CWordListCtrl::RebuildGroups() {
   }
 }
 
+void CWordListCtrl::SetCountCaption(const QString& caption) {
+  if (caption == _countCaption) return;
+  _countCaption = caption;
+  UpdateHeaderText();
+}
+
 void CWordListCtrl::UpdateHeaderText() {
   const int count = GetCount();
   QString text;
   const int w = _columns.IndexOf(WordField::word);
   if (w >= 0) {
-    text = _words && _words->isStoredList() ? UiString(3) : _columns[size_t(w)].HeaderText();
+    text = _words && _words->isStoredList() ? UiString(3)
+           : !_countCaption.isEmpty()       ? _countCaption
+                                            : _columns[size_t(w)].HeaderText();
     text += ": ";
     if (_words && _words->getShownStateFlag()) text += ">";
     text += QString::number(count);

@@ -124,6 +124,9 @@ class CWordListCtrl : public QTreeView, public IWordListCtrl, public CImageListC
   void SetColumns(const CWordListColumns& columns);
   const CWordListColumns& GetColumns() const { return _columns; }
   void HideHeader(bool hide);
+  // What the word column's header names the count by in place of "Найдено" (empty: the
+  // column's own name), for a list that offers words rather than finds them.
+  void SetCountCaption(const QString& caption);
   void SetSingleSelection(bool on);
   void ShowColumnImages(int column, bool on);
   void ForgetListStamp() { _stamp = 0; }
@@ -263,5 +266,6 @@ class CWordListCtrl : public QTreeView, public IWordListCtrl, public CImageListC
   QString _altText;
   QFont _listFont;
   QString _wordHeader;
+  QString _countCaption;
   int _notifiedFocus = -1;
 };

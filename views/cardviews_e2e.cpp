@@ -508,6 +508,38 @@ TEST_F(SynonymViewE2E, ReferenceEntriesSwitchOnlyWhileTheSuggestionsAreShown) {
   EXPECT_TRUE(references->isChecked());
 }
 
+// A word the dictionaries lack is never swapped for another: typed, its list offers the
+// nearest headwords under their own name; Enter says the word is not there and offers
+// them as links, as the command line does; a link then opens one.
+TEST_F(SynonymViewE2E, AWordTheDictionariesLackIsSaidSoAndItsNearestWordsOffered) {
+  auto header = [&] { return view->GetList()->model()->headerData(0, Qt::Horizontal).toString(); };
+  // "кро" only begins "кров" (and the real dictionary's words): it is no headword.
+  Type(QStringLiteral("кро"));
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).contains("кров"); }));
+  EXPECT_TRUE(header().startsWith(QStringLiteral("Похожие слова: "))) << header().toStdString();
+  EXPECT_LT(view->GetList()->GetFocusedIndex(), 0) << "no row stands for the typed word";
+  Shot("synonym_not_found_list.png");
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  EXPECT_EQ(view->GetCardKind(), CDictView::CardKind::error);
+  ASSERT_TRUE(CardShows(QStringLiteral("Слова «кро» нет в словаре.")));
+  EXPECT_TRUE(CardText().contains(QStringLiteral("Похожие слова: "))) << CardText().toStdString();
+  EXPECT_TRUE(CardText().contains(QStringLiteral("кров"))) << CardText().toStdString();
+  EXPECT_EQ(view->GetWordEdit()->text(), QStringLiteral("кро"));
+  EXPECT_EQ(view->GetHistory()->GetCount(), 0) << "no query to come back to";
+  Shot("synonym_not_found_card.png");
+
+  // A word with an entry of its own is answered as before, under the usual count.
+  Type(QStringLiteral("дом"));
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).contains("дом"); }));
+  EXPECT_TRUE(header().startsWith(QStringLiteral("Найдено: "))) << header().toStdString();
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] {
+    return view->IsCardShown() && view->GetCardKind() == CDictView::CardKind::dictionary;
+  }));
+  EXPECT_TRUE(CardShows(QStringLiteral("теремок")));
+}
+
 TEST_F(SynonymViewE2E, ASenseLinkShowsOnlyThatSense) {
   Query(QStringLiteral("мир"));
   const QString all = CardText();
