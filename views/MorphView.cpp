@@ -217,6 +217,7 @@ void CMorphView::ResetFilters() {
   ShowEmptyItems(lexisCombo);
   ShowEmptyItems(syllableCombo);
   ShowQueryParameters();
+  UpdateResetButton();
 }
 
 bool CMorphView::AreFiltersAtDefaults() {
@@ -231,6 +232,15 @@ void CMorphView::EnableFilterControls(bool on) {
        {static_cast<QWidget*>(partOfSpeechCombo.data()), static_cast<QWidget*>(lexisCombo.data()),
         static_cast<QWidget*>(syllableCombo.data()), static_cast<QWidget*>(lemmasCheck.data())})
     if (w) w->setEnabled(on);
+  filtersEnabled = on;
+  UpdateResetButton();
+}
+
+void CMorphView::UpdateResetButton() {
+  if (!GetFilterPanel()) return;
+  // A button that would change nothing is not offered.
+  if (QWidget* reset = GetFilterPanel()->GetControl(PanelId::resetFilters))
+    reset->setEnabled(filtersEnabled && !AreFiltersAtDefaults());
 }
 
 int CMorphView::OnFilterNotify(const FilterNotify& n) {
@@ -267,6 +277,8 @@ int CMorphView::OnFilterNotify(const FilterNotify& n) {
 }
 
 void CMorphView::OnFilterChanged() {
+  ReadFilterPanel();
+  UpdateResetButton();
   if (cardShown)
     PostQueryRequest(true);
   else

@@ -236,6 +236,48 @@ TEST_F(MorphViewE2E, TypedTextListsItsWordsAndEnterShowsThePickedWordsParadigm) 
   EXPECT_TRUE(CardShows(QStringLiteral("кошками"))) << CardText().toStdString();
 }
 
+// A typed word that is a headword opens that headword: "дорога" the noun, not the adjective
+// "дорогой" whose short form it is; rows that read alike say how they differ; the reset
+// button is offered only while a filter is away from its default.
+TEST_F(MorphViewE2E, ATypedHeadwordComesFirstAndRowsThatReadAlikeDiffer) {
+  auto* reset = Control<QWidget>(PanelId::resetFilters);
+  ASSERT_NE(reset, nullptr);
+  auto cells = [&] {
+    QStringList texts;
+    for (int i = 0; i < view->GetList()->GetCount(); ++i)
+      texts << view->GetList()->GetCellText(i, 0).remove(QChar(0x301));
+    return texts;
+  };
+  Type(QStringLiteral("кошка"));
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).count("кошка") == 2; }));
+  const QStringList koshka = cells();
+  EXPECT_NE(koshka.value(0), koshka.value(1)) << koshka.join('|').toStdString();
+  EXPECT_TRUE(koshka.contains(QStringLiteral("кошка (од)"))) << koshka.join('|').toStdString();
+  EXPECT_FALSE(reset->isEnabled()) << "the filters are at their defaults";
+  Shot("morph_koshka_readings.png");
+
+  Type(QStringLiteral("дорога"));
+  ASSERT_TRUE(Settled([&] { return cells().contains(QStringLiteral("дорога (дорогой)")); }));
+  EXPECT_EQ(cells().value(0), QStringLiteral("дорога"));
+  Shot("morph_doroga_list.png");
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  EXPECT_TRUE(CardShows(QStringLiteral("существительное"))) << CardText().toStdString();
+  EXPECT_TRUE(CardShows(QStringLiteral("дорогами"))) << CardText().toStdString();
+
+  // A filter away from its default offers the reset, which takes it back.
+  auto* pos = Control<CNumberComboBox>(PanelId::partOfSpeechCombo);
+  ASSERT_NE(pos, nullptr);
+  Type(QStringLiteral("дор"));
+  ASSERT_TRUE(Settled([&] { return view->GetList()->GetCount() > 1; }));
+  pos->SelectByData(kVerbItem);
+  morph->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 0});
+  EXPECT_TRUE(reset->isEnabled());
+  morph->OnFilterNotify({PanelId::resetFilters, FilterNotify::clicked, 0});
+  EXPECT_TRUE(morph->AreFiltersAtDefaults());
+  EXPECT_FALSE(reset->isEnabled());
+}
+
 // At the window's default size a verb's table is wider than the card: every block's title
 // stays in view, also when the card is scrolled sideways to the plural column.
 TEST_F(MorphViewE2E, BlockTitlesStayInViewInANarrowCard) {
