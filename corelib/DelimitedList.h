@@ -43,6 +43,12 @@ class DelimitedList {
   void appendUInt(std::uint32_t value);
   void appendInt(std::int32_t value);
   void appendBool(bool value);  // "+" or "-"
+  // A value of the dictionaries' own types by its text form: a frequency type by its code,
+  // a range as "n" or "lo;hi" (escaped where the separator is ';').
+  template <typename Value>
+  void addValue(const Value& value) {
+    append(value.format().c_str());
+  }
 
   StrEx getText() const { return _text; }
   char getSeparator() const { return _separator; }

@@ -92,8 +92,8 @@ CoreLib::StrEx MorphQueryParameters::getCacheKeyValues() const {
     list.append("*");
   else
     list.append(PartOfSpeechCategory::names().row(PartOfSpeech, CoreLib::LangRussian).getLetter());
-  list.append(toString(Syllables));
-  list.append(toString(FrequencyType));
+  list.addValue(Syllables);
+  list.addValue(FrequencyType);
   list.appendBool(LemmasSearch);
   list.appendBool(YoVariantsSearch);
   list.appendBool(TranscriptionsShow);

@@ -9,6 +9,7 @@
 #include "dictlib/results/ResultValueTypes.h"
 #include "rhymelib/RhymeDict.h"
 #include "rhymelib/RhymeIntervals.h"
+#include "rhymelib/RhymedWords.h"
 
 namespace RhymeLib {
 
@@ -218,11 +219,19 @@ bool RhymeIterator::makeWord(int i, RhymeWord& word) const {
   return true;
 }
 
+// Built as the rhyme list builds its candidates, so that a proper noun gets its capital.
 bool RhymeIterator::makeForm(int i, DictLib::Form& form) const {
-  RhymeWord word;
-  if (!makeWord(i, word)) return false;
-  DictLib::PartOfSpeechCategory category(categoryOfClass(_current.prefixes[i].partOfSpeech()));
-  form = DictLib::Form(word, category.getGramInfo());
+  const int partOfSpeech = _current.prefixes[i].partOfSpeech();
+  int prefixLength = 0;
+  PrefixID id;
+  const char* prefix = getPrefix(i, id, prefixLength);
+  DictLib::Form word;
+  if (!RhymedWords::buildCandidateWord(prefix, prefixLength, _current.clausula(), _current.length(),
+                                       partOfSpeech, word))
+    return false;
+  DictLib::PartOfSpeechCategory category(categoryOfClass(partOfSpeech));
+  word.gramInfo = category.getGramInfo();
+  form = word;
   return true;
 }
 

@@ -111,9 +111,9 @@ CoreLib::StrEx RhymeQueryParameters::getCacheKeyValues() const {
   CoreLib::DelimitedList list(',');
   list.append(DictLib::toString(Quality));
   list.append(DictLib::toString(PartOfSpeech));
-  list.append(DictLib::toString(Syllables));
+  list.addValue(Syllables);
   list.appendBool(VariantsSearch);
-  list.append(DictLib::toString(FrequencyType));
+  list.addValue(FrequencyType);
   list.appendBool(CognateWordsShow);
   return list.getText();
 }

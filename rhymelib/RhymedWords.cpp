@@ -127,9 +127,11 @@ int RhymedWords::findByBadness(int start, int badness, bool backwards) const {
   return ResultWords::findByBadness(start, badness, backwards);
 }
 
-// The dictionary's text of no fixed use (stored after its versions) is not readable
-// from its description object, so the list has no description to give yet.
-CoreLib::StrEx RhymedWords::getDescription() const { return CoreLib::StrEx(); }
+// The text stored right after the dictionary's versions: the name by which links and the
+// grouped list's headers name the dictionary.
+CoreLib::StrEx RhymedWords::getDescription() const {
+  return _dict ? _dict->getShortName() : CoreLib::StrEx();
+}
 
 CoreLib::StrEx RhymedWords::getComment() const {
   return _dict ? _dict->getTitle() : CoreLib::StrEx();

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -257,6 +258,31 @@ TEST_F(RhymeDictFile, ExactModeFindsTheWordsOwnRecordOnly) {
   PrefixID id;
   EXPECT_STREQ(it.getPrefix(0, &id), "к"_w);
   EXPECT_EQ(id.partOfSpeech(), 0);
+}
+
+// A candidate made into a form is written as the rhyme list writes it: a proper noun whose
+// prefix is empty starts with a capital, a common noun of the same letters does not.
+TEST(RhymeIteratorForms, AProperNounCandidateKeepsItsCapital) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  TempDir dir;
+  RhymeDictBuilder builder;
+  rhymetest::addWords(builder, {{"ася"_w, 0, 1}, {"тася"_w, 1, 0}, {"кошка"_w, 1, 0}});
+  ASSERT_TRUE(builder.build());
+  CoreLib::CPtr<RhymeDict> description(new RhymeDict);
+  ASSERT_TRUE(builder.write(dir.path16("rus_rhymes.dic"), *description));
+  CoreLib::CPtr<RhymeDict> dict(new RhymeDict);
+  ASSERT_TRUE(dict->loadFromFile(dir.path16("rus_rhymes.dic")));
+
+  RhymeIterator it;
+  ASSERT_TRUE(it.start(dict.get(), stressed("вася"_w, 1), RhymeIterator::exactMode));
+  std::set<std::string> forms;
+  for (int i = 0; i < it.candidateCount(); ++i) {
+    DictLib::Form form;
+    ASSERT_TRUE(it.makeForm(i, form));
+    forms.insert(form.c_str());
+    EXPECT_EQ(form.accent, std::string(form.c_str()) == "Ася"_w ? 0 : 1);
+  }
+  EXPECT_EQ(forms, (std::set<std::string>{"Ася"_w, "тася"_w}));
 }
 
 TEST_F(RhymeDictFile, FindWordAndStressPositions) {

@@ -59,6 +59,8 @@ class RhymeSearch : public ::testing::Test {
       builder.addWord(w.text, w.accent, w.partOfSpeech, 1);
     ASSERT_TRUE(builder.build());
     CoreLib::CPtr<RhymeDict> description(new RhymeDict);
+    description->setShortName("rus_rhymes"_w);
+    description->setTitle("Словарь рифм"_w);
     ASSERT_TRUE(builder.write(dir.path16("rus_rhymes.dic"), *description));
     dict = new RhymeDict;
     ASSERT_TRUE(dict->loadFromFile(dir.path16("rus_rhymes.dic")));
@@ -231,6 +233,9 @@ TEST_F(RhymeSearch, OutputWordsAndStates) {
   // Perfect rhymes stand out only among imperfect ones; there are no rich ones here.
   EXPECT_EQ(list->createOutputWord(0)->getTextStyle(), 0);
   EXPECT_FALSE(list->createOutputWord(list->getCount()));
+  // The list's two texts are the dictionary's stored name and its title.
+  EXPECT_STREQ(list->getDescription().c_str(), "rus_rhymes"_w);
+  EXPECT_STREQ(list->getComment().c_str(), "Словарь рифм"_w);
 
   list->setNoQueryWord();
   EXPECT_TRUE(list->getQueryForm().isEmpty());
@@ -242,6 +247,7 @@ TEST_F(RhymeSearch, OutputWordsAndStates) {
   EXPECT_FALSE(other->attach(dict.get(), &phonetics, &settings));
   CoreLib::setLanguage(CoreLib::LangRussian);
   EXPECT_FALSE(other->search());  // no dictionary
+  EXPECT_TRUE(other->getDescription().isEmpty());
 }
 
 namespace {

@@ -229,6 +229,19 @@ TEST_F(Cards, ADictionaryWithoutAStylesheetMakesNoCard) {
   EXPECT_THROW(XsltStylesheet::compile(CoreLib::StrEx("<xsl:stylesheet")), XmlDocumentError);
 }
 
+// Each kind is stamped with its own versions (release 1.00), not the generic 1.00 beta it
+// had before its type was set.
+TEST_F(Cards, EachKindIsStampedWithItsOwnVersions) {
+  auto stamp = [](const DictLib::DictInfo& dict) {
+    return std::string(dict.getFormatVersion().format()) + " " +
+           std::string(dict.getDataVersion().format());
+  };
+  EXPECT_EQ(stamp(*compiled<SynonymDict>("syn", kSynonyms)), "1.00 1.00");
+  EXPECT_EQ(stamp(*compiled<EpithetDict>("epi", kEpithets)), "1.00 1.00");
+  EXPECT_EQ(stamp(*compiled<ExplanatoryDict>("exp", kExplanatory)), "1.00 1.00");
+  EXPECT_EQ(stamp(*CoreLib::CPtr<SynonymDict>(new SynonymDict)), "1.00 1.00");
+}
+
 TEST_F(Cards, AShortNameWithTheKeySeparatorIsRefused) {
   semtest::writeCp1251(dir.path("bad.xml"), semtest::xmlSource("Словарь", kEpithets, "a#b"));
   CoreLib::CPtr<EpithetDict> dict(new EpithetDict);

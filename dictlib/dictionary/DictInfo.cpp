@@ -140,10 +140,8 @@ void DictInfo::clear() {
   for (CoreLib::StrEx& text : _further) text.empty();
   _desc.empty();
   _help.empty();
-  if (!getCurrentFormatVersion(_type, _formatVersion)) _formatVersion = DictVersion();
   _language = CoreLib::LangRussian;
-  if (!DictLib::getDataVersion(_type, CoreLib::LangRussian, _dataVersion))
-    _dataVersion = DictVersion();
+  takeVersionsOfType();
   _alphabet = &CoreLib::getAlphabet(CoreLib::LangRussian);
   CoreLib::setLanguage(CoreLib::LangRussian);
   _further16 = 0;
@@ -154,6 +152,17 @@ void DictInfo::clear() {
   _grammemes = 0;
   _flags = 0;
   clearStatistics();
+}
+
+void DictInfo::takeVersionsOfType() {
+  if (!getCurrentFormatVersion(_type, _formatVersion)) _formatVersion = DictVersion();
+  if (!DictLib::getDataVersion(_type, CoreLib::LangRussian, _dataVersion))
+    _dataVersion = DictVersion();
+}
+
+void DictInfo::setType(DictType type) {
+  _type = type;
+  takeVersionsOfType();
 }
 
 void DictInfo::clearStatistics() {

@@ -149,8 +149,11 @@ class DictInfo : public virtual CoreLib::CFastObject {
   void setErrorCount(std::uint32_t count) { _errorCount = count; }
 
  protected:
-  // The dictionary's own type, set by a concrete dictionary's constructor.
-  void setType(DictType type) { _type = type; }
+  // The dictionary's own type, set by a concrete dictionary's constructor after the base
+  // was cleared as a generic one: the versions follow the type, as a clear would set them.
+  void setType(DictType type);
+  // The current format version and the Russian data version registered for the type.
+  void takeVersionsOfType();
   // The DICT_INFO head as one line, then an empty line.
   void writeInfoHead(CoreLib::COutBufFile& file);
   // Takes size, path and last-write time of a file the dictionary was read from.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "corelib/DelimitedList.h"
 #include "dictlib/grammar/DGramInfo.h"
 #include "platform/Cp1251Literal.h"
 
@@ -172,6 +173,25 @@ TEST(ValueTypes, FrequencyTypeRanges) {
   EXPECT_EQ(FrequencyType::fromClassRange(ByteRange(4, 5)), FrequencyType::ordinary);
   EXPECT_EQ(FrequencyType::fromClassRange(ByteRange(0, 8)), FrequencyType::any);
   EXPECT_EQ(FrequencyType::fromClassRange(ByteRange(3, 5)), FrequencyType::any);
+}
+
+// A list of settings values holds a frequency type by its code and a range by its text; a
+// range written into a ';' list is escaped and read back whole.
+TEST(ValueTypes, DelimitedListsTakeFrequencyTypesAndRanges) {
+  CoreLib::DelimitedList list(';');
+  list.addValue(FrequencyType(FrequencyType::rare));
+  list.addValue(IntRange(2, 5));
+  list.addValue(IntRange(3, 3));
+  CoreLib::DelimitedList back(list.getText(), ';');
+  FrequencyType type;
+  EXPECT_TRUE(fromString(back.nextItem().c_str(), type));
+  EXPECT_EQ(type, FrequencyType::rare);
+  IntRange range(0, 0);
+  EXPECT_TRUE(range.parse(back.nextItem().c_str()));
+  EXPECT_EQ(range, IntRange(2, 5));
+  EXPECT_EQ(std::string(back.nextItem()), "3");
+  EXPECT_EQ(std::string(list.getText()),
+            std::string(toString(FrequencyType(FrequencyType::rare))) + ";2\\;5;3");
 }
 
 TEST(ValueTypes, CategoriesOfGrammaticalInfos) {
