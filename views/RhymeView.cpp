@@ -341,6 +341,26 @@ void CRhymeView::ResetFilters() {
   ShowQueryParameters();
 }
 
+void CRhymeView::OnSelectedWordsShown(bool shown) {
+  RhymeLib::RhymeQueryParameters& p = output.getRhymeParameters();
+  if (shown) {
+    RhymeLib::RhymeQueryParameters results = p;
+    FilterToParameters(results);
+    resultFilters = results;
+    ResetFilters();
+    return;
+  }
+  if (!resultFilters) return;
+  p.Quality = resultFilters->Quality;
+  p.Badness = resultFilters->Badness;
+  p.PartOfSpeech = resultFilters->PartOfSpeech;
+  p.Syllables = resultFilters->Syllables;
+  p.FrequencyType = resultFilters->FrequencyType;
+  p.VariantsSearch = resultFilters->VariantsSearch;
+  resultFilters.reset();
+  ShowQueryParameters();
+}
+
 bool CRhymeView::AreFiltersAtDefaults() {
   // The panel as it stands, which the next query takes: the last query's parameters lag
   // one change behind while that query is still to run.

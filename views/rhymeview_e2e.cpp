@@ -493,6 +493,39 @@ TEST_F(RhymeViewE2E, PickedRhymesMakeAFavouriteThatIsListedAndDeleted) {
   EXPECT_GE(view->GetHistory()->FindWord(CWordView::WordFromText("кошка")), 0);
 }
 
+// The selected words are filtered apart from the results: entering them shows them all,
+// with nothing to reset; a reset there touches only them, and the results come back with
+// the filters they had.
+TEST_F(RhymeViewE2E, TheSelectedWordsResetOnlyTheirOwnFilters) {
+  Query(QStringLiteral("кошка"));
+  auto* quality = Control<CNumberComboBox>(PanelId::qualityCombo);
+  auto* reset = Control<QWidget>(PanelId::resetFilters);
+  ASSERT_TRUE(quality && reset);
+  const int resultsQuality = quality->GetSelectedData();
+  ASSERT_NE(resultsQuality, int(RhymeQualityLevel::any));
+  ClickWord(0);
+  const QString picked = ShownWords()[0];
+  Press(Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return SelectedWords().size() == 1 && !ShownWords().contains(picked); }, 15000));
+  ASSERT_TRUE(Idle());
+  EXPECT_FALSE(reset->isEnabled());
+
+  // The commands' states as the event loop leaves them after the move.
+  view->UpdateToolBarState();
+  ToggleSelected(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownWords().size() == 1; }, 15000));
+  EXPECT_EQ(quality->GetSelectedData(), int(RhymeQualityLevel::any)) << "all of them shown";
+  EXPECT_FALSE(reset->isEnabled()) << "nothing to reset on entering them";
+  Shot("rhyme_selected_reset.png");
+
+  ToggleSelected(false);
+  EXPECT_EQ(quality->GetSelectedData(), resultsQuality);
+  EXPECT_EQ(view->GetOutput().getRhymeParameters().Quality, resultsQuality)
+      << "the results ran with their own quality";
+  EXPECT_FALSE(reset->isEnabled());
+}
+
 TEST_F(RhymeViewE2E, BackForwardAndBackspaceWalkTheHistory) {
   Query(QStringLiteral("кошка"));
   const QStringList koshka = ShownWords();
