@@ -8,7 +8,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QTest>
@@ -18,6 +20,8 @@
 #include "appdata/AppSettings.h"
 #include "controls/ListCtrlEx.h"
 #include "controls/NumberComboBox.h"
+#include "controls/SuperTooltip.h"
+#include "controls/Toolbars.h"
 #include "controls/testing/HtmlTesting.h"
 #include "corelib/Alphabet.h"
 #include "platform/Encoding.h"
@@ -57,12 +61,15 @@ class TestFrame : public ViewTesting::PanelFrame {
  public:
   TestFrame() : PanelFrame(680) {}
   void ReportError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
+  CXSuperTooltip* GetSuperTooltip() override { return &tooltip; }
   bool SetViewAvailable(const CShellView*, bool available) override {
     checked = true;
     this->available = available;
     return false;
   }
 
+  // The view's toolbars show their tooltips here, as in the main window.
+  CXSuperTooltip tooltip;
   // The view has checked its dictionaries (and loaded its history file).
   bool checked = false;
   bool available = false;
@@ -276,6 +283,62 @@ TEST_F(MorphViewE2E, ATypedHeadwordComesFirstAndRowsThatReadAlikeDiffer) {
   morph->OnFilterNotify({PanelId::resetFilters, FilterNotify::clicked, 0});
   EXPECT_TRUE(morph->AreFiltersAtDefaults());
   EXPECT_FALSE(reset->isEnabled());
+}
+
+// Each toolbar button, the pointer resting on it, shows a tooltip that names its command
+// and the command's key where it has one (Back, Forward, the lists, help); the tooltip goes
+// when its time is up though the pointer stays.
+TEST_F(MorphViewE2E, EveryButtonHasATooltipNamingItsKeyThatGoesInTime) {
+  Type(QStringLiteral("кошка"));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  Type(QStringLiteral("дом"));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && CardText().contains("домами"); }));
+  CXSuperTooltip& tip = frame->tooltip;
+  const QPoint away = frame->mapToGlobal(QPoint(frame->width() / 2, frame->height() / 2));
+  int keys = 0;
+  for (CTrueColorToolBar* bar :
+       {static_cast<CTrueColorToolBar*>(view->GetToolBar()), view->GetToolBar()->RightToolBar(),
+        static_cast<CTrueColorToolBar*>(view->GetOptionsBar()),
+        view->GetOptionsBar()->RightToolBar()}) {
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions()) {
+      QWidget* button = bar->widgetForAction(action);
+      if (action->isSeparator() || !button || !button->isVisible()) continue;
+      const int id = action->data().toInt();
+      SCOPED_TRACE(id);
+      QCursor::setPos(away);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 5000));
+      QCursor::setPos(button->mapToGlobal(button->rect().center()));
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return tip.isVisible() && tip.CurrentRecord().id == id; }, 5000));
+      const QString text = tip.CurrentRecord().text;
+      EXPECT_TRUE(text.contains("<b>")) << text.toStdString();
+      // The key stands at the header's right, as the string table or the command has it.
+      if (!action->shortcut().isEmpty()) {
+        EXPECT_TRUE(text.contains(QStringLiteral("<td align=\"right\">"))) << text.toStdString();
+      }
+      for (const auto& [command, key] : std::initializer_list<std::pair<int, const char*>>{
+               {ViewCommand::searchList, "Ctrl+F"},
+               {ViewCommand::historyList, "Ctrl+H"},
+               {ViewCommand::favoritesList, "Ctrl+J"},
+               {ViewCommand::back, "Ctrl+Left"},
+               {ViewCommand::forward, "Ctrl+Right"},
+               {ViewCommand::help, "F1"}})
+        if (command == id) {
+          ++keys;
+          EXPECT_TRUE(text.contains(QLatin1String(key))) << text.toStdString();
+        }
+    }
+  }
+  EXPECT_EQ(keys, 6) << "search, history, favourites, back, forward, help";
+  Shot("morph_button_tooltip.png");
+  // Resting on the last button, the tooltip goes when its time is up.
+  QElapsedTimer shown;
+  shown.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, CXSuperTooltip::kShowMs + 5000));
+  EXPECT_GE(shown.elapsed(), CXSuperTooltip::kShowMs - 1000);
 }
 
 // At the window's default size a verb's table is wider than the card: every block's title
