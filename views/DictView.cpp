@@ -373,7 +373,11 @@ QRect CDictView::GetContentRect() const {
 
 void CDictView::UpdateToolBarState() {
   CWordView::UpdateToolBarState();
-  GetToolBar()->SetTitle(GetViewTitle());
+  // A narrow window names the dictionary by its short name rather than cut its title.
+  const bool dictionaryTitle = cardShown && !IsInfoPageKind(cardKind);
+  GetToolBar()->SetTitle(GetViewTitle(), dictionaryTitle
+                                             ? GetHost().GetDictionaryShortTitle(GetDictType())
+                                             : QString());
   UpdateFavouriteButtons();
   GetToolBar()->RecalcLayout();
 }
