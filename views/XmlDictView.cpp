@@ -596,11 +596,11 @@ CEpithetView::CEpithetView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* v
 void CEpithetView::OnInitialUpdate() {
   CXmlDictView::OnInitialUpdate();
   if (QAbstractButton* box = GetReferenceEntriesCheck()) {
-    // The box is two lines high: a caption too wide for one line breaks at its blank.
+    // The box is two lines high, as the other views' "Ссылочные статьи": the caption
+    // breaks at its blank. (Its width is not laid out yet here, so it is not measured.)
     QString caption = LangString(kReverseEntries);
     const int blank = caption.indexOf(QLatin1Char(' '));
-    if (blank > 0 && box->fontMetrics().horizontalAdvance(caption) > box->width() - 20)
-      caption[blank] = QLatin1Char('\n');
+    if (blank > 0) caption[blank] = QLatin1Char('\n');
     box->setText(caption);
   }
 }

@@ -698,6 +698,12 @@ class OtherCardViewE2E : public ViewE2E {
     ASSERT_TRUE(Settled([&] { return v->IsCardShown(); }));
     EXPECT_TRUE(CardShows(QString::fromUtf8(expected))) << CardText().toStdString();
     Shot(shot);
+    // Every caption of the panel reads whole at the window's default size.
+    for (QAbstractButton* box : v->GetFilterPanel()->findChildren<QAbstractButton*>()) {
+      if (box->isVisible() && !box->text().isEmpty()) {
+        EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+      }
+    }
   }
 };
 
