@@ -628,6 +628,8 @@ bool CRhymeView::CheckDictionaryAvailable() {
 
 void CRhymeView::OnQueryFinished(bool) {
   if (output.getStatus() == DictLib::QueryStatus::noResults) EnableFilterControls(true);
+  // Enter with nothing typed asks nothing: the start card stays, never an empty one.
+  if (GetWordEdit()->GetWord().isEmpty()) ShowStartPage();
 }
 
 void CRhymeView::UpdateListVisibility() {

@@ -35,6 +35,7 @@
 #include "platform/testing/RealData.h"
 #include "views/ResultListRules.h"
 #include "views/RhymeView.h"
+#include "views/ViewCommands.h"
 #include "views/testing/ViewTesting.h"
 
 namespace fs = std::filesystem;
@@ -280,6 +281,49 @@ class RhymeViewE2E : public ::testing::Test {
 };
 
 }  // namespace
+
+// Before any query nothing leaves an empty card: Enter on the empty input, Back (disabled,
+// its key does nothing), and the history list opened and closed with Esc all keep the
+// start card, a history from an earlier session in place.
+TEST_F(RhymeViewE2E, BeforeAnyQueryTheStartCardStays) {
+  view->GetHistory()->AddEntry(new HistoryEntry(CWordView::WordFromText(QStringLiteral("сон")),
+                                                DictLib::DGramInfo(),
+                                                HistoryEntryKind::SearchResults));
+  view->GetHistory()->SetCurrent(-1);
+  auto startCard = [&] {
+    return QTest::qWaitFor(
+        [&] {
+          return !view->IsBusy() && view->IsCardShown() &&
+                 view->GetCardKind() == CRhymeView::kStartPageKind &&
+                 ControlsTesting::Eval(*view->GetCard(), "document.body.innerText")
+                     .toString()
+                     .contains(QStringLiteral("Подбор рифм"));
+        },
+        10000);
+  };
+  ASSERT_TRUE(startCard());
+  view->UpdateToolBarState();
+  EXPECT_FALSE(view->GetRouter().GetAction(ViewCommand::back)->isEnabled());
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"Enter", [&] { Press(Qt::Key_Return); }},
+      {"Ctrl+Left", [&] { Press(Qt::Key_Left, Qt::ControlModifier); }},
+      {"Ctrl+H, Esc",
+       [&] {
+         Press(Qt::Key_H, Qt::ControlModifier);
+         ASSERT_TRUE(QTest::qWaitFor(
+             [&] { return view->GetListMode() == CShellView::ListMode::history; }, kStepMs));
+         Press(Qt::Key_Escape);
+       }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    view->GetWordEdit()->setFocus();
+    step();
+    EXPECT_TRUE(startCard());
+    EXPECT_EQ(view->GetWordEdit()->text(), QString());
+  }
+  Shot("rhyme_start_card_kept.png");
+}
 
 TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
   ASSERT_TRUE(
