@@ -39,6 +39,7 @@
 #include "app/testing/XClient.h"
 #include "appdata/AppSettings.h"
 #include "appdata/History.h"
+#include "appdata/UserNotices.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Encoding.h"
 #include "platform/testing/RealData.h"
@@ -113,10 +114,12 @@ class Desktop : public ::testing::Test {
       }
   }
 
-  QProcess* start(const QStringList& args = {}) {
+  // With `keepErrors` the program's error stream is kept (readAllStandardError), not shown.
+  QProcess* start(const QStringList& args = {}, bool keepErrors = false) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(_env);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->setProcessChannelMode(keepErrors ? QProcess::SeparateChannels
+                                        : QProcess::ForwardedErrorChannel);
     p->setWorkingDirectory(QString::fromStdString(_root));
     p->start(QString::fromStdString((_bin / "lyrvane-desktop").string()), args);
     EXPECT_TRUE(p->waitForStarted(10000));
@@ -251,6 +254,15 @@ class Desktop : public ::testing::Test {
   }
 
   void writeIni(const std::string& text) { std::ofstream(_bin / "Lyrvane.ini") << text; }
+
+  // Whether the program shows its notice box (a window titled with the program's name
+  // alone; the main window's title names the dictionary too).
+  unsigned long noticeWindow(QProcess* p) {
+    for (const XWindowInfo& w : _x.windowsOf(p->processId()))
+      if (w.viewable && _x.windowName(w.id) == QLatin1String("Lyrvane")) return w.id;
+    return 0;
+  }
+  bool noticeShown(QProcess* p) { return noticeWindow(p) != 0; }
 
   // A fake "xdg-open" first on the PATH, which logs what the program asks the desktop to
   // open; the desktop is left unnamed, so that one is used.
@@ -508,11 +520,12 @@ TEST_F(Desktop, ADefaultSizeBeyondTheScreenOpensWholeOnItAndSigtermSavesIt) {
   }
 }
 
-// An update site that answers without end: the program's check takes in no more than the
-// connection holds, ends, and opens nothing; the program's memory stays as it was.
+// An update site whose answer's headers never end: the program's check takes in no more
+// than the head's bound, ends, closes the connection and opens nothing; the program's
+// memory stays as it was.
 TEST_F(Desktop, AnEndlessUpdateAnswerIsCutWithItsConnectionAndOpensNothing) {
   installFakeOpener();
-  AppTesting::EndlessSite site;
+  AppTesting::EndlessSite site(AppTesting::EndlessSite::Mode::headers);
   writeIni(
       "[CheckUpdate]\nIsCheckUpdateEnabled=+\nCheckUpdateDelayAfterAppStart=0 00:00:01\n"
       "UpdateSiteURL=" +
@@ -539,6 +552,59 @@ TEST_F(Desktop, AnEndlessUpdateAnswerIsCutWithItsConnectionAndOpensNothing) {
   EXPECT_TRUE(opened().empty());
   // The check was made: its date is stored.
   EXPECT_NE(readFile(_bin / "Lyrvane.ini").find("CheckUpdateLastDate="), std::string::npos);
+}
+
+// A damaged rhyme dictionary while another view is the start view: its failure is told at
+// the start, once, naming the file, and the saved list of views still holds the rhymes.
+TEST_F(Desktop, ADamagedDictionaryIsToldOnceWhicheverViewShowsAndStaysChosen) {
+  // The start view needs its grammatical dictionary whole.
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
+  // A damaged copy: the header's length is not the file's length.
+  std::string image = readFile(_bin / "rus_rhymes.dic");
+  image[4] ^= 1;
+  fs::remove(_bin / "rus_rhymes.dic");
+  std::ofstream(_bin / "rus_rhymes.dic", std::ios::binary) << image;
+  writeIni("[Dictionaries]\nDictionaryStatuses=m,m=+,ex=+,S=+,R=+,e=+\n");
+  QProcess* program = start({}, true);
+  ASSERT_TRUE(waitViewable(program));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(program); }, 30000))
+      << "the failure was not told";
+  saveShot(grabPainted(_x, noticeWindow(program)), "shell_damaged_dictionary.png");
+  EXPECT_EQ(terminate(program), 0);
+  const std::string errors = program->readAllStandardError().toStdString();
+  const std::string told = "Словарь «rus_rhymes.dic» не прочитан";
+  const std::size_t first = errors.find(told);
+  EXPECT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(told, first + 1), std::string::npos) << "told twice: " << errors;
+  // The user's choice of views is the same: the next start tries the file again.
+  const std::string ini = readFile(_bin / "Lyrvane.ini");
+  const std::size_t at = ini.find("DictionaryStatuses=m,m=+,");
+  ASSERT_NE(at, std::string::npos) << ini;
+  EXPECT_NE(ini.substr(at, ini.find('\n', at) - at).find(",R=+"), std::string::npos) << ini;
+}
+
+// A SIGTERM while a save fails (the settings' file a link that loops): the program ends at
+// once all the same, having saved what it could, and the next start tells what failed.
+TEST_F(Desktop, ASigtermWhileASaveFailsEndsTheProgramAndTheNextStartTellsIt) {
+  fs::create_symlink("Lyrvane.ini", _bin / "Lyrvane.ini");
+  const fs::path kept = _bin / UserNotices::kKeptFileName;
+  QProcess* program = start();
+  ASSERT_TRUE(waitViewable(program));
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(terminate(program), 0);
+  std::printf("a failed save at SIGTERM: ended %lld ms after it\n",
+              static_cast<long long>(timer.elapsed()));
+  ASSERT_TRUE(fs::exists(kept));
+  EXPECT_NE(readFile(kept).find("Настройки не сохранены"), std::string::npos) << readFile(kept);
+
+  program = start();
+  ASSERT_TRUE(waitViewable(program));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(program); }, 30000))
+      << "the last run's failure was not told";
+  EXPECT_FALSE(fs::exists(kept));
+  saveShot(grabPainted(_x, noticeWindow(program)), "shell_failure_told_at_start.png");
+  EXPECT_EQ(terminate(program), 0);
 }
 
 TEST_F(Desktop, WithTheChordSwitchedOffNothingHappens) {
@@ -870,6 +936,21 @@ TEST_F(DesktopWithWindowManager, ARestartShowsTheWindowExactlyWhereItWasAndWhole
     placeWhen(program, [](const Place& p) { return p.window == QRect(200, 300, 425, 440); });
     EXPECT_EQ(terminate(program), 0);
   }
+}
+
+// The largest default size: the window and its frame, title bar and all, lie whole on the
+// screen (none of it under the screen's edge).
+TEST_F(DesktopWithWindowManager, TheLargestDefaultSizeKeepsTheFrameWholeOnTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  writeIni("[View]\nMainWindowDefaultSize=100000,100000\n");
+  QProcess* program = start();
+  ASSERT_TRUE(waitViewable(program));
+  const Place place = placeWhen(program, [&](const Place& p) { return screen.contains(p.frame); });
+  std::printf("largest default size: window %dx%d, frame %d,%d %dx%d on a %dx%d screen\n",
+              place.window.width(), place.window.height(), place.frame.x(), place.frame.y(),
+              place.frame.width(), place.frame.height(), screen.width(), screen.height());
+  EXPECT_TRUE(screen.contains(place.frame));
+  EXPECT_EQ(terminate(program), 0);
 }
 
 // Made as small as the window manager lets it, the window keeps its input and a few lines of

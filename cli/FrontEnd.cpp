@@ -186,6 +186,11 @@ bool readItems(const std::vector<std::string>& items, QueryCommand& command, Que
       line.words += (line.words.empty() ? "" : " ") + item;
     }
   }
+  // The words together as one query text: a phrase may be too long where no word is.
+  if (const std::string why = checkTypedText(line.words); !why.empty()) {
+    error = why;
+    return false;
+  }
   return true;
 }
 

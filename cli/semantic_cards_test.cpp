@@ -239,9 +239,11 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
     const char* word;
     std::vector<const char*> lines;  // the start of a line of the card
   } cases[] = {
-      {"дом", {"дом м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домо'й"}},
+      // The reviewed cards of the frequent words: kinds of dwelling only similar terms.
+      {"дом", {"дом м.", "1. синоним зда'ние, строе'ние", "6. сходный термин изба', ха'та"}},
       {"быстро", {"бы'стро нареч.", "1. синоним ско'ро", "4. антоним ме'дленно"}},
-      {"красивый", {"краси'вый прил.", "1. синоним прекра'сный, распрекра'сный, приго'жий"}},
+      {"красивый",
+       {"краси'вый прил.", "1. синоним прекра'сный, приго'жий", "4. антоним некраси'вый"}},
       {"любовь", {"любо'вь ж.", "1. синоним влече'ние, увлече'ние, привя'занность"}},
       // Antonyms apart, in their own sense; "ё" written where the thesaurus has "е".
       {"горячий", {"2. синоним вспы'льчивый", "3. антоним холо'дный, хладнокро'вный"}},
@@ -340,6 +342,84 @@ TEST_F(RealSemanticCards, CommonWordsHaveEpithetsAndSenses) {
     const Result x = real({"explain", c.word});
     EXPECT_EQ(x.exitCode, 0) << c.word << x.err;
     EXPECT_TRUE(x.has(c.sense)) << c.word << "\n" << x.out;
+  }
+}
+
+// The words of Russian verse (data/poet_words.tsv: theme, word, part of speech) have cards of
+// their own headword, as data/coverage.py counts them: synonyms and explanations for at
+// least 97% of the words, epithets for at least 97% of the nouns.
+TEST_F(RealSemanticCards, APoetsWordsHaveCardsOfTheirOwn) {
+  struct Word {
+    std::string text, pos;
+  };
+  std::vector<Word> words;
+  std::ifstream list(LYRVANE_POET_WORDS);
+  ASSERT_TRUE(list) << LYRVANE_POET_WORDS;
+  for (std::string line; std::getline(list, line);) {
+    const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+    if (a != std::string::npos && b != std::string::npos)
+      words.push_back({line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+  }
+  ASSERT_GE(words.size(), 1500u);
+  // A headword as the card writes it, for comparing with a word of the list: no markup,
+  // no stress mark, "ё" as "е".
+  const auto fold = [](std::string text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '<') {
+        i = text.find('>', i);
+        if (i == std::string::npos) break;
+      } else if (text.compare(i, 2, "\xCC\x81") == 0) {
+        ++i;
+      } else if (text.compare(i, 2, "\xD1\x91") == 0) {
+        out += "\xD0\xB5";
+        ++i;
+      } else if (text[i] != '\'' && text[i] != '^') {
+        out += text[i];
+      }
+    }
+    return out;
+  };
+  const struct {
+    const char* command;
+    bool nounsOnly;
+  } kinds[] = {{"synonyms", false}, {"epithets", true}, {"explain", false}};
+  for (const auto& kind : kinds) {
+    std::string input;
+    size_t asked = 0;
+    for (const Word& w : words)
+      if (!kind.nounsOnly || w.pos == "noun") input += w.text + "\n", ++asked;
+    Result r;
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) = LyrvaneCli::Testing::runProgram(
+        folder / "lyrvane", {kind.command, "--batch", "--html"}, input, folder);
+    ASSERT_EQ(r.out.rfind("> ", 0), 0u) << kind.command << r.err;
+    // One block per word: "> word", then its cards; a word counts when a card's headword
+    // is the word itself.
+    size_t found = 0;
+    std::string missing;
+    const std::string open = "<span class=\"Headword\">", close = "</span>";
+    for (size_t at = 0; at < r.out.size();) {
+      const size_t next = r.out.find("\n> ", at + 1);
+      const std::string block =
+          r.out.substr(at, next == std::string::npos ? std::string::npos : next - at);
+      at = next == std::string::npos ? r.out.size() : next + 1;
+      const size_t eol = block.find('\n');
+      const std::string word =
+          block.substr(2, eol == std::string::npos ? std::string::npos : eol - 2);
+      bool own = false;
+      for (size_t h = block.find(open); h != std::string::npos && !own;
+           h = block.find(open, h + 1)) {
+        const size_t end = block.find(close, h);
+        own = end != std::string::npos &&
+              fold(block.substr(h + open.size(), end - h - open.size())) == fold(word);
+      }
+      if (own)
+        ++found;
+      else
+        missing += " " + word;
+    }
+    EXPECT_GE(found * 100, asked * 97)
+        << kind.command << ": " << found << " of " << asked << "; missing:" << missing;
   }
 }
 

@@ -102,8 +102,9 @@ build_synonyms() {
   echo "$(dirname "$morph_output")/rus_synonyms_all.dic:" \
     "$(du -h "$(dirname "$morph_output")/rus_synonyms_all.dic" | cut -f1)"
 }
-# The share of the frequent lemmas (data/frequent_lemmas.tsv) that the synonym, epithet and
-# explanatory dictionaries answer, measured by the front end beside them.
+# The share of the frequent lemmas (data/frequent_lemmas.tsv) and of the words of verse
+# (data/poet_words.tsv) that the synonym, epithet and explanatory dictionaries answer,
+# measured by the front end beside them.
 report_coverage() {
   local bin
   bin=$(dirname "$morph_output")
@@ -111,6 +112,9 @@ report_coverage() {
     [ -f "$bin/rus_BTS_explanatory.dic" ]; then
     echo "coverage of the frequent lemmas:"
     python3 "$here/coverage.py" --lyrvane "$bin/lyrvane" | sed 's/^/  /'
+    echo "coverage of the poet's words:"
+    python3 "$here/coverage.py" --lyrvane "$bin/lyrvane" --lemmas "$here/poet_words.tsv" \
+      --what "words of verse" | sed 's/^/  /'
   else
     echo "coverage: not measured ($bin lacks the front end or a semantic dictionary)"
   fi

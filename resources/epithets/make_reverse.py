@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the reverse entries of the epithet dictionary (reverse.xml) from its base entries
-(nouns_*.xml): for each adjective, in its dictionary form, the nouns it stands with.
+(nouns_*.xml, poet_*.xml): for each adjective, in its dictionary form, the nouns it stands with.
 
 The base entries give the adjectives in the form that agrees with the noun ("золота^я
 о^сень"); the dictionary form follows from the ending and its stress: a stressed ending
@@ -46,7 +46,8 @@ def dictionary_form(adjective):
 def main():
     nouns_of = collections.OrderedDict()
     entry = re.compile(r"<Entry><Heading>([^<]+)</Heading>.*?</Entry>", re.S)
-    for path in sorted(glob.glob(os.path.join(HERE, "nouns_*.xml"))):
+    paths = glob.glob(os.path.join(HERE, "nouns_*.xml")) + glob.glob(os.path.join(HERE, "poet_*.xml"))
+    for path in sorted(paths):
         text = open(path, encoding="utf-8").read()
         for m in entry.finditer(text):
             noun = m.group(1)
