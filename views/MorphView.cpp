@@ -28,6 +28,7 @@ enum : unsigned {
   kAboutDictionaries = 16,  // "О словарях"
   kFormsTitle = 1267,       // "Формы"
   kAllSyllables = 1273,     // "все"
+  kEnterFinds = 2444,       // "Нажмите Enter, чтобы найти слова..."
 };
 
 // The longest word the grammatical card takes.
@@ -320,14 +321,19 @@ void CMorphView::OnInputTextChanged() {
       MorphFilters::ModeOfInput(pattern ? CoreLib::StrEx("*") : CoreLib::StrEx(), lastMode);
   SetMode(mode);
   if (modeCombo) modeCombo->setEnabled(!pattern);
-  if (cardShown && mode != 0) {
+  if ((cardShown && mode != 0) || pattern) {
     // A prefix, suffix or pattern is not listed while typed: the old results go.
     GetCard()->SetWords(nullptr, false);
     GetCard()->ClearBody();
     SetShowSelected(false);
     listMode = ListMode::none;
+    if (!cardShown) SetCardShown(true);
     UpdateListVisibility();
     if (GetFilterPanel()) GetFilterPanel()->RefreshDictionaryList();
+    // Not an empty card: what Enter will do.
+    ShowMessageCard(DictLib::MessageType::info,
+                    CoreLib::loadLangString(kEnterFinds, CoreLib::LangNotSet), CoreLib::StrEx(),
+                    CoreLib::StrEx());
     UpdateToolBarState();
     return;
   }

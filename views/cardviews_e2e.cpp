@@ -341,6 +341,23 @@ TEST_F(MorphViewE2E, EveryButtonHasATooltipNamingItsKeyThatGoesInTime) {
   EXPECT_GE(shown.elapsed(), CXSuperTooltip::kShowMs - 1000);
 }
 
+// A pattern typed over a card is not looked up until Enter: the card says so rather than
+// stand empty, and Enter lists the words that fit it.
+TEST_F(MorphViewE2E, APatternTypedOverACardSaysWhatEnterDoes) {
+  Type(QStringLiteral("дом"));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && CardText().contains("домами"); }));
+  Type(QStringLiteral("*ура"));
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  EXPECT_TRUE(CardShows(QStringLiteral("Нажмите Enter"))) << CardText().toStdString();
+  Shot("morph_pattern_typed.png");
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] {
+    return view->GetCardKind() == CDictView::CardKind::dictionary &&
+           CardText().contains(QStringLiteral("дура"));
+  })) << CardText().toStdString();
+}
+
 // At the window's default size a verb's table is wider than the card: every block's title
 // stays in view, also when the card is scrolled sideways to the plural column.
 TEST_F(MorphViewE2E, BlockTitlesStayInViewInANarrowCard) {
@@ -436,8 +453,10 @@ TEST_F(MorphViewE2E, BackOnAnErrorCardWithAnEmptyHistoryStaysPut) {
   // A pattern of one letter is too short: an error card.
   Type(QStringLiteral("*а"));
   Enter(view->GetWordEdit());
+  // (Typed, the pattern's card says what Enter does: an information, not the error.)
   ASSERT_TRUE(Settled([&] {
-    return view->IsCardShown() && CDictView::IsMessageKind(view->GetCardKind());
+    return view->IsCardShown() && CDictView::IsMessageKind(view->GetCardKind()) &&
+           view->GetCardKind() != CDictView::CardKind::information;
   })) << view->IsCardShown()
       << " kind " << int(view->GetCardKind()) << " input "
       << view->GetWordEdit()->text().toStdString() << " list " << int(view->GetStoredListMode())
