@@ -410,7 +410,7 @@ TEST_F(Lyrvane, OutputErrorsAreReported) {
   const std::string piped = "trap '' PIPE; for i in $(seq 300); do echo кошка; done | " +
                             quoted((full / "lyrvane").string()) + " rhymes --batch 2>" +
                             quoted((full / "pipe.txt").string()) +
-                            " | head -c 1 >/dev/null; exit ${PIPESTATUS[2]}";
+                            " | head -c 1 >/dev/null; exit ${PIPESTATUS[1]}";
   const int pipeStatus = std::system(("bash -c " + quoted(piped)).c_str());
   EXPECT_EQ(WEXITSTATUS(pipeStatus), 128 + SIGPIPE);
   EXPECT_EQ(readFile(full / "pipe.txt"), "");
