@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "cli/CardText.h"
+#include "cli/EchoText.h"
 #include "cli/FrontEnd.h"
+#include "cli/QueryInput.h"
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
@@ -149,7 +151,25 @@ class FormsFrontEnd : public OutputCommand {
     attach(_output, _list.get());
   }
 
+  // Several words are answered one by one, each under its own "> word" line as a batch
+  // line is, the answer failing when one of them did: the forms of a phrase are those of
+  // its words.
   bool run(const QueryLine& line) override {
+    const std::vector<std::string> words = splitBlanks(line.words);
+    if (words.size() < 2) return runOne(line);
+    bool ok = true;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      std::printf("%s> %s\n", i == 0 ? "" : "\n",
+                  (_html ? echoHtml(words[i]) : echoText(words[i])).c_str());
+      QueryLine one = line;
+      one.words = words[i];
+      if (!runOne(one)) ok = false;
+    }
+    return ok;
+  }
+
+ private:
+  bool runOne(const QueryLine& line) {
     // Transcriptions belong to the card; the text shows forms and grammar.
     if (_html)
       setQuery(line);
@@ -158,7 +178,6 @@ class FormsFrontEnd : public OutputCommand {
     return runQuery();
   }
 
- private:
   DictLib::IQueryParameters& ownParameters() override { return _output.getMorphParameters(); }
 
   void printText() override {

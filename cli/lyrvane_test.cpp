@@ -385,6 +385,47 @@ TEST_F(Lyrvane, EveryCommandNamesARefusedBatchLine) {
   }
 }
 
+// What the user typed comes back escaped for where it goes: on a page, markup becomes text;
+// on a terminal, control characters and direction marks become visible escapes, on the
+// standard output and the error stream alike.
+TEST_F(Lyrvane, TypedTextIsWrittenBackEscapedForWhereItGoes) {
+  constexpr auto npos = std::string::npos;
+  const std::string esc = "\x1B[31m", rlo = "\xE2\x80\xAE";
+  Result r = rhymes({"--batch", "--html"}, "<script>alert(1)</script>\nкошка Quality=<b>\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out.find("<script>alert"), npos) << r.out;
+  EXPECT_NE(r.out.find("> &lt;script&gt;alert(1)&lt;/script&gt;\n"), npos) << r.out;
+  EXPECT_NE(r.out.find("error: line 2: the value &quot;&lt;b&gt;&quot;"), npos) << r.out;
+
+  r = rhymes({"--batch"}, esc + "кошка\nкошка Quality=" + rlo + "x\n");
+  EXPECT_EQ(r.exitCode, 1);
+  for (const std::string* text : {&r.out, &r.err}) {
+    EXPECT_EQ(text->find('\x1B'), npos) << *text;
+    EXPECT_EQ(text->find(rlo), npos) << *text;
+  }
+  EXPECT_TRUE(r.has("> \\x1B[31mкошка")) << r.out;
+  EXPECT_NE(r.out.find("error: line 2: the value \"\\u202Ex\""), npos) << r.out;
+
+  r = rhymes({"кош" + rlo + "ка"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.find(rlo), npos) << r.err;
+  EXPECT_NE(r.err.find("202E"), npos) << r.err;
+}
+
+// The forms of several words are each word's, one after another under its own line; the
+// answer fails when one word found nothing.
+TEST_F(Lyrvane, FormsOfSeveralWordsAnswerEachWord) {
+  const Result first = run(full, {"forms", "кошка"}), second = run(full, {"forms", "любовь"});
+  ASSERT_EQ(first.exitCode, 0);
+  ASSERT_EQ(second.exitCode, 0);
+  const Result both = run(full, {"forms", "кошка", "любовь"});
+  EXPECT_EQ(both.exitCode, 0) << both.err;
+  EXPECT_EQ(both.out, "> кошка\n" + first.out + "\n> любовь\n" + second.out);
+  const Result unknown = run(full, {"forms", "кошка", "ъъъ"});
+  EXPECT_EQ(unknown.exitCode, run(full, {"forms", "ъъъ"}).exitCode) << unknown.out;
+  EXPECT_EQ(unknown.out.find("> кошка\n" + first.out + "\n> ъъъ\n"), 0u) << unknown.out;
+}
+
 // A phrase longer than the stress positions reach is refused as too long.
 TEST_F(Lyrvane, ATooLongPhraseIsRefused) {
   std::vector<std::string> words(27, "кошка");
@@ -1081,8 +1122,11 @@ TEST_F(LyrvaneRealDictionaries, FormsPrintsTheParadigmWithTypedStress) {
   EXPECT_TRUE(contains(r, "  сталь  ")) << r.out;
   EXPECT_TRUE(contains(r, "  стать  ")) << r.out;
 
+  // Two words: each word's card under its own line.
   r = run(folder, {"forms", "синий", "кит"});
-  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("> синий\nси'ний  прилагательное", 0), 0u) << r.out;
+  EXPECT_TRUE(contains(r, "\n\n> кит\nкит  существительное")) << r.out;
   r = run(folder, {"forms", "--html", "стол"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.has("<table class='words grid'>")) << r.out;

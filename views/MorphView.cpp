@@ -28,7 +28,7 @@ enum : unsigned {
   kAboutDictionaries = 16,  // "О словарях"
   kFormsTitle = 1267,       // "Формы"
   kAllSyllables = 1273,     // "все"
-  kEnterFinds = 2444,       // "Нажмите Enter, чтобы найти слова..."
+  kEnterFinds = 2454,       // "Нажмите Enter, чтобы найти слова..."
 };
 
 // The longest word the grammatical card takes.

@@ -37,8 +37,8 @@ enum : unsigned {
   kAboutDictionary = 15,    // "О словаре"
   kAboutDictionaries = 16,  // "О словарях"
   kReverseEntries = 57844,  // "Обратные статьи"
-  kNotInDictionary = 2440,  // "Слова «%s» нет в словаре."
-  kSimilarWords = 2442,     // "Похожие слова"
+  kNotInDictionary = 2450,  // "Слова «%s» нет в словаре."
+  kSimilarWords = 2452,     // "Похожие слова"
 };
 
 // The most headwords a word the dictionaries lack is offered in its message.
