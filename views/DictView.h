@@ -97,6 +97,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool GoForward() override;
   bool NavigateBack() override;
   bool CancelInput() override;
+  void QueryHistoryStep() override;
 
   // --- Own operations, in the order the concrete views override them ---
   virtual bool CanAddQueryToFavourites() const { return cardShown; }
@@ -160,8 +161,8 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
 
   // --- Non-virtual ---
   bool SetCardShown(bool show);
-  // The card's results cleared while the user types: no list stands behind the card any
-  // more (the kept list mode becomes none). True when one did.
+  // The card's results cleared while the user types: no list stands behind the card, or
+  // comes back when the card shows (the kept list mode becomes none). True when one did.
   bool ForgetListBehindCard();
   bool RememberCardEntry(bool remember);
   bool IsCardEntryCurrent() const;
@@ -268,6 +269,8 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool enterDown = false;
   CToolBarEx* optionsBar = nullptr;
 
+  // The run asked for is a step of the history walk: it touches no entry.
+  bool historyStep = false;
   // A query asked for while a run was being stopped: its history flag, run after the run.
   std::optional<bool> pendingQuery;
   bool cardCreated = false;
