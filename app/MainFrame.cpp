@@ -51,8 +51,9 @@ enum : unsigned {
   kClose = 2114,
   kNoDictionaryFiles = 2116,
   kAboutText = 2118,
-  kAbout = 57664,
-  kExit = 57665,
+  // The texts of these two commands are keyed by the commands' ids.
+  kAbout = FrameCommand::about,
+  kExit = FrameCommand::exit,
   kHideToTray = 57671,
   kShowFromTray = 57672,
   kUpdateProgram = 57673,
@@ -458,6 +459,11 @@ void CMainFrame::OnFrameWatch() {
     _frameCheckPending = false;
     _frameWatch.stop();
   }
+}
+
+void CMainFrame::setVisible(bool visible) {
+  if (visible && !_startupDone) ExceptionBoundary::Run([this] { OnStartup(); });
+  QMainWindow::setVisible(visible);
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {

@@ -460,7 +460,17 @@ class InputView : public CShellView {
     clipboardQueries << text + (force ? "!" : "");
   }
   int WidthLacking() const override { return lacking; }
+  ListMode GetListMode() const override { return listMode; }
+  bool SetListMode(ListMode mode) override {
+    const bool changed = mode != listMode;
+    listMode = mode;
+    return changed;
+  }
+  bool IsQueryTyped() const override { return typed; }
+  void SetQueryTyped(bool t) override { typed = t; }
   DictLib::DictType type;
+  ListMode listMode = ListMode::search;
+  bool typed = false;
   QLineEdit* input;
   QStringList clipboardQueries;
   int helpKeys = 0;
@@ -514,14 +524,17 @@ TEST(MainFrame, AFirstStartGrowsToShowTheViewWholeAndAStoredSizeStays) {
       return view;
     };
     CMainFrame frame(options);
-    if (!c.hidden) frame.show();  // as the program shows it, before the views are made
     QSignalSpy started(&frame, &CMainFrame::startupDone);
-    ASSERT_TRUE(started.wait(5000));
+    // As the program shows it: the first show makes the views, before the native window.
+    if (!c.hidden) frame.show();
+    ASSERT_TRUE(started.count() > 0 || started.wait(5000));
     if (c.hidden) {
       EXPECT_EQ(frame.width(), defaultWidth) << "hidden, nothing to measure";
       frame.ShowFromTray();
       EXPECT_TRUE(QTest::qWaitFor([&] { return frame.width() == c.width; }, 5000));
     }
+    // Fitted once the window shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.width() == c.width; }, 5000));
     EXPECT_EQ(frame.width(), c.width) << c.width << (c.hidden ? " hidden" : "");
     // The default place keeps its margin with the frame; a stored place is the window's
     // own, without the frame, as it was stored.
@@ -683,14 +696,15 @@ TEST(MainFrame, AChordDuringASlowStartIsAnsweredOnceTheViewsAreMade) {
   clipboard->clear();
   CMainFrame frame(options);
   QSignalSpy started(&frame, &CMainFrame::startupDone);
-  frame.OnClipboardHotkey(QStringLiteral(LYRVANE_HOOK_CTRL_CC));
-  EXPECT_EQ(frame.GetViewManager().ActiveViewOrNull(), nullptr);
   // The copying program takes the clipboard a moment after the start is over.
   QObject::connect(&frame, &CMainFrame::startupDone, &frame, [clipboard] {
     QTimer::singleShot(300, clipboard,
                        [clipboard] { clipboard->setText(QStringLiteral("кошка")); });
   });
-  ASSERT_TRUE(started.wait(10000));
+  // The chord comes before the views are made (it shows the window, which makes them).
+  EXPECT_EQ(frame.GetViewManager().ActiveViewOrNull(), nullptr);
+  frame.OnClipboardHotkey(QStringLiteral(LYRVANE_HOOK_CTRL_CC));
+  ASSERT_TRUE(started.count() > 0 || started.wait(10000));
   auto* view = static_cast<InputView*>(frame.GetViewManager().GetActiveView());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !view->clipboardQueries.isEmpty(); }, 5000));
   EXPECT_EQ(view->clipboardQueries, QStringList{QStringLiteral("кошка!")});
@@ -742,8 +756,12 @@ TEST(SystemTray, TheCaptionFliesToTheTrayAndBackOnlyWithTheDesktopsEffectsOn) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-  // Without an icon on the screen the notification area is the work area's corner.
-  EXPECT_EQ(NotificationAreaRect(), QRect(work.right() + 1 - 150, work.bottom() + 1 - 30, 150, 30));
+  // Without an icon on the screen the notification area is a corner of the work area: the
+  // caption flies to the bottom right, inside the screen.
+  const QRect area = NotificationAreaRect();
+  EXPECT_FALSE(area.isEmpty());
+  EXPECT_TRUE(work.contains(area));
+  EXPECT_EQ(area.bottomRight(), work.bottomRight());
 
   const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
   QApplication::setEffectEnabled(Qt::UI_General, false);

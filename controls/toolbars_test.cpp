@@ -27,11 +27,11 @@ TEST(Toolbars, StripsCutIntoImagesOfTheirWidth) {
   EXPECT_THROW(list->GetImage(10), std::invalid_argument);
 
   MenuCommandImages images;
-  EXPECT_EQ(images.GetImageIndex(40012), -1);  // nothing loaded yet
+  EXPECT_EQ(images.GetImageIndex(MenuImageCommand::addToSelected), -1);  // nothing loaded yet
   ASSERT_TRUE(images.LoadOwnImages());
   EXPECT_EQ(images.GetNormalImages()->GetImageCount(), 9);
-  EXPECT_EQ(images.GetImageIndex(40012), 1);
-  EXPECT_EQ(images.GetImageIndex(41019), 6);
+  EXPECT_EQ(images.GetImageIndex(MenuImageCommand::addToSelected), 1);
+  EXPECT_EQ(images.GetImageIndex(MenuImageCommand::wordSortDescending), 6);
   EXPECT_EQ(images.GetImageIndex(12345), -1);
   EXPECT_EQ(ImageToMenuBitmap(images.GetHotImages().get(), 0, 0xFFFFFF).size(), QSize(16, 16));
   EXPECT_THROW(ImageToMenuBitmap(images.GetNormalImages().get(), 9, -1), std::invalid_argument);
@@ -87,6 +87,11 @@ TEST(Toolbars, TitleCentredOrBetweenTheButtons) {
   bar.resize(bar.width() + lacking, bar.height());
   EXPECT_EQ(bar.TitleShortfall(), 0);
   EXPECT_EQ(bar.ShownTitle(), bar.GetTitle());
+  // A title with a short name shows that name, whole, where the title would be cut.
+  bar.SetTitle(QString(60, QChar(0x436)), "Рифмы");
+  EXPECT_EQ(bar.ShownTitle(), bar.GetTitle());
+  bar.resize(bar.width() - lacking, bar.height());
+  EXPECT_EQ(bar.ShownTitle(), "Рифмы");
   // A command of the right-hand bar is found there; one of neither bar is not.
   EXPECT_TRUE(bar.CheckButton(41016, true));
   EXPECT_TRUE(router.GetAction(41016)->isChecked());

@@ -14,12 +14,15 @@ namespace SemanticsLib {
 class SuggestedWords : public DictLib::ResultWords {
  public:
   // Display styles of the words.
-  static constexpr DictLib::TextStyles kAboutStyle = 0x0002;      // "О словаре"
-  static constexpr DictLib::TextStyles kMainEntryStyle = 0x0004;  // an "Entry"
-  static constexpr DictLib::TextStyles kPrefixStyle = 0x0020;     // phrase: by prefix
-  static constexpr DictLib::TextStyles kFormStyle = 0x1000;       // word: by its forms
-  static constexpr DictLib::TextStyles kLemmaStyle = 0x2000;      // by lemmas
-  static constexpr DictLib::TextStyles kPhraseStyle = 0x4000;     // phrase searches
+  static constexpr DictLib::TextStyles kAboutStyle = DictLib::TextStyle::italic;  // "О словаре"
+  static constexpr DictLib::TextStyles kMainEntryStyle = DictLib::TextStyle::bold;  // an "Entry"
+  static constexpr DictLib::TextStyles kPrefixStyle =
+      DictLib::TextStyle::indented;  // phrase: by prefix
+  static constexpr DictLib::TextStyles kFormStyle =
+      DictLib::TextStyle::roseTint;  // word: by its forms
+  static constexpr DictLib::TextStyles kLemmaStyle = DictLib::TextStyle::greenTint;  // by lemmas
+  static constexpr DictLib::TextStyles kPhraseStyle =
+      DictLib::TextStyle::blueTint;  // phrase searches
 
   SuggestedWords(const DictLib::DictEntries::Dictionaries& dictionaries, int maxCount);
 
@@ -35,9 +38,9 @@ class SuggestedWords : public DictLib::ResultWords {
   const DictLib::DictEntries::Dictionaries& getDictionaries() const { return _dictionaries; }
   // The style of a listed word (0 when it has none).
   DictLib::TextStyles styleOf(const DictLib::ResultWord& word) const;
-  // Whether the list answers the typed word itself (its entry, its lemmas' or the
-  // headwords it begins), rather than offering only words near it, by spelling or by
-  // place in the alphabet, which the user has to choose from.
+  // Whether the list answers the typed word itself (its entry or its lemmas'; a final
+  // star's prefix listing), rather than offering only words near it, by their beginning,
+  // spelling or place in the alphabet, which the user has to choose from.
   bool answersQuery() const { return _answersQuery; }
 
  private:

@@ -89,11 +89,9 @@ void RhymeHtmlOutputForApp::showMessageById(unsigned textId, unsigned helpId, un
 // --- The view ---
 
 CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QWidget* parent)
-    : CDictViewEx(DictLib::DictType(DictLib::DictType::rhymes), viewHost, parent),
+    : CDictViewEx(DictLib::DictType(DictLib::DictType::rhymes), viewHost, parent, ListMode::none),
       dicts(dictionaries),
       output(this) {
-  cardShown = true;
-  listMode = ListMode::none;
   output.setController(this);
   SetPanelTemplates(PanelId::rhymeSimplePanel, PanelId::rhymeFullPanel);
   badnessMode = !GetAppSettings().RhymeQualityMode;
@@ -341,6 +339,26 @@ void CRhymeView::ResetFilters() {
   ShowQueryParameters();
 }
 
+void CRhymeView::OnSelectedWordsShown(bool shown) {
+  RhymeLib::RhymeQueryParameters& p = output.getRhymeParameters();
+  if (shown) {
+    RhymeLib::RhymeQueryParameters results = p;
+    FilterToParameters(results);
+    resultFilters = results;
+    ResetFilters();
+    return;
+  }
+  if (!resultFilters) return;
+  p.Quality = resultFilters->Quality;
+  p.Badness = resultFilters->Badness;
+  p.PartOfSpeech = resultFilters->PartOfSpeech;
+  p.Syllables = resultFilters->Syllables;
+  p.FrequencyType = resultFilters->FrequencyType;
+  p.VariantsSearch = resultFilters->VariantsSearch;
+  resultFilters.reset();
+  ShowQueryParameters();
+}
+
 bool CRhymeView::AreFiltersAtDefaults() {
   // The panel as it stands, which the next query takes: the last query's parameters lag
   // one change behind while that query is still to run.
@@ -421,7 +439,7 @@ void CRhymeView::SetBadnessMode(bool on) {
 
 void CRhymeView::OnModeButton() {
   SetBadnessMode(!badnessMode);
-  if (cardShown && GetCardKind() == kStartPageKind) ShowStartPage();
+  if (IsCardShown() && GetCardKind() == kStartPageKind) ShowStartPage();
 }
 
 void CRhymeView::OnBetterQuality() {
@@ -611,11 +629,13 @@ bool CRhymeView::CheckDictionaryAvailable() {
 
 void CRhymeView::OnQueryFinished(bool) {
   if (output.getStatus() == DictLib::QueryStatus::noResults) EnableFilterControls(true);
+  // Enter with nothing typed asks nothing: the start card stays, never an empty one.
+  if (GetWordEdit()->GetWord().isEmpty()) ShowStartPage();
 }
 
 void CRhymeView::UpdateListVisibility() {
   CDictViewEx::UpdateListVisibility();
-  EnableFilterControls(cardShown && !IsInfoPageKind(GetCardKind()));
+  EnableFilterControls(IsCardShown() && !IsInfoPageKind(GetCardKind()));
 }
 
 // --- Clearing, the start card and messages ---
@@ -629,13 +649,12 @@ void CRhymeView::OnInputTextChanged() {
 }
 
 bool CRhymeView::ClearResults() {
-  if (!cardShown) return false;
+  if (!IsCardShown()) return false;
   GetCard()->Clear();
   GetTable()->Clear();
-  const ListMode before = listMode;
-  listMode = ListMode::none;
+  const bool listForgotten = ForgetListBehindCard();
   SetShowSelected(false);
-  if (before != listMode && GetFilterPanel()) GetFilterPanel()->RepositionControls();
+  if (listForgotten && GetFilterPanel()) GetFilterPanel()->RepositionControls();
   ResetCounts(partOfSpeechCombo);
   ResetCounts(lexisCombo);
   ResetCounts(qualityCombo);
@@ -648,7 +667,7 @@ bool CRhymeView::ClearResults() {
 bool CRhymeView::NavigateBack() {
   if (GetCardKind() == kStartPageKind) return false;
   const bool r = CDictViewEx::NavigateBack();
-  if (cardShown && GetCardKind() == kStartPageKind)
+  if (IsCardShown() && GetCardKind() == kStartPageKind)
     SelectData(qualityCombo, RhymeLib::RhymeSettings::instance().Quality);
   return r;
 }
@@ -656,11 +675,13 @@ bool CRhymeView::NavigateBack() {
 bool CRhymeView::CancelInput() {
   const bool r = CDictViewEx::CancelInput();
   ClearResults();
+  // Nothing asked any more: the card is the start card again, never an empty one.
+  ShowStartPage();
   return r;
 }
 
 void CRhymeView::ShowStartPage() {
-  if (!GetWordEdit()->GetWord().isEmpty() || !cardShown) return;
+  if (!GetWordEdit()->GetWord().isEmpty() || !IsCardShown()) return;
   SetCardKind(kStartPageKind);
   CoreLib::StrEx page = CoreLib::wideToHtml(CoreLib::loadHtmlResource(kStartPage), false);
   CoreLib::StrEx body, attributes;
