@@ -130,6 +130,11 @@ void printCounts(const DataTools::OpenDataBuilder& builder, Clock::time_point st
       s.sharedPredicted ? 100.0 * double(s.sharedRight) / double(s.sharedPredicted) : 0);
   std::printf("held out: stem-ending model, families of endings: %zu measured, %zu used\n",
               s.familiesMeasured, s.familiesUsed);
+  for (const DataTools::StressRuleCount& r : s.rules)
+    std::printf(
+        "rule \"%s\": stressed %zu open forms, moved %zu; of those the lexicon records %zu, "
+        "agreeing in %zu\n",
+        r.name.c_str(), r.stressed, r.changed, r.withRecord, r.agreeing);
   for (std::size_t k = 0; k < s.modelPredicted.size(); ++k)
     if (s.modelPredicted[k])
       std::printf("held out: stem-ending model, class %zu: %zu forms, %.2f%% right, %s\n", k,
