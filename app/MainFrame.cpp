@@ -471,7 +471,8 @@ void CMainFrame::StorePlacement() {
 void CMainFrame::OnStartup() {
   if (_startupDone) return;
   _startupDone = true;
-  _views->CreateViews();
+  // The start is over once every view is made; the first is used from here on.
+  _views->CreateViews([this] { emit startupDone(); });
   if (CShellView* view = _views->ActiveViewOrNull()) {
     _stack->setCurrentWidget(view);
     view->setFocus();
@@ -483,7 +484,6 @@ void CMainFrame::OnStartup() {
   ScheduleUpdateCheck();
   // A chord that came before the views were made is answered now.
   if (_chordClipboardPending && !_chordClipboardTimer.isActive()) _chordClipboardTimer.start(0);
-  emit startupDone();
 }
 
 void CMainFrame::QueryInActiveView(const QString& text) {
