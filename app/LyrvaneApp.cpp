@@ -220,9 +220,9 @@ void CLyrvaneApp::InstallSignalHandlers() {
     char buffer[16];
     while (read(signalPipe[0], buffer, sizeof buffer) > 0) {
     }
-    // A normal quit: the session is saved on the way out.
+    // A normal quit: the session is saved on the way out, and nothing waits for the user.
     if (_frame)
-      _frame->RequestQuit();
+      _frame->RequestQuit(true);
     else
       QCoreApplication::quit();
   });

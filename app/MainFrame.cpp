@@ -377,8 +377,11 @@ void CMainFrame::FitDefaultWidth() {
   const int lacking = view->WidthLacking();
   if (lacking <= 0) return;
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-  const int width = screen.isEmpty() ? this->width() + lacking
-                                     : std::min(this->width() + lacking, screen.width());
+  // The frame's sides count: the window with them must fit the screen's width.
+  const int frameWidth = FrameRect().width() - this->width();
+  const int width = screen.isEmpty()
+                        ? this->width() + lacking
+                        : std::min(this->width() + lacking, screen.width() - frameWidth);
   const int grow = width - this->width();
   // The edge the default place keeps its margin from stays where it is.
   const int left = geometry().left() - (GetAppSettings().MainWindowDefaultMargin.x <= 0 ? grow : 0);
@@ -394,11 +397,24 @@ QRect CMainFrame::FrameRect() const {
 
 bool CMainFrame::KeepFrameOnScreen() {
   if (isMaximized() || isFullScreen() || !isVisible()) return false;
-  const QRect frame = FrameRect();
+  QRect frame = FrameRect();
   QScreen* screen = QGuiApplication::screenAt(frame.center());
   if (!screen) screen = this->screen();
   if (!screen) return false;
   const QRect work = screen->availableGeometry();
+  // A window whose frame is larger than the screen gives up the excess, so that the frame,
+  // not only the window inside it, fits (as far as the window's least size lets it).
+  const QSize excess = (frame.size() - work.size()).expandedTo(QSize(0, 0));
+  bool resized = false;
+  if (excess.width() > 0 || excess.height() > 0) {
+    const QRect inner = geometry();
+    const QSize size = (inner.size() - excess).expandedTo(minimumSize());
+    if (size != inner.size()) {
+      setGeometry(QRect(inner.topLeft(), size));
+      frame = FrameRect();
+      resized = true;
+    }
+  }
   QPoint place = frame.topLeft();
   if (_defaultPlace) {
     // The default margins are kept by the frame, as the user sees the window.
@@ -410,7 +426,7 @@ bool CMainFrame::KeepFrameOnScreen() {
   // Whole on the screen, its title bar first where it is larger than the screen.
   place.setX(std::max(work.left(), std::min(place.x(), work.right() + 1 - frame.width())));
   place.setY(std::max(work.top(), std::min(place.y(), work.bottom() + 1 - frame.height())));
-  if (place == frame.topLeft()) return false;
+  if (place == frame.topLeft()) return resized;
   setGeometry(geometry().translated(place - frame.topLeft()));
   return true;
 }
@@ -471,6 +487,8 @@ void CMainFrame::StorePlacement() {
 void CMainFrame::OnStartup() {
   if (_startupDone) return;
   _startupDone = true;
+  // What the last run could not save when the system ended it is told now.
+  UserNotices::Instance().PostKeptFromLastRun(UserNotices::KeptNoticeFolders());
   // The start is over once every view is made; the first is used from here on.
   _views->CreateViews([this] { emit startupDone(); });
   if (CShellView* view = _views->ActiveViewOrNull()) {
@@ -756,8 +774,11 @@ void CMainFrame::ShowNotices() {
     return;
   }
   QString text;
-  for (const UserNotices::Notice& n : UserNotices::Instance().Take())
+  for (const UserNotices::Notice& n : UserNotices::Instance().Take()) {
+    // On the error stream too, for the log of a session.
+    std::fprintf(stderr, "lyrvane: %s\n", n.text.c_str());
     text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + QString::fromStdString(n.text);
+  }
   if (_noticeBox) {
     // One box: what comes while it is open joins it.
     _noticeBox->setText(_noticeBox->text() + QStringLiteral("\n\n") + text);
@@ -782,7 +803,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   RequestQuit();
 }
 
-void CMainFrame::RequestQuit() {
+void CMainFrame::RequestQuit(bool bySystem) {
+  _quitBySystem = _quitBySystem || bySystem;
   bool running = false;
   for (int i = 0; i < _views->GetCount(); ++i) {
     CShellView* view = _views->GetInfo(i).view;
@@ -797,7 +819,11 @@ void CMainFrame::RequestQuit() {
     if (!_quitSaved) {
       _quitSaved = true;
       SaveSession();
-      if (UserNotices::Instance().HasPending()) {
+      if (_quitBySystem) {
+        // Nobody may be there to read a box: the failure waits for the next start.
+        UserNotices::KeepForNextStart(UserNotices::Instance().Take(),
+                                      UserNotices::KeptNoticeFolders());
+      } else if (UserNotices::Instance().HasPending()) {
         if (!isVisible()) show();
         ShowNotices();
         if (_noticeBox) {

@@ -124,8 +124,11 @@ class CMainFrame : public QMainWindow {
 
   // Ends the program. A query that runs is asked to stop first (through its meter), and
   // the program ends once the run has unwound: a quit taken inside the run's event pump
-  // would be held there, or cut the run off with its history entry half made.
-  void RequestQuit();
+  // would be held there, or cut the run off with its history entry half made. A save that
+  // failed is told before the program ends, and the program waits for the user to read
+  // it; asked by the system (`bySystem`: a SIGTERM, a logout), the program ends once it
+  // has saved what it can and keeps the failure to tell at the next start.
+  void RequestQuit(bool bySystem = false);
 
   // Stores the window's placement, the dictionary list, every view's history and the
   // settings. Safe to call any number of times; never throws. False when something was
@@ -206,4 +209,5 @@ class CMainFrame : public QMainWindow {
   std::function<void()> _previousNoticeListener;
   QPointer<QMessageBox> _noticeBox;
   bool _quitSaved = false;
+  bool _quitBySystem = false;
 };

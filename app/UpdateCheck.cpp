@@ -1,9 +1,11 @@
 #include "app/UpdateCheck.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
+#include <cstring>
+#include <memory>
 
 #include "controls/ExceptionBoundary.h"
 
@@ -101,65 +103,220 @@ bool Parse(const QByteArray& body, UpdateInfo& info, QString* why) {
   return true;
 }
 
+AnswerReader::State AnswerReader::Fail(const char* why) {
+  _why = QString::fromLatin1(why);
+  _line.clear();
+  _body.clear();
+  return _state = State::failed;
+}
+
+bool AnswerReader::TakeStatusLine(const QByteArray& line) {
+  static const QRegularExpression status(QStringLiteral("^HTTP/1\\.[01] ([1-5][0-9][0-9])( .*)?$"));
+  const QRegularExpressionMatch m = status.match(QString::fromLatin1(line));
+  if (!m.hasMatch()) return false;
+  _status = m.captured(1).toInt();
+  return true;
+}
+
+bool AnswerReader::TakeHeader(const QByteArray& line) {
+  if (++_headers > kMaxHeaders) {
+    Fail("the answer has too many headers");
+    return false;
+  }
+  const int colon = line.indexOf(':');
+  if (colon <= 0) return true;  // a folded or odd line says nothing this reader needs
+  const QByteArray name = line.left(colon).trimmed().toLower();
+  const QByteArray value = line.mid(colon + 1).trimmed();
+  if (name == "content-length") {
+    bool ok = false;
+    const qint64 length = value.size() <= 18 ? value.toLongLong(&ok) : -1;
+    if (!ok || length < 0 || (_length >= 0 && _length != length)) {
+      Fail("the answer's length does not read");
+      return false;
+    }
+    if (length > kMaxBytes) {
+      Fail("the answer is too long");
+      return false;
+    }
+    _length = length;
+  } else if ((name == "transfer-encoding" || name == "content-encoding") &&
+             value.toLower() != "identity") {
+    // Asked for as HTTP/1.0 with no encoding accepted: a coded answer is not this file.
+    Fail("the answer is coded");
+    return false;
+  }
+  return true;
+}
+
+AnswerReader::State AnswerReader::Feed(const char* data, qint64 size) {
+  qint64 at = 0;
+  while (at < size && (_state == State::statusLine || _state == State::headers)) {
+    const char* newline =
+        static_cast<const char*>(std::memchr(data + at, '\n', std::size_t(size - at)));
+    const qint64 end = newline ? newline - data : size;
+    _line.append(data + at, end - at);
+    at = newline ? end + 1 : size;
+    if (_state == State::statusLine ? _line.size() > kMaxStatusLine
+                                    : _headBytes + _line.size() > kMaxHeaderBytes)
+      return Fail(_state == State::statusLine ? "the status line is too long"
+                                              : "the headers are too long");
+    if (!newline) break;
+    QByteArray line = std::move(_line);
+    _line.clear();
+    if (line.endsWith('\r')) line.chop(1);
+    if (_state == State::statusLine) {
+      if (!TakeStatusLine(line)) return Fail("the answer is not HTTP");
+      _state = State::headers;
+      continue;
+    }
+    _headBytes += line.size() + 1;
+    if (!line.isEmpty()) {
+      if (!TakeHeader(line)) return _state;
+      continue;
+    }
+    // The head is read. Another status than 200 is the whole answer: its body is not read.
+    if (_status != 200 || _length == 0) return _state = State::done;
+    _state = State::body;
+  }
+  if (_state == State::body && at < size) {
+    const qint64 limit = _length >= 0 ? _length : kMaxBytes + 1;
+    _body.append(data + at, std::min(size - at, limit - _body.size()));
+    if (_body.size() > kMaxBytes) return Fail("the answer is too long");
+    if (_length >= 0 && _body.size() == _length) _state = State::done;
+  }
+  return _state;
+}
+
+AnswerReader::State AnswerReader::End() {
+  if (_state == State::statusLine || _state == State::headers)
+    return Fail("the answer ends before its body");
+  if (_state == State::body) {
+    if (_length >= 0 && _body.size() < _length) return Fail("the answer is cut short");
+    _state = State::done;
+  }
+  return _state;
+}
+
+qint64 AnswerReader::Wanted() const {
+  switch (_state) {
+    case State::statusLine:
+      return kMaxStatusLine + 1 - _line.size();
+    case State::headers:
+      return kMaxHeaderBytes + 1 - _headBytes - _line.size();
+    case State::body:
+      return (_length >= 0 ? _length : kMaxBytes + 1) - _body.size();
+    default:
+      return 0;
+  }
+}
+
 }  // namespace UpdateRules
 
-CUpdateCheck::CUpdateCheck(QObject* parent) : QObject(parent) {}
+namespace {
 
-QNetworkAccessManager* CUpdateCheck::Manager() {
-  if (!_manager) _manager = new QNetworkAccessManager(this);
-  return _manager;
-}
+// The bytes a connection reads ahead of the check: the socket takes no more from the
+// system, and the site's sending stalls behind them.
+constexpr qint64 kReadAhead = 4096;
+
+// One check: its connection, its answer, its deadline.
+struct Check {
+  QTcpSocket* socket = nullptr;
+  QTimer* timer = nullptr;
+  UpdateRules::AnswerReader reader;
+  qint64 bytesRead = 0;
+  bool ended = false;
+};
+
+}  // namespace
+
+CUpdateCheck::CUpdateCheck(QObject* parent) : QObject(parent) {}
 
 bool CUpdateCheck::Start(const QString& site, bool automatic) {
   const QUrl url = UpdateRules::InfoUrl(site);
   if (url.isEmpty()) return false;
-  QNetworkRequest request(url);
-  // No redirect is followed: the answer must come from the update site itself.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::ManualRedirectPolicy);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-  request.setTransferTimeout(_timeoutMs);
-  QNetworkReply* reply = Manager()->get(request);
-  // The network thread reads no further ahead than the cap: an answer without end would
-  // otherwise pile up in memory faster than it is read, the abort waiting behind it.
-  reply->setReadBufferSize(UpdateRules::kMaxBytes + 1);
+  const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+  if (tls && !QSslSocket::supportsSsl()) return false;
+  auto check = std::make_shared<Check>();
+  // Plain sockets: no proxy, no cache and no redirect stands between the check and the
+  // update site, and nothing reads on behind the check's back.
+  check->socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
+  check->socket->setReadBufferSize(kReadAhead);
+  check->timer = new QTimer(check->socket);
+  check->timer->setSingleShot(true);
   ++_running;
 
-  // The state of this one check lives with its reply.
-  auto body = std::make_shared<QByteArray>();
-  auto tooLong = std::make_shared<bool>(false);
-  auto* timer = new QTimer(reply);
-  timer->setSingleShot(true);
-  connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-  timer->start(_timeoutMs);
-  connect(reply, &QNetworkReply::readyRead, this, [reply, body, tooLong] {
-    const QByteArray chunk = reply->read(UpdateRules::kMaxBytes + 1 - body->size());
-    body->append(chunk);
-    if (body->size() > UpdateRules::kMaxBytes) {
-      *tooLong = true;
-      reply->abort();
+  // Ends the check once: the connection is closed at once (unread bytes and all), and the
+  // answer, if whole and well formed, is reported.
+  auto end = [this, check, automatic](const QString& failure) {
+    if (check->ended) return;
+    check->ended = true;
+    check->timer->stop();
+    check->socket->abort();
+    check->socket->deleteLater();
+    --_running;
+    _lastBytesRead = check->bytesRead;
+    const UpdateRules::AnswerReader& r = check->reader;
+    UpdateInfo info;
+    QString error = failure;
+    bool ok = false;
+    if (!error.isEmpty()) {
+      // The connection failed or the time ran out: that is the reason told.
+    } else if (r.state() != UpdateRules::AnswerReader::State::done) {
+      error = r.why();
+    } else if (r.status() != 200) {
+      error = QStringLiteral("the site answered %1").arg(r.status());
+    } else {
+      ok = UpdateRules::Parse(r.body(), info, &error);
     }
+    ExceptionBoundary::Run([&] { emit finished(automatic, ok, info, error); });
+  };
+  // Takes what the connection holds, never more than the answer's present phase wants.
+  auto read = [check]() {
+    using State = UpdateRules::AnswerReader::State;
+    char buffer[kReadAhead];
+    while (check->socket->isOpen() && check->reader.state() != State::done &&
+           check->reader.state() != State::failed) {
+      const qint64 n = check->socket->read(
+          buffer, std::min<qint64>(sizeof buffer, std::max<qint64>(1, check->reader.Wanted())));
+      if (n <= 0) break;
+      check->bytesRead += n;
+      check->reader.Feed(buffer, n);
+    }
+    return check->reader.state() == State::done || check->reader.state() == State::failed;
+  };
+
+  const QByteArray request =
+      "GET " + url.path(QUrl::FullyEncoded).toLatin1() +
+      " HTTP/1.0\r\nHost: " + url.authority(QUrl::FullyEncoded).toLatin1() +
+      "\r\nUser-Agent: Lyrvane\r\nAccept: text/plain\r\nConnection: close\r\n\r\n";
+  auto send = [check, request] { check->socket->write(request); };
+  if (tls)
+    connect(static_cast<QSslSocket*>(check->socket), &QSslSocket::encrypted, this, send);
+  else
+    connect(check->socket, &QTcpSocket::connected, this, send);
+  connect(check->socket, &QTcpSocket::readyRead, this, [read, end] {
+    if (read()) end(QString());
   });
-  ExceptionBoundary::ConnectGuarded(
-      reply, &QNetworkReply::finished, this, [this, reply, body, tooLong, automatic] {
-        reply->deleteLater();
-        --_running;
-        UpdateInfo info;
-        QString error;
-        bool ok = false;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (*tooLong)
-          error = QStringLiteral("the answer is too long");
-        else if (reply->error() != QNetworkReply::NoError)
-          error = reply->errorString();
-        else if (status != 200)
-          error = QStringLiteral("the site answered %1").arg(status);
-        else {
-          body->append(reply->read(UpdateRules::kMaxBytes + 1 - body->size()));
-          ok = UpdateRules::Parse(*body, info, &error);
-        }
-        emit finished(automatic, ok, info, error);
-      });
+  // The site's end of the answer: what is still buffered is read, then the answer ends.
+  auto closed = [check, read, end] {
+    if (!read()) check->reader.End();
+    end(QString());
+  };
+  connect(check->socket, &QTcpSocket::disconnected, this, closed);
+  connect(check->socket, &QTcpSocket::errorOccurred, this,
+          [check, closed, end](QAbstractSocket::SocketError error) {
+            if (error == QAbstractSocket::RemoteHostClosedError)
+              closed();
+            else
+              end(check->socket->errorString());
+          });
+  connect(check->timer, &QTimer::timeout, this,
+          [end] { end(QStringLiteral("the site did not answer in time")); });
+  check->timer->start(_timeoutMs);
+  const quint16 port = quint16(url.port(tls ? 443 : 80));
+  if (tls)
+    static_cast<QSslSocket*>(check->socket)->connectToHostEncrypted(url.host(), port);
+  else
+    check->socket->connectToHost(url.host(), port);
   return true;
 }

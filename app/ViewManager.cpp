@@ -82,6 +82,7 @@ bool CViewManager::LoadViewList(const StrEx& text) {
     }
   }
   if (!valid) _rows = defaults;
+  _loadFailed.assign(_rows.size(), false);
 
   for (DictViewInfo& row : _rows) {
     row.available = false;
@@ -108,10 +109,11 @@ StrEx CViewManager::SaveViewList() const {
   const DictType current =
       _current >= 0 ? _rows[size_t(_current)].dictType : DictType(DictType::rhymes);
   list.append(current.format().c_str());
-  for (const DictViewInfo& row : _rows) {
+  for (std::size_t i = 0; i < _rows.size(); ++i) {
+    const DictViewInfo& row = _rows[i];
     CoreLib::DelimitedList pair('=');
     pair.append(row.dictType.format().c_str());
-    pair.appendBool(row.available);
+    pair.appendBool(row.available || (i < _loadFailed.size() && _loadFailed[i]));
     list.append(pair.getText().c_str());
   }
   return list.getText();
@@ -237,6 +239,8 @@ bool CViewManager::SetAvailable(int i, bool available) {
   DictViewInfo& row = _rows.at(size_t(i));
   if (row.available == available) return false;
   row.available = available;
+  _loadFailed.resize(_rows.size(), false);
+  _loadFailed[size_t(i)] = !available;
   return true;
 }
 

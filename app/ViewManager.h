@@ -43,6 +43,8 @@ class CViewManager : public IViewList {
   bool SelectPrevAvailable(bool carryQuery);
   int FindViewByCommand(int command, bool alsoSearch) const;
   bool IsAvailable(int i = -1) const override;
+  // A view whose dictionary did not load leaves the list for this run only: the saved
+  // list keeps the user's choice, and the next start tries the file again.
   bool SetAvailable(int i, bool available);
   // std::invalid_argument when no view is current.
   CShellView* GetActiveView() const;
@@ -66,5 +68,6 @@ class CViewManager : public IViewList {
   ViewFactory _factory;
   FileCheck _fileCheck;
   std::vector<DictViewInfo> _rows;
+  std::vector<bool> _loadFailed;  // per row: made unavailable by a failed load
   int _current = -1;
 };

@@ -39,6 +39,7 @@
 #include "app/testing/XClient.h"
 #include "appdata/AppSettings.h"
 #include "appdata/History.h"
+#include "appdata/UserNotices.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Encoding.h"
 #include "platform/testing/RealData.h"
@@ -113,10 +114,12 @@ class Desktop : public ::testing::Test {
       }
   }
 
-  QProcess* start(const QStringList& args = {}) {
+  // With `keepErrors` the program's error stream is kept (readAllStandardError), not shown.
+  QProcess* start(const QStringList& args = {}, bool keepErrors = false) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(_env);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->setProcessChannelMode(keepErrors ? QProcess::SeparateChannels
+                                        : QProcess::ForwardedErrorChannel);
     p->setWorkingDirectory(QString::fromStdString(_root));
     p->start(QString::fromStdString((_bin / "lyrvane-desktop").string()), args);
     EXPECT_TRUE(p->waitForStarted(10000));
@@ -251,6 +254,15 @@ class Desktop : public ::testing::Test {
   }
 
   void writeIni(const std::string& text) { std::ofstream(_bin / "Lyrvane.ini") << text; }
+
+  // Whether the program shows its notice box (a window titled with the program's name
+  // alone; the main window's title names the dictionary too).
+  unsigned long noticeWindow(QProcess* p) {
+    for (const XWindowInfo& w : _x.windowsOf(p->processId()))
+      if (w.viewable && _x.windowName(w.id) == QLatin1String("Lyrvane")) return w.id;
+    return 0;
+  }
+  bool noticeShown(QProcess* p) { return noticeWindow(p) != 0; }
 
   // A fake "xdg-open" first on the PATH, which logs what the program asks the desktop to
   // open; the desktop is left unnamed, so that one is used.
@@ -508,11 +520,12 @@ TEST_F(Desktop, ADefaultSizeBeyondTheScreenOpensWholeOnItAndSigtermSavesIt) {
   }
 }
 
-// An update site that answers without end: the program's check takes in no more than the
-// connection holds, ends, and opens nothing; the program's memory stays as it was.
+// An update site whose answer's headers never end: the program's check takes in no more
+// than the head's bound, ends, closes the connection and opens nothing; the program's
+// memory stays as it was.
 TEST_F(Desktop, AnEndlessUpdateAnswerIsCutWithItsConnectionAndOpensNothing) {
   installFakeOpener();
-  AppTesting::EndlessSite site;
+  AppTesting::EndlessSite site(AppTesting::EndlessSite::Mode::headers);
   writeIni(
       "[CheckUpdate]\nIsCheckUpdateEnabled=+\nCheckUpdateDelayAfterAppStart=0 00:00:01\n"
       "UpdateSiteURL=" +
@@ -539,6 +552,59 @@ TEST_F(Desktop, AnEndlessUpdateAnswerIsCutWithItsConnectionAndOpensNothing) {
   EXPECT_TRUE(opened().empty());
   // The check was made: its date is stored.
   EXPECT_NE(readFile(_bin / "Lyrvane.ini").find("CheckUpdateLastDate="), std::string::npos);
+}
+
+// A damaged rhyme dictionary while another view is the start view: its failure is told at
+// the start, once, naming the file, and the saved list of views still holds the rhymes.
+TEST_F(Desktop, ADamagedDictionaryIsToldOnceWhicheverViewShowsAndStaysChosen) {
+  // The start view needs its grammatical dictionary whole.
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
+  // A damaged copy: the header's length is not the file's length.
+  std::string image = readFile(_bin / "rus_rhymes.dic");
+  image[4] ^= 1;
+  fs::remove(_bin / "rus_rhymes.dic");
+  std::ofstream(_bin / "rus_rhymes.dic", std::ios::binary) << image;
+  writeIni("[Dictionaries]\nDictionaryStatuses=m,m=+,ex=+,S=+,R=+,e=+\n");
+  QProcess* program = start({}, true);
+  ASSERT_TRUE(waitViewable(program));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(program); }, 30000))
+      << "the failure was not told";
+  saveShot(grabPainted(_x, noticeWindow(program)), "shell_damaged_dictionary.png");
+  EXPECT_EQ(terminate(program), 0);
+  const std::string errors = program->readAllStandardError().toStdString();
+  const std::string told = "Словарь «rus_rhymes.dic» не прочитан";
+  const std::size_t first = errors.find(told);
+  EXPECT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(told, first + 1), std::string::npos) << "told twice: " << errors;
+  // The user's choice of views is the same: the next start tries the file again.
+  const std::string ini = readFile(_bin / "Lyrvane.ini");
+  const std::size_t at = ini.find("DictionaryStatuses=m,m=+,");
+  ASSERT_NE(at, std::string::npos) << ini;
+  EXPECT_NE(ini.substr(at, ini.find('\n', at) - at).find(",R=+"), std::string::npos) << ini;
+}
+
+// A SIGTERM while a save fails (the settings' file a link that loops): the program ends at
+// once all the same, having saved what it could, and the next start tells what failed.
+TEST_F(Desktop, ASigtermWhileASaveFailsEndsTheProgramAndTheNextStartTellsIt) {
+  fs::create_symlink("Lyrvane.ini", _bin / "Lyrvane.ini");
+  const fs::path kept = _bin / UserNotices::kKeptFileName;
+  QProcess* program = start();
+  ASSERT_TRUE(waitViewable(program));
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(terminate(program), 0);
+  std::printf("a failed save at SIGTERM: ended %lld ms after it\n",
+              static_cast<long long>(timer.elapsed()));
+  ASSERT_TRUE(fs::exists(kept));
+  EXPECT_NE(readFile(kept).find("Настройки не сохранены"), std::string::npos) << readFile(kept);
+
+  program = start();
+  ASSERT_TRUE(waitViewable(program));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(program); }, 30000))
+      << "the last run's failure was not told";
+  EXPECT_FALSE(fs::exists(kept));
+  saveShot(grabPainted(_x, noticeWindow(program)), "shell_failure_told_at_start.png");
+  EXPECT_EQ(terminate(program), 0);
 }
 
 TEST_F(Desktop, WithTheChordSwitchedOffNothingHappens) {
@@ -570,8 +636,11 @@ TEST_F(Desktop, StartSwitchWithoutANotificationAreaStillShowsTheWindow) {
 }
 
 // A third party's dictionary whose stylesheet writes a handler that calls the page's
-// channel with a forged link click and an alert, and a script; and a link over the whole
-// card. A fake "xdg-open" first on the PATH logs what the program asks the desktop to open.
+// channel with a forged link click and an alert, and a script; an empty link with an
+// outside address laid over the whole page; a yellow block link whose id and "msg" hold
+// addresses; and a green link of its own with an outside address. Its entry "жара" calls a
+// template twice per level, 24 levels deep. A fake "xdg-open" first on the PATH logs what
+// the program asks the desktop to open.
 class DesktopWithHostileDictionary : public Desktop {
  protected:
   void SetUp() override {
@@ -589,20 +658,33 @@ class DesktopWithHostileDictionary : public Desktop {
         "<ShortName>Чужой</ShortName> <Author>Некто</Author> <Date>2026</Date>\r\n"
         "</DictDescription>\r\n<Body>\r\n\r\n"
         "<Entry><Heading>моро^з</Heading><Def>холод</Def></Entry>\r\n\r\n"
+        "<Entry><Heading>жара^</Heading><Def>зной</Def></Entry>\r\n\r\n"
         "</Body>\r\n</Dictionary>\r\n";
     // Braces are doubled: in an attribute of the stylesheet they would be an expression.
     const std::string xsl =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
         "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
         "<xsl:output method=\"html\" encoding=\"windows-1251\"/>\n"
-        "<xsl:template match=\"/\"><div class=\"Entry\">"
+        "<xsl:template match=\"/\"><div class=\"Entry\"><xsl:choose>"
+        "<xsl:when test=\"contains(//Heading, 'жар')\"><xsl:call-template name=\"t\">"
+        "<xsl:with-param name=\"n\" select=\"24\"/></xsl:call-template></xsl:when>"
+        "<xsl:otherwise>"
         "<img src=\"x\" onerror=\"alert('hostile'); new QWebChannel(qt.webChannelTransport, "
         "function (c) {{ c.objects.host.event({{type: 'click', button: 1, anchor: {{href: "
         "'https://evil.example/forged'}}}}); }});\"/>"
         "<script>alert('script')</script>"
-        "<a href=\"https://user.example/clicked\" style=\"display:block;position:fixed;left:0;"
-        "top:0;width:100%;height:100%;background:#ffffdd\">открыть</a>"
-        "</div></xsl:template>\n</xsl:stylesheet>\n";
+        "<a href=\"https://evil.example/overlay\" style=\"position:fixed;left:0;top:0;"
+        "width:100%;height:100%;z-index:99999\"></a>"
+        "<a id=\"https://evil.example/id\" msg=\"https://evil.example/msg\" "
+        "style=\"display:block;height:120px;background:#ffffdd\"></a>"
+        "<p><a href=\"https://user.example/clicked\" style=\"background:#ddffdd;"
+        "font-size:30px\">открыть</a></p>"
+        "</xsl:otherwise></xsl:choose></div></xsl:template>\n"
+        "<xsl:template name=\"t\"><xsl:param name=\"n\"/><xsl:if test=\"$n &gt; 0\">"
+        "<xsl:call-template name=\"t\"><xsl:with-param name=\"n\" select=\"$n - 1\"/>"
+        "</xsl:call-template><xsl:call-template name=\"t\"><xsl:with-param name=\"n\" "
+        "select=\"$n - 1\"/></xsl:call-template></xsl:if><b>жара</b></xsl:template>\n"
+        "</xsl:stylesheet>\n";
     std::ofstream(src / "hostile.xml", std::ios::binary) << Platform::utf8ToCp1251(source);
     std::ofstream(src / "hostile.xsl", std::ios::binary) << Platform::utf8ToCp1251(xsl);
     // One under a name of its own, one under a name the shipped settings list.
@@ -623,25 +705,33 @@ class DesktopWithHostileDictionary : public Desktop {
       if (w.viewable && _x.windowName(w.id) == QLatin1String("Custom Browser")) return true;
     return false;
   }
-  // Types the word in the view shown and waits for the hostile card: its link's colour
-  // over the card.
-  bool showHostileCard(unsigned long window) {
+  // The region of the window drawn in one colour (empty when none is).
+  static QRect regionOf(const QImage& image, QRgb colour) {
+    QRect region;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) == colour) region |= QRect(x, y, 1, 1);
+    return region;
+  }
+  static constexpr QRgb kYellow = qRgb(0xff, 0xff, 0xdd), kGreen = qRgb(0xdd, 0xff, 0xdd);
+  // Types the word in the view shown and waits for the hostile card: its yellow block and
+  // its green link. The window as it then looks (null when the card did not come).
+  QImage showHostileCard(unsigned long window) {
     _x.type(QStringLiteral("мороз"));
     _x.key(XK_Return);
-    const QRgb yellow = qRgb(0xff, 0xff, 0xdd);
+    QImage now;
     const bool shown = QTest::qWaitFor(
         [&] {
-          const QImage now = _x.grab(window);
-          const QRect card = cardArea(now);
-          return now.pixel(card.center()) == yellow;
+          now = _x.grab(window);
+          return !regionOf(now, kYellow).isEmpty() && !regionOf(now, kGreen).isEmpty();
         },
         30000);
     if (!shown) saveShot(_x.grab(window), "hostile_no_card.png");
-    return shown && !waitSettled(window).isNull();
+    return shown ? waitSettled(window) : QImage();
   }
 };
 
-TEST_F(DesktopWithHostileDictionary, ItsCardRunsNoScriptAndOnlyTheUsersClickOpensALink) {
+TEST_F(DesktopWithHostileDictionary, ItsCardRunsNoScriptAndOnlyTheUsersClickOnALinkOpensIt) {
   auto [program, window] = startFocused();
   ASSERT_FALSE(waitDictionaryCard(window, QStringLiteral("Рифмы")).isNull());
   // Ctrl+Tab to the explanations (after the epithets and the word forms), then to the
@@ -651,23 +741,46 @@ TEST_F(DesktopWithHostileDictionary, ItsCardRunsNoScriptAndOnlyTheUsersClickOpen
     _x.key(XK_Tab, true);
     ASSERT_FALSE(waitDictionaryCard(window, QString::fromUtf8(view)).isNull()) << view;
     if (std::string(view) != "Толкования" && std::string(view) != "Синонимы") continue;
-    ASSERT_TRUE(showHostileCard(window)) << view;
-    saveShot(_x.grab(window),
+    const QImage card = showHostileCard(window);
+    ASSERT_FALSE(card.isNull()) << view;
+    saveShot(card,
              std::string(view) == "Синонимы" ? "hostile_synonyms.png" : "hostile_explanatory.png");
     // Nothing was opened and no alert came by the card alone.
     EXPECT_EQ(opened().size(), clicks) << view;
     EXPECT_FALSE(alertShown(program)) << view;
-    // The user's click on the link opens it, through the desktop's opener.
-    const QImage now = _x.grab(window);
-    _x.click(window, cardArea(now).center().x(), cardArea(now).center().y());
+    // The user clicks the yellow block (addresses in its id and "msg"), then the card's
+    // empty space right of the green link (where the overlay lay), then the green link:
+    // only the last opens, through the desktop's opener, its own href.
+    const QRect yellow = regionOf(card, kYellow), green = regionOf(card, kGreen);
+    _x.click(window, yellow.center().x(), yellow.center().y());
+    const QPoint empty(green.right() + 30, green.center().y());
+    ASSERT_LT(empty.x(), yellow.right()) << view;
+    ASSERT_EQ(card.pixel(empty), card.pixel(yellow.right() - 2, yellow.bottom() + 4)) << view;
+    _x.click(window, empty.x(), empty.y());
+    _x.click(window, green.center().x(), green.center().y());
     ++clicks;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened().size() == clicks; }, 20000)) << view;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened().size() >= clicks; }, 20000)) << view;
+    EXPECT_EQ(opened().size(), clicks) << view;
     EXPECT_EQ(opened().back(), "https://user.example/clicked") << view;
+    if (std::string(view) != "Толкования") continue;
+    // The entry whose stylesheet would run for minutes is told in its place at once; the
+    // synonyms view then answers as before.
+    const QImage before = _x.grab(window);
+    QElapsedTimer timer;
+    timer.start();
+    _x.type(QStringLiteral("жара"));
+    _x.key(XK_Return);
+    const QImage told = waitQueried(window, before);
+    ASSERT_FALSE(told.isNull());
+    std::printf("[ figures  ] the card past its bounds was told within %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
+    saveShot(told, "hostile_costly_card.png");
   }
   EXPECT_FALSE(alertShown(program));
   EXPECT_EQ(terminate(program), 0);
   const auto lines = opened();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "https://user.example/clicked"), 2);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("evil"), std::string::npos) << line;
 }
 
 // A notification area from a small tray host of the system, where one is installed.
@@ -870,6 +983,21 @@ TEST_F(DesktopWithWindowManager, ARestartShowsTheWindowExactlyWhereItWasAndWhole
     placeWhen(program, [](const Place& p) { return p.window == QRect(200, 300, 425, 440); });
     EXPECT_EQ(terminate(program), 0);
   }
+}
+
+// The largest default size: the window and its frame, title bar and all, lie whole on the
+// screen (none of it under the screen's edge).
+TEST_F(DesktopWithWindowManager, TheLargestDefaultSizeKeepsTheFrameWholeOnTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  writeIni("[View]\nMainWindowDefaultSize=100000,100000\n");
+  QProcess* program = start();
+  ASSERT_TRUE(waitViewable(program));
+  const Place place = placeWhen(program, [&](const Place& p) { return screen.contains(p.frame); });
+  std::printf("largest default size: window %dx%d, frame %d,%d %dx%d on a %dx%d screen\n",
+              place.window.width(), place.window.height(), place.frame.x(), place.frame.y(),
+              place.frame.width(), place.frame.height(), screen.width(), screen.height());
+  EXPECT_TRUE(screen.contains(place.frame));
+  EXPECT_EQ(terminate(program), 0);
 }
 
 // Made as small as the window manager lets it, the window keeps its input and a few lines of

@@ -1,6 +1,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -123,8 +126,39 @@ TEST_F(SingleInstanceTest, ASecondStartFindsTheFirstAndAsksItToShow) {
   EXPECT_TRUE(answered);
 }
 
+// At the socket's path a socket left by a crash is taken over; a file of any other kind is
+// the user's and is moved aside whole, never deleted.
 TEST_F(SingleInstanceTest, ASocketLeftByACrashIsTakenOverAndStrangersAreIgnored) {
-  std::ofstream(_name.toStdString()) << "stale";
+  const std::string path = _name.toStdString();
+  for (const char* left : {"socket", "file", "folder"}) {
+    SCOPED_TRACE(left);
+    if (std::string(left) == "socket") {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un a{};
+      a.sun_family = AF_UNIX;
+      std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+      ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+      ::close(fd);  // the socket file stays, as after a crash
+    } else if (std::string(left) == "file") {
+      std::ofstream(path) << "the user's own";
+    } else {
+      std::filesystem::create_directory(path);
+    }
+    {
+      CSingleInstance first(_name);
+      ASSERT_TRUE(first.Listen());
+      // Connected is enough: the answer needs this thread's event loop.
+      EXPECT_TRUE(CSingleInstance(_name).HandOver(300));
+    }
+    const std::string aside = path + ".aside-1";
+    if (std::string(left) == "file") {
+      std::ifstream in(aside);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own");
+    } else {
+      EXPECT_EQ(std::filesystem::is_directory(aside), std::string(left) == "folder");
+    }
+    std::filesystem::remove_all(aside);
+  }
   CSingleInstance first(_name);
   ASSERT_TRUE(first.Listen());
   QSignalSpy asked(&first, &CSingleInstance::activateRequested);
@@ -166,6 +200,29 @@ TEST_F(SingleInstanceTest, OfStartsAtTheSameMomentExactlyOneIsTheProgram) {
     starts[std::size_t(mine - claims.begin())].reset();
     EXPECT_EQ(CSingleInstance(_name).ClaimInstance(), CSingleInstance::Claim::mine)
         << directoryAtSocket;
+  }
+}
+
+// Whatever stands at the lock's path that is no lock file (a folder, a link) is moved aside:
+// the program holds a lock all the same, and a later start finds it held.
+TEST_F(SingleInstanceTest, AFolderOrLinkAtTheLocksPathStillLeavesALockHeld) {
+  const std::string lock = _name.toStdString() + ".lock";
+  for (const bool folder : {true, false}) {
+    if (folder)
+      std::filesystem::create_directory(lock);
+    else
+      std::filesystem::create_symlink(_dir.path("elsewhere"), lock);
+    {
+      CSingleInstance first(_name);
+      EXPECT_EQ(first.ClaimInstance(), CSingleInstance::Claim::mine) << folder;
+      EXPECT_EQ(CSingleInstance(_name).ClaimInstance(), CSingleInstance::Claim::another) << folder;
+    }
+    const std::string aside = lock + ".aside-1";
+    EXPECT_TRUE(folder ? std::filesystem::is_directory(aside) : std::filesystem::is_symlink(aside))
+        << folder;
+    EXPECT_TRUE(std::filesystem::is_regular_file(lock)) << folder;
+    std::filesystem::remove_all(aside);
+    std::filesystem::remove(lock);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -236,17 +237,94 @@ TEST_F(UpdateCheckTest, EachCheckKeepsItsOwnState) {
   EXPECT_EQ(results[1], std::make_pair(true, false));
 }
 
+// The answer's head and body as the reader takes them, in one piece or byte by byte: each
+// phase is refused past its bound, and a whole answer ends where its length says.
+TEST(UpdateRules, TheAnswerIsReadWithinTheBoundOfEachPhase) {
+  using State = UpdateRules::AnswerReader::State;
+  const QByteArray longLine(UpdateRules::kMaxStatusLine + 1, 'O');
+  QByteArray manyHeaders;
+  for (int i = 0; i <= UpdateRules::kMaxHeaders; ++i) manyHeaders += "X-A: 1\r\n";
+  const struct {
+    QByteArray answer;
+    bool closed;  // the site closes the connection after it
+    State state;
+    int status;
+    const char* body_or_why;
+  } cases[] = {
+      {"HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n1.0.0.0 and more", false, State::done, 200,
+       "1.0.0.0"},
+      {"HTTP/1.0 200 OK\nServer: x\n\n1.0.0.0", true, State::done, 200, "1.0.0.0"},
+      {"HTTP/1.0 200 OK\r\n\r\n1.0.0.0", false, State::body, 200, "1.0.0.0"},
+      {"HTTP/1.0 404 Not Found\r\n\r\n<html>", false, State::done, 404, ""},
+      {"HTTP/1.0 301 Moved\r\nLocation: http://evil.example/\r\n\r\n", false, State::done, 301, ""},
+      {"HTTP/1.0 200 " + longLine, false, State::failed, 0, "the status line is too long"},
+      {"HTTP/1.0 200 OK\r\nX: " + QByteArray(UpdateRules::kMaxHeaderBytes, 'x'), false,
+       State::failed, 200, "the headers are too long"},
+      {"HTTP/1.0 200 OK\r\n" + manyHeaders, false, State::failed, 200,
+       "the answer has too many headers"},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 4097\r\n\r\n", false, State::failed, 200,
+       "the answer is too long"},
+      {"HTTP/1.0 200 OK\r\n\r\n" + QByteArray(UpdateRules::kMaxBytes + 1, '9'), false,
+       State::failed, 200, "the answer is too long"},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n", false, State::failed, 200,
+       "the answer's length does not read"},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n", false, State::failed, 200,
+       "the answer is coded"},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\n1.0", true, State::failed, 200,
+       "the answer is cut short"},
+      {"HTTP/1.0 200 OK\r\nServer", true, State::failed, 200, "the answer ends before its body"},
+      {"SSH-2.0-OpenSSH\r\n", false, State::failed, 0, "the answer is not HTTP"},
+      {"HTTP/1.0 200 OK\r\n\r\n1.0.0.0", true, State::done, 200, "1.0.0.0"},
+  };
+  for (const auto& c : cases) {
+    for (const bool byteByByte : {false, true}) {
+      UpdateRules::AnswerReader r;
+      qint64 taken = 0;
+      for (qint64 at = 0; at < c.answer.size() && r.Wanted() > 0;) {
+        // A reader asks for no more than its phase can hold.
+        const qint64 n = std::min<qint64>(byteByByte ? 1 : r.Wanted(), c.answer.size() - at);
+        r.Feed(c.answer.constData() + at, n);
+        at += n;
+        taken = at;
+      }
+      if (c.closed) r.End();
+      const std::string what = c.answer.left(60).toStdString() + (byteByByte ? " (bytes)" : "");
+      EXPECT_EQ(r.state(), c.state) << what;
+      EXPECT_EQ(r.status(), c.status) << what;
+      EXPECT_EQ(c.state == State::failed ? r.why().toStdString() : r.body().toStdString(),
+                c.body_or_why)
+          << what;
+      EXPECT_LE(taken, UpdateRules::kMaxStatusLine + UpdateRules::kMaxHeaderBytes +
+                           UpdateRules::kMaxBytes + 3)
+          << what;
+    }
+  }
+}
+
 // The resident memory of this process in megabytes.
 long residentMb() { return AppTesting::ResidentMb("self"); }
 
-// The cap or the time-out, whichever comes first, ends the check and its connection, and
-// the memory stays small.
-TEST(UpdateCheck, AnEndlessAnswerEndsAtItsCapOrTimeOutWithItsConnection) {
-  for (const bool drip : {false, true}) {
-    AppTesting::EndlessSite site(drip);
+// A hostile site keeps one phase of its answer going without end: the check refuses it at
+// that phase's bound (the drip at the check's time-out), closes its connection at once
+// (the site sees it closed), and neither the bytes taken nor the memory grow.
+TEST(UpdateCheck, AnEndlessPhaseOfTheAnswerEndsTheCheckAndItsConnection) {
+  using Mode = AppTesting::EndlessSite::Mode;
+  const struct {
+    Mode mode;
+    const char* name;
+    const char* error;
+  } cases[] = {
+      {Mode::statusLine, "endless status line", "the status line is too long"},
+      {Mode::headerLine, "endless header line", "the headers are too long"},
+      {Mode::headers, "endless headers", "the answer has too many headers"},
+      {Mode::body, "endless body", "the answer is too long"},
+      {Mode::drip, "dripping body", "the site did not answer in time"},
+  };
+  for (const auto& c : cases) {
+    AppTesting::EndlessSite site(c.mode);
     ASSERT_FALSE(site.url().endsWith(QLatin1String(":0")));
     CUpdateCheck check(nullptr);
-    check.SetTimeout(drip ? 500 : 20000);
+    check.SetTimeout(c.mode == Mode::drip ? 500 : 20000);
     QString error;
     bool done = false;
     QObject::connect(&check, &CUpdateCheck::finished,
@@ -256,20 +334,28 @@ TEST(UpdateCheck, AnEndlessAnswerEndsAtItsCapOrTimeOutWithItsConnection) {
                        done = true;
                      });
     const long before = residentMb();
+    QElapsedTimer timer;
+    timer.start();
     ASSERT_TRUE(check.Start(site.url(), false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000)) << site.sent() << " bytes sent";
-    if (!drip) {
-      EXPECT_EQ(error, QStringLiteral("the answer is too long"));
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000)) << c.name;
+    const qint64 endedMs = timer.elapsed();
+    EXPECT_EQ(error, QString::fromLatin1(c.error)) << c.name;
     EXPECT_EQ(check.RunningCount(), 0);
     // The site sees its connection closed: nothing goes on reading.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return site.closed(); }, 10000)) << drip;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.closed(); }, 10000)) << c.name;
+    const qint64 closedMs = timer.elapsed();
     const long grown = residentMb() - before;
-    std::printf("%s answer: %llu bytes sent, %ld MB grown\n", drip ? "dripping" : "endless",
-                static_cast<unsigned long long>(site.sent()), grown);
-    // Past the cap nothing is read on: what was sent is what the connection holds.
-    EXPECT_LT(site.sent(), 8u << 20);
-    EXPECT_LT(grown, 16);
+    std::printf(
+        "%s: cut after %lld bytes read in %lld ms, closed at %lld ms, %llu bytes sent, "
+        "%ld MB grown\n",
+        c.name, static_cast<long long>(check.LastBytesRead()), static_cast<long long>(endedMs),
+        static_cast<long long>(closedMs), static_cast<unsigned long long>(site.sent()), grown);
+    // Nothing is taken past the phase's bound.
+    EXPECT_LE(check.LastBytesRead(), UpdateRules::kMaxStatusLine + UpdateRules::kMaxHeaderBytes +
+                                         UpdateRules::kMaxBytes + 3)
+        << c.name;
+    EXPECT_LT(site.sent(), 8u << 20) << c.name;
+    EXPECT_LT(grown, 16) << c.name;
   }
 }
 

@@ -147,6 +147,19 @@ TEST(ViewManager, TheOtherViewsAreMadeOnceTheFirstPageIsDrawn) {
   }
 }
 
+// A view whose dictionary failed to load leaves the list for this run; the saved list keeps
+// the user's choice, so the next start tries the file again.
+TEST(ViewManager, ADictionaryThatFailsToLoadNeverChangesTheSavedChoice) {
+  Fixture f(kAll);
+  f.manager.LoadViewList("m,m=+,ex=+,S=+,R=+,e=+");
+  ASSERT_TRUE(f.manager.SetAvailable(3, false));
+  EXPECT_FALSE(f.manager.IsAvailable(3));
+  EXPECT_EQ(f.manager.SaveViewList(), StrEx("m,m=+,ex=+,S=+,R=+,e=+"));
+  // Read again (a later check loads it): nothing changes either.
+  ASSERT_TRUE(f.manager.SetAvailable(3, true));
+  EXPECT_EQ(f.manager.SaveViewList(), StrEx("m,m=+,ex=+,S=+,R=+,e=+"));
+}
+
 TEST(ViewManager, CurrentIsTheFirstAvailableWhenTheSavedOneHasNoFiles) {
   Fixture f({DictType::synonyms, DictType::epithets});
   f.manager.LoadViewList("R,R=+,e=+,S=+,m=+,ex=+");

@@ -39,6 +39,19 @@ class UserNotices {
   // Forgets the notices told and pending, for tests that post the same failure again.
   void Reset();
 
+  // A program ended by the system (a logout's SIGTERM) does not wait for its user: the
+  // notices it could not tell are kept in a small file, in the first of `folders` that
+  // takes it, and told at the next start. True when they were kept (or there were none).
+  static bool KeepForNextStart(const std::vector<Notice>& notices,
+                               const std::vector<std::string>& folders);
+  // Posts, as one notice, what an earlier run kept, and removes its files. True when
+  // something was posted.
+  bool PostKeptFromLastRun(const std::vector<std::string>& folders);
+  // Where the kept notices go: the settings' folder, the data's, then the user's
+  // configuration folder.
+  static std::vector<std::string> KeptNoticeFolders();
+  static constexpr const char* kKeptFileName = "lyrvane_notices.txt";
+
  private:
   std::vector<Notice> _pending;
   std::set<std::string> _told;

@@ -475,3 +475,35 @@ TEST_F(HistoryFileTest, ALinkIsWrittenThroughAndStaleTemporariesGo) {
 }
 
 }  // namespace
+
+// Notices kept at an end the user did not see: written in the first folder that takes them
+// (a folder that cannot be made is passed over), told once at the next start as one notice,
+// and their file then goes.
+TEST(UserNoticesKept, WhatAnEndCouldNotTellIsToldAtTheNextStart) {
+  Platform::Testing::TempDir dir("lyrvane_notices_");
+  std::ofstream(dir.path("file")) << "x";
+  const std::vector<std::string> folders = {dir.path("file") + "/below", dir.path("kept")};
+  UserNotices& notices = UserNotices::Instance();
+  notices.Reset();
+  EXPECT_TRUE(UserNotices::KeepForNextStart({}, folders));
+  EXPECT_FALSE(notices.PostKeptFromLastRun(folders));
+  ASSERT_TRUE(UserNotices::KeepForNextStart(
+      {{"a", "Настройки не сохранены в файл «Lyrvane.ini»: файл не удалось записать."}}, folders));
+  // A second end before any start adds its own.
+  ASSERT_TRUE(UserNotices::KeepForNextStart({{"b", "История запросов не сохранена."}}, folders));
+  const std::string file = dir.path("kept") + "/" + UserNotices::kKeptFileName;
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  ASSERT_TRUE(notices.PostKeptFromLastRun(folders));
+  const std::vector<UserNotices::Notice> told = notices.Take();
+  ASSERT_EQ(told.size(), 1u);
+  // The string table's words before the kept text ("Когда программа завершалась...").
+  EXPECT_EQ(told[0].text.rfind(UserNotices::Format(1786, {""}), 0), 0u) << told[0].text;
+  EXPECT_NE(told[0].text.find("«Lyrvane.ini»"), std::string::npos);
+  EXPECT_NE(told[0].text.find("История запросов не сохранена."), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(notices.PostKeptFromLastRun(folders));
+  // Nowhere to keep them: told so.
+  EXPECT_FALSE(UserNotices::KeepForNextStart({{"c", "x"}}, {dir.path("file") + "/below"}));
+  notices.Reset();
+}

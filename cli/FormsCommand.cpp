@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "cli/CardText.h"
+#include "cli/EchoText.h"
 #include "cli/FrontEnd.h"
+#include "cli/QueryInput.h"
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
@@ -17,6 +19,7 @@
 #include "phonetics/PhoneticDict.h"
 #include "platform/Encoding.h"
 #include "wordforms/MorphHtmlOutput.h"
+#include "wordforms/ReadingNotes.h"
 #include "wordforms/ResultForms.h"
 
 namespace LyrvaneCli {
@@ -148,7 +151,25 @@ class FormsFrontEnd : public OutputCommand {
     attach(_output, _list.get());
   }
 
+  // Several words are answered one by one, each under its own "> word" line as a batch
+  // line is, the answer failing when one of them did: the forms of a phrase are those of
+  // its words.
   bool run(const QueryLine& line) override {
+    const std::vector<std::string> words = splitBlanks(line.words);
+    if (words.size() < 2) return runOne(line);
+    bool ok = true;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      std::printf("%s> %s\n", i == 0 ? "" : "\n",
+                  (_html ? echoHtml(words[i]) : echoText(words[i])).c_str());
+      QueryLine one = line;
+      one.words = words[i];
+      if (!runOne(one)) ok = false;
+    }
+    return ok;
+  }
+
+ private:
+  bool runOne(const QueryLine& line) {
     // Transcriptions belong to the card; the text shows forms and grammar.
     if (_html)
       setQuery(line);
@@ -157,7 +178,6 @@ class FormsFrontEnd : public OutputCommand {
     return runQuery();
   }
 
- private:
   DictLib::IQueryParameters& ownParameters() override { return _output.getMorphParameters(); }
 
   void printText() override {
@@ -224,20 +244,31 @@ class FormsFrontEnd : public OutputCommand {
     else
       rows.push_back(
           {utf8(CoreLib::loadLangString(1269, CoreLib::LangNotSet)) + count, "", lemmasName});
+    std::vector<CoreLib::CPtr<DictLib::FormAndLemma>> records;
+    std::vector<const DictLib::FormAndLemma*> found;
     for (int i = 0; i < n; ++i) {
-      const auto found = list.getShownWord(i).getFormAndLemma();
-      if (found.isNull()) continue;
+      records.push_back(list.getShownWord(i).getFormAndLemma());
+      if (!records.back().isNull()) found.push_back(records.back().get());
+    }
+    // Readings printed alike say in which form they differ.
+    const std::vector<Form> notes = DictLib::distinguishingForms(*_morph, found);
+    for (std::size_t i = 0; i < found.size(); ++i) {
       Form lemmaForm;
-      if (!found->lemma.isEmpty()) _morph->buildForm(found->lemma, 0, lemmaForm);
-      if (lemmaForm.isEmpty()) lemmaForm = *found;
+      if (!found[i]->lemma.isEmpty()) _morph->buildForm(found[i]->lemma, 0, lemmaForm);
+      if (lemmaForm.isEmpty()) lemmaForm = *found[i];
+      std::vector<std::string> row;
       if (lemmaMode) {
-        rows.push_back({typedForm(lemmaForm), utf8(DictLib::wordGramText(lemmaForm))});
-        continue;
+        row = {typedForm(lemmaForm), utf8(DictLib::wordGramText(lemmaForm))};
+      } else {
+        const bool same = lemmaForm.equals(*found[i]) && lemmaForm.gramInfo == found[i]->gramInfo;
+        row = {typedForm(*found[i]), utf8(DictLib::wordGramText(*found[i])),
+               same ? "=" : typedForm(lemmaForm),
+               same ? "" : utf8(DictLib::wordGramText(lemmaForm))};
       }
-      const bool same = lemmaForm.equals(*found) && lemmaForm.gramInfo == found->gramInfo;
-      rows.push_back({typedForm(*found), utf8(DictLib::wordGramText(*found)),
-                      same ? "=" : typedForm(lemmaForm),
-                      same ? "" : utf8(DictLib::wordGramText(lemmaForm))});
+      if (!notes[i].isEmpty())
+        row.push_back("(" + typedForm(notes[i]) + " " + utf8(DictLib::wordGramText(notes[i])) +
+                      ")");
+      rows.push_back(row);
     }
     std::fputs(alignRows(rows).c_str(), stdout);
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "cli/EchoText.h"
 #include "cli/QueryInput.h"
 #include "corelib/Alphabet.h"
 #include "dictlib/query/QueryHtmlOutput.h"
@@ -152,6 +153,14 @@ bool OutputCommand::runQuery() {
   return DictLib::isQueryStatusOk(_output->getStatus());
 }
 
+std::string QueryCommand::errorLead() const {
+  return _lineNumber > 0 ? "error: line " + std::to_string(_lineNumber) + ": " : "error: ";
+}
+
+std::string QueryCommand::errorStreamLead() const {
+  return _lineNumber > 0 ? "lyrvane: line " + std::to_string(_lineNumber) + ": " : "lyrvane: ";
+}
+
 namespace {
 
 // Reads the items into the line; false with the message when one is refused: a name the
@@ -186,6 +195,11 @@ bool readItems(const std::vector<std::string>& items, QueryCommand& command, Que
       line.words += (line.words.empty() ? "" : " ") + item;
     }
   }
+  // The words together as one query text: a phrase may be too long where no word is.
+  if (const std::string why = checkTypedText(line.words); !why.empty()) {
+    error = why;
+    return false;
+  }
   return true;
 }
 
@@ -194,17 +208,19 @@ bool asksNothing(const QueryLine& line) {
 }
 
 // One batch line: its answer, or an error that names it, on the standard output (and
-// the error on the error stream too). False when it was refused or failed.
+// the error on the error stream too). False when it was refused or failed. The line and
+// the error are written back escaped for where they go (a page or a terminal).
 bool runBatchLine(QueryCommand& command, const QueryLine& common, const std::string& text,
-                  long number, bool& first) {
-  auto header = [&first](const std::string& words) {
-    std::printf("%s> %s\n", first ? "" : "\n", words.c_str());
+                  long number, bool html, bool& first) {
+  const auto echo = [html](const std::string& t) { return html ? echoHtml(t) : echoText(t); };
+  auto header = [&](const std::string& words) {
+    std::printf("%s> %s\n", first ? "" : "\n", echo(words).c_str());
     first = false;
   };
   auto refuse = [&](const std::string& error) {
     header(text);
-    std::printf("error: line %ld: %s\n", number, error.c_str());
-    std::fprintf(stderr, "lyrvane: line %ld: %s\n", number, error.c_str());
+    std::printf("error: line %ld: %s\n", number, echo(error).c_str());
+    std::fprintf(stderr, "lyrvane: line %ld: %s\n", number, echoText(error).c_str());
     checkOutput();
     return false;
   };
@@ -218,6 +234,7 @@ bool runBatchLine(QueryCommand& command, const QueryLine& common, const std::str
   if (!readItems(items, command, line, error, usage)) return refuse(error);
   if (asksNothing(line)) return refuse("no query word, only parameters");
   header(line.words.empty() ? line.parameters["QueryText"] : line.words);
+  command.setLineNumber(number);
   const bool ok = command.run(line);
   checkOutput();
   return ok;
@@ -248,7 +265,7 @@ int runCommand(const std::vector<std::string>& args, const std::string& usage,
   std::string error;
   bool refusedName = false;
   if (!readItems(items, *command, common, error, refusedName)) {
-    std::fprintf(stderr, "lyrvane: %s\n", error.c_str());
+    std::fprintf(stderr, "lyrvane: %s\n", echoText(error).c_str());
     return refusedName ? 2 : 1;
   }
   if (!batch) {
@@ -262,7 +279,7 @@ int runCommand(const std::vector<std::string>& args, const std::string& usage,
   bool ok = true, first = true;
   long number = 0;
   for (std::string text; std::getline(std::cin, text);)
-    if (!runBatchLine(*command, common, text, ++number, first)) ok = false;
+    if (!runBatchLine(*command, common, text, ++number, html, first)) ok = false;
   if (std::cin.bad()) {
     std::fprintf(stderr, "lyrvane: cannot read the queries: %s\n",
                  std::strerror(errno ? errno : EIO));

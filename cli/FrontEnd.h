@@ -110,6 +110,17 @@ class QueryCommand {
   virtual bool run(const QueryLine& line) = 0;
   // Told before the only query of a run that is not a batch.
   virtual void expectOneQuery() {}
+  // The batch line about to be answered (1 for the first); never called outside a batch.
+  void setLineNumber(long number) { _lineNumber = number; }
+
+ protected:
+  // How a command's own error begins, as the front end's do: "error: line N: " in a
+  // batch, "error: " otherwise; and on the error stream "lyrvane: line N: " or "lyrvane: ".
+  std::string errorLead() const;
+  std::string errorStreamLead() const;
+
+ private:
+  long _lineNumber = 0;
 };
 
 // A command over a query output: it knows the parameters of the output's parameter sets,

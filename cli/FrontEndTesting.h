@@ -58,10 +58,11 @@ inline ProcessResult runProgram(const std::filesystem::path& program,
 }
 
 // Writes "NAME.xml" of the entries (UTF-8 here) in the folder and compiles it into
-// "NAME.dic" as a dictionary of type D.
+// "NAME.dic" as a dictionary of type D; with its own stylesheet (UTF-8 here) when one is
+// given, else with the kind's.
 template <typename D>
 void compileXmlDict(const std::filesystem::path& folder, const std::string& name,
-                    const std::string& entries) {
+                    const std::string& entries, const std::string& xsl = {}) {
   const std::string source =
       "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
       "<?xml-stylesheet type=\"text/xsl\" href=\"x.xsl\"?>\r\n<Dictionary>\r\n"
@@ -70,6 +71,8 @@ void compileXmlDict(const std::filesystem::path& folder, const std::string& name
       "\r\n\r\n</Body>\r\n</Dictionary>\r\n";
   const std::filesystem::path xml = folder / (name + ".xml");
   std::ofstream(xml, std::ios::binary) << Platform::utf8ToCp1251(source);
+  if (!xsl.empty())
+    std::ofstream(folder / (name + ".xsl"), std::ios::binary) << Platform::utf8ToCp1251(xsl);
   CoreLib::CPtr<D> dict(new D);
   ASSERT_TRUE(dict->loadFromText(Platform::utf8ToUtf16(xml.string())));
   ASSERT_TRUE(dict->saveToFile(Platform::utf8ToUtf16((folder / (name + ".dic")).string())));

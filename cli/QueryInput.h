@@ -16,10 +16,8 @@ std::vector<std::string> splitBlanks(std::string_view text);
 // A NAME=VALUE item: a name of letters only, then "=". False for a query word.
 bool splitParameter(std::string_view item, std::string& name, std::string& value);
 
-// Why typed UTF-8 text cannot be part of a query, empty when it can: bytes that are no
-// UTF-8, a NUL or another control character (a tab is a blank), or a character the
-// dictionaries' code page cannot hold (an emoji, a letter of another script). A combining
-// acute or grave accent is the typed stress mark.
+// Why typed UTF-8 text cannot be part of a query, empty when it can: the window's own check
+// of a typed word (CoreLib::checkTypedText), in the same words.
 std::string checkTypedText(std::string_view utf8);
 
 // The engine's text of typed text that checkTypedText accepted.

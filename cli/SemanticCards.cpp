@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/CardText.h"
+#include "cli/EchoText.h"
 #include "cli/FrontEnd.h"
 #include "cli/QueryInput.h"
 #include "corelib/ActiveHtml.h"
@@ -26,9 +27,11 @@
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "semantics/HtmlEntryMaker.h"
+#include "semantics/QueryEntries.h"
 #include "semantics/SemanticDicts.h"
 #include "semantics/SuggestedWords.h"
 #include "semantics/XmlDocument.h"
+#include "semantics/XsltStylesheet.h"
 
 namespace LyrvaneCli {
 
@@ -36,6 +39,11 @@ namespace {
 
 using CoreLib::StrEx;
 using namespace CoreLib::literals;
+
+enum : unsigned {
+  kEntryDamaged = 2438,  // "Статья «%s» не показана: она повреждена в файле словаря «%s»."
+  kEntryTooCostly = 2440,  // "Статья «%s» не показана: оформление словаря «%s» требует..."
+};
 
 constexpr char kUsage[] =
     "usage: lyrvane synonyms|epithets|explain [--html] [NAME=VALUE...] WORD...\n"
@@ -174,12 +182,18 @@ class CardFrontEnd : public QueryCommand {
       _dicts.add(dict);
     }
     if (_dicts.isEmpty()) {
+      // Told where the answer would be, as every error of the query is, and on the
+      // error stream.
       std::string list;
       for (const std::string& f : files) list += (list.empty() ? "" : ", ") + f;
-      std::fprintf(stderr, "lyrvane: no %s dictionary could be loaded (%s)\n", _command.c_str(),
-                   list.c_str());
-      for (const auto& [path, reason] : notLoaded)
-        std::fprintf(stderr, "  %s\n", Platform::cp1251ToUtf8(reason.c_str()).c_str());
+      const std::string text = "no " + _command + " dictionary could be loaded (" + list + ")";
+      std::printf("%s%s\n", errorLead().c_str(), echo(text).c_str());
+      std::fprintf(stderr, "%s%s\n", errorStreamLead().c_str(), echoText(text).c_str());
+      for (const auto& [path, reason] : notLoaded) {
+        const std::string why = Platform::cp1251ToUtf8(reason.c_str());
+        std::printf("  %s\n", echo(why).c_str());
+        std::fprintf(stderr, "  %s\n", echoText(why).c_str());
+      }
       return false;
     }
     for (const auto& [path, reason] : notLoaded) {
@@ -189,13 +203,20 @@ class CardFrontEnd : public QueryCommand {
     return true;
   }
 
-  // "error: " and the message of `id` naming the file, then the check that failed.
-  static void failure(unsigned id, std::u16string_view path, const CoreLib::StrEx& reason) {
+  // "error: " (with the batch line) and the message of `id` naming the file, then the
+  // check that failed.
+  void failure(unsigned id, std::u16string_view path, const CoreLib::StrEx& reason) {
     const std::string name = Platform::utf16ToCp1251(fileName(path));
     const StrEx text = CoreLib::formatString(
         CoreLib::loadLangString(id, CoreLib::LangNotSet).c_str(), name.c_str());
-    std::printf("error: %s\n", utf8(text).c_str());
-    if (!reason.isEmpty()) std::printf("  %s\n", Platform::cp1251ToUtf8(reason.c_str()).c_str());
+    std::printf("%s%s\n", errorLead().c_str(), echo(utf8(text)).c_str());
+    if (!reason.isEmpty())
+      std::printf("  %s\n", echo(Platform::cp1251ToUtf8(reason.c_str())).c_str());
+  }
+
+  // Text written back for where the answer goes: a page or a terminal.
+  std::string echo(const std::string& text) const {
+    return _html ? echoHtml(text) : echoText(text);
   }
 
   static std::u16string_view fileName(std::u16string_view path) {
@@ -228,19 +249,19 @@ class CardFrontEnd : public QueryCommand {
     }
     DictLib::DictEntries::Dictionaries textDicts;
     for (const auto& d : _dicts) textDicts.add(CoreLib::CPtr<DictLib::TextDict>(d.get()));
-    // The keys: the alternatives written in the query, and for one word its lemmas.
+    // The keys: the alternatives written in the query, and for one word the lemmas of the
+    // reading its stress chooses; the readings without an entry are named above the cards.
     DictLib::DictEntries found(textDicts);
     found.setMorphology(&DictLib::LemmaEntryMorphology::instance());
-    found.search(phrase.getText(), DictLib::DictEntries::KindCombination, -1, false);
-    if (phrase.countWords() == 1)
-      found.search(phrase.getMarkedText(), DictLib::DictEntries::KindLemma, -1, false);
+    const SemanticsLib::QueryReadings readings =
+        SemanticsLib::findQueryEntries(found, phrase.getMarkedText());
     if (found.getCount() == 0) {
       notFound(textDicts, phrase, options);
       return false;
     }
     DictLib::DictEntries shown(textDicts);
-    StrEx page;
-    bool ok = true;
+    StrEx page = SemanticsLib::missingReadingsHtml(readings);
+    bool ok = true, cardsBefore = false;
     for (int k = 0; k < found.getCount(); ++k) {
       const DictLib::DictEntries::Entry& key = found.getEntry(k);
       for (const auto& dict : _dicts) {
@@ -261,7 +282,8 @@ class CardFrontEnd : public QueryCommand {
         maker.setQueryPhrase(before.isEmpty() ? key.key : DictLib::Phrase(before));
         maker.setSenseNumber(homonym.numbering.sense);
         maker.setShownEntries(&shown);
-        if (!page.isEmpty()) page += "<div class='cards_splitter'></div>\n";
+        if (cardsBefore) page += "<div class='cards_splitter'></div>\n";
+        cardsBefore = true;
         for (const auto& e : entries) {
           try {
             // The card is the dictionary's stylesheet's work: a page of ours runs no
@@ -270,6 +292,9 @@ class CardFrontEnd : public QueryCommand {
             CoreLib::removeActiveHtml(card);
             page += card;
             page += "\n";
+          } catch (const SemanticsLib::TransformBoundError& error) {
+            page += errorCard(*dict, e->key, error.what(), true);
+            ok = false;
           } catch (const SemanticsLib::XmlDocumentError& error) {
             page += errorCard(*dict, e->key, error.what());
             ok = false;
@@ -289,18 +314,22 @@ class CardFrontEnd : public QueryCommand {
     return ok;
   }
 
-  // An entry that did not make its card, in the card's place: the entry and the file it
-  // is damaged in; the parser's own words go to the standard error.
-  StrEx errorCard(const SemanticsLib::XmlDict& dict, const DictLib::Phrase& key, const char* what) {
+  // An entry that did not make its card, in the card's place: the entry, the file it is
+  // in, and why (damaged there, or its stylesheet went past a card's bounds); the
+  // parser's own words go to the standard error.
+  StrEx errorCard(const SemanticsLib::XmlDict& dict, const DictLib::Phrase& key, const char* what,
+                  bool tooCostly = false) {
     const std::string file = Platform::utf16ToCp1251(fileName(dict.getPath()));
     std::fprintf(stderr, "lyrvane: %s: the entry \"%s\": %s\n",
                  Platform::cp1251ToUtf8(file).c_str(), utf8(key.getText()).c_str(), what);
     StrEx html("<div class='msg'><div class='header'>");
-    html += "Статья &laquo;"_w;
-    html += CoreLib::htmlEscape(key.getText().c_str());
-    html += "&raquo; не показана: она повреждена в файле словаря &laquo;"_w;
-    html += CoreLib::htmlEscape(file.c_str());
-    html += "&raquo;.</div></div>\n";
+    html += CoreLib::htmlEscape(
+        CoreLib::formatString(CoreLib::loadLangString(tooCostly ? kEntryTooCostly : kEntryDamaged,
+                                                      CoreLib::LangRussian)
+                                  .c_str(),
+                              key.getText().c_str(), file.c_str())
+            .c_str());
+    html += "</div></div>\n";
     return html;
   }
 

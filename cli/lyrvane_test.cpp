@@ -268,6 +268,12 @@ TEST_F(Lyrvane, BatchQueriesAreIndependent) {
   EXPECT_EQ(batch.out, alone);
 }
 
+static std::string times(int count, const std::string& text) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += text;
+  return all;
+}
+
 // Every command checks what is typed before any dictionary sees it: text the engine
 // cannot hold is refused with its reason and status 1, never answered in part; an
 // unknown name or option, or a value out of range, is a usage error (status 2) that
@@ -279,15 +285,23 @@ TEST_F(Lyrvane, InputTheEngineCannotHoldIsRefused) {
     const char* error;
     bool rhymesOnly;  // a parameter of the rhyme query
   } cases[] = {
-      {{"кош\xF0\x9F\x98\x80ка"}, 1, "(U+1F600) is not one the dictionaries can hold", false},
-      {{"к\xCE\xBFшка"}, 1, "(U+03BF) is not one the dictionaries can hold", false},  // Greek o
-      {{"кош\xD0"}, 1, "not valid UTF-8", false},
-      {{"ко\x01шка"}, 1, "the control character U+0001", false},
+      {{"кош\xF0\x9F\x98\x80ка"}, 1, "Символа «\xF0\x9F\x98\x80» (U+1F600) нет в словарях.", false},
+      {{"к\xCE\xBFшка"}, 1, "(U+03BF) нет в словарях", false},  // Greek o
+      {{"кош\xD0"}, 1, "Текст не в кодировке UTF-8 (байт 7).", false},
+      {{"ко\x01шка"}, 1, "В тексте управляющий символ U+0001.", false},
+      {{"\xE2\x80\x8F\xE2\x80\x8Fкот"}, 1, "В тексте невидимый знак U+200F.", false},  // RTL
+      // "ко", 500 stress marks, "шка"
+      {{"ко" + times(500, "\xCC\x81") + "шка"},
+       1,
+       "Знак ударения должен стоять сразу после гласной.",
+       false},
+      {{times(8000, "ы")}, 1, "Слово слишком длинное.", false},
+      {{"QueryText=" + times(70, "кот ")}, 1, "QueryText: Фраза слишком длинная.", true},
       {{"Colour=red", "кошка"}, 2, "unknown query parameter \"Colour\"", false},
       {{"--fast", "кошка"}, 2, "usage: lyrvane", false},
       {{"--batch", "кошка"}, 2, "usage: lyrvane", false},
       {{"QueryText="}, 1, "QueryText is empty", true},
-      {{"QueryText=кош\x01ка"}, 1, "QueryText: the text holds the control character U+0001", true},
+      {{"QueryText=кош\x01ка"}, 1, "QueryText: В тексте управляющий символ U+0001.", true},
       {{"Syllables=-1;5", "кошка"}, 2, "\"-1;5\" of Syllables is out of range", true},
       {{"Syllables=256;300", "кошка"}, 2, "\"256;300\" of Syllables is out of range", true},
       {{"Badness=3;20", "кошка"}, 2, "\"3;20\" of Badness is out of range", true},
@@ -302,6 +316,14 @@ TEST_F(Lyrvane, InputTheEngineCannotHoldIsRefused) {
       EXPECT_EQ(r.exitCode, c.status) << command << " " << c.args[0];
       EXPECT_NE(r.err.find(c.error), std::string::npos) << command << " " << c.args[0] << r.err;
       EXPECT_TRUE(r.out.empty()) << command << " " << c.args[0] << r.out;
+    }
+  // The card commands refuse the same text in the same words, before any dictionary loads.
+  for (const char* command : {"epithets", "explain"})
+    for (const auto& c : cases) {
+      if (c.status != 1 || c.rhymesOnly) continue;
+      const Result r = run(full, {command, c.args[0]});
+      EXPECT_EQ(r.exitCode, 1) << command << " " << c.args[0];
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << command << " " << c.args[0] << r.err;
     }
   // Within the ranges all is well; 0 alone is any count of syllables.
   for (const char* fine : {"Syllables=0", "Syllables=1;15", "Badness=0;15", "MaxRhymesCount=0"})
@@ -322,7 +344,7 @@ TEST_F(Lyrvane, EveryBatchLineIsAnsweredOrRefusedByNumber) {
   const Result r = rhymes({"--batch", "HasGroupsInWordList=-"}, input);
   EXPECT_EQ(r.exitCode, 1);
   for (const char* error : {"line 2: the value \"-1;5\" of Syllables is out of range",
-                            "line 3: the character", "line 4: the line holds a NUL byte",
+                            "line 3: Символа", "line 4: the line holds a NUL byte",
                             "line 5: QueryText is empty", "line 6: no query word"}) {
     EXPECT_NE(r.out.find(std::string("error: ") + error), std::string::npos) << error << r.out;
     EXPECT_NE(r.err.find(std::string("lyrvane: ") + error), std::string::npos) << error << r.err;
@@ -349,7 +371,7 @@ TEST_F(Lyrvane, EveryCommandNamesARefusedBatchLine) {
     ASSERT_EQ(alone.exitCode, 0) << command << alone.err;
     const Result r = run(full, {command, "--batch"}, input);
     EXPECT_EQ(r.exitCode, 1) << command;
-    for (const char* error : {"line 2: the character", "line 3: the line holds a NUL byte",
+    for (const char* error : {"line 2: Символа", "line 3: the line holds a NUL byte",
                               "line 4: unknown query parameter \"Colour\""}) {
       EXPECT_NE(r.out.find(std::string("error: ") + error), std::string::npos)
           << command << " " << error << r.out;
@@ -360,6 +382,47 @@ TEST_F(Lyrvane, EveryCommandNamesARefusedBatchLine) {
     EXPECT_EQ(r.out.find(answer), 0u) << command << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - answer.size()), answer) << command << r.out;
   }
+}
+
+// What the user typed comes back escaped for where it goes: on a page, markup becomes text;
+// on a terminal, control characters and direction marks become visible escapes, on the
+// standard output and the error stream alike.
+TEST_F(Lyrvane, TypedTextIsWrittenBackEscapedForWhereItGoes) {
+  constexpr auto npos = std::string::npos;
+  const std::string esc = "\x1B[31m", rlo = "\xE2\x80\xAE";
+  Result r = rhymes({"--batch", "--html"}, "<script>alert(1)</script>\nкошка Quality=<b>\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out.find("<script>alert"), npos) << r.out;
+  EXPECT_NE(r.out.find("> &lt;script&gt;alert(1)&lt;/script&gt;\n"), npos) << r.out;
+  EXPECT_NE(r.out.find("error: line 2: the value &quot;&lt;b&gt;&quot;"), npos) << r.out;
+
+  r = rhymes({"--batch"}, esc + "кошка\nкошка Quality=" + rlo + "x\n");
+  EXPECT_EQ(r.exitCode, 1);
+  for (const std::string* text : {&r.out, &r.err}) {
+    EXPECT_EQ(text->find('\x1B'), npos) << *text;
+    EXPECT_EQ(text->find(rlo), npos) << *text;
+  }
+  EXPECT_TRUE(r.has("> \\x1B[31mкошка")) << r.out;
+  EXPECT_NE(r.out.find("error: line 2: the value \"\\u202Ex\""), npos) << r.out;
+
+  r = rhymes({"кош" + rlo + "ка"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.find(rlo), npos) << r.err;
+  EXPECT_NE(r.err.find("202E"), npos) << r.err;
+}
+
+// The forms of several words are each word's, one after another under its own line; the
+// answer fails when one word found nothing.
+TEST_F(Lyrvane, FormsOfSeveralWordsAnswerEachWord) {
+  const Result first = run(full, {"forms", "кошка"}), second = run(full, {"forms", "любовь"});
+  ASSERT_EQ(first.exitCode, 0);
+  ASSERT_EQ(second.exitCode, 0);
+  const Result both = run(full, {"forms", "кошка", "любовь"});
+  EXPECT_EQ(both.exitCode, 0) << both.err;
+  EXPECT_EQ(both.out, "> кошка\n" + first.out + "\n> любовь\n" + second.out);
+  const Result unknown = run(full, {"forms", "кошка", "ъъъ"});
+  EXPECT_EQ(unknown.exitCode, run(full, {"forms", "ъъъ"}).exitCode) << unknown.out;
+  EXPECT_EQ(unknown.out.find("> кошка\n" + first.out + "\n> ъъъ\n"), 0u) << unknown.out;
 }
 
 // A phrase longer than the stress positions reach is refused as too long.
@@ -949,17 +1012,17 @@ TEST(QueryInput, TypedTextIsCheckedBeforeTheEngineSeesIt) {
       {"любо\xCC\x81вь не\xCC\x80бо", ""},  // the typed stress accents
       {"a\tb", ""},
       {"", ""},
-      {"кош\xF0\x9F\x98\x80ка", "the character \"\xF0\x9F\x98\x80\" (U+1F600) is not one"},
-      {"\xCE\xBF", "(U+03BF) is not one the dictionaries can hold"},
-      {"\xE4\xB8\x80", "(U+4E00) is not one"},
-      {"ко\xD1", "not valid UTF-8 (at byte 5)"},  // cut short
-      {"\x80", "not valid UTF-8 (at byte 1)"},    // a stray continuation byte
-      {"\xC0\xAF", "not valid UTF-8"},            // overlong "/"
-      {"\xED\xA0\x80", "not valid UTF-8"},        // a surrogate
-      {"\xF4\x90\x80\x80", "not valid UTF-8"},    // above U+10FFFF
-      {"a\x01", "the control character U+0001"},
-      {"a\x7F", "the control character U+007F"},
-      {"a\xC2\x85", "the control character U+0085"},
+      {"кош\xF0\x9F\x98\x80ка", "Символа «\xF0\x9F\x98\x80» (U+1F600) нет в словарях."},
+      {"\xCE\xBF", "(U+03BF) нет в словарях"},
+      {"\xE4\xB8\x80", "(U+4E00) нет"},
+      {"ко\xD1", "Текст не в кодировке UTF-8 (байт 5)."},  // cut short
+      {"\x80", "UTF-8 (байт 1)"},                          // a stray continuation byte
+      {"\xC0\xAF", "UTF-8"},                               // overlong "/"
+      {"\xED\xA0\x80", "UTF-8"},                           // a surrogate
+      {"\xF4\x90\x80\x80", "UTF-8"},                       // above U+10FFFF
+      {"a\x01", "управляющий символ U+0001"},
+      {"a\x7F", "управляющий символ U+007F"},
+      {"a\xC2\x85", "управляющий символ U+0085"},
   };
   for (const auto& c : cases) {
     const std::string error = LyrvaneCli::checkTypedText(c.utf8);
@@ -968,7 +1031,8 @@ TEST(QueryInput, TypedTextIsCheckedBeforeTheEngineSeesIt) {
     else
       EXPECT_NE(error.find(c.error), std::string::npos) << c.utf8 << ": " << error;
   }
-  EXPECT_EQ(LyrvaneCli::checkTypedText(std::string("a\0b", 3)), "the text holds a NUL byte");
+  EXPECT_EQ(LyrvaneCli::checkTypedText(std::string("a\0b", 3)),
+            "В тексте управляющий символ U+0000.");
 
   std::string name, value;
   EXPECT_TRUE(LyrvaneCli::splitParameter("Syllables=2;3", name, value));
@@ -1056,8 +1120,11 @@ TEST_F(LyrvaneRealDictionaries, FormsPrintsTheParadigmWithTypedStress) {
   EXPECT_TRUE(contains(r, "  сталь  ")) << r.out;
   EXPECT_TRUE(contains(r, "  стать  ")) << r.out;
 
+  // Two words: each word's card under its own line.
   r = run(folder, {"forms", "синий", "кит"});
-  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("> синий\nси'ний  прилагательное", 0), 0u) << r.out;
+  EXPECT_TRUE(contains(r, "\n\n> кит\nкит  существительное")) << r.out;
   r = run(folder, {"forms", "--html", "стол"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.has("<table class='words grid'>")) << r.out;

@@ -13,6 +13,7 @@
 #include "cli/FrontEndTesting.h"
 #include "corelib/Alphabet.h"
 #include "dictlib/grammar/DGramTab.h"
+#include "fuzz/HtmlCleanWalk.h"
 #include "morphology/MorphDict.h"
 #include "morphology/MorphLemmaList.h"
 #include "morphology/MorphSourceBuilder.h"
@@ -45,8 +46,13 @@ class SemanticCards : public ::testing::Test {
         "<Entry><Heading>пёс</Heading><Sense><w>собака</w></Sense></Entry>\r\n\r\n"
         "<LinkEntry><Heading>котофей</Heading><Links><hw>кот</hw></Links></LinkEntry>\r\n\r\n"
         "<Entry><Heading>горя^чий</Heading><Sense n=\"1\"><Labels><l>синоним</l></Labels>"
-        "<w>жа^ркий</w></Sense><Sense n=\"2\"><Labels><l>антоним</l></Labels><Antonyms>"
-        "<ant>холо^дный</ant></Antonyms></Sense></Entry>");
+        "<w>жа^ркий</w><w>горячу^щий<ls>разг.</ls></w></Sense><Sense n=\"2\"><Labels>"
+        "<l>антоним</l></Labels><Antonyms><ant>холо^дный</ant></Antonyms></Sense>"
+        "<Sense n=\"3\"><Labels><l>сходный термин</l></Labels><w>раскалённый</w></Sense>"
+        "</Entry>\r\n\r\n"
+        "<Entry><Heading>бере^чь</Heading><Sense><w>храни^ть</w></Sense></Entry>\r\n\r\n"
+        "<Entry><Heading hom=\"1\">за^мок</Heading><Sense><w>дворе^ц</w></Sense></Entry>\r\n\r\n"
+        "<Entry><Heading hom=\"2\">замо^к</Heading><Sense><w>запо^р</w></Sense></Entry>");
     compileXmlDict<SemanticsLib::EpithetDict>(
         root, "rus_epithets_all",
         "<Entry><Heading>кот</Heading><WordSet><w count=\"3\">пушистый</w></WordSet></Entry>");
@@ -58,8 +64,12 @@ class SemanticCards : public ::testing::Test {
     // The grammatical dictionary every program folder holds, with the lemma of the cards.
     std::vector<DictLib::MorphSourceLemma> lemmas;
     std::string error;
-    ASSERT_TRUE(DictLib::parseMorphLemmaList("= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n",
-                                             DictLib::DGramTab::instance(0), lemmas, error))
+    // Homographs: бе́рег and бере́чь's past берёг, за́мок and замо́к.
+    ASSERT_TRUE(DictLib::parseMorphLemmaList(
+        "= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n"
+        "= 1\nбе'рег\tС мр,ед,им,но\n= 1\nбере'чь\tИНФ нс,пе\nберёг\tГ нс,пе,прш,мр,ед\n"
+        "= 1\nза'мок\tС мр,ед,им,но\n= 1\nзамо'к\tС мр,ед,им,но\n",
+        DictLib::DGramTab::instance(0), lemmas, error))
         << error;
     DictLib::MorphSourceBuilder sources;
     for (const auto& lemma : lemmas) sources.addLemma(lemma);
@@ -113,15 +123,20 @@ TEST_F(SemanticCards, HtmlIsTheWholeCard) {
   EXPECT_TRUE(x.has("домашнее животное")) << x.out;
 }
 
-// Brief and minimal cards drop the relation labels; an antonym keeps its own at every
-// level, or it would read as a synonym.
-TEST_F(SemanticCards, AntonymIsLabelledAtEveryDetailLevel) {
+// Brief and minimal cards drop the relation labels, but not those that change what the
+// words mean: an antonym, a similar term and a word's register keep theirs at every level,
+// or they would read as plain synonyms.
+TEST_F(SemanticCards, MeaningLabelsStayAtEveryDetailLevel) {
   for (const char* level : {"minimal", "brief", "normal", "full"}) {
     const Result r = run({"synonyms", std::string("DetailLevel=") + level, "горячий"});
     EXPECT_EQ(r.exitCode, 0) << level << r.err;
-    EXPECT_TRUE(r.has("антоним холо\xCC\x81дный")) << level << "\n" << r.out;
-    EXPECT_EQ(r.out.find("антоним", r.out.find("антоним") + 1), std::string::npos) << level << "\n"
-                                                                                   << r.out;
+    for (const char* labelled :
+         {"антоним холо\xCC\x81дный", "сходный термин раскалённый", "горячу\xCC\x81щий разг."}) {
+      EXPECT_TRUE(r.has(labelled)) << level << ": " << labelled << "\n" << r.out;
+      EXPECT_EQ(r.out.find(labelled, r.out.find(labelled) + 1), std::string::npos)
+          << level << ": " << labelled << " twice\n"
+          << r.out;
+    }
   }
   EXPECT_FALSE(run({"synonyms", "DetailLevel=brief", "горячий"}).has("синоним"));
   const Result html = run({"synonyms", "--html", "DetailLevel=brief", "горячий"});
@@ -129,7 +144,47 @@ TEST_F(SemanticCards, AntonymIsLabelledAtEveryDetailLevel) {
       html.has("<span class=\"Antonyms\"><span class=\"label\">антоним</span> "
                "<b class=\"ant\">хол<u>о</u>дный</b></span>"))
       << html.out;
+  EXPECT_TRUE(html.has("<span class=\"label\">сходный термин</span> <b>раскалённый</b>"))
+      << html.out;
+  EXPECT_TRUE(html.has("<b>горяч<u>у</u>щий <span class=\"label\">разг.</span></b>")) << html.out;
   EXPECT_TRUE(html.has(".Entry .Antonyms")) << html.out;
+}
+
+// A homograph is looked up as typed: the stress chooses the reading; a reading without an
+// entry is named in the user's words, and what the word has is offered.
+TEST_F(SemanticCards, TheTypedStressChoosesTheReading) {
+  const std::string berég = "бе\xCC\x81рег: нет статьи.\n";
+  struct Case {
+    const char* query;
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+  } cases[] = {
+      {"бе'рег", {berég, "храни\xCC\x81ть"}, {}},
+      {"берег", {berég, "храни\xCC\x81ть"}, {}},  // the question names the reading it lacks
+      {"бере'г", {"храни\xCC\x81ть"}, {"нет статьи"}},
+      {"берёг", {"храни\xCC\x81ть"}, {"нет статьи"}},
+      {"замо'к", {"запо\xCC\x81р"}, {"дворе\xCC\x81ц", "нет статьи"}},
+      {"за'мок", {"дворе\xCC\x81ц"}, {"запо\xCC\x81р", "нет статьи"}},
+      {"замок", {"дворе\xCC\x81ц", "запо\xCC\x81р"}, {"нет статьи"}},
+      // A stress that no form has: said, and what the word has offered.
+      {"бере'чь", {"храни\xCC\x81ть"}, {"нет статьи"}},
+      {"береч'ь", {}, {"храни"}},
+      {"бе'речь", {"бе\xCC\x81речь: нет статьи.", "храни\xCC\x81ть"}, {}},
+      // A pattern's lemmas are matches, not readings the word lacks.
+      {"бер*", {"храни\xCC\x81ть"}, {"нет статьи"}},
+  };
+  for (const Case& c : cases) {
+    const Result r = run({"synonyms", c.query});
+    for (const std::string& text : c.shown) EXPECT_TRUE(r.has(text)) << c.query << "\n" << r.out;
+    for (const std::string& text : c.hidden) EXPECT_FALSE(r.has(text)) << c.query << "\n" << r.out;
+  }
+  const Result note = run({"synonyms", "бе'рег"});
+  EXPECT_EQ(note.exitCode, 0) << note.err;
+  EXPECT_EQ(note.out.rfind(berég, 0), 0u) << note.out;
+  const Result html = run({"synonyms", "--html", "бе'рег"});
+  EXPECT_TRUE(
+      html.has("<div class='msg'><div class='header'>б<u>е</u>рег: нет статьи.</div></div>"))
+      << html.out;
 }
 
 // A word no entry answers gets the headwords nearest to it, on the terminal and as a card.
@@ -239,9 +294,11 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
     const char* word;
     std::vector<const char*> lines;  // the start of a line of the card
   } cases[] = {
-      {"дом", {"дом м.", "1. синоним зда'ние, дворе'ц, изба'", "3. сходный термин домо'й"}},
+      // The reviewed cards of the frequent words: kinds of dwelling only similar terms.
+      {"дом", {"дом м.", "1. синоним зда'ние, строе'ние", "6. сходный термин изба', ха'та"}},
       {"быстро", {"бы'стро нареч.", "1. синоним ско'ро", "4. антоним ме'дленно"}},
-      {"красивый", {"краси'вый прил.", "1. синоним прекра'сный, распрекра'сный, приго'жий"}},
+      {"красивый",
+       {"краси'вый прил.", "1. синоним прекра'сный, приго'жий", "4. антоним некраси'вый"}},
       {"любовь", {"любо'вь ж.", "1. синоним влече'ние, увлече'ние, привя'занность"}},
       // Antonyms apart, in their own sense; "ё" written where the thesaurus has "е".
       {"горячий", {"2. синоним вспы'льчивый", "3. антоним холо'дный, хладнокро'вный"}},
@@ -267,10 +324,46 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
   EXPECT_TRUE(html.has("<b class=\"ant\">хол<u>о</u>дный</b>")) << html.out;
   EXPECT_FALSE(html.has("<b>хол<u>о</u>дный</b>")) << html.out;
   EXPECT_FALSE(real({"synonyms", "весёлый"}).has("весельча")) << html.out;
-  // At the brief level the relations go, but an antonym stays labelled.
+  // At the brief level the plain synonyms lose their label, but an antonym keeps its own.
   const Result brief = real({"synonyms", "DetailLevel=brief", "быстро"});
   EXPECT_TRUE(brief.has(stressed("\n1. ско'ро, "))) << brief.out;
   EXPECT_TRUE(brief.has(stressed("\n4. антоним ме'дленно"))) << brief.out;
+  // ...and so does a similar term, which is no synonym.
+  const Result house = real({"synonyms", "DetailLevel=minimal", "дом"});
+  EXPECT_TRUE(house.has(stressed("\n6. сходный термин изба', ха'та"))) << house.out;
+  EXPECT_FALSE(house.has("синоним")) << house.out;
+}
+
+// Homographs of the real dictionaries, looked up as typed: the stress chooses the reading,
+// a reading without an entry is named, and what the word has is offered; the word asked
+// without a stress offers every reading that has an entry.
+TEST_F(RealSemanticCards, HomographsAsTyped) {
+  struct Case {
+    const char* query;
+    const char* first;  // the start of the output
+    const char* also;
+    const char* hidden;
+  } cases[] = {
+      {"бе'рег", "бе'рег м.\n", nullptr, "бере'чь"},
+      {"бере'г", "бере'чь нсв\n", nullptr, "бе'рег"},
+      {"берег", "бе'рег м.\n", "\nбере'чь нсв\n", "нет статьи"},
+      {"стали", "сталь: нет статьи.\nстать", nullptr, nullptr},
+      {"пила", "пила': нет статьи.\nпить нсв\n", nullptr, nullptr},
+      {"у'же", "у'зкий прил.\n", nullptr, "уже'"},
+      {"уже", "уже' нареч.\n", nullptr, "нет статьи"},
+      {"вода", "вода' ж.\n", nullptr, "нет статьи"},
+  };
+  for (const Case& c : cases) {
+    const Result r = real({"synonyms", c.query});
+    EXPECT_EQ(r.exitCode, 0) << c.query << r.err;
+    EXPECT_EQ(r.out.rfind(stressed(c.first), 0), 0u) << c.query << "\n" << r.out;
+    if (c.also) {
+      EXPECT_TRUE(r.has(stressed(c.also))) << c.query << "\n" << r.out;
+    }
+    if (c.hidden) {
+      EXPECT_FALSE(r.has(stressed(c.hidden))) << c.query << "\n" << r.out;
+    }
+  }
 }
 
 // The commonest words have a card of their own in each of the three dictionaries: the
@@ -441,4 +534,139 @@ TEST_F(SemanticCards, AMalformedEntryIsToldWithItsFile) {
             "«rus_synonyms_all.dic»."))
       << r.out;
   EXPECT_NE(r.err.find("rus_synonyms_all.dic"), std::string::npos) << r.err;
+}
+
+// A dictionary that does not load is an error of the batch line that asked for it, told by
+// its number on the standard output as every refused line is; the lines after it are
+// answered.
+TEST_F(SemanticCards, ADictionaryThatDoesNotLoadIsAnErrorOfItsLine) {
+  const fs::path cut = root / "cut.dic";
+  const std::string whole = readFile(root / "rus_synonyms_all.dic");
+  std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+  const Result r =
+      run({"synonyms", "--batch"},
+          "кот\nкот Dictionaries=нет.dic\nкот Dictionaries=" + cut.string() + "\nпёс\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.has("error: line 2: no synonyms dictionary could be loaded (нет.dic)")) << r.out;
+  EXPECT_TRUE(r.has("error: line 3: no synonyms dictionary could be loaded (" + cut.string() + ")"))
+      << r.out;
+  EXPECT_NE(r.err.find("lyrvane: line 2: no synonyms dictionary"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.has("собака")) << r.out;
+  const Result some =
+      run({"synonyms", "--batch"}, "кот Dictionaries=rus_synonyms_all.dic," + cut.string() + "\n");
+  EXPECT_EQ(some.exitCode, 1);
+  EXPECT_NE(some.out.find("error: line 1: Словарь «cut.dic» не прочитан"), std::string::npos)
+      << some.out;
+  EXPECT_NE(some.out.find("котя́ра"), std::string::npos) << some.out;
+}
+
+namespace {
+
+// A stylesheet that writes the HTML as it is inside the card.
+std::string rawCardStylesheet(const std::string& html) {
+  std::string text;
+  for (char c : html) {
+    if (c == '&')
+      text += "&amp;";
+    else if (c == '<')
+      text += "&lt;";
+    else if (c == '>')
+      text += "&gt;";
+    else
+      text += c;
+  }
+  return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+         "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+         "<xsl:output method=\"html\" encoding=\"windows-1251\"/>"
+         "<xsl:template match=\"/\"><div class=\"Entry\"><xsl:text "
+         "disable-output-escaping=\"yes\">" +
+         text + "</xsl:text></div></xsl:template></xsl:stylesheet>\n";
+}
+
+// What of a page's body could run, leave or cover the page: elements of that kind,
+// handlers, script addresses, comments, placing styles. Style sheets' text is not markup.
+std::string liveInBody(const std::string& page) {
+  const std::size_t b = page.find("<body"), e = page.rfind("</body>");
+  std::string body = page.substr(b, e - b);
+  for (std::size_t s = body.find("<style>"); s != std::string::npos;
+       s = body.find("<style>", s + 1)) {
+    const std::size_t end = body.find("</style>", s);
+    body.erase(s + 7, (end == std::string::npos ? body.size() : end) - s - 7);
+  }
+  std::string lower;
+  for (char c : body) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  for (const char* bad :
+       {"<script", "<iframe",   "<frame",      "<meta",          "<base",
+        "<form",   "<svg",      "<math",       "<object",        "<embed",
+        "<link",   "<textarea", "<title",      "<!--",           "<button",
+        "<input",  "srcdoc",    "javascript:", "position:fixed", "position: fixed",
+        "z-index"})
+    if (lower.find(bad) != std::string::npos) return bad;
+  for (std::size_t lt = lower.find('<'); lt != std::string::npos; lt = lower.find('<', lt + 1)) {
+    const std::string tag = lower.substr(lt, lower.find('>', lt) - lt);
+    for (std::size_t on = tag.find(" on"); on != std::string::npos; on = tag.find(" on", on + 1))
+      if (tag.find('=', on) != std::string::npos) return tag;
+  }
+  return {};
+}
+
+}  // namespace
+
+// A third party's stylesheet that writes each case of the hostile set into its card: the
+// page "explain --html" writes holds none of it live, whatever a browser opening the saved
+// page would run.
+TEST_F(SemanticCards, HtmlOfAThirdPartysCardIsWrittenOutCleaned) {
+  const fs::path dir = root / "hostile";
+  fs::create_directories(dir);
+  for (const char* name : {"lyrvane", "rus_morph.dic"})
+    fs::copy_file(root / name, dir / name, fs::copy_options::overwrite_existing);
+  const auto cases = fuzzwalk::readHtmlCases(LYRVANE_HOSTILE_HTML);
+  ASSERT_GE(cases.size(), 30u);
+  for (const auto& [name, html] : cases) {
+    compileXmlDict<SemanticsLib::ExplanatoryDict>(
+        dir, "rus_BTS_explanatory",
+        "<Entry><Heading>кот</Heading><Sense><Definition>животное</Definition></Sense></Entry>",
+        rawCardStylesheet(html));
+    Result r;
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(dir / "lyrvane", {"explain", "--html", "кот"}, "", dir);
+    EXPECT_EQ(r.exitCode, 0) << name << r.err;
+    EXPECT_EQ(liveInBody(r.out), "") << name << "\n" << r.out.substr(r.out.find("<body"));
+  }
+}
+
+// A third party's stylesheet that calls a template twice per level, 24 levels deep (16
+// million calls, gigabytes of output): the card stops at its bound, and its place names
+// the entry and the dictionary and says why, in the user's words.
+TEST_F(SemanticCards, ACardWhoseStylesheetGoesPastItsBoundsIsToldInItsPlace) {
+  const fs::path dir = root / "costly";
+  fs::create_directories(dir);
+  for (const char* name : {"lyrvane", "rus_morph.dic"})
+    fs::copy_file(root / name, dir / name, fs::copy_options::overwrite_existing);
+  compileXmlDict<SemanticsLib::ExplanatoryDict>(
+      dir, "rus_BTS_explanatory",
+      "<Entry><Heading>кот</Heading><Sense><Definition>животное</Definition></Sense></Entry>",
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:output method=\"html\" encoding=\"windows-1251\"/>"
+      "<xsl:template match=\"/\"><div class=\"Entry\"><xsl:call-template name=\"t\">"
+      "<xsl:with-param name=\"n\" select=\"24\"/></xsl:call-template></div></xsl:template>"
+      "<xsl:template name=\"t\"><xsl:param name=\"n\"/><xsl:choose><xsl:when test=\"$n &gt; 0\">"
+      "<xsl:call-template name=\"t\"><xsl:with-param name=\"n\" select=\"$n - 1\"/>"
+      "</xsl:call-template><xsl:call-template name=\"t\"><xsl:with-param name=\"n\" "
+      "select=\"$n - 1\"/></xsl:call-template></xsl:when><xsl:otherwise><b>кот</b>"
+      "</xsl:otherwise></xsl:choose></xsl:template></xsl:stylesheet>\n");
+  for (const bool html : {false, true}) {
+    std::vector<std::string> args{"explain", "кот"};
+    if (html) args.insert(args.begin() + 1, "--html");
+    Result r;
+    static_cast<LyrvaneCli::Testing::ProcessResult&>(r) =
+        LyrvaneCli::Testing::runProgram(dir / "lyrvane", args, "", dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("Статья «кот» не показана: оформление словаря «rus_BTS_explanatory.dic» "
+                         "требует слишком много времени или памяти."),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("went past its bound"), std::string::npos) << r.err;
+  }
 }

@@ -12,6 +12,22 @@ namespace {
 const char kShellScript[] = R"JS(
 "use strict";
 (function () {
+  // The document's own members, taken before any content comes: an element a page brings
+  // with a name ("<img name=body>", "<form name=querySelectorAll>") would otherwise stand
+  // in for them on the document.
+  var D = {};
+  ['activeElement', 'bgColor', 'body', 'documentElement', 'head', 'scrollingElement'].forEach(
+    function (k) {
+      var d = Object.getOwnPropertyDescriptor(Document.prototype, k);
+      Object.defineProperty(D, k, {
+        get: function () { return d.get.call(document); },
+        set: d.set ? function (v) { d.set.call(document, v); } : undefined });
+    });
+  ['createElement', 'createRange', 'createTreeWalker', 'elementFromPoint', 'getElementById',
+   'getElementsByTagName', 'importNode', 'querySelectorAll'].forEach(function (k) {
+    var f = Document.prototype[k];
+    D[k] = function () { return f.apply(document, arguments); };
+  });
   var host = null, early = [];
   var lastButton = 8;  // the button of the last mouse-down; 8 before any
   var L = window.L = { listRules: false, hasList: false, words: [], groups: [], pending: 0 };
@@ -35,8 +51,8 @@ const char kShellScript[] = R"JS(
   // every word of a long list at every rebuild, and collecting those costs more than the
   // list itself.
   function collect() {
-    L.words = document.getElementsByTagName('b');
-    L.groups = Array.prototype.filter.call(document.getElementsByTagName('div'), is('div', 'group'));
+    L.words = D.getElementsByTagName('b');
+    L.groups = Array.prototype.filter.call(D.getElementsByTagName('div'), is('div', 'group'));
   }
   function rectOf(el) {
     var r = el.getBoundingClientRect();
@@ -44,7 +60,7 @@ const char kShellScript[] = R"JS(
   }
   function entryOf(el) { var d = up(el, is('div', 'Entry')); return d ? (d.id || '') : ''; }
   function forms() {
-    var out = [], els = document.querySelectorAll('input,select,textarea');
+    var out = [], els = D.querySelectorAll('input,select,textarea');
     for (var i = 0; i < els.length; ++i) {
       var e = els[i];
       out.push({ id: e.id, tag: e.tagName.toLowerCase(), type: e.getAttribute('type') || '',
@@ -71,6 +87,52 @@ const char kShellScript[] = R"JS(
     return false;
   }
 
+  // Whether a click at (x, y) fell on what the user sees of a link: a letter of its own
+  // text or its picture, drawn opaque enough to read, with the link on top there. An empty
+  // anchor stretched over the page, a transparent one, or padding round a dot shows
+  // nothing to click, so an address behind it is not the user's choice.
+  function alphaOf(color) {
+    var m = /rgba?\(([^)]*)\)/.exec(color || '');
+    if (!m) return color === 'transparent' ? 0 : 1;
+    var parts = m[1].split(/[\s,\/]+/).filter(function (s) { return s !== ''; });
+    return parts.length > 3 ? parseFloat(parts[3]) : 1;
+  }
+  function drawn(el) {
+    for (var p = el; p && p.nodeType === 1; p = p.parentElement) {
+      var cs = getComputedStyle(p);
+      if (parseFloat(cs.opacity) < 0.2 || cs.display === 'none') return false;
+      var f = /opacity\(([\d.]+)(%?)\)/.exec(cs.filter);
+      if (f && parseFloat(f[1]) / (f[2] ? 100 : 1) < 0.2) return false;
+    }
+    var own = getComputedStyle(el);
+    return own.visibility === 'visible';
+  }
+  function inside(r, x, y) {
+    return r.width >= 2 && r.height >= 2 && x >= r.left - 1 && x <= r.right + 1 &&
+           y >= r.top - 1 && y <= r.bottom + 1;
+  }
+  function seenAt(a, x, y) {
+    var hit = D.elementFromPoint(x, y);
+    if (!hit || !a.contains(hit)) return false;
+    var walker = D.createTreeWalker(a, NodeFilter.SHOW_TEXT), range = D.createRange();
+    for (var n = walker.nextNode(); n; n = walker.nextNode()) {
+      var p = n.parentElement;
+      if (!/\S/.test(n.data) || !p || !drawn(p)) continue;
+      var cs = getComputedStyle(p);
+      if (parseFloat(cs.fontSize) < 6 || alphaOf(cs.color) < 0.2 ||
+          alphaOf(cs.webkitTextFillColor || cs.color) < 0.2) continue;
+      range.selectNodeContents(n);
+      var rects = range.getClientRects();
+      for (var i = 0; i < rects.length; ++i) if (inside(rects[i], x, y)) return true;
+    }
+    var pictures = a.getElementsByTagName('img');
+    for (var k = 0; k < pictures.length; ++k) {
+      var img = pictures[k], r = img.getBoundingClientRect();
+      if (r.width >= 4 && r.height >= 4 && drawn(img) && inside(r, x, y)) return true;
+    }
+    return false;
+  }
+
   function describe(e) {
     var t = e.target;
     if (t && t.nodeType !== 1) t = t.parentElement;
@@ -82,7 +144,7 @@ const char kShellScript[] = R"JS(
     else if (e.type === 'mousedown' || e.type === 'mouseup') m.button = ieButton(e.button);
     if (!t) return m;
     var at = (e.type === 'mouseover' || e.type === 'mouseout') ? t
-             : (document.elementFromPoint(m.x, m.y) || t);
+             : (D.elementFromPoint(m.x, m.y) || t);
     var b = up(at, is('b'));
     if (b) { m.word = wordIndex(b); m.wordRect = rectOf(b); }
     var g = up(at, is('div', 'group'));
@@ -92,7 +154,8 @@ const char kShellScript[] = R"JS(
                       checked: !!f.checked };
     var a = up(t, is('a'));
     if (a) m.anchor = { id: a.id || '', msg: a.getAttribute('msg') || '',
-                        href: a.getAttribute('href') || '', text: a.innerText || '', entry: entryOf(a) };
+                        href: a.getAttribute('href') || '', text: a.innerText || '', entry: entryOf(a),
+                        seen: e.type === 'click' && seenAt(a, m.x, m.y) };
     if (e.type === 'click' && !L.hasList) {
       if (b) { if (up(b, is('div', 'Entry'))) m.card = { html: b.innerHTML, entry: entryOf(b) }; }
       else {
@@ -107,7 +170,7 @@ const char kShellScript[] = R"JS(
   function onEvent(e) {
     // A click a script made is no user's: only the engine's own input is reported as one.
     if (!e.isTrusted && (e.type === 'click' || e.type === 'dblclick')) return;
-    var de = document.documentElement;
+    var de = D.documentElement;
     // A press on the page's scroll bars is the scroll bar's, not the page's.
     if (e.clientX !== undefined && e.type !== 'mouseout' &&
         (e.clientX >= de.clientWidth || e.clientY >= de.clientHeight)) return;
@@ -133,10 +196,10 @@ const char kShellScript[] = R"JS(
   window.addEventListener('keydown', function (e) {
     if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey) return;
     var fields = Array.prototype.filter.call(
-        document.querySelectorAll('input,select,textarea,button,a[href]'),
+        D.querySelectorAll('input,select,textarea,button,a[href]'),
         function (el) { return !el.disabled && el.getClientRects().length > 0; });
     if (!fields.length) return;
-    var i = fields.indexOf(document.activeElement);
+    var i = fields.indexOf(D.activeElement);
     if (e.shiftKey ? i === 0 || i < 0 : i === fields.length - 1) {
       e.preventDefault();
       fields[e.shiftKey ? fields.length - 1 : 0].focus();
@@ -146,7 +209,7 @@ const char kShellScript[] = R"JS(
   window.addEventListener('blur', function () { send({ type: 'focusout' }); });
 
   function keepRulesLast() {
-    var head = document.head;
+    var head = D.head;
     Array.prototype.forEach.call(head.querySelectorAll('style[data-rule]'),
                                  function (s) { head.appendChild(s); });
   }
@@ -207,7 +270,7 @@ const char kShellScript[] = R"JS(
   function fillVisible(queues, run) {
     if (queues.started || run !== fillRun) return;
     queues.started = true;
-    var fontPx = parseFloat(getComputedStyle(document.body).fontSize) || 16;
+    var fontPx = parseFloat(getComputedStyle(D.body).fontSize) || 16;
     var bottom = window.innerHeight + 40;
     var perLine = Math.max(window.innerWidth - 16, 100) / (fontPx * 0.45);
     var tops = [], q;
@@ -246,7 +309,7 @@ const char kShellScript[] = R"JS(
   // A list: its HTML with the chunks empty, and four items a chunk: the index of its first
   // word, its word count, its length in letters and its content.
   L.list = function (html, parts) {
-    var body = document.body;
+    var body = D.body;
     var fontPx = parseFloat(getComputedStyle(body).fontSize) || 16;
     body.insertAdjacentHTML('beforeend', html);
     var all = body.getElementsByClassName('k'), n = parts.length / 4, base = all.length - n;
@@ -282,12 +345,12 @@ const char kShellScript[] = R"JS(
   // A whole document: its head's styles and links, its body's attributes and content.
   L.write = function (html) {
     var doc = new DOMParser().parseFromString(html, 'text/html');
-    var head = document.head, body = document.body;
+    var head = D.head, body = D.body;
     Array.prototype.slice.call(head.children).forEach(function (n) {
       if (!n.hasAttribute('data-shell') && !n.hasAttribute('data-rule')) head.removeChild(n);
     });
     Array.prototype.forEach.call(doc.head.children, function (n) {
-      if (n.tagName !== 'SCRIPT') head.appendChild(document.importNode(n, true));
+      if (n.tagName !== 'SCRIPT') head.appendChild(D.importNode(n, true));
     });
     keepRulesLast();
     while (body.attributes.length) body.removeAttribute(body.attributes[0].name);
@@ -299,7 +362,7 @@ const char kShellScript[] = R"JS(
     reportForms();
   };
   L.resetBody = function (cls) {
-    var body = document.body;
+    var body = D.body;
     body.className = cls;
     dropChunks();
     body.innerHTML = '';
@@ -312,7 +375,7 @@ const char kShellScript[] = R"JS(
   // is right from the start. The estimate needs the font size, read while the list's
   // words are not yet in the document, so reading it costs no layout of them.
   function sizeListBlocks(fontPx) {
-    var lists = document.body.getElementsByClassName('wordlist');
+    var lists = D.body.getElementsByClassName('wordlist');
     for (var i = 0; i < lists.length; ++i) {
       var wl = lists[i];
       if (wl.sized) continue;
@@ -337,37 +400,37 @@ const char kShellScript[] = R"JS(
   }
   L.append = function (html) {
     var lists = /class='wordlist/.test(html);
-    var fontPx = lists ? parseFloat(getComputedStyle(document.body).fontSize) || 16 : 0;
-    document.body.insertAdjacentHTML('beforeend', html);
+    var fontPx = lists ? parseFloat(getComputedStyle(D.body).fontSize) || 16 : 0;
+    D.body.insertAdjacentHTML('beforeend', html);
     collect();
     if (lists) sizeListBlocks(fontPx);
     if (/<(input|select|textarea)\b/i.test(html)) reportForms();
   };
-  L.bodyClass = function (cls) { document.body.className = cls; };
+  L.bodyClass = function (cls) { D.body.className = cls; };
   L.setInner = function (html) {
-    dropChunks(); document.body.innerHTML = html; collect(); reportForms();
+    dropChunks(); D.body.innerHTML = html; collect(); reportForms();
   };
   L.addSheet = function (url) {
-    var l = document.createElement('link');
+    var l = D.createElement('link');
     l.rel = 'stylesheet'; l.href = url;
-    document.head.appendChild(l); keepRulesLast();
+    D.head.appendChild(l); keepRulesLast();
   };
   L.addStyle = function (css) {
-    var s = document.createElement('style');
+    var s = D.createElement('style');
     s.textContent = css;
-    document.head.appendChild(s); keepRulesLast();
+    D.head.appendChild(s); keepRulesLast();
   };
   // A rule of its own element: setting it again replaces it, so the page never grows.
   L.setRule = function (n, css) {
-    var s = document.head.querySelector('style[data-rule="' + n + '"]');
+    var s = D.head.querySelector('style[data-rule="' + n + '"]');
     if (!s) {
-      s = document.createElement('style');
+      s = D.createElement('style');
       s.setAttribute('data-rule', String(n));
-      document.head.appendChild(s);
+      D.head.appendChild(s);
     }
     s.textContent = css;
   };
-  L.bg = function (color) { document.bgColor = color; };
+  L.bg = function (color) { D.bgColor = color; };
   // Class or inner HTML of words (kind 0) and group headers (kind 1): triples.
   function change(list, what) {
     for (var i = 0; i + 2 < list.length; i += 3) {
@@ -385,16 +448,16 @@ const char kShellScript[] = R"JS(
     if (h && h.nextElementSibling) h.nextElementSibling.style.display = value;
   };
   var saved = null;
-  L.saveScroll = function () { saved = [document.body.scrollTop, document.documentElement.scrollTop]; };
+  L.saveScroll = function () { saved = [D.body.scrollTop, D.documentElement.scrollTop]; };
   L.restoreScroll = function () {
     // The new body starts at the top: a top position needs no write (a write lays out).
-    if (saved && saved[0]) document.body.scrollTop = saved[0];
-    if (saved && saved[1]) document.documentElement.scrollTop = saved[1];
+    if (saved && saved[0]) D.body.scrollTop = saved[0];
+    if (saved && saved[1]) D.documentElement.scrollTop = saved[1];
     saved = null;
   };
-  function scroller() { return document.scrollingElement || document.documentElement; }
+  function scroller() { return D.scrollingElement || D.documentElement; }
   L.scrollTo = function (id) {
-    var el = document.getElementById(id);
+    var el = D.getElementById(id);
     if (!el) return;
     el.scrollIntoView(true);
     scroller().scrollLeft = 0;
@@ -411,14 +474,14 @@ const char kShellScript[] = R"JS(
     }
   };
   L.enable = function (id, on) {
-    var el = document.getElementById(id);
+    var el = D.getElementById(id);
     if (!el) return;
     el.classList.toggle('disabled', !on);
     el.disabled = !on;
   };
-  L.selectIndex = function (id, i) { var el = document.getElementById(id); if (el) el.selectedIndex = i; };
+  L.selectIndex = function (id, i) { var el = D.getElementById(id); if (el) el.selectedIndex = i; };
   L.check = function (id, on) {
-    var el = document.getElementById(id);
+    var el = D.getElementById(id);
     if (!el) return;
     if (on) el.setAttribute('checked', 'checked'); else el.removeAttribute('checked');
     el.checked = on;
@@ -434,7 +497,7 @@ const char kShellScript[] = R"JS(
     }
     requestAnimationFrame(function () { setTimeout(tell, 0); });
     setTimeout(function () {
-      if (!told) void document.body.offsetHeight;
+      if (!told) void D.body.offsetHeight;
       tell();
     }, 500);
   };

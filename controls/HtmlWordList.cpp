@@ -10,6 +10,7 @@
 #include "controls/DrawUtils.h"
 #include "controls/HtmlWordListCtrl.h"
 #include "controls/LegacyHtmlFilter.h"
+#include "controls/LinkRoute.h"
 #include "controls/WordText.h"
 #include "corelib/Alphabet.h"
 #include "corelib/HtmlText.h"
@@ -26,10 +27,6 @@ namespace {
 // Small enough that the words on the screen cost little more than themselves, large
 // enough that a long list is not thousands of elements more.
 constexpr int kListChunkWords = 32;
-
-bool startsWith(const QString& text, const char* prefix) {
-  return text.startsWith(QLatin1String(prefix), Qt::CaseSensitive);
-}
 
 // The grammar of the lemma a listed word was made from. A found word's lemma is the form
 // it was found as and holds the grammar itself (the found word has none of its own to
@@ -806,22 +803,23 @@ bool CHtmlWordListCtrl::OnHtmlClick(const HtmlEvent& e) {
 }
 
 bool CHtmlWordListCtrl::FollowLink(const HtmlEvent& e) {
-  QString text = e.anchorId;
-  if (text.isEmpty()) text = e.anchorMsg;
-  if (text.isEmpty() && !e.anchorHref.isEmpty())
-    text = FromCp1251(CoreLib::urlDecode(ToCp1251(e.anchorHref).c_str()));
-  if (text.isEmpty()) text = e.anchorText;
-  if (startsWith(text, "file://")) {
-    const int hash = text.indexOf('#');
-    if (hash >= 0 && hash + 1 < text.size()) ScrollToElement(text.mid(hash + 1));
-    return false;
+  const LinkRoute route =
+      RouteLink({e.anchorId, e.anchorMsg, e.anchorHref, e.anchorText, e.anchorSeen});
+  switch (route.kind) {
+    case LinkRoute::Kind::scroll:
+      ScrollToElement(route.target);
+      return false;
+    case LinkRoute::Kind::outside:
+      OpenExternalUrl(route.target);
+      return true;
+    case LinkRoute::Kind::word:
+      emit linkActivated(route.target, e.anchorEntry);
+      return true;
+    case LinkRoute::Kind::none:
+      break;
   }
-  if (startsWith(text, "http://") || startsWith(text, "https://") || startsWith(text, "mailto:")) {
-    OpenExternalUrl(text);
-    return true;
-  }
-  emit linkActivated(text, e.anchorEntry);
-  return true;
+  // A link that goes nowhere leaves the click to what lies under it.
+  return false;
 }
 
 void CHtmlWordListCtrl::ActivateCardWord(const HtmlEvent& e) {

@@ -72,6 +72,7 @@ HtmlEvent HtmlEvent::FromMap(const QVariantMap& m) {
     e.anchorHref = a.value("href").toString();
     e.anchorText = a.value("text").toString();
     e.anchorEntry = a.value("entry").toString();
+    e.anchorSeen = a.value("seen").toBool();
   }
   if (m.contains("card")) {
     const QVariantMap c = m.value("card").toMap();

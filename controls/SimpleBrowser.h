@@ -54,7 +54,8 @@ struct HtmlEvent {
   bool inForm = false;  // the source is, or lies in, an input, label or select
   QString formTag, formId, formType;
   bool formChecked = false;
-  bool inAnchor = false;  // the nearest anchor at or above the source
+  bool inAnchor = false;    // the nearest anchor at or above the source
+  bool anchorSeen = false;  // a click fell on that anchor's visible text or picture
   QString anchorId, anchorMsg, anchorHref, anchorText, anchorEntry;
   bool hasCardWord = false;  // without a list: the bold word or headword clicked
   QString cardWordHtml, cardEntry;

@@ -16,6 +16,8 @@
 #include "controls/HtmlWordListCtrl.h"
 #include "controls/testing/HtmlTesting.h"
 #include "controls/testing/TestWordList.h"
+#include "corelib/ActiveHtml.h"
+#include "fuzz/HtmlCleanWalk.h"
 #include "platform/Encoding.h"
 
 using namespace ControlsTesting;
@@ -206,6 +208,110 @@ TEST(HtmlView, APageRunsOnlyOurScriptAndActsOnlyOnTheUsersClicks) {
   EXPECT_EQ(box[0][1].toInt(), 1);
   EXPECT_EQ(Eval(c, "typeof window.hostile").toString().toStdString(), "undefined");
   QDesktopServices::unsetUrlHandler("http");
+}
+
+// A card that lays an empty link over the page, a link painted in no colour, and a block
+// whose id and "msg" hold addresses: the user's clicks on them, on the covered page and on
+// the empty space open nothing; only the click on a link's own visible text does. First the
+// page alone (as if the cleaner let the card through whole), then the card as cleaned.
+TEST(HtmlView, OnlyAClickOnALinksVisibleTextOpensItsAddress) {
+  Shown s;
+  CHtmlWordListCtrl& c = *s.ctrl;
+  ASSERT_TRUE(WaitForPage(c));
+  UrlSink sink;
+  QDesktopServices::setUrlHandler("http", &sink, "open");
+  QDesktopServices::setUrlHandler("https", &sink, "open");
+  QSignalSpy links(&c, &CHtmlWordListCtrl::linkActivated);
+  const CoreLib::StrEx card =
+      Cp("<div class='Entry' id='e1'><p>Толкование <a href='https://example.org/ok' "
+         "style='font-size:30px'>сайт</a></p>"
+         "<a href='http://evil.example/ghost' style='color:transparent;font-size:30px'>"
+         "невидимка</a>"
+         "<a id='http://evil.example/id' msg='http://evil.example/msg' style='display:block;"
+         "height:60px;background:#ffffdd'></a>"
+         "<a href='http://evil.example/overlay' style='position:fixed; left:0; top:0; "
+         "width:100%; height:100%; z-index:99999'></a></div>");
+  auto click = [&](const QPoint& at) { QTest::mouseClick(Inner(c), Qt::LeftButton, {}, at); };
+  // The centre of the link whose href or id begins so.
+  auto pointOf = [&](const char* address) {
+    const QVariantList r =
+        Eval(c, QStringLiteral(
+                    "(function(){var r=document.querySelector('a[href^=\"%1\"],a[id^=\"%1\"]')"
+                    ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+                    .arg(QLatin1String(address)))
+            .toList();
+    return r.size() == 2 ? QPoint(r[0].toInt(), r[1].toInt()) : QPoint();
+  };
+
+  // As written: the cover lies over everything, so every click lands on it.
+  ASSERT_TRUE(c.SetPageHtml(card));
+  ASSERT_TRUE(WaitShown(c));
+  for (const char* link : {"https://example.org", "http://evil.example/ghost"})
+    click(pointOf(link));
+  click(QPoint(20, 400));
+  // As cleaned: the cover is an empty link in its place, the rest as it was.
+  CoreLib::StrEx cleaned = card;
+  CoreLib::removeActiveHtml(cleaned);
+  ASSERT_TRUE(c.SetPageHtml(cleaned));
+  ASSERT_TRUE(WaitShown(c));
+  EXPECT_EQ(
+      Eval(c, "getComputedStyle(document.querySelector('a[href$=overlay]')).position").toString(),
+      "static");
+  click(pointOf("http://evil.example/ghost"));
+  click(pointOf("http://evil.example/id"));
+  click(QPoint(20, 400));
+  click(pointOf("https://example.org"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.urls.isEmpty(); }));
+  ASSERT_TRUE(WaitShown(c));
+  EXPECT_EQ(sink.urls.join(' ').toStdString(), "https://example.org/ok");
+  EXPECT_EQ(links.count(), 0);
+  QDesktopServices::unsetUrlHandler("http");
+  QDesktopServices::unsetUrlHandler("https");
+}
+
+// The hostile set the cleaner is tested on, in the page: as written, the page's policy runs
+// none of it and nothing replaces the page; as cleaned, the browser's own parse of it holds
+// no element that runs, frames, sends or covers anything.
+TEST(HtmlView, HostileSetRunsNothingWhetherCleanedOrNot) {
+  Shown s;
+  CHtmlWordListCtrl& c = *s.ctrl;
+  ASSERT_TRUE(WaitForPage(c));
+  const QString base = Eval(c, "document.baseURI").toString();
+  const auto cases = fuzzwalk::readHtmlCases(LYRVANE_HOSTILE_HTML);
+  ASSERT_GE(cases.size(), 30u);
+  const QString live = QStringLiteral(
+      "(function(){var out=[];var all=document.body.querySelectorAll('*');"
+      "for(var i=0;i<all.length;++i){var e=all[i],t=e.tagName.toLowerCase();"
+      "if(/^(script|iframe|frame|object|embed|meta|base|link|form|button|input|svg|math|"
+      "textarea|portal)$/.test(t))out.push(t);"
+      "for(var k=0;k<e.attributes.length;++k){var n=e.attributes[k].name;"
+      "if(/^on|^srcdoc$|^formaction$|^action$/.test(n))out.push(t+'@'+n);}"
+      "var p=getComputedStyle(e).position;if(p==='fixed'||p==='absolute')out.push(t+':'+p);}"
+      "return out.join(' ');})()");
+  for (const auto& [name, html] : cases) {
+    for (const bool clean : {false, true}) {
+      std::string text = Platform::utf8ToCp1251(html);
+      if (clean) text = CoreLib::cleanHtml(text);
+      c.ClearBody();
+      ASSERT_TRUE(c.AppendHtml(CoreLib::StrEx(text.c_str())));
+      ASSERT_TRUE(WaitShown(c)) << name;
+      // A picture that fails has fired its error by the time it counts as complete.
+      ASSERT_TRUE(QTest::qWaitFor([&] {
+        return Eval(c,
+                    "Array.prototype.every.call(document.images, function (i) "
+                    "{ return i.complete; })")
+            .toBool();
+      })) << name;
+      ASSERT_TRUE(WaitShown(c)) << name;
+      EXPECT_EQ(Eval(c, "typeof window.hostile").toString().toStdString(), "undefined")
+          << name << (clean ? " (cleaned)" : "");
+      EXPECT_EQ(Eval(c, "typeof window.L").toString().toStdString(), "object") << name;
+      EXPECT_EQ(Eval(c, "document.baseURI").toString(), base) << name;
+      if (clean) {
+        EXPECT_EQ(Eval(c, live).toString().toStdString(), "") << name;
+      }
+    }
+  }
 }
 
 TEST(HtmlView, LinksCardWordsAndGroups) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "corelib/ActiveHtml.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
+#include "fuzz/HtmlCleanWalk.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace CoreLib;
@@ -251,38 +256,98 @@ TEST(HtmlTextTest, EscapesMarkupAndLiteralText) {
 struct ActiveCase {
   const char* name;
   const char* in;
-  const char* out;  // nullptr: unchanged
+  const char* out;
+  bool removes;  // something was taken out
 };
 
-// What a dictionary's stylesheet could write to run script, in the spellings a browser
-// still reads as such; and card HTML of ours, which passes untouched.
+// What a dictionary's stylesheet could write to run script or cover the page, in the
+// spellings a browser still reads as such; and card HTML of ours, which keeps everything
+// and is only written in the cleaner's one spelling.
 const ActiveCase kActiveCases[] = {
-    {"card html", "<div class='Entry' id='e1'><b>w</b> <a msg='x' href='#'>one</a></div>", nullptr},
-    {"handler after a slash", "<img src=x/onerror=alert(1)>", nullptr},
-    {"error handler", "<img src=x onerror=\"alert(1)\">", "<img src=x>"},
+    {"card html", "<div class='Entry' id='e1'><b>w</b> <a msg='x' href='#'>one</a></div>",
+     "<div class=\"Entry\" id=\"e1\"><b>w</b> <a msg=\"x\" href=\"#\">one</a></div>", false},
+    {"handler after a slash is a value", "<img src=x/onerror=alert(1)>",
+     "<img src=\"x/onerror=alert(1)\">", false},
+    {"error handler", "<img src=x onerror=\"alert(1)\">", "<img src=\"x\">", true},
     {"handler written in capitals, slash before it", "<IMG/ONERROR='a()' src='p.png'>",
-     "<IMG src='p.png'>"},
-    {"'>' inside a quoted value", "<b title='a>b' onclick='x()'>w</b>", "<b title='a>b'>w</b>"},
-    {"script element with content", "a<script>alert(1)</script>b", "ab"},
-    {"script closing tag in capitals", "a<SCRIPT type=x>1</SCRIPT >b", "ab"},
-    {"unclosed script drops the rest", "a<script>alert(1)", "a"},
-    {"svg with its own script", "<svg onload=f()><script>f()</script></svg>", "<svg></svg>"},
-    {"frame with a document", "<iframe srcdoc='<script>f()</script>'></iframe>x", "x"},
-    {"refresh", "<meta http-equiv='refresh' content='0;url=http://x'>w", "w"},
-    {"script address", "<a href=' JaVaScRiPt:f()'>w</a>", "<a>w</a>"},
-    {"script address in references", "<a href='&#106;ava&#x09;script&colon;f()'>w</a>", "<a>w</a>"},
-    {"outside address stays", "<a href='https://example.org/'>w</a>", nullptr},
-    {"comment is kept as it is", "<!-- <script>x</script> -->", nullptr},
-    {"comment closed at once", "<!--><img src=x onerror=f()>-->", "<!--><img src=x>-->"},
-    {"comment closed at once by '->'", "<!---><img onerror=f()>", "<!---><img>"},
-    {"comment closed by '--!>'", "<!-- a --!><img onerror=f()>", "<!-- a --!><img>"},
-    {"a lone '<' is text", "a < b <3", nullptr},
+     "<img src=\"p.png\">", true},
+    {"'>' inside a quoted value", "<b title='a>b' onclick='x()'>w</b>", "<b title=\"a>b\">w</b>",
+     true},
+    {"quote inside a value", "<b title='say \"hi\"'>w</b>", "<b title=\"say &quot;hi&quot;\">w</b>",
+     false},
+    {"script element with content", "a<script>alert(1)</script>b", "ab", true},
+    {"script closing tag in capitals", "a<SCRIPT type=x>1</SCRIPT >b", "ab", true},
+    {"unclosed script drops the rest", "a<script>alert(1)", "a", true},
+    {"escaped inner script", "<script><!--<script></script>x--></script>y", "y", true},
+    {"svg goes whole", "<svg onload=f()><script>f()</script></svg>w", "w", true},
+    {"frame with a document", "<iframe srcdoc='<script>f()</script>'></iframe>x", "x", true},
+    {"refresh", "<meta http-equiv='refresh' content='0;url=http://x'>w", "w", true},
+    {"script address", "<a href=' JaVaScRiPt:f()'>w</a>", "<a>w</a>", true},
+    {"script address in references", "<a href='&#106;ava&#x09;script&colon;f()'>w</a>", "<a>w</a>",
+     true},
+    {"outside address stays", "<a href='https://example.org/?a=1&amp;b=2'>w</a>",
+     "<a href=\"https://example.org/?a=1&amp;b=2\">w</a>", false},
+    {"picture data stays", "<img src='data:image/png;base64,AA=='>",
+     "<img src=\"data:image/png;base64,AA==\">", false},
+    {"comments go", "a<!-- <b>x</b> -->b", "ab", true},
+    {"comment closed at once", "<!--><img src=x onerror=f()>-->", "<img src=\"x\">-->", true},
+    {"comment closed at once by '->'", "<!---><img onerror=f()>", "<img>", true},
+    {"comment closed by '--!>'", "<!-- a --!><img onerror=f()>", "<img>", true},
+    {"comment in a style sheet is text", "<style><!--</style><img src=x onerror=f()>-->",
+     "<style></style><img src=\"x\">-->", true},
+    {"comment in a title is text", "<title><!--</title><b onclick=f()>w</b>-->", "<b>w</b>-->",
+     true},
+    {"CDATA ends foreign content's text", "<svg><![CDATA[<!--]]><img src=x onerror=f()>-->",
+     "<img src=\"x\">-->", true},
+    {"a lone '<' is text", "a < b <3", "a &lt; b &lt;3", false},
+    {"a '<' before a dropped element stays text", "<<script></script>img onerror=f()>",
+     "&lt;img onerror=f()>", true},
+    {"overlay style", "<a href='#' style='color:red; position:fixed; z-index:99999'>w</a>",
+     "<a href=\"#\" style=\"color:red;\">w</a>", true},
+    {"overlay in a style sheet", "<style>a{color:red;p\\6f sition:absolute}@import 'x';</style>",
+     "<style>a{color:red;}</style>", true},
+    {"a url that ends before its parenthesis does",
+     "<style>a{b:url(a(b);position:fixed;)}</style>", "<style>a{b:url(a(b);)}</style>", true},
+    {"rules outside any block", "<style>.x;position:fixed}}b{color:red}</style>",
+     "<style>b{color:red}</style>", true},
+    {"forms and frames lose their tags", "<form action=x><input value=1>w</form>", "w", true},
+    {"a name only on an anchor", "<a name=n>w</a><img name=body src=p.png>",
+     "<a name=\"n\">w</a><img src=\"p.png\">", true},
+    {"text without tags", "a &amp; b", "a &amp; b", false},
 };
 
 TEST(ActiveHtml, RemovesScriptAndHandlers) {
   for (const ActiveCase& c : kActiveCases) {
     StrEx text(c.in);
-    EXPECT_EQ(removeActiveHtml(text), c.out != nullptr) << c.name;
-    EXPECT_STREQ(text.c_str(), c.out ? c.out : c.in) << c.name;
+    EXPECT_EQ(removeActiveHtml(text), c.removes) << c.name;
+    EXPECT_STREQ(text.c_str(), c.out) << c.name;
+  }
+}
+
+// Every case of the hostile set, cleaned, holds no live markup by a scanner of its own,
+// and cleans to itself.
+TEST(ActiveHtml, HostileSetLeavesNothingLive) {
+  const auto cases = fuzzwalk::readHtmlCases(LYRVANE_TESTDATA_DIR "/hostile_html.txt");
+  ASSERT_GE(cases.size(), 30u);
+  for (const auto& [name, html] : cases) {
+    const auto r =
+        fuzzwalk::walkHtmlClean(reinterpret_cast<const std::uint8_t*>(html.data()), html.size());
+    EXPECT_EQ(r.fault, "") << name << ": " << r.out;
+  }
+}
+
+// The fuzz target's seeds, run through the same walk.
+TEST(ActiveHtml, FuzzSeedsKeepThePromises) {
+  std::vector<std::filesystem::path> seeds;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(LYRVANE_TESTDATA_DIR) / "htmlclean_seeds"))
+    seeds.push_back(entry.path());
+  ASSERT_GE(seeds.size(), 5u);
+  for (const auto& seed : seeds) {
+    std::ifstream in(seed, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto r =
+        fuzzwalk::walkHtmlClean(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(r.fault, "") << seed.filename() << ": " << r.out;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "corelib/Alphabet.h"
 #include "platform/Cp1251Literal.h"
+#include "platform/Encoding.h"
 
 using namespace CoreLib;
 using namespace CoreLib::literals;
@@ -53,4 +54,62 @@ TEST_F(TypedTextTest, ForeignCharactersBecomeOneQuestionMarkEach) {
 TEST_F(TypedTextTest, MarksFollowTheCurrentAlphabet) {
   setLanguage(LangUkrainian);
   EXPECT_STREQ(typedTextToAnsi(std::string_view("ма\u0301ма")), "ма^ма"_w);
+}
+
+// The one check of typed text, over both encodings: each fault with where it stands and
+// its words, and the length bounds at their edges.
+TEST_F(TypedTextTest, TypedTextIsRefusedWholeWithItsReason) {
+  auto letters = [](int n, const char* letter = "ы") {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += letter;
+    return text;
+  };
+  std::string phrase255;  // 64 words of three letters and blanks: 255 characters
+  for (int i = 0; i < 64; ++i) phrase255 += i ? " кот" : "кот";
+  ASSERT_EQ(Platform::utf8ToUtf16(phrase255).size(), 255u);
+  const struct {
+    std::string utf8;
+    TypedTextFault fault;
+    std::size_t at;  // UTF-8 byte
+    const char* words;
+  } cases[] = {
+      {"кошка", TypedTextFault::none, 0, ""},
+      {"любо\u0301вь не\u0300бо ё\u0301лка", TypedTextFault::none, 0, ""},
+      {"кто-нибудь\tзачем «ой» – …", TypedTextFault::none, 0, ""},
+      {letters(47), TypedTextFault::none, 0, ""},
+      {phrase255, TypedTextFault::none, 0, ""},
+      {letters(48), TypedTextFault::wordTooLong, 95, "Слово слишком длинное."},
+      {"кот " + letters(100000), TypedTextFault::wordTooLong, 102, "Слово слишком длинное."},
+      {phrase255 + " ", TypedTextFault::phraseTooLong, 0, "Фраза слишком длинная."},
+      {"???кот??", TypedTextFault::none, 0, ""},  // question marks are text
+      {"\u200F\u200Fкот", TypedTextFault::foreignCharacter, 1, "В тексте невидимый знак U+200F."},
+      {"кош\xF0\x9F\x98\x80ка", TypedTextFault::foreignCharacter, 7,
+       "Символа «\xF0\x9F\x98\x80» (U+1F600) нет в словарях."},
+      {"ко\xD1", TypedTextFault::notUtf8, 5, "Текст не в кодировке UTF-8 (байт 5)."},
+      {std::string("ко\0т", 5), TypedTextFault::control, 5, "В тексте управляющий символ U+0000."},
+      {"ко\u0301\u0301шка", TypedTextFault::strayStressMark, 7,
+       "Знак ударения должен стоять сразу после гласной."},
+      {"кот\u0301", TypedTextFault::strayStressMark, 7,
+       "Знак ударения должен стоять сразу после гласной."},
+      {"\u0301кот", TypedTextFault::strayStressMark, 1,
+       "Знак ударения должен стоять сразу после гласной."},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.utf8.substr(0, 40);
+    const TypedTextCheck check = checkTypedText(std::string_view(c.utf8));
+    EXPECT_EQ(check.fault, c.fault) << what;
+    if (c.fault != TypedTextFault::phraseTooLong && c.at) {
+      EXPECT_EQ(check.at, c.at) << what;
+    }
+    EXPECT_EQ(typedTextRefusal(check), c.words) << what;
+    // The window's UTF-16 text gets the same fault and words (invalid UTF-8 aside).
+    if (c.fault != TypedTextFault::notUtf8) {
+      const TypedTextCheck wide =
+          checkTypedText(std::u16string_view(Platform::utf8ToUtf16(c.utf8)));
+      EXPECT_EQ(wide.fault, c.fault) << what;
+      EXPECT_EQ(typedTextRefusal(wide), c.words) << what;
+    }
+  }
+  // A lone surrogate in the window's text is what invalid UTF-8 is on the command line.
+  EXPECT_EQ(checkTypedText(std::u16string_view(u"ко\xD800т")).fault, TypedTextFault::notUtf8);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace DataTools {
 
@@ -50,6 +51,15 @@ bool parseHeader(std::string_view line, std::string_view& word, int& count) {
   if (word.find('|') != std::string_view::npos) return false;
   count = std::atoi(std::string(digits).c_str());
   return count > 0;
+}
+
+// The text between a relation's bracket and the first "|": "гда" in "(синоним)гда|...".
+std::string gluedText(std::string_view line) {
+  const std::size_t close = line.find(')');
+  const std::size_t bar = line.find('|');
+  if (close == std::string_view::npos || bar == std::string_view::npos || bar <= close + 1)
+    return {};
+  return std::string(line.substr(close + 1, bar - close - 1));
 }
 
 }  // namespace
@@ -112,7 +122,7 @@ bool MythesThesaurus::readRelationLine(std::string_view line, int lineNumber, Th
 bool MythesThesaurus::read(std::string_view text) {
   _headwords.clear();
   _problems.clear();
-  _emptyWords = _repeatedWords = 0;
+  _emptyWords = _repeatedWords = _foreignLines = 0;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
   std::vector<std::string_view> lines;
@@ -128,6 +138,16 @@ bool MythesThesaurus::read(std::string_view text) {
     problem(1, lines.empty() ? std::string_view() : lines[0],
             "the first line does not name the encoding UTF-8");
     return false;
+  }
+
+  // The headwords, to tell a glued line that begins another headword's block: in the block
+  // "все" the line "(синоним)гда|завсегда|..." is the start of "всегда"'s lines.
+  std::set<std::string> headwords;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::string_view word;
+    int count = 0;
+    if (!lines[i].empty() && lines[i][0] != '(' && parseHeader(lines[i], word, count))
+      headwords.insert(splitQualifier(word).text);
   }
 
   for (std::size_t i = 1; i < lines.size();) {
@@ -150,10 +170,21 @@ bool MythesThesaurus::read(std::string_view text) {
     entry.headword = splitQualifier(word);
     entry.lineNumber = lineNumber;
     int following = 0;
+    std::string foreign;  // the headword whose lines were glued into this block
     for (++i; i < lines.size() && !lines[i].empty() && lines[i][0] == '('; ++i, ++following) {
+      if (!foreign.empty()) {
+        problem(static_cast<int>(i) + 1, lines[i], "a line of another headword's block glued on");
+        ++_foreignLines;
+        continue;
+      }
       ThesaurusLine relation;
-      if (readRelationLine(lines[i], static_cast<int>(i) + 1, relation))
+      if (readRelationLine(lines[i], static_cast<int>(i) + 1, relation)) {
         entry.lines.push_back(std::move(relation));
+        continue;
+      }
+      const std::string glued = gluedText(lines[i]);
+      if (!glued.empty() && headwords.count(entry.headword.text + glued))
+        foreign = entry.headword.text + glued;
     }
     if (following != count)
       problem(lineNumber, line, "the count of relation lines is not the number that follow");

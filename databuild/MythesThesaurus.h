@@ -53,6 +53,9 @@ class MythesThesaurus {
   int emptyWords() const { return _emptyWords; }
   // Words given twice in one line, kept once.
   int repeatedWords() const { return _repeatedWords; }
+  // Lines that follow, in a block, a glued line which begins another headword's lines
+  // ("(синоним)гда|..." in the block "все": the lines of "всегда"), dropped with it.
+  int foreignLines() const { return _foreignLines; }
 
   // "удирать (прост.)" -> {"удирать", "прост."}; spaces trimmed and collapsed.
   static ThesaurusWord splitQualifier(std::string_view text);
@@ -65,6 +68,7 @@ class MythesThesaurus {
   std::vector<ThesaurusProblem> _problems;
   int _emptyWords = 0;
   int _repeatedWords = 0;
+  int _foreignLines = 0;
 };
 
 }  // namespace DataTools

@@ -66,6 +66,48 @@ bool isErroneous(std::string_view tag) {
 
 std::string utf8(const std::string& cp1251) { return Platform::cp1251ToUtf8(cp1251); }
 
+// A lexeme vouches for a spelling's frequency rank when it is a common word (no name, no
+// marginal word) and the spelling is its dictionary form or the stress lexicon knows one
+// of its forms: "из" ranks the preposition, not the name "Иза" whose genitive plural it
+// is; "ам" the interjection, not the rare noun "ама".
+bool vouchesFor(std::string_view lexemeTag, bool formKnown, const std::string& headword,
+                const std::string& spelling) {
+  return !isMarginal(lexemeTag) && (formKnown || spelling == headword);
+}
+
+// A noun read letter by letter, which az does not mark as an abbreviation: its dictionary
+// form has no vowel ("бтр", "мвд") or is one consonant and a hyphen before the rest
+// ("г-жа", "м-р"). Its declined forms ("бтра́", "г-же́") are spelled, not said.
+bool isLetterAbbreviation(std::string_view tag, const std::string& headword) {
+  if (tag.compare(0, 4, "NOUN") != 0 || headword.empty()) return false;
+  if (headword.size() >= 2 && headword[1] == '-' && isLowerConsonant(headword[0])) return true;
+  return std::none_of(headword.begin(), headword.end(), isLowerVowel);
+}
+
+// A form of a verb's table (a personal form, the infinitive, a participle or gerund).
+bool isVerbTableForm(std::string_view tag) {
+  for (const char* pos : {"VERB", "INFN", "GRND", "PRTF", "PRTS"})
+    if (tag.compare(0, 4, pos) == 0) return true;
+  return false;
+}
+
+// The tag without its informal mark, or empty when it has none.
+std::string withoutInformalMark(std::string_view tag) {
+  const std::size_t at = tag.find(",Infr");
+  if (at == std::string_view::npos) return {};
+  std::string plain(tag);
+  plain.erase(at, 5);
+  return plain;
+}
+
+// Whether `longer` is `shorter` with one letter added anywhere.
+bool isOneLetterLonger(const std::string& longer, const std::string& shorter) {
+  if (longer.size() != shorter.size() + 1) return false;
+  std::size_t i = 0;
+  while (i < shorter.size() && longer[i] == shorter[i]) ++i;
+  return longer.compare(i + 1, std::string::npos, shorter, i, std::string::npos) == 0;
+}
+
 // An adjective whose dictionary form ends in "-ческой" is a lemma made of another
 // adjective's oblique form: no Russian adjective in "-ческий" stresses its ending, yet
 // the "-ой" declension would.
@@ -181,6 +223,9 @@ struct OpenDataBuilder::Tables {
   // (a name or a marginal word says nothing: "лило́вый" is not made of "Ли́ла"), and the
   // adverbs', which vouch for a short neuter spelled alike; "ё" spelled "е".
   std::unordered_set<std::string> nouns, adverbs;
+  // The ranked spellings some vouched-for lexeme owns (see vouchesFor): a rank goes to the
+  // lexemes the spelling is known for, not to a rare word or name spelled alike.
+  std::unordered_set<std::string> vouchedRanks;
 };
 
 void OpenDataBuilder::_readTables(Tables& t) const {
@@ -201,6 +246,22 @@ void OpenDataBuilder::_readTables(Tables& t) const {
     if (tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "ADVB") == 0 ||
         tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "PRED") == 0)
       t.adverbs.insert(withoutYo(_az.formText(lexeme, 0)));
+  for (const AzLexeme& lexeme : _az.lexemes()) {
+    const AzParadigm& paradigm = _az.paradigms()[lexeme.paradigm];
+    const std::string& tag = tags[paradigm.tag[0]];
+    const std::string_view lexemeTag = std::string_view(tag).substr(0, tag.find(' '));
+    if (isMarginal(lexemeTag)) continue;
+    const std::string headword = _az.formText(lexeme, 0);
+    bool known = false;
+    std::vector<std::string> ranked;
+    for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
+      std::string text = _az.formText(lexeme, f);
+      known = known || _lexicon.find(text);
+      if (_frequency.bestRank({text}) > 0) ranked.push_back(std::move(text));
+    }
+    for (std::string& text : ranked)
+      if (vouchesFor(lexemeTag, known, headword, text)) t.vouchedRanks.insert(std::move(text));
+  }
 }
 
 void OpenDataBuilder::_splitForms(std::size_t l, const Tables& t, const std::vector<int>& stress,
@@ -273,9 +334,33 @@ void OpenDataBuilder::_splitForms(std::size_t l, const Tables& t, const std::vec
       ++_counts.informalVerbForms;
       continue;
     }
+    // The rest of a verb's table keeps its informal forms, often a poet's ("умо́лкши",
+    // "алка́я"), but for a misspelling: the cell's unmarked form with a letter added
+    // ("прийдя" beside "придя").
+    if (isVerbTableForm(tags[std::size_t(tag)]) && !_lexicon.find(text)) {
+      const std::string plain = withoutInformalMark(tags[std::size_t(tag)]);
+      bool misspelled = false;
+      for (std::size_t g = 0; !plain.empty() && !misspelled && g < _az.formCount(lexeme); ++g)
+        misspelled = tags[paradigm.tag[g]] == plain &&
+                     isOneLetterLonger(withoutYo(text), withoutYo(_az.formText(lexeme, g)));
+      if (misspelled) {
+        ++_counts.misspelledVariants;
+        continue;
+      }
+    }
     if ((madeOfNoun || (noShortForms && !_lexicon.find(text))) &&
         tags[std::size_t(tag)].compare(0, 4, "ADJS") == 0) {
       ++_counts.shortForms;
+      continue;
+    }
+    // A comparative is a qualitative adjective's, as its short forms are: one az gives an
+    // adjective it does not mark qualitative is no word where that adjective has no short
+    // forms ("автобу́снее") or where it is spelled as one of the adjective's own positive
+    // forms ("бу́днее", "бра́тнее", "бодря́щее": the neuter). Its "по" form goes with it.
+    if (tags[std::size_t(tag)].compare(0, 4, "COMP") == 0 &&
+        tags[std::size_t(tag)].find("Qual") == std::string::npos && prefix != po &&
+        (madeOfNoun || positive.count(text) > 0)) {
+      ++_counts.relativeComparatives;
       continue;
     }
     int s = f < stress.size() ? stress[f] : -1;
@@ -349,15 +434,22 @@ std::size_t OpenDataBuilder::_checkStresses(const DictLib::MorphSourceLemma& lem
   return violations;
 }
 
-void OpenDataBuilder::_setFrequencyClass(LexemePart& part,
+void OpenDataBuilder::_setFrequencyClass(LexemePart& part, const Tables& tables,
                                          const std::vector<StressSource>& sources) {
   DictLib::MorphSourceLemma& lemma = part.lemma;
   const AzParadigm& paradigm = _az.paradigms()[_az.lexemes()[part.lexeme].paradigm];
   const std::string& headword = lemma.forms.front().text;
   const std::string& headTag = _az.tags()[paradigm.tag[part.azForm.front()]];
-  lemma.frequencyClass = FrequencyProxy::classOf(_frequency.bestRank(part.spellings),
-                                                 _lexicon.find(headword) != nullptr, part.formKnown,
-                                                 isMarginal(headTag));
+  // A spelling ranks the lexeme where it vouches for it, or where no lexeme does.
+  const std::string_view lexemeTag = std::string_view(headTag).substr(0, headTag.find(' '));
+  std::vector<std::string> own;
+  for (const std::string& s : part.spellings)
+    if (vouchesFor(lexemeTag, part.formKnown, headword, s) || !tables.vouchedRanks.count(s))
+      own.push_back(s);
+  const int rank = _frequency.bestRank(own);
+  if (rank == 0 && _frequency.bestRank(part.spellings) > 0) ++_counts.borrowedRanks;
+  lemma.frequencyClass = FrequencyProxy::classOf(rank, _lexicon.find(headword) != nullptr,
+                                                 part.formKnown, isMarginal(headTag));
   // A lexeme that neither source knows, stressed only where a form has one vowel
   // ("зга", "смска"), is the rarest kind: nothing vouches for the word itself.
   if (lemma.frequencyClass != 7) return;
@@ -404,6 +496,8 @@ void OpenDataBuilder::_emit(const LexemePart& part,
   const AzParadigm& paradigm = _az.paradigms()[_az.lexemes()[part.lexeme].paradigm];
   const bool wrongLemma =
       isObliqueLemma(tags[paradigm.tag[part.azForm.front()]], readings.front().forms.front().text);
+  const bool letterAbbreviation = isLetterAbbreviation(tags[paradigm.tag[part.azForm.front()]],
+                                                       readings.front().forms.front().text);
   for (std::size_t reading = 0; reading < readings.size(); ++reading) {
     const DictLib::MorphSourceLemma& lemma = readings[reading];
     if (morph) {
@@ -444,6 +538,10 @@ void OpenDataBuilder::_emit(const LexemePart& part,
       }
       if (wrongLemma) {
         ++_counts.rhymeWrongLemmas;
+        continue;
+      }
+      if (letterAbbreviation) {
+        ++_counts.rhymeLetterAbbreviations;
         continue;
       }
       if (rhymes) {
@@ -491,7 +589,7 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       // 5. The checks of what goes out, the frequency class, a homograph's second reading;
       //    then the lemmas to the grammatical dictionary and the stressed forms to the rhymes.
       violations += _checkStresses(part.lemma);
-      _setFrequencyClass(part, inference.sources()[l]);
+      _setFrequencyClass(part, tables, inference.sources()[l]);
       _emit(part, _readings(part, inference.alternatives()[l]), inference.sources()[l], morph,
             rhymes);
     }

@@ -53,9 +53,23 @@ struct OpenDataCounts {
   std::size_t rhymeAbbreviations = 0, rhymeWrongLemmas = 0;
   // Dropped from both: a verb's forms marked informal ("хошь") that the lexicon lacks.
   std::size_t informalVerbForms = 0;
+  // Dropped from both: a form of a verb's table marked informal that is the unmarked form
+  // of its cell with a letter added, a misspelling ("прийдя" beside "придя").
+  std::size_t misspelledVariants = 0;
+  // Kept in the grammatical dictionary but out of the rhymes: the forms of nouns read
+  // letter by letter ("бтр", "бтра́", "г-жа", "г-же́"), which az does not mark as
+  // abbreviations: their spelling is not their sound.
+  std::size_t rhymeLetterAbbreviations = 0;
+  // Lemmas whose frequency rank came only from a spelling another, vouched-for lexeme
+  // owns (the name "Иза" ranked by its genitive plural "из", the noun "ама" by the
+  // interjection "ам"): ranked no more.
+  std::size_t borrowedRanks = 0;
   // Dropped from both: the short forms az gives adjectives that have none ("рабоч",
   // "говорящ", "бордов").
   std::size_t shortForms = 0;
+  // Dropped from both: the comparatives az gives adjectives it does not mark qualitative,
+  // where they have no short forms either or are spelled as a positive form ("буднее").
+  std::size_t relativeComparatives = 0;
   std::size_t unknownOneVowelLexemes = 0;  // put in the rarest frequency class
   std::array<std::size_t, 9> lemmasByFrequency{};
   std::vector<std::string> violations;  // what the checks refused (UTF-8 lines)
@@ -104,7 +118,8 @@ class OpenDataBuilder {
                    LexemePart (&parts)[2]);
   void _pairPoComparatives(LexemePart& part);
   std::size_t _checkStresses(const DictLib::MorphSourceLemma& lemma);
-  void _setFrequencyClass(LexemePart& part, const std::vector<StressSource>& sources);
+  void _setFrequencyClass(LexemePart& part, const Tables& tables,
+                          const std::vector<StressSource>& sources);
   std::vector<DictLib::MorphSourceLemma> _readings(const LexemePart& part,
                                                    const std::vector<int>& alt);
   void _emit(const LexemePart& part, const std::vector<DictLib::MorphSourceLemma>& readings,

@@ -5,6 +5,7 @@
 
 #include "databuild/AzDictionary.h"
 #include "databuild/Cp1251Letters.h"
+#include "databuild/StressRules.h"
 #include "platform/Cp1251Literal.h"
 
 using namespace CoreLib::literals;
@@ -20,12 +21,6 @@ constexpr int kVerbClass = 4;  // the lexicon's class of finite verbs and infini
 constexpr int kNoCode = -1;
 
 int codeOf(int d) { return d >= 0 ? kStem : (-d <= 15 ? -d : kNoCode); }
-
-int vowelsIn(std::string_view s) {
-  int n = 0;
-  for (char c : s) n += isLowerVowel(c);
-  return n;
-}
 
 // Keys and counts of sorted, counted observations; the lowest `bits` of a key are the
 // outcome, the rest its context.
@@ -114,46 +109,8 @@ StressInference::StressInference(const AzDictionary& az, const StressLexicon& le
     : _az(az), _lexicon(lexicon), _classOfTag(std::move(classOfTag)), _settings(settings) {
   if (_classOfTag.size() != az.tags().size())
     throw std::invalid_argument("StressInference: one class a tag is needed");
-  _kind.resize(az.tags().size());
-  for (std::size_t t = 0; t < az.tags().size(); ++t) {
-    const std::string_view tag = az.tags()[t];
-    const std::size_t blank = tag.find(' ');
-    const std::string_view lexeme = tag.substr(0, blank);
-    const std::string_view form = blank == std::string_view::npos ? "" : tag.substr(blank + 1);
-    auto has = [](std::string_view list, std::string_view g) {
-      for (std::size_t from = 0; from <= list.size();) {
-        std::size_t comma = list.find(',', from);
-        if (comma == std::string_view::npos) comma = list.size();
-        if (list.substr(from, comma - from) == g) return true;
-        from = comma + 1;
-      }
-      return false;
-    };
-    Kind& k = _kind[t];
-    if (lexeme.substr(0, 4) == "NOUN")
-      k.pos = 'N';
-    else if (lexeme.substr(0, 4) == "VERB")
-      k.pos = 'V';
-    k.number = has(form, "sing") ? 1 : has(form, "plur") ? 2 : 0;
-    const std::pair<const char*, char> cases[] = {{"nomn", 'n'}, {"gent", 'g'}, {"gen2", 'g'},
-                                                  {"datv", 'd'}, {"accs", 'a'}, {"ablt", 'i'},
-                                                  {"loct", 'l'}, {"loc2", 'L'}};
-    for (const auto& [name, c] : cases)
-      if (has(form, name)) k.kase = c;
-    for (const auto& [name, c] :
-         {std::pair<const char*, char>{"masc", 'm'}, {"femn", 'f'}, {"neut", 'n'}})
-      if (has(lexeme, name) || has(form, name)) k.gender = c;
-    if (has(lexeme, "Ms-f")) k.gender = 0;
-    k.imperative = has(form, "impr");
-    k.inclusive = has(form, "incl");
-    // Full adjectives (superlatives apart) and participles by tense and voice.
-    if (lexeme.substr(0, 4) == "ADJF" || lexeme.substr(0, 4) == "PRTF")
-      k.declension = 1 + (lexeme.substr(0, 4) == "PRTF") * 2 + has(lexeme, "Supr") * 8 +
-                     (has(form, "past") || has(lexeme, "past")) * 16 +
-                     (has(form, "pssv") || has(lexeme, "pssv")) * 32 +
-                     (has(form, "futr") || has(lexeme, "futr")) * 64;
-    k.person = has(form, "1per") ? 1 : has(form, "2per") ? 2 : has(form, "3per") ? 3 : 0;
-  }
+  _grammar.reserve(az.tags().size());
+  for (const std::string& tag : az.tags()) _grammar.push_back(parseFormGrammar(tag));
 }
 
 bool StressInference::_heldOutLexeme(std::size_t l) const {
@@ -186,17 +143,11 @@ std::vector<int> evidenceOf(const std::string& text, const std::vector<int>* lex
 
 // Letter index -> d (relative to the stem) and back.
 int dOf(const std::string& text, int index, std::size_t suffixStart) {
-  const int after = vowelsIn(std::string_view(text).substr(std::size_t(index) + 1));
-  return after - vowelsIn(std::string_view(text).substr(suffixStart));
+  return stemOffsetOf(text, index, suffixStart);
 }
 
 int indexOf(const std::string& text, int d, std::size_t suffixStart) {
-  const int after = d + vowelsIn(std::string_view(text).substr(suffixStart));
-  if (after < 0) return -1;
-  int seen = 0;
-  for (std::size_t i = text.size(); i-- > 0;)
-    if (isLowerVowel(text[i]) && seen++ == after) return int(i);
-  return -1;
+  return indexOfStemOffset(text, d, suffixStart);
 }
 
 }  // namespace
@@ -221,13 +172,9 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
     std::uint64_t shape = 0;
     {
       std::vector<std::string> sorted;
-      const bool verb = _az.tags()[p.tag[0]].compare(0, 4, "INFN") == 0;
-      for (std::size_t f = 0; f < n; ++f) {
-        const std::string& tag = _az.tags()[p.tag[f]];
-        if (!verb || tag.compare(0, 4, "VERB") == 0 || tag.compare(0, 4, "INFN") == 0 ||
-            tag.compare(0, 4, "GRND") == 0)
-          sorted.push_back(texts[f]);
-      }
+      const bool verb = _grammar[p.tag[0]].is(PartOfSpeech::infinitive);
+      for (std::size_t f = 0; f < n; ++f)
+        if (!verb || _grammar[p.tag[f]].verbal()) sorted.push_back(texts[f]);
       std::sort(sorted.begin(), sorted.end());
       sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
       std::uint64_t h = 0xCBF29CE484222325ull;
@@ -247,7 +194,7 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
       for (std::size_t g = 0; g < n; ++g) {
         if (g == f || texts[g] != text) continue;
         firstOfSpelling = firstOfSpelling && g > f;
-        shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+        shared = shared || _grammar[p.tag[g]].splitKey() != _grammar[p.tag[f]].splitKey();
       }
       if (firstOfSpelling && _lexicon.find(text)) {
         ++_lexemesOfSpelling[text];
@@ -332,20 +279,7 @@ void StressInference::_countPatterns(Pass& pass, bool skipHeldOutLexemes) const 
   pass.shared.build(shared);
 }
 
-namespace {
-
-int vowelNumber(const std::string& text, int index) {
-  return vowelsIn(std::string_view(text).substr(0, std::size_t(index)));
-}
-
-int indexOfVowel(const std::string& text, int number) {
-  int seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (isLowerVowel(text[i]) && seen++ == number) return int(i);
-  return -1;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int StressInference::_ruleStress(std::size_t l, std::size_t i,
                                  const std::vector<std::string>& texts,
@@ -353,14 +287,14 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
                                  const std::vector<bool>& shared) const {
   const AzLexeme& lexeme = _az.lexemes()[l];
   const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
-  const Kind& k = _kind[p.tag[i]];
+  const FormGrammar& k = _grammar[p.tag[i]];
   const std::string& text = texts[i];
   // The stress of the first decided form matching `want`, moved to form i as the same
   // vowel counted from the word's start (the forms share prefix and stem).
   auto copyFrom = [&](auto want) {
     for (std::size_t j = 0; j < stress.size(); ++j) {
       if (j == i || stress[j] < 0 || shared[j] || texts[j] == text) continue;
-      if (!want(_kind[p.tag[j]], j)) continue;
+      if (!want(_grammar[p.tag[j]], j)) continue;
       return indexOfVowel(text, vowelNumber(texts[j], stress[j]));
     }
     return -1;
@@ -380,11 +314,11 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
     for (std::size_t j = 0; j < stress.size(); ++j)
       if (j != i && texts[j] == text && stress[j] >= 0) return stress[j];
   }
-  if (k.pos == 'N') {
+  if (k.is(PartOfSpeech::noun)) {
     if (k.kase == 'L')  // the second locative is stressed on its ending: "в лесу́"
       return lastVowel;
     if (k.number == 1) {  // the oblique singular cases share their stress
-      int r = copyFrom([](const Kind& o, std::size_t) {
+      int r = copyFrom([](const FormGrammar& o, std::size_t) {
         return o.number == 1 && (o.kase == 'g' || o.kase == 'd' || o.kase == 'l');
       });
       // Where they are all one spelling ("а́рмии", "руки́", "бы́ли"), a feminine's nominative
@@ -397,9 +331,10 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
         if (vowel >= 0) r = indexOfVowel(text, vowel);
       }
       if (r < 0)
-        r = copyFrom([](const Kind& o, std::size_t) { return o.number == 1 && o.kase == 'i'; });
+        r = copyFrom(
+            [](const FormGrammar& o, std::size_t) { return o.number == 1 && o.kase == 'i'; });
       if (r < 0)
-        r = copyFrom([&](const Kind& o, std::size_t j) {
+        r = copyFrom([&](const FormGrammar& o, std::size_t j) {
           const std::size_t start = _az.formPrefix(lexeme, j).size() + lexeme.stem.size();
           return o.number == 1 && o.kase == 'n' && !texts[j].empty() &&
                  isLowerVowel(texts[j].back()) &&
@@ -408,7 +343,7 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
       return r;
     }
     if (k.number != 2) return -1;
-    auto plural = [&](const Kind& o, std::size_t) {
+    auto plural = [&](const FormGrammar& o, std::size_t) {
       return o.number == 2 && (o.kase == 'd' || o.kase == 'i' || o.kase == 'l');
     };
     if (k.kase != 'n' && k.kase != 'a') return copyFrom(plural);
@@ -416,37 +351,39 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
     // plural as they do: "ба́ти", not "бати́".
     const std::string& head = texts[0];
     const bool declinedAsFeminine = k.gender == 'm' && !head.empty() &&
-                                    _kind[p.tag[0]].number == 1 &&
+                                    _grammar[p.tag[0]].number == 1 &&
                                     (head.back() == kLowerA || head.back() == kLowerYa);
     // Only a plural spelled as the genitive singular moves to its ending ("глаза́"); one
     // spelled as the locative ("сценарии") keeps the stress of the other plural cases, or
     // of the singular's stem, as every noun in "-ий" does.
     bool asGenitive = false;
     for (std::size_t g = 0; g < texts.size() && !asGenitive; ++g)
-      asGenitive = texts[g] == text && _kind[p.tag[g]].number == 1 && _kind[p.tag[g]].kase == 'g';
+      asGenitive =
+          texts[g] == text && _grammar[p.tag[g]].number == 1 && _grammar[p.tag[g]].kase == 'g';
     switch (declinedAsFeminine ? 'f' : k.gender) {
       case 'm': {  // "глаза́", "города́": a masculine plural spelled as the genitive singular
         if (asGenitive) return lastVowel;
         int r = copyFrom(plural);
         if (r < 0)
-          r = copyFrom(
-              [&](const Kind& o, std::size_t j) { return o.number == 1 && stemStressed(j); });
+          r = copyFrom([&](const FormGrammar& o, std::size_t j) {
+            return o.number == 1 && stemStressed(j);
+          });
         return r;
       }
       case 'n':  // "слова́", "о́кна": as the other plural cases
         return copyFrom(plural);
       case 'f': {  // "ру́ки", "сте́ны", "бе́лки": on the stem, where the singular accusative
                    // or the plural has it
-        int r = copyFrom([&](const Kind& o, std::size_t j) {
+        int r = copyFrom([&](const FormGrammar& o, std::size_t j) {
           return o.number == 1 && o.kase == 'a' && stemStressed(j);
         });
         if (r < 0)
           r = copyFrom(
-              [&](const Kind& o, std::size_t j) { return plural(o, j) && stemStressed(j); });
+              [&](const FormGrammar& o, std::size_t j) { return plural(o, j) && stemStressed(j); });
         if (r < 0 && vowelsIn(lexeme.stem) == 1 && _az.formPrefix(lexeme, i).empty())
           r = indexOf(text, 0, suffixStart);
         if (r < 0)
-          r = copyFrom([&](const Kind& o, std::size_t j) {
+          r = copyFrom([&](const FormGrammar& o, std::size_t j) {
             return o.number == 1 && o.kase != 'i' && stemStressed(j);
           });
         return r;
@@ -455,21 +392,22 @@ int StressInference::_ruleStress(std::size_t l, std::size_t i,
         return -1;
     }
   }
-  if (k.pos == 'V') {
+  if (k.is(PartOfSpeech::verb)) {
     // The present's or future's plural persons share their stress ("хоти́м", "хоти́те",
     // "хотя́т" beside "хо́чешь"; "дади́м" beside "дам"), and the inclusive imperative is
     // spelled as the first person plural.
-    auto indicativePlural = [&](const Kind& o, std::size_t) {
+    auto indicativePlural = [&](const FormGrammar& o, std::size_t) {
       return !o.imperative && o.person != 0 && o.number == 2;
     };
     if (k.inclusive) return copyFrom(indicativePlural);
     if (k.imperative)  // "люби́те" as "люби́"
-      return copyFrom([&](const Kind& o, std::size_t) { return o.imperative && o.number == 1; });
+      return copyFrom(
+          [&](const FormGrammar& o, std::size_t) { return o.imperative && o.number == 1; });
     if (k.number == 2 && k.person != 0) {
       const int r = copyFrom(indicativePlural);
       if (r >= 0) return r;
     }
-    return copyFrom([&](const Kind& o, std::size_t) {  // "лю́бите" as "лю́бишь"
+    return copyFrom([&](const FormGrammar& o, std::size_t) {  // "лю́бите" as "лю́бишь"
       return !o.imperative && o.person == k.person && o.number == 1;
     });
   }
@@ -480,14 +418,15 @@ int StressInference::_singularVowel(std::size_t l, const std::vector<std::string
                                     const std::vector<int>& stress) const {
   const AzLexeme& lexeme = _az.lexemes()[l];
   const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
-  const Kind& first = _kind[p.tag[0]];
+  const FormGrammar& first = _grammar[p.tag[0]];
   const std::size_t suffixStart = _az.formPrefix(lexeme, 0).size() + lexeme.stem.size();
   auto contested = [&](const std::string& text) {
     const auto it = _lexemesOfSpelling.find(text);
     return it != _lexemesOfSpelling.end() && it->second > 1;
   };
-  if (first.pos != 'N' || first.gender != 'f' || first.number != 1 || first.kase != 'n' ||
-      vowelsIn(std::string_view(texts[0]).substr(suffixStart)) != 0 || contested(texts[0]))
+  if (!first.is(PartOfSpeech::noun) || first.gender != 'f' || first.number != 1 ||
+      first.kase != 'n' || vowelsIn(std::string_view(texts[0]).substr(suffixStart)) != 0 ||
+      contested(texts[0]))
     return -1;
   int vowel = -1;
   if (stress[0] >= 0)
@@ -497,7 +436,7 @@ int StressInference::_singularVowel(std::size_t l, const std::vector<std::string
   // The genitive's own record, on the stem, says otherwise: one of the two is the lexicon's
   // error ("хо́лодность" beside "холо́дности"), and nothing here tells which.
   for (std::size_t g = 1; g < texts.size() && vowel >= 0; ++g) {
-    const Kind& k = _kind[p.tag[g]];
+    const FormGrammar& k = _grammar[p.tag[g]];
     if (k.number != 1 || k.kase != 'g' || contested(texts[g])) continue;
     const std::vector<int>* known = _lexicon.find(texts[g]);
     const std::size_t start = _az.formPrefix(lexeme, g).size() + lexeme.stem.size();
@@ -559,9 +498,7 @@ bool StressInference::_otherShapes(const std::string& text) const {
 }
 
 bool StressInference::_verbForm(const LexemeWork& w, std::size_t f) const {
-  const std::string& tag = _az.tags()[w.p.tag[f]];
-  return tag.compare(0, 4, "VERB") == 0 || tag.compare(0, 4, "INFN") == 0 ||
-         tag.compare(0, 4, "GRND") == 0;
+  return _grammar[w.p.tag[f]].verbal();
 }
 
 void StressInference::_findOwnStemVowel(LexemeWork& w) const {
@@ -597,8 +534,8 @@ int StressInference::_predict(const Pass& pass, const LexemeWork& w, std::size_t
     if (ownOnly && _otherShapes(texts[std::size_t(j)])) continue;
     // Nor may an imperative refute a finite form's record: its own stress may lean on
     // its stem where the present's ending is stressed ("бо́йся" beside "бою́сь").
-    if (uncontestedOnly && _kind[p.tag[std::size_t(j)]].imperative && _kind[p.tag[i]].pos == 'V' &&
-        !_kind[p.tag[i]].imperative)
+    if (uncontestedOnly && _grammar[p.tag[std::size_t(j)]].imperative &&
+        _grammar[p.tag[i]].is(PartOfSpeech::verb) && !_grammar[p.tag[i]].imperative)
       continue;
     const int cj = codeOf(dj);
     if (cj == kNoCode) continue;
@@ -659,12 +596,12 @@ void StressInference::_findTwoNouns(LexemeWork& w, const std::vector<Evidence>& 
   auto& homographIndex = w.homographIndex;
   const auto n = w.n;
   const auto& p = w.p;
-  const Kind& first = _kind[w.p.tag[0]];
+  const FormGrammar& first = _grammar[w.p.tag[0]];
   // Two nouns of one paradigm and stem ("за́мок", "замо́к"; "му́ка", "мука́"): the lexicon
   // stresses the dictionary form against every other spelling of the lexeme, which agree
   // among themselves. The dictionary form takes their reading, and the lexicon's is kept
   // as a second one (through the whole lexeme when it is a stem stress).
-  if (first.pos == 'N' && first.number == 1 && first.kase == 'n' && n > 1) {
+  if (first.is(PartOfSpeech::noun) && first.number == 1 && first.kase == 'n' && n > 1) {
     int d0 = 0, found0 = 0, others = 0, otherD = 0;
     int singulars = 0, singularD = 0;  // the same for the other singular spellings
     bool agree = true, singularsAgree = true;
@@ -686,7 +623,7 @@ void StressInference::_findTwoNouns(LexemeWork& w, const std::vector<Evidence>& 
       agree = agree && (others == 0 || d == otherD);
       otherD = d;
       ++others;
-      if (_kind[p.tag[e.form]].number == 1) {
+      if (_grammar[p.tag[e.form]].number == 1) {
         singularsAgree = singularsAgree && (singulars == 0 || e.d == singularD);
         singularD = e.d;
         ++singulars;
@@ -770,13 +707,12 @@ void StressInference::_stressAdjectiveOj(LexemeWork& w) const {
   // An adjective's "-ой" is stressed ("голубо́й", "дорого́й"), so is a noun's declined
   // as one ("рулево́й", "-ого"), and so is every form spelled as it.
   for (std::size_t i = 0; i < n; ++i) {
-    const std::string& tag = _az.tags()[p.tag[i]];
-    const bool adjective = tag.compare(0, 4, "ADJF") == 0;
-    const bool noun = tag.compare(0, 4, "NOUN") == 0 && i == 0 && n > 1 && texts[1].size() > 3 &&
+    const FormGrammar& k = _grammar[p.tag[i]];
+    const bool adjective = k.is(PartOfSpeech::adjective);
+    const bool noun = k.is(PartOfSpeech::noun) && i == 0 && n > 1 && texts[1].size() > 3 &&
                       texts[1].compare(texts[1].size() - 3, 3, "\xEE\xE3\xEE") == 0;  // "-ого"
-    if ((!adjective && !noun) || tag.find("sing,nomn") == std::string::npos ||
-        (adjective && tag.find("masc") == std::string::npos) || texts[i].size() < 3 ||
-        texts[i].compare(texts[i].size() - 2, 2, "\xEE\xE9") != 0)
+    if ((!adjective && !noun) || k.number != 1 || k.kase != 'n' || (adjective && k.gender != 'm') ||
+        texts[i].size() < 3 || texts[i].compare(texts[i].size() - 2, 2, "\xEE\xE9") != 0)
       continue;
     const int index = int(texts[i].size()) - 2;
     if (texts[i].find(kYo) != std::string::npos) break;  // "ё" decides
@@ -794,10 +730,9 @@ void StressInference::_stressAdjectiveOj(LexemeWork& w) const {
     // another word's ("доро́га").
     if (adjective)
       for (std::size_t g = 0; g < n; ++g) {
-        const std::string& t = _az.tags()[p.tag[g]];
-        if (t.compare(0, 4, "ADJS") == 0 && t.find("femn") != std::string::npos &&
-            !texts[g].empty() && isLowerVowel(texts[g].back()) &&
-            texts[g].find(kYo) == std::string::npos)
+        const FormGrammar& short_ = _grammar[p.tag[g]];
+        if (short_.is(PartOfSpeech::shortAdjective) && short_.gender == 'f' && !texts[g].empty() &&
+            isLowerVowel(texts[g].back()) && texts[g].find(kYo) == std::string::npos)
           set(g, int(texts[g].size()) - 1);
       }
     break;
@@ -813,17 +748,17 @@ void StressInference::_keepNeuterSingularOnStem(LexemeWork& w) const {
   auto& stress = w.stress;
   const auto n = w.n;
   const auto& p = w.p;
-  const Kind& first = _kind[w.p.tag[0]];
+  const FormGrammar& first = _grammar[w.p.tag[0]];
   // A neuter noun's "-е" after a consonant is never stressed (a stressed ending is written
   // "ё" or "о": "бельё", "деревцо́"), and a neuter unstressed in the nominative keeps its
   // singular on the stem: "го́ре", "по́ле" whatever a record of "гора́" or "пола́" says.
-  if (first.pos == 'N' && first.gender == 'n' && first.number == 1 && first.kase == 'n' &&
-      texts[0].size() >= 3 && texts[0].back() == kYe &&
+  if (first.is(PartOfSpeech::noun) && first.gender == 'n' && first.number == 1 &&
+      first.kase == 'n' && texts[0].size() >= 3 && texts[0].back() == kYe &&
       isLowerConsonant(texts[0][texts[0].size() - 2]) &&
       std::any_of(texts.begin(), texts.end(),
                   [&](const std::string& t) { return t != texts[0]; })) {
     for (std::size_t i = 0; i < n; ++i) {
-      if (_kind[p.tag[i]].number != 1) continue;
+      if (_grammar[p.tag[i]].number != 1) continue;
       stemOnly[i] = true;
       if (stress[i] >= 0 || shared[i]) continue;
       int d = -1;
@@ -872,11 +807,12 @@ void StressInference::_stressFromEvidence(const Pass& pass, LexemeWork& w) const
       // A comparative's, a short feminine's or a short plural's own record stands: their
       // stress moves word by word, which no pattern of the full forms foretells ("сильне́е",
       // "сильна́", "сильны́" beside "си́льный").
-      const std::string& tag = _az.tags()[p.tag[i]];
-      const bool ownMobile = !_contestedSpelling(texts[i]) &&
-                             (tag.compare(0, 4, "COMP") == 0 ||
-                              (tag.compare(0, 4, "ADJS") == 0 &&
-                               (_kind[p.tag[i]].gender == 'f' || _kind[p.tag[i]].number == 2)));
+      const FormGrammar& k = _grammar[p.tag[i]];
+      const bool ownMobile =
+          !_contestedSpelling(texts[i]) &&
+          (k.is(PartOfSpeech::comparative) ||
+           (k.is(PartOfSpeech::shortAdjective) &&
+            (_grammar[p.tag[i]].gender == 'f' || _grammar[p.tag[i]].number == 2)));
       int firmSupport = 0, firmAgainst = 0;
       const int firmCode =
           fromYo || ownMobile ? kNoCode : _predict(pass, w, i, firmSupport, firmAgainst, true);
@@ -955,7 +891,7 @@ void StressInference::_followNominativeInInstrumental(LexemeWork& w) const {
   if (const int vowel = _singularVowel(l, texts, stress); vowel >= 0) {
     const std::string instrumental = texts[0] + "\xFE";  // "ю"
     for (std::size_t i = 0; i < n; ++i) {
-      const Kind& k = _kind[p.tag[i]];
+      const FormGrammar& k = _grammar[p.tag[i]];
       if (k.number != 1 || k.kase != 'i' || texts[i] != instrumental ||
           texts[i].find(kYo) != std::string::npos)
         continue;
@@ -1103,7 +1039,7 @@ void StressInference::_inferLexeme(const Pass& pass, std::size_t l,
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t g = 0; g < n && !shared[i]; ++g)
       shared[i] = g != i && texts[g] == texts[i] &&
-                  _kind[p.tag[g]].splitKey() != _kind[p.tag[i]].splitKey();
+                  _grammar[p.tag[g]].splitKey() != _grammar[p.tag[i]].splitKey();
   for (const Evidence& e : given)
     if (e.yo) shared[e.form] = false;  // "ё" decides whatever the spelling stands for
 
@@ -1190,487 +1126,6 @@ void StressInference::_predictLexeme(const Pass& pass, std::size_t l, std::vecto
   }
 }
 
-void StressInference::_retractFullVowelPlurals() {
-  const auto& lexemes = _az.lexemes();
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzLexeme& lexeme = lexemes[l];
-    const AzParadigm& p = _az.paradigms()[lexeme.paradigm];
-    const std::string& stem = lexeme.stem;
-    const std::size_t m = stem.size();
-    const Kind& first = _kind[p.tag[0]];
-    if (first.pos != 'N' || first.gender != 'f' || first.number != 1 || first.kase != 'n' ||
-        m < 4 || stem[m - 4] != stem[m - 2] || (stem[m - 4] != kLowerO && stem[m - 4] != kYe) ||
-        (stem[m - 3] != '\xEB' && stem[m - 3] != '\xF0') ||  // л, р
-        !isLowerConsonant(stem[m - 1]))
-      continue;
-    const std::size_t n = _stress[l].size();
-    std::vector<std::string> texts(n);
-    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexeme, f);
-    // Stressed on the word's last vowel, in its ending.
-    auto onEnding = [&](std::size_t f) {
-      const std::size_t start = _az.formPrefix(lexeme, f).size() + m;
-      return _stress[l][f] >= 0 && std::size_t(_stress[l][f]) >= start &&
-             vowelNumber(texts[f], _stress[l][f]) == vowelsIn(texts[f]) - 1;
-    };
-    bool plural = false;
-    for (std::size_t f = 0; f < n && !plural; ++f) {
-      const Kind& k = _kind[p.tag[f]];
-      plural = k.number == 2 && (k.kase == 'd' || k.kase == 'i' || k.kase == 'l') && onEnding(f);
-    }
-    if (!plural || !onEnding(0) || !_az.formPrefix(lexeme, 0).empty()) continue;
-    for (std::size_t f = 0; f < n; ++f) {
-      const Kind& k = _kind[p.tag[f]];
-      if (k.number != 2 || (k.kase != 'n' && k.kase != 'a') ||
-          texts[f].find(kYo) != std::string::npos)
-        continue;
-      bool asGenitive = false;
-      for (std::size_t g = 0; g < n && !asGenitive; ++g)
-        asGenitive =
-            texts[g] == texts[f] && _kind[p.tag[g]].number == 1 && _kind[p.tag[g]].kase == 'g';
-      if (!asGenitive) continue;
-      _stress[l][f] = indexOfVowel(texts[f], 0);
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_followNonReflexive() {
-  const auto& lexemes = _az.lexemes();
-  const std::string sya = "\xF1\xFF", s = "\xF1\xFC";  // "ся", "сь"
-  auto formPart = [&](std::size_t tag) {
-    const std::string& t = _az.tags()[tag];
-    const std::size_t blank = t.find(' ');
-    return blank == std::string::npos ? std::string() : t.substr(blank + 1);
-  };
-  auto kindOf = [&](std::size_t tag) { return std::string_view(_az.tags()[tag]).substr(0, 4); };
-  std::unordered_map<std::string, std::vector<std::size_t>> verbsOf;  // infinitive -> lexemes
-  for (std::size_t l = 0; l < lexemes.size(); ++l)
-    if (kindOf(_az.paradigms()[lexemes[l].paradigm].tag[0]) == "INFN")
-      verbsOf[_az.formText(lexemes[l], 0)].push_back(l);
-  // Only the twin's records: its patterns may be wrong where the reflexive's are right.
-  auto firm = [](StressSource s) { return s == StressSource::lexicon || s == StressSource::yo; };
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    if (kindOf(p.tag[0]) != "INFN") continue;
-    const std::string head = _az.formText(lexemes[l], 0);
-    if (!head.ends_with(sya) && !head.ends_with(s)) continue;
-    const auto bases = verbsOf.find(head.substr(0, head.size() - 2));
-    if (bases == verbsOf.end()) continue;
-    // The base's forms by spelling and grammemes; a disagreement among homonymous bases
-    // decides nothing.
-    std::unordered_map<std::string, int> stressOf;
-    for (std::size_t b : bases->second) {
-      const AzParadigm& bp = _az.paradigms()[lexemes[b].paradigm];
-      for (std::size_t g = 0; g < _stress[b].size(); ++g) {
-        if (_stress[b][g] < 0 || !firm(_source[b][g])) continue;
-        const std::string text = _az.formText(lexemes[b], g);
-        const auto shared = _lexemesOfSpelling.find(text);
-        if (shared != _lexemesOfSpelling.end() && shared->second > 1) continue;
-        const auto [it, added] = stressOf.emplace(text + '\t' + formPart(bp.tag[g]), _stress[b][g]);
-        if (!added && it->second != _stress[b][g]) it->second = -1;
-      }
-    }
-    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      // The past may move its stress onto the particle ("начался́" beside "на́чал").
-      const std::string_view kind = kindOf(p.tag[f]);
-      const Kind& k = _kind[p.tag[f]];
-      const bool wanted =
-          kind == "INFN" || kind == "PRTF" || (kind == "VERB" && (k.person != 0 || k.imperative));
-      if (!wanted || _source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo)
-        continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      std::size_t cut = text.size();
-      if (text.ends_with(sya) || text.ends_with(s))
-        cut -= 2;
-      else
-        continue;
-      const auto it = stressOf.find(text.substr(0, cut) + '\t' + formPart(p.tag[f]));
-      if (it == stressOf.end() || it->second < 0) continue;
-      _stress[l][f] = it->second;
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_followPastFamily() {
-  const auto& lexemes = _az.lexemes();
-  // The prefixes that leave a verb's past as its root's ("про-жила́", "при-шла́"); "вы"
-  // takes the stress itself and is not one of them.
-  static const std::vector<std::string> prefixes = [] {
-    std::vector<std::string> v;
-    for (const char* x :
-         {"в"_w,   "вз"_w,   "во"_w,  "воз"_w, "вос"_w,  "вс"_w,  "до"_w,   "за"_w,  "из"_w,
-          "изо"_w, "ис"_w,   "на"_w,  "над"_w, "недо"_w, "о"_w,   "об"_w,   "обо"_w, "от"_w,
-          "ото"_w, "пере"_w, "по"_w,  "под"_w, "подо"_w, "пре"_w, "пред"_w, "при"_w, "про"_w,
-          "раз"_w, "разо"_w, "рас"_w, "с"_w,   "со"_w,   "у"_w})
-      v.emplace_back(x);
-    return v;
-  }();
-  auto pastForm = [&](std::size_t tag) {
-    const std::string& t = _az.tags()[tag];
-    return t.compare(0, 4, "VERB") == 0 && t.find("past") != std::string::npos &&
-           t.find("masc") == std::string::npos;
-  };
-  auto formPart = [&](std::size_t tag) {
-    const std::string& t = _az.tags()[tag];
-    const std::size_t blank = t.find(' ');
-    return blank == std::string::npos ? std::string() : t.substr(blank + 1);
-  };
-  // Each way a past form is a prefix and a root: the root with the form's grammemes and
-  // the infinitive's root under the same prefix ("при-шла", "при-йти" as "у-шла", "у-йти";
-  // "подо-брела" is no form of "брести").
-  auto roots = [&](const std::string& text, const std::string& grammemes,
-                   const std::string& infinitive, auto&& visit) {
-    visit(text + '\t' + grammemes + '\t' + infinitive, std::size_t(0));
-    for (const std::string& x : prefixes)
-      if (text.size() > x.size() && text.starts_with(x) && infinitive.starts_with(x) &&
-          vowelsIn(std::string_view(text).substr(x.size())) > 0)
-        visit(text.substr(x.size()) + '\t' + grammemes + '\t' + infinitive.substr(x.size()),
-              x.size());
-  };
-  // Votes of the lexicon's verb records: the stressed vowel counted from the word's end.
-  std::unordered_map<std::string, std::array<std::uint32_t, 4>> votes;
-  auto infinitiveOf = [&](std::size_t l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    return _az.tags()[p.tag[0]].compare(0, 4, "INFN") == 0 ? _az.formText(lexemes[l], 0)
-                                                           : std::string();
-  };
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    const std::string infinitive = infinitiveOf(l);
-    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      if (infinitive.empty() || !pastForm(p.tag[f])) continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      const std::vector<int>* known = _lexicon.find(text);
-      if (!known || known->size() != 1 || !_lexicon.hasClass(text, kVerbClass)) continue;
-      const int fromEnd = vowelsIn(std::string_view(text).substr(std::size_t((*known)[0]) + 1));
-      if (fromEnd > 3) continue;
-      roots(text, formPart(p.tag[f]), infinitive, [&](const std::string& key, std::size_t prefix) {
-        if (std::size_t((*known)[0]) >= prefix) ++votes[key][std::size_t(fromEnd)];
-      });
-    }
-  }
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    const std::string infinitive = infinitiveOf(l);
-    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      if (infinitive.empty() || !pastForm(p.tag[f]) || _source[l][f] == StressSource::yo) continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      // A verb's own record stays; one of another part of speech ("при́шла" of "при́шлый",
-      // the noun "жи́ла") is no evidence for the verb.
-      if (_source[l][f] == StressSource::lexicon && _lexicon.hasClass(text, kVerbClass)) continue;
-      if (text.find(kYo) != std::string::npos) continue;
-      // The shortest root with enough votes decides, where they nearly all agree.
-      int decided = -1;
-      std::size_t shortest = std::string::npos;
-      roots(text, formPart(p.tag[f]), infinitive, [&](const std::string& key, std::size_t) {
-        const auto it = votes.find(key);
-        if (it == votes.end() || key.size() >= shortest) return;
-        std::uint32_t total = 0, top = 0;
-        int best = -1;
-        for (int k = 0; k < 4; ++k) {
-          total += it->second[std::size_t(k)];
-          if (it->second[std::size_t(k)] > top) {
-            top = it->second[std::size_t(k)];
-            best = k;
-          }
-        }
-        if (total < 3) return;
-        shortest = key.size();
-        decided = 5 * top >= 4 * total ? best : -1;
-      });
-      // Only the move onto the ending is taken ("жила́", "пришла́"): the stem's vowel of a
-      // root varies with the aspect of its prefixed verbs ("подбега́ло", "побе́гало").
-      if (decided != 0) continue;
-      const int index = indexOfVowel(text, vowelsIn(text) - 1 - decided);
-      if (index < 0 || index == _stress[l][f]) continue;
-      _stress[l][f] = index;
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_followParticiplesEnding() {
-  const auto& lexemes = _az.lexemes();
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    if (_az.tags()[p.tag[0]].compare(0, 4, "INFN") != 0) continue;
-    const std::size_t n = _stress[l].size();
-    auto femininePart = [&](std::size_t f, const char* pos) {
-      const std::string& tag = _az.tags()[p.tag[f]];
-      return tag.compare(0, 4, pos) == 0 && tag.find("femn") != std::string::npos &&
-             tag.find("sing") != std::string::npos;
-    };
-    bool onEnding = false;
-    for (std::size_t f = 1; f < n && !onEnding; ++f) {
-      if (!femininePart(f, "PRTS") || (_source[l][f] != StressSource::lexicon)) continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      onEnding = text.size() > 2 && text.ends_with("\xF2\xE0") &&  // "-та"
-                 _stress[l][f] == int(text.size()) - 1;
-    }
-    if (!onEnding) continue;
-    for (std::size_t f = 1; f < n; ++f) {
-      if (!femininePart(f, "VERB") || _az.tags()[p.tag[f]].find("past") == std::string::npos)
-        continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      if (!text.ends_with("\xEB\xE0") || text.find(kYo) != std::string::npos ||  // "-ла"
-          _stress[l][f] == int(text.size()) - 1)
-        continue;
-      _stress[l][f] = int(text.size()) - 1;
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_fillOpenForms() {
-  const auto& lexemes = _az.lexemes();
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    const std::size_t n = _stress[l].size();
-    std::vector<std::string> texts(n);
-    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
-    auto decided = [&](std::size_t f) {
-      return _stress[l][f] >= 0 && _source[l][f] != StressSource::model &&
-             _source[l][f] != StressSource::none;
-    };
-    const Kind& first = _kind[p.tag[0]];
-    // A masculine noun whose genitive singular stresses its ending stresses the last vowel
-    // of a nominative without one: "стола́", "соловья́", "куска́" give "сто́л", "солове́й",
-    // "кусо́к". A vowel dropped after another vowel may take the stress back ("у́гол",
-    // "у́голь" beside "угла́", "угля́"), so the dropped vowel counts only in the suffixes
-    // "-ей", "-ец", "-ок".
-    if (first.pos == 'N' && first.gender == 'm' && first.number == 1 && first.kase == 'n' &&
-        _stress[l][0] < 0 && !texts[0].empty() && !isLowerVowel(texts[0].back()) &&
-        texts[0].back() != '\xFC') {
-      int genitive = -1;
-      for (std::size_t f = 1; f < n && genitive < 0; ++f)
-        if (_kind[p.tag[f]].number == 1 && _kind[p.tag[f]].kase == 'g' && decided(f))
-          genitive = int(f);
-      if (genitive >= 0) {
-        const std::string& g = texts[std::size_t(genitive)];
-        const bool onEnding = !g.empty() && isLowerVowel(g.back()) &&
-                              _stress[l][std::size_t(genitive)] == int(g.size()) - 1;
-        const int nomVowels = vowelsIn(texts[0]), genVowels = vowelsIn(g);
-        const std::string& w = texts[0];
-        const bool suffix = w.size() > 2 && (w.ends_with(std::string_view("\xE5\xE9")) ||
-                                             w.ends_with(std::string_view("\xE5\xF6")) ||
-                                             w.ends_with(std::string_view("\xEE\xEA")));
-        if (onEnding && nomVowels > 0 &&
-            (nomVowels < genVowels || (nomVowels == genVowels && suffix)))
-          for (std::size_t f = 0; f < n; ++f)
-            if (texts[f] == w && _stress[l][f] < 0) {
-              _stress[l][f] = indexOfVowel(w, nomVowels - 1);
-              _source[l][f] = StressSource::pattern;
-            }
-      }
-    }
-    // The present's or future's second and third persons singular share their stress, and
-    // so do its three plural persons ("лети́т": лети́шь): an open or guessed one takes one
-    // the lexicon records (a pattern's may be a mobile verb's error spread). The first person
-    // singular may differ ("люблю́", "лю́бишь"), and the two numbers may too ("хо́чет", "хоти́м").
-    if (first.pos != 0 || _az.tags()[p.tag[0]].compare(0, 4, "INFN") != 0) continue;
-    auto finite = [&](std::size_t f) {
-      const Kind& k = _kind[p.tag[f]];
-      const std::string& tag = _az.tags()[p.tag[f]];
-      return k.pos == 'V' && !k.imperative && k.person != 0 && !(k.number == 1 && k.person == 1) &&
-             (tag.find("pres") != std::string::npos || tag.find("futr") != std::string::npos);
-    };
-    for (std::size_t f = 0; f < n; ++f) {
-      if (decided(f) || !finite(f) || texts[f].find(kYo) != std::string::npos) continue;
-      for (std::size_t g = 0; g < n; ++g) {
-        const bool recorded =
-            _source[l][g] == StressSource::lexicon || _source[l][g] == StressSource::yo;
-        if (g == f || !recorded || !finite(g) || _kind[p.tag[g]].number != _kind[p.tag[f]].number)
-          continue;
-        const int index = indexOfVowel(texts[f], vowelNumber(texts[g], _stress[l][g]));
-        if (index < 0) break;
-        _stress[l][f] = index;
-        _source[l][f] = StressSource::pattern;
-        break;
-      }
-    }
-    // A present's first person singular is stressed as its second or third person, or on
-    // its ending where the others move back to the stem ("люблю́", "лю́бишь"); never the
-    // other way round, nor anywhere else. So where the second or third person has the
-    // lexicon's own verb record or "ё" on its last vowel ("бредёшь", "зовёт"), the first
-    // person's ending is stressed; elsewhere a first person stressed on neither vowel takes
-    // the second person's (a record of another word: "бре́ду" of "бред", "зо́ву", "це́лую" of
-    // "це́лый"). Another verb's record of a shared spelling says nothing ("стои́шь" of
-    // "стоя́ть").
-    auto contested = [&](const std::string& text) {
-      const auto it = _lexemesOfSpelling.find(text);
-      return it != _lexemesOfSpelling.end() && it->second > 1;
-    };
-    int siblingVowel = -1;
-    bool siblingOnLast = false;
-    for (std::size_t g = 0; g < n && siblingVowel < 0; ++g) {
-      const Kind& k = _kind[p.tag[g]];
-      if (!finite(g) || k.number != 1 || _stress[l][g] < 0 ||
-          !(_source[l][g] == StressSource::yo ||
-            (_source[l][g] == StressSource::lexicon && _lexicon.hasClass(texts[g], kVerbClass) &&
-             !contested(texts[g]))))
-        continue;
-      siblingVowel = vowelNumber(texts[g], _stress[l][g]);
-      siblingOnLast = siblingVowel == vowelsIn(texts[g]) - 1;
-    }
-    for (std::size_t f = 0; f < n && siblingVowel >= 0; ++f) {
-      const Kind& k = _kind[p.tag[f]];
-      const std::string& tag = _az.tags()[p.tag[f]];
-      if (k.pos != 'V' || k.imperative || k.person != 1 || k.number != 1 ||
-          (tag.find("pres") == std::string::npos && tag.find("futr") == std::string::npos) ||
-          texts[f].find(kYo) != std::string::npos || !isLowerVowel(texts[f].back()) ||
-          (_source[l][f] == StressSource::lexicon && _lexicon.hasClass(texts[f], kVerbClass)))
-        continue;
-      const int last = vowelsIn(texts[f]) - 1;
-      int vowel = -1;
-      if (siblingOnLast)
-        vowel = last;
-      else if (_stress[l][f] >= 0 && vowelNumber(texts[f], _stress[l][f]) != siblingVowel &&
-               vowelNumber(texts[f], _stress[l][f]) != last)
-        vowel = siblingVowel;
-      const int index = vowel < 0 ? -1 : indexOfVowel(texts[f], vowel);
-      if (index < 0 || index == _stress[l][f]) continue;
-      _stress[l][f] = index;
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_stressGenitivePluralEnding() {
-  const auto& lexemes = _az.lexemes();
-  const std::string_view ov = "ов"_w, ev = "ев"_w, ej = "ей"_w;
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    const std::size_t n = _stress[l].size();
-    if (n == 0 || _kind[p.tag[0]].pos != 'N') continue;
-    std::vector<std::string> texts(n);
-    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
-    // The vowel that opens the plural ending: "-а́м", "-а́ми" (or "-ми́"), "-а́х".
-    auto endingVowel = [&](std::size_t f, char kase) -> int {
-      const std::string& t = texts[f];
-      const std::size_t size = t.size();
-      if (size < 3) return -1;
-      if (kase == 'i' && std::string_view(t).ends_with("ми"_w))
-        return int(size) -
-               (size >= 4 && (t[size - 3] == kLowerA || t[size - 3] == kLowerYa) ? 3 : 1);
-      const char last = kase == 'd' ? "м"_w[0] : kase == 'l' ? "х"_w[0] : 0;
-      if (kase == 'i' || t[size - 1] != last || (t[size - 2] != kLowerA && t[size - 2] != kLowerYa))
-        return -1;
-      return int(size) - 2;
-    };
-    // Abbreviations az keeps among the word's forms ("гор" of "город") are left aside.
-    auto abbreviation = [&](std::size_t f) {
-      return _az.tags()[p.tag[f]].find("Abbr") != std::string::npos;
-    };
-    bool seen[3] = {}, onEnding = true;
-    std::string stem;  // the dative plural without "-ам"
-    for (std::size_t f = 0; f < n && onEnding; ++f) {
-      const Kind& k = _kind[p.tag[f]];
-      if (k.number != 2 || abbreviation(f)) continue;
-      const int slot = k.kase == 'd' ? 0 : k.kase == 'i' ? 1 : k.kase == 'l' ? 2 : -1;
-      if (slot < 0) continue;
-      seen[slot] = true;
-      onEnding = _source[l][f] != StressSource::none && _source[l][f] != StressSource::model &&
-                 _stress[l][f] >= 0 && _stress[l][f] == endingVowel(f, k.kase);
-      if (slot == 0) stem = texts[f].substr(0, texts[f].size() - 2);
-    }
-    if (!onEnding || !seen[0] || !seen[1] || !seen[2]) continue;
-    std::string genitive;
-    for (std::size_t f = 0; f < n; ++f) {
-      const Kind& k = _kind[p.tag[f]];
-      const std::string& t = texts[f];
-      if (k.number != 2 || k.kase != 'g' || abbreviation(f) || _stress[l][f] >= 0 ||
-          _source[l][f] != StressSource::none || t.size() != stem.size() + 2 ||
-          t.compare(0, stem.size(), stem) != 0 || t.find(kYo) != std::string::npos ||
-          _lexicon.find(t) != nullptr)
-        continue;
-      const std::string_view ending = std::string_view(t).substr(stem.size());
-      if (ending != ov && ending != ev && ending != ej) continue;
-      _stress[l][f] = int(t.size()) - 2;
-      _source[l][f] = StressSource::pattern;
-      genitive = t;
-    }
-    // An animate noun's accusative plural is its genitive.
-    for (std::size_t f = 0; f < n && !genitive.empty(); ++f)
-      if (_kind[p.tag[f]].number == 2 && _kind[p.tag[f]].kase == 'a' && texts[f] == genitive &&
-          _source[l][f] == StressSource::none) {
-        _stress[l][f] = int(genitive.size()) - 2;
-        _source[l][f] = StressSource::pattern;
-      }
-  }
-}
-
-void StressInference::_splitContestedPlurals() {
-  const auto& lexemes = _az.lexemes();
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    const std::size_t n = _stress[l].size();
-    if (n < 2 || _kind[p.tag[0]].pos != 'N') continue;
-    auto suffixStart = [&](std::size_t f) {
-      return _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
-    };
-    std::size_t nominative = n;
-    int stemD = -1;
-    bool oblique = true, known = false;
-    for (std::size_t f = 0; f < n && oblique; ++f) {
-      const Kind& k = _kind[p.tag[f]];
-      if (k.number != 2) continue;
-      if (k.kase == 'n') {
-        if (nominative == n) nominative = f;
-      } else if (k.kase == 'd' || k.kase == 'i' || k.kase == 'l') {
-        const std::string text = _az.formText(lexemes[l], f);
-        const int d = _stress[l][f] < 0 ? -1 : dOf(text, _stress[l][f], suffixStart(f));
-        oblique = d >= 0 && (stemD < 0 || d == stemD);
-        stemD = d;
-        known = known || _source[l][f] == StressSource::lexicon;
-      }
-    }
-    if (nominative == n || !oblique || stemD < 0 || !known ||
-        _source[l][nominative] != StressSource::lexicon)
-      continue;
-    const std::string text = _az.formText(lexemes[l], nominative);
-    const auto others = _lexemesOfSpelling.find(text);
-    if (others == _lexemesOfSpelling.end() || others->second < 2 ||
-        text.find(kYo) != std::string::npos ||
-        dOf(text, _stress[l][nominative], suffixStart(nominative)) >= 0)
-      continue;
-    const int stem = indexOf(text, stemD, suffixStart(nominative));
-    const int record = _stress[l][nominative];
-    if (stem < 0) continue;
-    // A singular spelled alike that bears the record ("пилы́", the genitive) keeps that
-    // reading; the plural needs no second one.
-    bool singularHasIt = false;
-    for (std::size_t f = 0; f < n; ++f)
-      singularHasIt = singularHasIt || (_kind[p.tag[f]].number == 1 && _stress[l][f] == record &&
-                                        _az.formText(lexemes[l], f) == text);
-    for (std::size_t f = 0; f < n; ++f) {
-      if (_kind[p.tag[f]].number != 2 || _az.formText(lexemes[l], f) != text) continue;
-      if (!singularHasIt) _alt[l][f] = record;
-      _stress[l][f] = stem;
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_stemStressComparativesInE() {
-  const auto& lexemes = _az.lexemes();
-  // A comparative in "-е" after a consonant never stresses that "-е" ("у́же", "бога́че"): such
-  // a record is another word's ("уже́", the particle) or wrong; the stem's last vowel bears it.
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      if (_az.tags()[p.tag[f]].compare(0, 4, "COMP") != 0 || _stress[l][f] < 0) continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      const std::size_t last = text.size() - 1;
-      if (text.size() < 3 || std::size_t(_stress[l][f]) != last || text[last] != kYe ||
-          !isLowerConsonant(text[last - 1]) || vowelsIn(text) < 2)
-        continue;
-      _stress[l][f] = indexOfVowel(text, vowelsIn(text) - 2);
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
 int StressInference::_classOf(std::size_t l) const {
   const int c = _classOfTag[_az.paradigms()[_az.lexemes()[l].paradigm].tag[0]];
   return c >= 0 && c < 11 ? c : 10;
@@ -1712,7 +1167,7 @@ void StressInference::_measureHeldOut() {
       for (std::size_t g = 0; g < n; ++g) {
         if (g == f || texts[g] != text) continue;
         first = first && g > f;
-        shared = shared || _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+        shared = shared || _grammar[p.tag[g]].splitKey() != _grammar[p.tag[f]].splitKey();
       }
       if (shared) {
         if (!first) continue;
@@ -1752,7 +1207,7 @@ void StressInference::_measureHeldOut() {
       bool shared = false;
       for (std::size_t g = 0; g < predicted.size() && !shared; ++g)
         shared = g != f && texts[g] == texts[f] &&
-                 _kind[p.tag[g]].splitKey() != _kind[p.tag[f]].splitKey();
+                 _grammar[p.tag[g]].splitKey() != _grammar[p.tag[f]].splitKey();
       if (shared) continue;
       const bool right = std::count(truth.begin(), truth.end(), predicted[f]) > 0;
       ++_counts.modelPredicted[std::size_t(c)];
@@ -1835,358 +1290,23 @@ void StressInference::_fillFromModel(Pass& pass) {
   }
 }
 
-void StressInference::_keepDeclensionStress() {
-  const auto& lexemes = _az.lexemes();
-  // The full forms of an adjective, and of each participle, keep the stress on one
-  // vowel through their declension: where the decided forms of such a declension agree,
-  // the others follow them.
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    const std::size_t n = _stress[l].size();
-    std::vector<std::string> texts(n);
-    for (std::size_t f = 0; f < n; ++f) texts[f] = _az.formText(lexemes[l], f);
-    std::unordered_map<int, int> vowelOf;  // declension -> vowel number, -1 disagreeing
-    for (std::size_t f = 0; f < n; ++f) {
-      const int key = _kind[p.tag[f]].declension;
-      if (key == 0 || _stress[l][f] < 0) continue;
-      const int v = vowelNumber(texts[f], _stress[l][f]);
-      const auto [it, added] = vowelOf.emplace(key, v);
-      if (!added && it->second != v) it->second = -1;
+void StressInference::_applyRules() {
+  std::vector<bool> withEvidence(_evidence.size());
+  for (std::size_t l = 0; l < _evidence.size(); ++l) withEvidence[l] = !_evidence[l].empty();
+  StressRuleContext context{
+      _az,          _lexicon, _grammar, _classOfTag, _lexemesOfSpelling, _lemmaOfSpelling,
+      withEvidence, _stress,  _source,  _alt};
+  const std::size_t lexemes = _az.lexemes().size();
+  for (const auto& rule : stressRules()) {
+    _counts.rules.push_back({rule->name()});
+    if (rule->looksFirst())
+      for (std::size_t l = 0; l < lexemes; ++l) rule->look(LexemeForms(context, l));
+    context.count = &_counts.rules.back();
+    for (std::size_t l = 0; l < lexemes; ++l) {
+      LexemeForms forms(context, l);
+      rule->apply(forms);
     }
-    for (std::size_t f = 0; f < n; ++f) {
-      const int key = _kind[p.tag[f]].declension;
-      if (key == 0 || _stress[l][f] >= 0) continue;
-      const auto it = vowelOf.find(key);
-      if (it == vowelOf.end() || it->second < 0) continue;
-      const int index = indexOfVowel(texts[f], it->second);
-      if (index < 0 || texts[f].find(kYo) != std::string::npos) continue;
-      _stress[l][f] = index;
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_followShortForms() {
-  const auto& lexemes = _az.lexemes();
-  // The short forms of an adjective, where its patterns left them open or where they
-  // contradict what the short forms themselves fix:
-  // - a masculine stressed on the vowel it inserts before its last consonant ("темё́н",
-  //   "смешо́н", "умё́н") stresses the endings of the others: темна́, темно́, темны́ (the
-  //   ending is stressed throughout; a stem-stressed masculine says nothing);
-  // - a stem-stressed plural, or else feminine, carries its vowel to the neuter and the
-  //   masculine: убо́ги, убо́го, убо́г (no adjective stresses a short neuter's ending
-  //   beside a plural stressed on the stem), in a word the lexicon knows.
-  // A record of the lexicon or an "ё" stays as it is.
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    const std::size_t none = _stress[l].size();
-    std::size_t masc = none, femn = none, neut = none, plur = none;
-    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      const std::string& tag = _az.tags()[p.tag[f]];
-      if (tag.compare(0, 4, "ADJS") != 0) continue;
-      std::size_t& slot = tag.find("plur") != std::string::npos   ? plur
-                          : tag.find("masc") != std::string::npos ? masc
-                          : tag.find("femn") != std::string::npos ? femn
-                          : tag.find("neut") != std::string::npos ? neut
-                                                                  : plur;
-      if (slot == none) slot = f;
-    }
-    if (neut == none && masc == none) continue;
-    auto text = [&](std::size_t f) { return _az.formText(lexemes[l], f); };
-    auto firm = [&](std::size_t f) {
-      return _source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo;
-    };
-    if (masc != none && neut != none && _stress[l][masc] >= 0) {
-      const std::string m = text(masc), n = text(neut);
-      const std::size_t at = m.size() - 2;
-      const bool inserted =
-          m.size() == n.size() && m.size() >= 3 && m.compare(0, at, n, 0, at) == 0 &&
-          std::size_t(_stress[l][masc]) == at && (m[at] == kYo || m[at] == kLowerO) &&
-          isLowerConsonant(m.back()) && n.back() == kLowerO;
-      if (inserted)
-        for (std::size_t f : {femn, neut, plur}) {
-          if (f == none || firm(f)) continue;
-          const std::string t = text(f);
-          if (t.empty() || !isLowerVowel(t.back()) || t.find(kYo) != std::string::npos) continue;
-          _stress[l][f] = int(t.size()) - 1;
-          _source[l][f] = StressSource::pattern;
-        }
-    }
-    // Only for a word the lexicon knows: az gives short forms to many relative adjectives
-    // that have none ("напо́льны"), and nothing else vouches for them.
-    if (_evidence[l].empty()) continue;
-    std::size_t from = none;
-    for (std::size_t f : {plur, femn})
-      if (from == none && f != none && _stress[l][f] >= 0 &&
-          std::size_t(_stress[l][f]) + 1 < text(f).size())
-        from = f;
-    if (from == none) continue;
-    const int vowel = vowelNumber(text(from), _stress[l][from]);
-    for (std::size_t f : {neut, masc}) {
-      if (f == none || _stress[l][f] >= 0) continue;
-      const std::string t = text(f);
-      const int index = indexOfVowel(t, vowel);
-      const std::size_t yo = t.rfind(kYo);
-      if (index < 0 || (f == neut && std::size_t(index) + 1 >= t.size()) ||
-          (yo != std::string::npos && std::size_t(index) != yo))
-        continue;
-      _stress[l][f] = index;
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_followComparatives() {
-  const auto& lexemes = _az.lexemes();
-  // A short feminine nothing decided follows the comparative's own record: "миле́е" says
-  // мила́, "краси́вее" краси́ва (an adjective whose comparative stresses "-е́е" moves the
-  // short feminine's stress onto its ending, one whose comparative keeps the stem keeps
-  // it there too).
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    const std::size_t n = _stress[l].size();
-    int comparativeVowel = -1;
-    bool comparativeOnEnding = false;
-    for (std::size_t f = 0; f < n && comparativeVowel < 0; ++f) {
-      const std::string& tag = _az.tags()[p.tag[f]];
-      if (tag.compare(0, 4, "COMP") != 0 || tag.find("Cmp2") != std::string::npos ||
-          _source[l][f] != StressSource::lexicon)
-        continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      if (text.size() < 3 || !text.ends_with("\xE5\xE5")) continue;  // "-ее"
-      comparativeVowel = vowelNumber(text, _stress[l][f]);
-      comparativeOnEnding = _stress[l][f] == int(text.size()) - 2;
-    }
-    if (comparativeVowel < 0) continue;
-    for (std::size_t f = 0; f < n; ++f) {
-      const std::string& tag = _az.tags()[p.tag[f]];
-      if (tag.compare(0, 4, "ADJS") != 0 || tag.find("femn") == std::string::npos ||
-          _stress[l][f] >= 0)
-        continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      // Not the "-ня" az gives soft adjectives ("си́ний": синя, "домашня"), which are no
-      // words a poet writes.
-      if (text.empty() || text.back() != kLowerA || text.find(kYo) != std::string::npos) continue;
-      const int last = vowelsIn(text) - 1;
-      const int vowel = comparativeOnEnding ? last : comparativeVowel;
-      if (vowel > last || (!comparativeOnEnding && vowel == last)) continue;
-      _stress[l][f] = indexOfVowel(text, vowel);
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_followRefusedNeuters() {
-  const auto& lexemes = _az.lexemes();
-  // An adverb spelled as a short neuter whose lexicon stress its adjective's pattern
-  // refused shares that stress ("протя́жно", "стра́стно").
-  std::unordered_map<std::string, int> refused;
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      if (_source[l][f] != StressSource::pattern ||
-          _az.tags()[p.tag[f]].compare(0, 4, "ADJS") != 0 || _kind[p.tag[f]].gender != 'n')
-        continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      const std::vector<int>* known = _lexicon.find(text);
-      if (known && std::count(known->begin(), known->end(), _stress[l][f]) == 0)
-        refused.emplace(text, _stress[l][f]);
-    }
-  }
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    if (_stress[l].size() != 1 || _source[l][0] != StressSource::lexicon ||
-        _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
-      continue;
-    const auto it = refused.find(_az.formText(lexemes[l], 0));
-    if (it == refused.end()) continue;
-    _stress[l][0] = it->second;
-    _source[l][0] = StressSource::pattern;
-  }
-}
-
-void StressInference::_followShortNeuters() {
-  const auto& lexemes = _az.lexemes();
-  // An adverb nothing stresses takes the stress of the short neuter spelled as it, where
-  // the adjectives of that spelling agree on one ("убо́го", "темно́"): the adverb is made
-  // of the neuter; where the two part ("высоко́" beside "высо́ко"), the lexicon has both.
-  std::unordered_map<std::string, int> neuter;  // spelling -> stress, -1 disagreeing
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      const std::string& tag = _az.tags()[p.tag[f]];
-      if (_stress[l][f] < 0 || tag.compare(0, 4, "ADJS") != 0 ||
-          tag.find("neut") == std::string::npos)
-        continue;
-      const auto [it, added] = neuter.emplace(_az.formText(lexemes[l], f), _stress[l][f]);
-      if (!added && it->second != _stress[l][f]) it->second = -1;
-    }
-  }
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    if (_stress[l].size() != 1 || _stress[l][0] >= 0 ||
-        _az.tags()[p.tag[0]].compare(0, 4, "ADVB") != 0)
-      continue;
-    const auto it = neuter.find(_az.formText(lexemes[l], 0));
-    if (it == neuter.end() || it->second < 0) continue;
-    _stress[l][0] = it->second;
-    _source[l][0] = StressSource::pattern;
-  }
-}
-
-void StressInference::_stressVyPrefix() {
-  const auto& lexemes = _az.lexemes();
-  // A perfective verb with the prefix "вы" stresses it in every form ("вы́яснюсь",
-  // "вы́пиленная"), whatever a pattern or the model said; so does a masculine noun made
-  // of the prefix and a root of one syllable ("вы́дел", "вы́кат", "вы́ход") where the
-  // model guessed or nothing decided. A name may not be such a noun ("Высо́цк").
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    const std::string& tag = _az.tags()[p.tag[0]];
-    const std::string vy = "\xE2\xFB";  // "вы"
-    const std::string head = _az.formText(lexemes[l], 0);
-    if (head.compare(0, 2, vy) != 0) continue;
-    const std::string_view lexemeTag = std::string_view(tag).substr(0, tag.find(' '));
-    const bool verb = tag.compare(0, 4, "INFN") == 0 && tag.find("perf") != std::string::npos;
-    bool noun = lexemeTag.compare(0, 4, "NOUN") == 0 &&
-                lexemeTag.find("masc") != std::string_view::npos && head.size() >= 4 &&
-                isLowerConsonant(head[2]) && isLowerConsonant(head.back()) && vowelsIn(head) == 2;
-    for (const char* label : {"Name", "Surn", "Patr", "Geox", "Orgn", "Abbr", "Fixd"})
-      noun = noun && lexemeTag.find(label) == std::string_view::npos;
-    if (!verb && !noun) continue;
-    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      if (_source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo) continue;
-      // A noun's own records outweigh its shape: "вы́мпел" is no prefixed noun (вымпела́).
-      if (noun && _source[l][f] == StressSource::pattern) continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      if (text.compare(0, 2, vy) != 0 || text.find(kYo) != std::string::npos) continue;
-      _stress[l][f] = 1;
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_keepInfinitivesSide() {
-  const auto& lexemes = _az.lexemes();
-  // A verb's first person singular keeps its infinitive's side, stem or ending
-  // ("плати́ть": плачу́; "сто́ить": сто́ю). A record of a spelling that other lexemes share
-  // and that says otherwise is another verb's ("пла́чу" of "пла́кать", "стою́" of
-  // "стоя́ть"). Only the infinitive's own record decides, and only where it has a vowel
-  // in its ending ("мочь": могу́); a stem-stressed infinitive must end in "ть" ("па́сти" is
-  // the noun's record). Done last, so that nothing else follows the corrected form.
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
-    if (_stress[l].size() < 2 || _az.tags()[p.tag[0]].compare(0, 4, "INFN") != 0 ||
-        _source[l][0] != StressSource::lexicon)
-      continue;
-    const std::string infinitive = _az.formText(lexemes[l], 0);
-    const std::size_t infinitiveSuffix =
-        _az.formPrefix(lexemes[l], 0).size() + lexemes[l].stem.size();
-    if (vowelsIn(std::string_view(infinitive).substr(infinitiveSuffix)) == 0) continue;
-    const bool onStem = std::size_t(_stress[l][0]) < infinitiveSuffix;
-    if (onStem && (infinitive.size() < 2 ||
-                   infinitive.compare(infinitive.size() - 2, 2, "\xF2\xFC") != 0))  // "ть"
-      continue;
-    // The infinitive's record may be a homograph's ("спе́шить" beside "спеши́ть", the noun
-    // "по́честь"): the masculine past's record must be on the same side.
-    bool pastAgrees = false, pastDisagrees = false;
-    for (std::size_t f = 1; f < _stress[l].size(); ++f) {
-      const std::string& tag = _az.tags()[p.tag[f]];
-      if (tag.find("masc,sing,past") == std::string::npos || _source[l][f] != StressSource::lexicon)
-        continue;
-      const std::size_t suffix = _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
-      const bool pastOnStem = std::size_t(_stress[l][f]) < suffix;
-      (pastOnStem == onStem ? pastAgrees : pastDisagrees) = true;
-    }
-    if (!pastAgrees || pastDisagrees) continue;
-    // A stem-stressed infinitive has every present form on the stem: one of them on its
-    // ending, spelled so by no other verb, says the record is the homograph's
-    // ("спе́шить", "спеша́т"). A prefix "вы"
-    // stresses the perfective ("вы́носить") and not its imperfective twin ("выноси́ть"),
-    // which one record cannot tell apart.
-    if (onStem) {
-      bool presentOnEnding = false;
-      for (std::size_t f = 1; f < _stress[l].size(); ++f) {
-        const Kind& k = _kind[p.tag[f]];
-        if (k.pos != 'V' || k.person == 0 || k.imperative || _source[l][f] != StressSource::lexicon)
-          continue;
-        const auto spelled = _lemmaOfSpelling.find(_az.formText(lexemes[l], f));
-        if (spelled != _lemmaOfSpelling.end() && spelled->second.empty()) continue;  // "стои́т"
-        const std::size_t suffix = _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
-        presentOnEnding = presentOnEnding || (std::size_t(_stress[l][f]) >= suffix &&
-                                              !(k.person == 1 && k.number == 1));
-      }
-      if (presentOnEnding || infinitive.compare(0, 2, "\xE2\xFB") == 0) continue;  // "вы"
-    }
-    // A guess (a pattern's or the model's) gives way too, toward the ending: "вспоро́ть",
-    // "вспоро́л" say вспорю́, not the guessed вспо́рю beside вспо́рет. Not where another verb
-    // spells the infinitive alike (the aspects of "рассы́пать" and "рассыпа́ть"), nor for a
-    // "вы-" perfective, which keeps its prefix's stress.
-    const auto infinitiveLexemes = _lexemesOfSpelling.find(infinitive);
-    const bool guessesYield =
-        !onStem && infinitive.compare(0, 2, "\xE2\xFB") != 0 &&
-        (infinitiveLexemes == _lexemesOfSpelling.end() || infinitiveLexemes->second <= 1);
-    bool firstOnEnding = false;
-    for (std::size_t f = 1; f < _stress[l].size(); ++f) {
-      const Kind& k = _kind[p.tag[f]];
-      if (k.pos != 'V' || k.person != 1 || k.number != 1 || k.imperative) continue;
-      const bool recorded =
-          _source[l][f] == StressSource::lexicon || _source[l][f] == StressSource::yo;
-      const std::string text = _az.formText(lexemes[l], f);
-      const auto others = _lexemesOfSpelling.find(text);
-      const bool contested = others != _lexemesOfSpelling.end() && others->second >= 2;
-      if ((recorded && (_source[l][f] != StressSource::lexicon || !contested)) ||
-          (!recorded && !guessesYield) || text.find(kYo) != std::string::npos)
-        continue;
-      const std::size_t suffix = _az.formPrefix(lexemes[l], f).size() + lexemes[l].stem.size();
-      const bool formOnStem = _stress[l][f] >= 0 && std::size_t(_stress[l][f]) < suffix;
-      if (!onStem && !formOnStem && _stress[l][f] >= 0) firstOnEnding = true;
-      if (formOnStem == onStem && _stress[l][f] >= 0) continue;
-      int index = -1;
-      if (onStem) {
-        index = indexOfVowel(text, vowelNumber(infinitive, _stress[l][0]));
-        if (index < 0 || std::size_t(index) >= suffix) continue;
-      } else {
-        const std::string_view ending = std::string_view(text).substr(suffix);
-        if (vowelsIn(ending) != 1) continue;
-        index = indexOfVowel(text, vowelsIn(text) - 1);
-        firstOnEnding = true;
-      }
-      _stress[l][f] = index;
-      _source[l][f] = StressSource::pattern;
-    }
-    // The imperative in "-и" is stressed as that first person: "вспори́", "вспори́те"
-    // (a guess from a wrong first person gave "вспо́ри").
-    for (std::size_t f = 1; f < _stress[l].size() && firstOnEnding; ++f) {
-      const Kind& k = _kind[p.tag[f]];
-      if (k.pos != 'V' || !k.imperative || k.inclusive || _source[l][f] == StressSource::lexicon ||
-          _source[l][f] == StressSource::yo)
-        continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      const bool singular = text.ends_with("\xE8");                           // "-и"
-      const bool plural = text.size() > 3 && text.ends_with("\xE8\xF2\xE5");  // "-ите"
-      if ((!singular && !plural) || text.find(kYo) != std::string::npos) continue;
-      const int index = indexOfVowel(text, vowelsIn(text) - (singular ? 1 : 2));
-      if (index < 0) continue;
-      _stress[l][f] = index;
-      _source[l][f] = StressSource::pattern;
-    }
-  }
-}
-
-void StressInference::_stressOneVowel() {
-  const auto& lexemes = _az.lexemes();
-  // A form of one vowel is stressed on it ("прочь", "мгла"), a syntactic word's
-  // excepted (a preposition or particle leans on its neighbour).
-  for (std::size_t l = 0; l < lexemes.size(); ++l) {
-    if (_classOf(l) == 9) continue;
-    for (std::size_t f = 0; f < _stress[l].size(); ++f) {
-      if (_stress[l][f] >= 0) continue;
-      const std::string text = _az.formText(lexemes[l], f);
-      if (vowelsIn(text) != 1) continue;
-      _stress[l][f] = indexOfVowel(text, 0);
-      _source[l][f] = StressSource::vowel;
-    }
+    context.count = nullptr;
   }
 }
 
@@ -2213,22 +1333,7 @@ void StressInference::run() {
   Pass pass;
   _inferFromEvidence(pass);
   _fillFromModel(pass);
-  _retractFullVowelPlurals();
-  _followNonReflexive();
-  _fillOpenForms();
-  _stressGenitivePluralEnding();
-  _keepDeclensionStress();
-  _followShortForms();
-  _followComparatives();
-  _followRefusedNeuters();
-  _followShortNeuters();
-  _stressVyPrefix();
-  _followPastFamily();
-  _followParticiplesEnding();
-  _keepInfinitivesSide();
-  _stemStressComparativesInE();
-  _splitContestedPlurals();
-  _stressOneVowel();
+  _applyRules();
   _countResults();
   _evidence.clear();
   _evidence.shrink_to_fit();

@@ -27,11 +27,12 @@
 //    nearly all), but only in the part-of-speech classes and families of word endings
 //    where a held-out measurement shows such predictions right for at least the required
 //    share of forms; ending stresses are dropped where the dictionary form stays open.
-// 5. What the forms' grammar fixes: the full forms of an adjective or participle keep
-//    one stressed vowel, an adjective's "-ой" and a "вы-" perfective's prefix are
-//    stressed (and a masculine noun's of "вы-" and one syllable, where only the model
-//    spoke), the short forms of an adjective follow each other (темё́н: темно́; убо́ги:
-//    убо́го) and an adverb its short neuter, and a form of one vowel is stressed on it.
+// 5. and 6. are the rules of StressRules.h, each a function over one lexeme's forms, run in
+//    one ordered list. What the forms' grammar fixes: the full forms of an adjective or participle
+//    keep one stressed vowel, an adjective's "-ой" and a "вы-" perfective's prefix are stressed
+//    (and a masculine noun's of "вы-" and one syllable, where only the model spoke), the short
+//    forms of an adjective follow each other (темё́н: темно́; убо́ги: убо́го) and an adverb its short
+//    neuter, and a form of one vowel is stressed on it.
 // 6. Forms tied by grammar to others of their word follow them, where a record of another
 //    word or a guess would not: a reflexive verb its twin (вспо́мнюсь), a verb's past its
 //    root's ending under other prefixes (жила́, пришла́) or its participle's (взяла́), the
@@ -50,6 +51,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "databuild/FormGrammar.h"
 
 namespace DataTools {
 
@@ -108,6 +111,14 @@ struct StressSettings {
   int familyMinForms = 10;
 };
 
+// What one rule of the grammar did: the open forms it stressed and the stressed ones it
+// moved, and of those the forms whose spelling the lexicon records and where it agrees.
+struct StressRuleCount {
+  std::string name;
+  std::size_t stressed = 0, changed = 0;
+  std::size_t withRecord = 0, agreeing = 0;
+};
+
 struct StressCounts {
   std::size_t forms = 0;
   std::array<std::size_t, kStressSources> bySource{};  // indexed by StressSource
@@ -123,6 +134,7 @@ struct StressCounts {
   std::size_t familiesMeasured = 0, familiesUsed = 0;
   std::array<std::size_t, 11> modelPredicted{}, modelRight{};  // by class of form 0
   std::array<bool, 11> modelEnabled{};
+  std::vector<StressRuleCount> rules;  // in the order they ran
 };
 
 class StressInference {
@@ -148,19 +160,6 @@ class StressInference {
     std::int8_t d;
     bool yo;      // from the form's "ё", not from the lexicon
     bool shared;  // the spelling stands for forms of different kinds in the lexeme
-  };
-  // What a form's tag says about how its stress may differ from that of a form spelled
-  // alike: part of speech, number, case, gender, mood, person.
-  struct Kind {
-    char pos = 0;             // 'N' noun, 'V' finite verb, 0 other
-    std::uint8_t number = 0;  // 1 singular, 2 plural
-    char kase = 0;            // n g d a i l, 'L' the second locative, 0 none
-    char gender = 0;          // m f n of the lexeme
-    bool imperative = false;
-    bool inclusive = false;  // "пойдём": the imperative of the first person plural
-    std::uint8_t person = 0;
-    int declension = 0;  // full forms that keep one stress, 0 none
-    int splitKey() const { return pos == 'N' ? number * 2 + (kase == 'L') : imperative; }
   };
   struct Pass;
 
@@ -221,42 +220,6 @@ class StressInference {
   void _predictLexeme(const Pass& pass, std::size_t l, std::vector<int>& stress,
                       std::vector<StressSource>& source, bool judge, bool judgedFamiliesOnly) const;
   std::string _family(const std::string& text) const;
-  // A feminine of a full-vowel stem ("-олов", "-ород", "-орон", "-олос", "-еред") stressed on
-  // the ending in the nominative singular and in the dative, instrumental or locative plural
-  // stresses the first vowel of its nominative plural spelled as the genitive singular, as
-  // its accusative singular does ("го́ловы", "бо́роды", "сто́роны" beside "головы́"). Done
-  // after the stem-ending model learnt from the lexemes, which this must not teach.
-  void _retractFullVowelPlurals();
-  // A reflexive verb's present, future, imperative, infinitive and participles take the
-  // stress of its non-reflexive twin's forms spelled without the particle ("вспо́мнюсь" as
-  // "вспо́мню"), where its own records leave them to patterns or guesses.
-  void _followNonReflexive();
-  // Forms the grammar ties to a decided one: a masculine noun's nominative without an
-  // ending vowel beside its genitive's stressed ending ("солове́й": соловья́), and the
-  // present's persons of one number ("лети́шь": лети́т).
-  void _fillOpenForms();
-  // A noun whose dative, instrumental and locative plural are all stressed on the ending
-  // stresses the ending "-ов", "-ев" or "-ей" of its genitive plural too ("городо́в" beside
-  // "города́м"), where no record of the spelling and no "ё" speak. The patterns leave such a
-  // genitive open: the surnames spelled alike ("Бы́ков", "Но́сов") lend it their stem's
-  // stress in the lexicon often enough that no share is confident.
-  void _stressGenitivePluralEnding();
-  // A verb's feminine, neuter and plural past take the ending's stress where the lexicon's
-  // verb records give it to the same root under other prefixes ("пришла́" as "ушла́",
-  // "нашла́"; "жила́" as "прожила́", "ожила́"), and the form's own record is another word's
-  // or missing.
-  void _followPastFamily();
-  // A verb whose short passive participle's feminine in "-та" has the lexicon's stress on
-  // its ending stresses the ending of its feminine past too ("взята́": взяла́, "начата́":
-  // начала́), against a record of the stem ("взя́ла").
-  void _followParticiplesEnding();
-  // No noun stresses its nominative plural's ending while its dative, instrumental and
-  // locative plural are stressed on the stem: where the nominative's record says so of a
-  // spelling other lexemes share ("духи́", the perfume, beside "ду́хам"), the records are
-  // of two words, and the spelling gets both readings, the stem's first.
-  void _splitContestedPlurals();
-  // A comparative in "-е" after a consonant is stressed on its stem ("у́же", "бога́че").
-  void _stemStressComparativesInE();
   // The steps of run(), in their order.
   // Measures the patterns and the stem-ending model on held-out lexicon words, and decides
   // the classes and families of endings where the model may be used.
@@ -265,22 +228,8 @@ class StressInference {
   void _inferFromEvidence(Pass& pass);
   // Trains the stem-ending model on the stresses found and fills what they left open.
   void _fillFromModel(Pass& pass);
-  // The full forms of an adjective and of each participle keep one stressed vowel.
-  void _keepDeclensionStress();
-  // The short forms of an adjective follow each other ("темё́н": темно́; "убо́ги": убо́го).
-  void _followShortForms();
-  // An open short feminine follows the comparative's record ("миле́е": мила́).
-  void _followComparatives();
-  // An adverb shares the stress its short neuter's record was refused for ("протя́жно").
-  void _followRefusedNeuters();
-  // An adverb nothing stressed takes its short neuter's stress ("убо́го", "темно́").
-  void _followShortNeuters();
-  // A "вы-" perfective, and a masculine noun of "вы" and one syllable, stress the prefix.
-  void _stressVyPrefix();
-  // A verb's first person singular keeps its infinitive's side ("плати́ть": плачу́).
-  void _keepInfinitivesSide();
-  // A form of one vowel is stressed on it ("прочь", "мгла").
-  void _stressOneVowel();
+  // The rules of the grammar (StressRules.h), in their order, each counted.
+  void _applyRules();
   // The counts of the result by source and by lexeme.
   void _countResults();
   // The part-of-speech class (0..10) of lexeme l.
@@ -292,7 +241,7 @@ class StressInference {
   const StressLexicon& _lexicon;
   std::vector<int> _classOfTag;
   StressSettings _settings;
-  std::vector<Kind> _kind;                                  // per tag
+  std::vector<FormGrammar> _grammar;                        // per tag
   std::vector<std::vector<Evidence>> _evidence;             // per lexeme
   std::unordered_map<std::string, int> _lexemesOfSpelling;  // lexicon spellings
   // The dictionary form of the lexemes that spell a lexicon spelling; empty for several.

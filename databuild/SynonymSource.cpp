@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "corelib/HtmlText.h"
+#include "corelib/Letters.h"
+#include "platform/Encoding.h"
 
 namespace DataTools {
 
@@ -47,6 +50,22 @@ std::string foldYo(std::string text) {
   return text;
 }
 
+// Lower case with "ё" as "е" (UTF-8 Cyrillic): "Всё" and "все" are one word to compare.
+std::string lowerFolded(const std::string& text) {
+  std::string out = foldYo(text);
+  for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+    unsigned char a = static_cast<unsigned char>(out[i]),
+                  b = static_cast<unsigned char>(out[i + 1]);
+    if (a == 0xD0 && b >= 0x90 && b <= 0x9F) {  // А..П -> а..п
+      out[i + 1] = static_cast<char>(b + 0x20);
+    } else if (a == 0xD0 && b >= 0xA0 && b <= 0xAF) {  // Р..Я -> р..я
+      out[i] = static_cast<char>(0xD1);
+      out[i + 1] = static_cast<char>(b - 0x20);
+    }
+  }
+  return out;
+}
+
 // A headword occurrence's entry: the text and the part of speech that tells homonyms apart.
 using EntryKey = std::pair<std::string, std::string>;
 
@@ -74,9 +93,98 @@ bool sameSense(const Sense& a, const Sense& b) {
   return true;
 }
 
+// A line and one of its items.
+using ItemKey = std::pair<int, std::size_t>;
+
+// The words of an item: the item itself, or each word of a phrase.
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) words.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// Whether `cut` is `whole` with one piece cut out of it: "нгда" of "навсегда", "вом объеме"
+// of "во всем объеме".
+// The piece is of three letters at least, and inside: a word's ending or prefix alone
+// ("вспушивать" of "вспушиваться") makes another word, not a damaged one.
+bool isCutFrom(const std::string& cut, const std::string& whole) {
+  if (cut.size() + 6 > whole.size()) return false;
+  std::size_t head = 0;
+  while (head < cut.size() && cut[head] == whole[head]) ++head;
+  const std::size_t tail = cut.size() - head;
+  return head > 0 && tail > 0 &&
+         whole.compare(whole.size() - tail, std::string::npos, cut, head, std::string::npos) == 0;
+}
+
+// The items of relation lines that are damaged copies. The thesaurus repeats its lines from
+// block to block; a copy whose item the grammatical dictionary does not know had a piece
+// cut out of the word another copy has in its place ("вом объеме" where the other has "во
+// всем объеме", "нгда" for "навсегда"), or is a piece of a word of its block that another
+// copy of the line lacks ("мног|людный" in the block whose next line is "многолюдный",
+// where another copy has "людный" alone).
+std::set<ItemKey> damagedItems(const MythesThesaurus& thesaurus, WordReadings& readings) {
+  // The line as text with one item out of it: marked by a hole, or left out.
+  const auto signature = [](const ThesaurusLine& line, std::size_t hole, bool mark) {
+    std::string out = line.relation;
+    for (std::size_t i = 0; i < line.words.size(); ++i) {
+      if (i == hole && !mark) continue;
+      out += '\x1E';
+      out += i == hole ? std::string("\x1D") : line.words[i].text;
+    }
+    return out;
+  };
+  const auto known = [&](const std::string& text) {
+    for (const std::string& w : wordsOf(text))
+      if (!readings.spell(w, "").known) return false;
+    return true;
+  };
+  std::set<std::string> whole;
+  std::map<std::string, std::set<std::string>> withHole;  // a line with one item out
+  for (const ThesaurusHeadword& h : thesaurus.headwords())
+    for (const ThesaurusLine& line : h.lines) {
+      whole.insert(signature(line, line.words.size(), false));
+      for (std::size_t i = 0; i < line.words.size(); ++i)
+        withHole[signature(line, i, true)].insert(line.words[i].text);
+    }
+  std::set<ItemKey> damaged;
+  for (const ThesaurusHeadword& h : thesaurus.headwords()) {
+    // Whether a word of the block begins or ends with the piece.
+    const auto pieceOfBlock = [&](const std::string& piece) {
+      for (const ThesaurusLine& line : h.lines)
+        for (const ThesaurusWord& w : line.words)
+          if (w.text.size() > piece.size() &&
+              (w.text.compare(0, piece.size(), piece) == 0 ||
+               w.text.compare(w.text.size() - piece.size(), piece.size(), piece) == 0))
+            return true;
+      return false;
+    };
+    for (const ThesaurusLine& line : h.lines)
+      for (std::size_t i = 0; i < line.words.size(); ++i) {
+        const std::string& item = line.words[i].text;
+        if (known(item)) continue;
+        bool cut = false;
+        const auto others = withHole.find(signature(line, i, true));
+        // Two other items at least make the copy another line's.
+        if (line.words.size() >= 3 && others != withHole.end())
+          for (const std::string& other : others->second) cut = cut || isCutFrom(item, other);
+        // A piece of a word of the block, split from it by a "|", where another copy of the
+        // line has no such item.
+        const bool split = whole.count(signature(line, i, false)) && pieceOfBlock(item);
+        if (cut || split) damaged.insert({line.lineNumber, i});
+      }
+  }
+  return damaged;
+}
+
 class Writer {
  public:
-  Writer(WordReadings& readings, SynonymSourceStats& stats) : _readings(readings), _stats(stats) {}
+  Writer(WordReadings& readings, SynonymSourceStats& stats, const std::set<ItemKey>& damaged)
+      : _readings(readings), _stats(stats), _damaged(damaged) {}
 
   // A word of a sense with its qualifier as a label inside the element, so that the
   // element's own text stays the word.
@@ -96,7 +204,7 @@ class Writer {
       for (std::size_t start = 0; start < w.text.size();) {
         std::size_t end = w.text.find(' ', start);
         if (end == std::string::npos) end = w.text.size();
-        const WordReadings::Spelling s = _readings.spell(w.text.substr(start, end - start), "");
+        const WordReadings::Spelling s = _readings.spellInPhrase(w.text.substr(start, end - start));
         text += (text.empty() ? "" : " ") + s.text;
         ++_stats.phraseWords;
         if (s.stressKnown) ++_stats.stressedPhraseWords;
@@ -113,13 +221,58 @@ class Writer {
     return out + "</" + element + ">";
   }
 
+  // The part of speech most of the card's own words have ("сущ." where its synonyms are
+  // nouns), by their labels; "" where they do not agree.
+  std::string cardPartOfSpeech(const Entry& e) {
+    std::map<std::string, int> votes;
+    int counted = 0;
+    for (const Sense& sense : e.senses)
+      for (const ThesaurusWord& w : sense.line->words) {
+        if (!isOneWord(w.text)) continue;
+        const std::string gram = _readings.spell(w.text, "").gram;
+        const char* pos =
+            gram == "прил."                                       ? "прил."
+            : gram == "нареч."                                    ? "нареч."
+            : gram == "нсв" || gram == "св" || gram == "св и нсв" ? "гл."
+            : gram == "м." || gram == "ж." || gram == "ср." || gram == "м. и ж." || gram == "мн."
+                ? "сущ."
+                : nullptr;
+        if (pos == nullptr) continue;
+        ++votes[pos];
+        ++counted;
+      }
+    for (const auto& [pos, n] : votes)
+      if (n >= 2 && 3 * n >= 2 * counted) return pos;
+    return {};
+  }
+
   std::string entry(const Entry& e) {
     std::string heading = e.spelling, gram;
     if (isOneWord(e.spelling)) {
-      const WordReadings::Spelling s = _readings.spell(e.spelling, e.partOfSpeech);
+      WordReadings::Spelling s = _readings.spell(e.spelling, e.partOfSpeech);
+      // A headword of several readings is the one of the part of speech its card's words
+      // share: "безвозбранно" among adverbs is the adverb, not the predicative; "уже" among
+      // adverbs is "уже́", not the comparative "у́же".
+      if ((s.gram.empty() || !s.stressKnown) && e.partOfSpeech.empty()) {
+        const std::string pos = cardPartOfSpeech(e);
+        if (!pos.empty()) {
+          const WordReadings::Spelling narrowed = _readings.spell(e.spelling, pos);
+          const bool labels =
+              s.gram.empty() && !narrowed.gram.empty() && (narrowed.stressKnown || !s.stressKnown);
+          const bool stresses =
+              !s.stressKnown && narrowed.stressKnown && (s.gram.empty() || s.gram == narrowed.gram);
+          if (labels || stresses) {
+            s = narrowed;
+            ++_stats.headwordsByCard;
+          }
+        }
+      }
       heading = s.text;
       gram = s.gram;
       if (s.stressKnown) ++_stats.stressedHeadwords;
+      const std::string letters = Platform::utf8ToCp1251(e.spelling);
+      if (!s.stressKnown && CoreLib::countVowels(letters.c_str()) >= 2)
+        ++_stats.unstressedHeadwords;
     }
     if (gram.empty() && !e.partOfSpeech.empty() && e.partOfSpeech != "гл.") gram = e.partOfSpeech;
     std::string out = "<Entry><Heading";
@@ -130,13 +283,32 @@ class Writer {
       ++_stats.headwordsWithGram;
     }
     int n = 0;
+    const std::string self = lowerFolded(e.spelling);
     for (const Sense& sense : e.senses) {
       const bool antonym = sense.line->relation == "антоним";
+      // The words the sense keeps: not the headword itself, not a damaged item.
+      std::vector<const ThesaurusWord*> kept;
+      for (std::size_t i = 0; i < sense.line->words.size(); ++i) {
+        const ThesaurusWord& w = sense.line->words[i];
+        if (_damaged.count({sense.line->lineNumber, i})) {
+          ++_stats.damagedWords;
+          _stats.dropped.push_back({sense.line->lineNumber, w.text, "a damaged item"});
+        } else if (lowerFolded(w.text) == self) {
+          ++_stats.selfSynonyms;
+          _stats.dropped.push_back({sense.line->lineNumber, w.text, "the headword itself"});
+        } else {
+          kept.push_back(&w);
+        }
+      }
+      if (kept.empty()) {
+        ++_stats.emptiedSenses;
+        continue;
+      }
       out += "\n<Sense n=\"" + std::to_string(++n) + "\"><Labels><l>" + sense.line->relation +
              "</l></Labels>";
       if (!sense.government.empty()) out += "<gov>" + escaped(sense.government) + "</gov>";
       if (antonym) out += "<Antonyms>";
-      for (const ThesaurusWord& w : sense.line->words) out += word(antonym ? "ant" : "w", w);
+      for (const ThesaurusWord* w : kept) out += word(antonym ? "ant" : "w", *w);
       if (antonym) out += "</Antonyms>";
       out += "</Sense>";
       ++_stats.senses;
@@ -150,6 +322,7 @@ class Writer {
  private:
   WordReadings& _readings;
   SynonymSourceStats& _stats;
+  const std::set<ItemKey>& _damaged;
 };
 
 }  // namespace
@@ -264,7 +437,8 @@ std::string makeSynonymSource(const MythesThesaurus& thesaurus, WordReadings& re
       stylesheet + "\"?>\n<Dictionary>\n" + description;
   if (!out.empty() && out.back() != '\n') out += '\n';
   out += "<Body>\n\n";
-  Writer writer(readings, stats);
+  const std::set<ItemKey> damaged = damagedItems(thesaurus, readings);
+  Writer writer(readings, stats, damaged);
   std::map<std::string, std::vector<const SupplementEntry*>> ours;
   for (const SupplementEntry& e : supplement) ours[e.headword].push_back(&e);
   const auto writeOurs = [&](const std::vector<const SupplementEntry*>& list) {

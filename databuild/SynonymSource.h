@@ -29,13 +29,17 @@ class WordReadings {
     std::string text;          // UTF-8, "^" after the stressed vowel where it is certain
     bool stressKnown = false;  // marked, or fixed by "ё" or by a single vowel
     std::string gram;          // labels of the one reading ("м.", "прил.", "нсв"), or ""
+    bool known = false;        // the dictionary has some form of that spelling
   };
   virtual ~WordReadings() = default;
-  // The word (UTF-8, one word, possibly hyphenated) as it is to be written. `partOfSpeech`
-  // narrows the readings: "" any, "сущ." nouns, "гл." verbs, "прил." adjectives. A word
-  // the dictionary does not know, or knows with readings that differ, comes back as
-  // given, unstressed.
+  // The word (UTF-8, one word, possibly hyphenated) as it is to be written, in the case
+  // the source gave it. `partOfSpeech` narrows the readings: "" any, "сущ." nouns, "гл."
+  // verbs, "прил." adjectives. A word the dictionary does not know, or knows with
+  // readings that differ, comes back as given, unstressed; the stress is given only where
+  // one lexeme has the spelling.
   virtual Spelling spell(const std::string& word, const std::string& partOfSpeech) = 0;
+  // A word of a phrase: any form of any lexeme may stand there ("силу" in "в силу").
+  virtual Spelling spellInPhrase(const std::string& word) { return spell(word, ""); }
 };
 
 // An entry of the supplement: its "Entry" element as it is to be written, and its
@@ -65,8 +69,20 @@ struct SynonymSourceStats {
   int stressedPhraseWords = 0;
   int stressedHeadwords = 0;
   int headwordsWithGram = 0;
-  int supplementEntries = 0;  // entries of the supplement written
-  int replacedEntries = 0;    // entries of the thesaurus the supplement replaced
+  int supplementEntries = 0;    // entries of the supplement written
+  int replacedEntries = 0;      // entries of the thesaurus the supplement replaced
+  int selfSynonyms = 0;         // headwords given as their own synonym, dropped
+  int damagedWords = 0;         // damaged items of repeated lines, dropped
+  int emptiedSenses = 0;        // senses left with no word by the drops, dropped
+  int unstressedHeadwords = 0;  // one-word headwords of two or more vowels left unstressed
+  int headwordsByCard = 0;      // headwords whose reading the part of speech of their card chose
+  // The words dropped: line, word, why.
+  struct Dropped {
+    int lineNumber;
+    std::string word;
+    const char* reason;
+  };
+  std::vector<Dropped> dropped;
 };
 
 // The whole source text, UTF-8 (the caller converts it to Windows-1251 with CR LF line

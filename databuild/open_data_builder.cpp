@@ -108,9 +108,11 @@ void printCounts(const DataTools::OpenDataBuilder& builder, Clock::time_point st
   std::printf(
       "\nforms %zu: kept %zu (stressed %zu); dropped: tag %zu, \"наи\" %zu, over 30 "
       "letters %zu, not Cyrillic %zu, marked as errors %zu, verb forms marked informal %zu, "
-      "\"по\" without base %zu; \"по\" pairs %zu\n",
+      "informal misspellings of a verb's table %zu, \"по\" without base %zu; \"по\" pairs "
+      "%zu\n",
       c.forms, c.formsKept, c.stressedForms, c.unmappedTag, c.superlativeNai, c.tooLong,
-      c.notCyrillic, c.erroneous, c.informalVerbForms, c.poWithoutBase, c.comparativePo);
+      c.notCyrillic, c.erroneous, c.informalVerbForms, c.misspelledVariants, c.poWithoutBase,
+      c.comparativePo);
   std::printf(
       "stress of az's forms: lexicon %zu, ё %zu, patterns %zu, stem-ending model %zu, "
       "one vowel %zu, none %zu; lexemes with evidence %zu, fully stressed %zu, partly %zu; "
@@ -128,6 +130,11 @@ void printCounts(const DataTools::OpenDataBuilder& builder, Clock::time_point st
       s.sharedPredicted ? 100.0 * double(s.sharedRight) / double(s.sharedPredicted) : 0);
   std::printf("held out: stem-ending model, families of endings: %zu measured, %zu used\n",
               s.familiesMeasured, s.familiesUsed);
+  for (const DataTools::StressRuleCount& r : s.rules)
+    std::printf(
+        "rule \"%s\": stressed %zu open forms, moved %zu; of those the lexicon records %zu, "
+        "agreeing in %zu\n",
+        r.name.c_str(), r.stressed, r.changed, r.withRecord, r.agreeing);
   for (std::size_t k = 0; k < s.modelPredicted.size(); ++k)
     if (s.modelPredicted[k])
       std::printf("held out: stem-ending model, class %zu: %zu forms, %.2f%% right, %s\n", k,
@@ -135,11 +142,13 @@ void printCounts(const DataTools::OpenDataBuilder& builder, Clock::time_point st
                   100.0 * double(s.modelRight[k]) / double(s.modelPredicted[k]),
                   s.modelEnabled[k] ? "used" : "not used");
   std::printf(
-      "stressed forms kept out of the rhymes: abbreviations %zu, adjectives lemmatised on "
-      "an oblique form %zu; short forms of "
-      "adjectives that have none dropped: %zu; unknown lexemes stressed on one vowel only, "
-      "rarest class: %zu\n",
-      c.rhymeAbbreviations, c.rhymeWrongLemmas, c.shortForms, c.unknownOneVowelLexemes);
+      "stressed forms kept out of the rhymes: abbreviations %zu, nouns read letter by letter "
+      "%zu, adjectives lemmatised on an oblique form %zu; short forms of "
+      "adjectives that have none dropped: %zu, comparatives of relative adjectives %zu; unknown "
+      "lexemes stressed on one vowel only, "
+      "rarest class: %zu; ranks of another lexeme's spelling not taken: %zu\n",
+      c.rhymeAbbreviations, c.rhymeLetterAbbreviations, c.rhymeWrongLemmas, c.shortForms,
+      c.relativeComparatives, c.unknownOneVowelLexemes, c.borrowedRanks);
   std::printf("lemmas by frequency class:");
   for (std::size_t k = 0; k < c.lemmasByFrequency.size(); ++k)
     std::printf(" %zu", c.lemmasByFrequency[k]);

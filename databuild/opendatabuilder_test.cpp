@@ -147,6 +147,106 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   EXPECT_EQ(c.lexemesKept, 6u);  // the grammatical dictionary keeps them all
 }
 
+// Words the sources spell or rank wrongly: a misspelt informal gerund ("прийдя" beside
+// "придя") leaves the verb's table, while an informal one that is no misspelling stays
+// ("умолкши" beside "умолкнув"); nouns read letter by letter stay out of the rhymes; a
+// rare name takes no rank from a spelling the commonest preposition owns.
+TEST(OpenDataBuilder, KeepsMisspellingsLetterNounsAndBorrowedRanksOut) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray(
+      {"придя"_w, "прийдя"_w, "умолкнув"_w, "умолкши"_w, "", "а"_w, "е"_w, "из"_w, "иза"_w});
+  f.tags = azJsonArray({"GRND,perf,intr past", "GRND,perf,intr past,Infr",
+                        "NOUN,inan,masc sing,nomn", "NOUN,inan,masc sing,gent",
+                        "NOUN,anim,femn sing,nomn", "NOUN,anim,femn sing,datv",
+                        "NOUN,anim,femn,Name sing,nomn", "NOUN,anim,femn,Name plur,gent", "PREP"});
+  f.paradigms = azParadigmArray({
+      {{0, 1, 2, 3}, {0, 1, 0, 1}, {0, 0, 0, 0}},  // придя прийдя умолкнув умолкши
+      {{4, 5}, {2, 3}, {0, 0}},                    // бтр бтра
+      {{5, 6}, {4, 5}, {0, 0}},                    // г-жа г-же (stem "г-ж")
+      {{8, 7}, {6, 7}, {0, 0}},                    // Иза, plural genitive Из
+      {{7}, {8}, {0}},                             // из
+  });
+  f.meta = azMeta();
+  f.dawg = buildTestDawg({azKey("придя"_w, 0, 0), azKey("прийдя"_w, 0, 1),
+                          azKey("умолкнув"_w, 0, 2), azKey("умолкши"_w, 0, 3), azKey("бтр"_w, 1, 0),
+                          azKey("бтра"_w, 1, 1), azKey("г-жа"_w, 2, 0), azKey("г-же"_w, 2, 1),
+                          azKey("иза"_w, 3, 0), azKey("из"_w, 3, 1), azKey("из"_w, 4, 0)});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  StressLexicon lexicon;
+  lexicon.add("придя"_w, 4);
+  lexicon.add("умолкнув"_w, 2);
+  lexicon.add("бтра"_w, 3);
+  lexicon.add("г-же"_w, 3);
+  lexicon.add("иза"_w, 0);
+  FrequencyProxy frequency;
+  frequency.loadRanks("\xD0\xB8\xD0\xB7\n");  // "из", rank 1
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectWordList(true);
+  builder.collectCellList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(&morph, &rhymes));
+  const std::string& cells = builder.cellList();
+  const std::string& list = builder.wordList();
+  EXPECT_EQ(cells.find("\tприйдя\t"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("\tумолкши\t"), std::string::npos) << cells;
+  // The letter nouns keep their table in the grammatical dictionary, not their rhymes.
+  for (const char* word : {"\tбтра\t", "\tг-же\t"}) {
+    EXPECT_NE(cells.find(word), std::string::npos) << word << cells;
+    EXPECT_EQ(list.find(word + 1), std::string::npos) << word << list;
+  }
+  // "из" ranks the preposition (frequency class 0), not the name, which nothing else
+  // ranks (class 5: the lexicon knows its dictionary form).
+  EXPECT_NE(cells.find("\tиз\tPREP\t"), std::string::npos) << cells;
+  EXPECT_EQ(cells.substr(cells.find("\tиз\tPREP\t")).find("\t0\n"),
+            cells.substr(cells.find("\tиз\tPREP\t")).find('\n') - 2)
+      << cells;
+  EXPECT_NE(list.find("иза\t1\t0\t1\t5\n"), std::string::npos) << list;
+  const OpenDataCounts& c = builder.counts();
+  EXPECT_EQ(c.misspelledVariants, 1u);
+  EXPECT_EQ(c.rhymeLetterAbbreviations, 3u);  // бтра, г-жа, г-же
+  EXPECT_EQ(c.borrowedRanks, 1u);
+}
+
+// A comparative belongs to a qualitative adjective: one az gives an adjective it does not
+// mark so is dropped, with its "по" form, where it is spelled as one of the adjective's own
+// positive forms ("буднее", the neuter); a qualitative adjective's stays ("синее").
+TEST(OpenDataBuilder, DropsComparativesOfRelativeAdjectives) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"ий"_w, "ее"_w});
+  f.tags = azJsonArray({"ADJF masc,sing,nomn", "ADJF neut,sing,nomn", "COMP",
+                        "ADJF,Qual masc,sing,nomn", "ADJF,Qual neut,sing,nomn", "COMP,Qual"});
+  f.paradigms = azParadigmArray({
+      {{0, 1, 1, 1}, {0, 1, 2, 2}, {0, 0, 0, 1}},  // будний буднее буднее побуднее
+      {{0, 1, 1, 1}, {3, 4, 5, 5}, {0, 0, 0, 1}},  // синий синее синее посинее
+  });
+  f.meta = azMeta();
+  f.dawg = buildTestDawg({azKey("будний"_w, 0, 0), azKey("буднее"_w, 0, 1), azKey("буднее"_w, 0, 2),
+                          azKey("побуднее"_w, 0, 3), azKey("синий"_w, 1, 0), azKey("синее"_w, 1, 1),
+                          azKey("синее"_w, 1, 2), azKey("посинее"_w, 1, 3)});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  StressLexicon lexicon;
+  FrequencyProxy frequency;
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectCellList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  ASSERT_TRUE(builder.run(&morph, nullptr));
+  const std::string& cells = builder.cellList();
+  EXPECT_EQ(cells.find("\tбуднее\tCOMP\t"), std::string::npos) << cells;
+  EXPECT_EQ(cells.find("\tпобуднее\t"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("\tбуднее\tADJF neut,sing,nomn\t"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("\tсинее\tCOMP,Qual\t"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("\tпосинее\tCOMP,Qual\t"), std::string::npos) << cells;
+  EXPECT_EQ(builder.counts().relativeComparatives, 1u);
+  EXPECT_EQ(builder.counts().poWithoutBase, 1u);
+}
+
 // az joins abbreviations to the word they stand for ("д" in every cell of "дом"): they
 // become a lemma of their own, so the word's paradigm holds only the word and their rank
 // does not make the word frequent; they stay out of the rhymes.

@@ -884,8 +884,9 @@ TEST(StressInference, FormsTheGrammarTiesToARecordedOneAreFilled) {
 TEST(StressInference, AnOpenGenitivePluralFollowsTheEndingOfTheOtherPluralCases) {
   // "города́м", "города́ми", "города́х" give "городо́в" (az keeps the abbreviation "гор" among
   // its forms, whose one vowel says nothing of the ending); "лгуно́в" is the accusative too,
-  // and "моще́й" takes "-ей". Nothing follows where a plural case is on the stem ("заво́дам")
-  // or unknown ("серпа́м" alone), nor a genitive without an ending ("кружев").
+  // and "моще́й" takes "-ей". Nothing follows where a plural case is unknown ("серпа́м"
+  // alone), nor a genitive without an ending ("кружев"); a plural on the stem throughout
+  // ("заво́дам") keeps it there ("заво́дов").
   const TestParadigm town{{{"од"_w, "NOUN,inan,masc sing,nomn"},
                            {"ода"_w, "NOUN,inan,masc sing,gent"},
                            {"ода"_w, "NOUN,inan,masc plur,nomn"},
@@ -935,9 +936,9 @@ TEST(StressInference, AnOpenGenitivePluralFollowsTheEndingOfTheOtherPluralCases)
     const char* stem;
     std::size_t form;
     std::string expected;
-  } cases[] = {{0, "гор"_w, 3, "городо'в"_w}, {1, "лгун"_w, 3, "лгуно'в"_w},
-               {1, "лгун"_w, 5, "лгуно'в"_w}, {2, "мощ"_w, 1, "моще'й"_w},
-               {1, "завод"_w, 3, ""},         {1, "серп"_w, 3, ""}};
+  } cases[] = {{0, "гор"_w, 3, "городо'в"_w},   {1, "лгун"_w, 3, "лгуно'в"_w},
+               {1, "лгун"_w, 5, "лгуно'в"_w},   {2, "мощ"_w, 1, "моще'й"_w},
+               {1, "завод"_w, 3, "заво'дов"_w}, {1, "серп"_w, 3, ""}};
   for (const auto& c : cases)
     EXPECT_EQ(marked(az, s, lexemeOf(az, c.paradigm, c.stem), c.form), c.expected)
         << c.stem << " " << c.form;

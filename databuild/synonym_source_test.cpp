@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "corelib/Alphabet.h"
@@ -86,15 +87,18 @@ TEST(MythesThesaurus, RefusesATextThatIsNoUtf8Thesaurus) {
   EXPECT_EQ(t.problems().size(), 1u);
 }
 
-// Readings by a table: a word not in it stays as given.
+// Readings by a table: a word not in it stays as given; the words of `unknown` are words
+// the grammatical dictionary does not have.
 class TableReadings : public DataTools::WordReadings {
  public:
   std::map<std::string, Spelling> table;
+  std::set<std::string> unknown;
   Spelling spell(const std::string& word, const std::string& pos) override {
     auto it = table.find(pos.empty() ? word : word + " " + pos);
     if (it != table.end()) return it->second;
     Spelling s;
     s.text = word;
+    s.known = !unknown.count(word);
     return s;
   }
 };
@@ -238,6 +242,41 @@ TEST(SynonymSource, TheSupplementReplacesAHeadwordsEntriesOrAddsIt) {
   EXPECT_EQ(error, "the entry at line 1 has no heading");
 }
 
+// Lines the thesaurus damaged are not passed on: an item with a piece cut out of the word
+// another copy of the line has, a word split by a "|", another headword's lines glued into
+// a block; nor is the headword given as its own synonym.
+TEST(SynonymSource, DropsDamagedItemsAndTheHeadwordItself) {
+  TableReadings r;
+  r.unknown = {"мног", "вом", "нгда"};
+  DataTools::SynonymSourceStats stats;
+  MythesThesaurus t;
+  ASSERT_TRUE(
+      t.read("UTF-8\n"
+             "людный|2\n(синоним)|мног|людный|населенный|обитаемый\n(синоним)|многолюдный\n"
+             "многолюдный|1\n(синоним)|людный|населенный|обитаемый\n"
+             "все|3\n(синоним)|огулом|вом объеме|сполна|целиком\n(синоним)гда|завсегда\n"
+             "(синоним)|вечно|нгда|вовек\n"
+             "всегда|2\n(синоним)|завсегда\n(синоним)|вечно|навсегда|вовек\n"
+             "целиком|1\n(синоним)|огулом|во всем объеме|сполна|целиком\n"));
+  EXPECT_EQ(t.foreignLines(), 1);
+  const std::string xml = DataTools::makeSynonymSource(
+      t, r, "<DictDescription><Title>Синонимы</Title></DictDescription>", "s.xsl", stats);
+  EXPECT_TRUE(has(xml,
+                  "<Entry><Heading>людный</Heading>\n<Sense n=\"1\"><Labels><l>синоним</l>"
+                  "</Labels><w>населенный</w><w>обитаемый</w></Sense>"))
+      << xml;
+  EXPECT_TRUE(has(xml,
+                  "<Entry><Heading>все</Heading>\n<Sense n=\"1\"><Labels><l>синоним</l>"
+                  "</Labels><w>огулом</w><w>сполна</w><w>целиком</w></Sense></Entry>"))
+      << xml;
+  // The other copies keep what they have.
+  EXPECT_TRUE(has(xml, "<w>вечно</w><w>навсегда</w><w>вовек</w>")) << xml;
+  EXPECT_TRUE(has(xml, "<w>огулом</w><w>во всем объеме</w><w>сполна</w></Sense>")) << xml;
+  for (const char* gone : {"мног<", "вом объеме<", "нгда"}) EXPECT_FALSE(has(xml, gone)) << gone;
+  EXPECT_EQ(stats.damagedWords, 2);
+  EXPECT_EQ(stats.selfSynonyms, 2);
+}
+
 class MorphReadingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -271,6 +310,15 @@ TEST_F(MorphReadingsTest, StressAndGrammarOnlyWhereTheyAreCertain) {
       {"сапоги", "", "сапоги^", true, ""},          // a form, not a lemma
       {"Штаты", "", "Шта^ты", true, ""},            // the capital of the source kept
       {"небывальщина", "", "небывальщина", false, ""},
+      // The verb's past "пекло́" may have lent the noun its stress; "силу" is a form of two
+      // nouns. The source's case is kept: "того" is not the country, "поля" not the name,
+      // "об" not the abbreviation; "по́ля" and "поля́" are both forms of "поле".
+      {"пекло", "", "пекло", false, "ср."},
+      {"пекло", "сущ.", "пекло", false, "ср."},  // the noun asked for, its stress still lent
+      {"силу", "", "силу", false, ""},
+      {"того", "", "того^", true, ""},
+      {"поля", "", "поля", false, ""},
+      {"об", "", "об", true, "предлог"},
   };
   for (const Case& c : cases) {
     const auto s = readings.spell(c.word, c.pos);
@@ -278,6 +326,12 @@ TEST_F(MorphReadingsTest, StressAndGrammarOnlyWhereTheyAreCertain) {
     EXPECT_EQ(s.stressKnown, c.stressKnown) << c.word;
     EXPECT_EQ(s.gram, c.gram) << c.word;
   }
+  // In a phrase a word may be any form: "силу" of "в силу" is still two nouns' form, "того"
+  // of "кроме того" the pronoun's.
+  EXPECT_EQ(readings.spellInPhrase("силу").text, "силу");
+  EXPECT_EQ(readings.spellInPhrase("того").text, "того^");
+  // The country or the pronoun, stressed alike; the capital is the source's.
+  EXPECT_EQ(readings.spellInPhrase("Того").text, "Того^");
 }
 
 }  // namespace

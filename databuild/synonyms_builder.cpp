@@ -105,10 +105,10 @@ int main(int argc, char** argv) {
                  p.reason.c_str(), p.line.c_str());
   if (!read) return 1;
   std::printf(
-      "thesaurus: %zu headword blocks; %zu lines not used (listed above), %d empty words and "
-      "%d repeated words dropped\n",
-      thesaurus.headwords().size(), thesaurus.problems().size(), thesaurus.emptyWords(),
-      thesaurus.repeatedWords());
+      "thesaurus: %zu headword blocks; %zu lines not used (listed above; %d of them another "
+      "headword's lines glued into a block), %d empty words and %d repeated words dropped\n",
+      thesaurus.headwords().size(), thesaurus.problems().size(), thesaurus.foreignLines(),
+      thesaurus.emptyWords(), thesaurus.repeatedWords());
 
   CoreLib::setLanguage(CoreLib::LangRussian);
   CoreLib::CPtr<DictLib::MorphDict> morph(new DictLib::MorphDict);
@@ -127,22 +127,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "synonyms_builder: cannot write %s\n", outputPath.c_str());
     return 1;
   }
+  for (const DataTools::SynonymSourceStats::Dropped& d : stats.dropped)
+    std::fprintf(stderr, "synonyms_builder: %s:%d: %s dropped: %s\n", thesaurusPath.c_str(),
+                 d.lineNumber, d.reason, d.word.c_str());
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
       "entries: %d (%d repeated headwords merged, %d homonyms), senses %d (antonyms %d; %d "
       "repeated lines dropped)\n"
-      "headwords stressed %d (%.1f%%), with part of speech %d (%.1f%%)\n"
+      "headwords stressed %d (%.1f%%), with part of speech %d (%.1f%%); one-word headwords of "
+      "two or more vowels unstressed %d, entries without part of speech %d; %d headwords read by "
+      "the part of speech of their card's words\n"
+      "dropped (listed above): %d headwords given as their own synonym, %d damaged items, %d "
+      "senses left empty\n"
       "words in senses: %d, single words %d, stressed %d (%.1f%% of single words); "
       "words in phrases %d, stressed %d (%.1f%%)\n"
       "supplement: %d entries, in place of %d entries of the thesaurus\n"
       "%s written in %.1f s\n",
       stats.entries, stats.mergedHeadwords, stats.homonyms, stats.senses, stats.antonymSenses,
       stats.repeatedLines, stats.stressedHeadwords, percent(stats.stressedHeadwords, stats.entries),
-      stats.headwordsWithGram, percent(stats.headwordsWithGram, stats.entries), stats.words,
-      stats.singleWords, stats.stressedWords, percent(stats.stressedWords, stats.singleWords),
-      stats.phraseWords, stats.stressedPhraseWords,
-      percent(stats.stressedPhraseWords, stats.phraseWords), stats.supplementEntries,
-      stats.replacedEntries, outputPath.c_str(), seconds);
+      stats.headwordsWithGram, percent(stats.headwordsWithGram, stats.entries),
+      stats.unstressedHeadwords, stats.entries - stats.headwordsWithGram, stats.headwordsByCard,
+      stats.selfSynonyms, stats.damagedWords, stats.emptiedSenses, stats.words, stats.singleWords,
+      stats.stressedWords, percent(stats.stressedWords, stats.singleWords), stats.phraseWords,
+      stats.stressedPhraseWords, percent(stats.stressedPhraseWords, stats.phraseWords),
+      stats.supplementEntries, stats.replacedEntries, outputPath.c_str(), seconds);
   return 0;
 }

@@ -57,15 +57,23 @@ LemmaEntryMorphology& LemmaEntryMorphology::instance() {
 std::unique_ptr<EntryLemmaSearch> LemmaEntryMorphology::searchLemmas(DictEx& morphDict,
                                                                      const CoreLib::StrEx& word,
                                                                      int options, int limit) {
-  MorphDict* morph = loadedMorphDict(morphDict);
   // The grammatical dictionary holds words of at most 30 letters.
+  if (word.isEmpty() || word.length() > 30) return nullptr;
+  return searchStressedLemmas(morphDict, wordToSearch(word), options, limit);
+}
+
+std::unique_ptr<EntryLemmaSearch> LemmaEntryMorphology::searchStressedLemmas(DictEx& morphDict,
+                                                                             const Form& word,
+                                                                             int options,
+                                                                             int limit) {
+  MorphDict* morph = loadedMorphDict(morphDict);
   if (morph == nullptr || word.isEmpty() || word.length() > 30) return nullptr;
   auto lemmas = std::make_unique<Lemmas>(morph);
   lemmas->setResultLimit(limit);
-  const Form query = wordToSearch(word);
   const auto flags = static_cast<LemmaSearchFlags>(options);
+  const CoreLib::StrEx text(word.c_str());
   const bool found =
-      isSearchPattern(word) ? lemmas->searchWord(query, flags) : lemmas->searchForm(query, flags);
+      isSearchPattern(text) ? lemmas->searchWord(word, flags) : lemmas->searchForm(word, flags);
   if (!found || lemmas->count() == 0) return nullptr;
   return std::make_unique<LemmaSearchResults>(std::move(lemmas));
 }

@@ -18,6 +18,10 @@ class LemmaEntryMorphology : public EntryMorphology {
 
   std::unique_ptr<EntryLemmaSearch> searchLemmas(DictEx& morphDict, const CoreLib::StrEx& word,
                                                  int options, int limit) override;
+  // The same search for a word that carries the stress the user gave it: forms stressed
+  // elsewhere are left out (forms whose stress is not known stay).
+  std::unique_ptr<EntryLemmaSearch> searchStressedLemmas(DictEx& morphDict, const Form& word,
+                                                         int options, int limit);
   std::vector<Form> findAspectPartners(DictEx& morphDict, std::uint32_t lemmaId) override;
   std::vector<Form> buildSpellingSuggestions(DictEx& morphDict, const CoreLib::StrEx& word,
                                              int maximum) override;

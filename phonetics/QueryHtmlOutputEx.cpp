@@ -76,7 +76,10 @@ bool QueryHtmlOutputEx::ensureLoaded(Dict& dict, const std::u16string& fileName,
   if (dict.isLoaded() && dict.getEntryCount() != 0) return true;
   if (dict.loadFromFile(CoreLib::getModuleRelativePath(fileName))) return true;
   if (dict.isLoadCancelled()) throwOperationException();
-  if (required) _loadFailure = dict.getLoadFailure();
+  if (required) {
+    _loadFailure = dict.getLoadFailure();
+    _loadFailedPath = CoreLib::getModuleRelativePath(fileName);
+  }
   return false;
 }
 
@@ -87,6 +90,7 @@ void QueryHtmlOutputEx::addDictionaryNotLoaded() {
 
 bool QueryHtmlOutputEx::loadDictionaryOnDemand() {
   _loadFailure.empty();
+  _loadFailedPath.clear();
   if (!isDictionaryReady()) return false;
   if (!ensureLoaded(*_morphDict, _extraParameters.getMorphDictFileName())) return false;
   if (_morphDict->getLanguage() != _parameters.QueryLang) return false;

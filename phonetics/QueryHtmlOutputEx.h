@@ -56,6 +56,9 @@ class QueryHtmlOutputEx : public QueryHtmlOutput {
   // or speaks another language than the query; a missing orthoepic dictionary only leaves
   // the transcription without exceptions. A cancelled load throws COperationException.
   virtual bool loadDictionaryOnDemand();
+  // The file of the required dictionary that failed to load at the last try; empty when
+  // none did.
+  const std::u16string& getLoadFailedPath() const { return _loadFailedPath; }
   virtual COperationMeter* getMeter() const;
   virtual void setMeter(COperationMeter* meter);
   // The first dictionary of the output whose data proved damaged, null when none.
@@ -110,6 +113,7 @@ class QueryHtmlOutputEx : public QueryHtmlOutput {
   QueryParametersEx _extraParameters;
   // Why the last required dictionary failed to load; empty when none did.
   CoreLib::StrEx _loadFailure;
+  std::u16string _loadFailedPath;
 };
 
 // The grammar of the word as a description span, "&nbsp;" between its items and " (?)"

@@ -35,6 +35,9 @@ constexpr int kMaxWordLetters = 30;
 // indeclinable ("неизм", bit 29) and an abbreviation ("аббр", bit 30).
 const DictLib::DGramInfo kLetterByLetter(0, DictLib::grammemeBit(29) | DictLib::grammemeBit(30));
 
+// "сравн": the comparative degree.
+constexpr int kComparative = 22;
+
 // Reads the typed text into the word: the first primary mark that follows a vowel and up
 // to two secondary marks that follow vowels are taken out as stresses; any other mark
 // stays in the text, where the stress-mark check finds it. Without a typed stress the
@@ -373,6 +376,7 @@ QueryStatus RhymeHtmlOutput::findStress(Form& form) {
     } else {
       CoreLib::Array<Form> forms;
       _rhymeDict->predictStress(form, positions, forms, false);
+      dropImpossibleStresses(form, positions);
       predicted = true;
       if (positions.getCount() == 1) {
         addWarningById(kStressPredicted, kPredictionHelp);
@@ -398,16 +402,40 @@ QueryStatus RhymeHtmlOutput::findStress(Form& form) {
   return QueryStatus::spellings;
 }
 
+void RhymeHtmlOutput::dropImpossibleStresses(const Form& form, CoreLib::Array<int>& positions) {
+  if (positions.getCount() < 2 || !_lemmas) return;
+  const DictLib::LemmaSearchFlags flags =
+      DictLib::LemmaFlag::form | DictLib::LemmaFlag::caseSensitive;
+  if (!_lemmas->searchForm(form, flags) || _lemmas->count() == 0) return;
+  const auto possible = [&](int position) {
+    for (int i = 0; i < _lemmas->count(); ++i) {
+      const Form& reading = _lemmas->formAt(i);
+      if (!(reading.gramInfo.hasGrammeme(kComparative) && position == reading.length() - 1))
+        return true;
+    }
+    return false;
+  };
+  CoreLib::Array<int> kept;
+  for (int i = 0; i < positions.getCount(); ++i)
+    if (possible(positions[i])) kept.add(positions[i]);
+  if (kept.isEmpty()) return;
+  positions.removeAll();
+  for (int i = 0; i < kept.getCount(); ++i) positions.add(kept[i]);
+}
+
 const Form* RhymeHtmlOutput::chooseDictionaryForm(const Form& form) const {
   const int n = _lemmas ? _lemmas->count() : 0;
   if (n == 0) throw std::invalid_argument("RhymeHtmlOutput::chooseDictionaryForm: no record");
   const auto allowed = [&](const Form& record) { return !refusesRecord(record, form); };
   for (int i = 0; i < n; ++i) {
     const Form& found = _lemmas->formAt(i);
+    // A record with no stress of its own takes a typed one ("кра'ше" is the comparative
+    // the dictionary leaves unstressed, not a name spelled alike).
+    const bool takesTyped = found.accent < 0 && form.accent >= 0;
     const bool compatible = found.accent == CoreLib::kStressUndetermined ||
                             form.accent == CoreLib::kStressUndetermined ||
-                            found.accent == form.accent;
-    if (_phonetics->canPlaceStress(found) && compatible && allowed(found) &&
+                            found.accent == form.accent || takesTyped;
+    if ((_phonetics->canPlaceStress(found) || takesTyped) && compatible && allowed(found) &&
         CoreLib::compareText(found.c_str(), found.length(), form.c_str(), form.length()) == 0)
       return &found;
   }

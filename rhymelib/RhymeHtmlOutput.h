@@ -110,6 +110,11 @@ class RhymeHtmlOutput : public DictLib::QueryHtmlOutputEx {
   // Candidate stresses from the rhyme dictionary, the grammatical dictionary or the
   // prediction; the status as prepareQueryWord's.
   DictLib::QueryStatus findStress(DictLib::Form& form);
+  // Takes out of predicted stresses the positions no reading of the word allows: the last
+  // letter of a comparative ("кра́ше", never "краше́"). The readings are the grammatical
+  // dictionary's, found in the word's own case (a lower-case word is no name); a word it
+  // does not know, or whose every position would go, keeps them all.
+  void dropImpossibleStresses(const DictLib::Form& form, CoreLib::Array<int>& positions);
   // The record of the last lemma search that gives the form its word, stress and
   // grammar; null when every record puts ё where the user stressed е;
   // std::invalid_argument when the search left no record.

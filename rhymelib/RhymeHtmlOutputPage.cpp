@@ -46,8 +46,13 @@ bool RhymeHtmlOutput::writeQueryWordCard(const Form& form) {
     if (shown > 0) {
       DictLib::writeGrammarTooltip(_page, form, true, false);
       for (int i = 0; i < found; ++i) {
-        const Form& record = _lemmas->formAt(i);
+        // A record with no stress of its own reads as typed: the user's stress shows.
+        Form record(_lemmas->formAt(i));
         if (refusesRecord(record, form)) continue;
+        if (record.accent < 0 && form.accent >= 0 &&
+            CoreLib::compareTextNoCase(record.c_str(), record.length(), form.c_str(),
+                                       form.length()) == 0)
+          record.setStress(form.accent, false);
         if (sameLetters(record, form) && record.gramInfo == form.gramInfo) continue;
         _page.getHtml() += ";&nbsp; ";
         if (!sameLetters(record, form) || record.accent != form.accent ||

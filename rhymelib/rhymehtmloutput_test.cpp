@@ -344,6 +344,16 @@ TEST_F(RhymeOutput, StressIsSettledOrAskedFor) {
   EXPECT_EQ(utf8(view.messages()[0].help.c_str()), text(1263));
   EXPECT_NE(table.find("<a msg=\"приза'мок\">"), std::string::npos) << table;
   EXPECT_NE(table.find("<a msg=\"призамо'к\">"), std::string::npos) << table;
+
+  // A comparative is never stressed on its last letter: of "кра'ше" and "краше'" (as
+  // "ва'ше" and "саше'") only the first is predicted. The name's form "Краше" does not
+  // count for the word typed in lower case.
+  EXPECT_TRUE(query("краше"_w)) << body();
+  EXPECT_EQ(status(), QueryStatus::success) << body();
+  EXPECT_EQ(messages(), std::vector<std::string>{text(1261)});
+  EXPECT_EQ(utf8(out->getQueryWord().toMarkedText(true).c_str()), "кра'ше");
+  EXPECT_TRUE(query("Краше"_w)) << body();
+  EXPECT_EQ(status(), QueryStatus::spellings) << body();
 }
 
 TEST_F(RhymeOutput, TheCardShowsTranscriptionAndGrammar) {
@@ -355,6 +365,14 @@ TEST_F(RhymeOutput, TheCardShowsTranscriptionAndGrammar) {
   EXPECT_EQ(card.rfind("<b class='headword'>пе&#769;чь</b>&ensp;&ensp;<abbr title=", 0), 0u)
       << card;
   EXPECT_NE(card.find(";&nbsp; "), std::string::npos) << card;
+
+  // A typed stress shows on a reading the dictionary leaves unstressed, which is the
+  // one the word in lower case names.
+  ASSERT_TRUE(query("кра'ше"_w));
+  card = body();
+  EXPECT_EQ(card.rfind("<b class='headword'>кра&#769;ше</b>", 0), 0u) << card;
+  EXPECT_NE(card.find("<b class='headword'>Кра&#769;ше</b>"), std::string::npos) << card;
+  EXPECT_EQ(card.find(">краше<"), std::string::npos) << card;
 
   // An unknown word with a predicted part of speech is marked so.
   ASSERT_TRUE(query("прикошка"_w));

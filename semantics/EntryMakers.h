@@ -11,6 +11,13 @@ class SynonymEntryMaker : public HtmlEntryMaker {
   explicit SynonymEntryMaker(XmlDict* dictionary);
   bool markQueryWord(XmlDocument& document, const DictLib::Phrase& phrase,
                      int senseNumber) override;
+  // The brief and minimal levels drop the labels, but a label that changes what the
+  // words mean stays: a sense's relation other than a plain synonym ("сходный термин",
+  // "связанный термин") or its register, and a word's register ("прост."). Without them a
+  // similar term reads as a synonym. They are kept as "SenseLabel" and "WordLabel"
+  // elements, which no detail level names.
+  bool applyDetailLevel(XmlDocument& document, bool keepHeading, bool dropLinkLists,
+                        bool focusOnSense, int senseNumber) override;
 };
 
 // Marks the query among the sub-entry headings and close headwords; shows frequency

@@ -2,15 +2,19 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlmemory.h>
 #include <libxslt/documents.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
+#include <malloc.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -24,6 +28,8 @@ namespace {
 
 // The library's last message on this thread, for the error a caller shows.
 thread_local std::string lastMessage;
+// Whether the library refused to go deeper (templates or variables) since the last reset.
+thread_local bool recursionRefused = false;
 
 void keepMessage(void*, const char* format, ...) {
   char buffer[512];
@@ -34,6 +40,7 @@ void keepMessage(void*, const char* format, ...) {
   std::string text(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   if (!text.empty()) lastMessage = text;
+  if (text.find("recursion") != std::string::npos) recursionRefused = true;
 }
 
 void keepStructured(void*, xmlErrorPtr error) {
@@ -58,10 +65,82 @@ xsltSecurityPrefsPtr forbiddingPrefs() {
   return prefs;
 }
 
+// What one card's transform has used, kept by the library's allocator on the transform's
+// thread: bytes held are counted at every allocation and release, and the clock is read
+// every few hundred allocations. Past a bound the engine is asked to stop; it stops at
+// its next instruction. Allocations of other threads and outside a transform only move
+// the count, which is read as a difference.
+struct TransformWatch {
+  xsltTransformContextPtr context = nullptr;
+  std::int64_t startBytes = 0;
+  std::int64_t maxBytes = 0;
+  std::chrono::steady_clock::time_point deadline;
+  unsigned calls = 0;
+  const char* exceeded = nullptr;
+};
+
+thread_local std::int64_t heldBytes = 0;
+thread_local TransformWatch* watch = nullptr;
+
+void overBound(const char* what) {
+  if (watch->exceeded == nullptr) watch->exceeded = what;
+  watch->context->state = XSLT_STATE_STOPPED;
+}
+
+void checkWatch() {
+  if (watch == nullptr || watch->context == nullptr) return;
+  if (heldBytes - watch->startBytes > watch->maxBytes) overBound("memory");
+  if (++watch->calls % 256 == 0 && std::chrono::steady_clock::now() > watch->deadline)
+    overBound("time");
+}
+
+void* countedMalloc(std::size_t size) {
+  void* p = std::malloc(size);
+  if (p != nullptr) {
+    heldBytes += std::int64_t(malloc_usable_size(p));
+    checkWatch();
+  }
+  return p;
+}
+
+void countedFree(void* p) {
+  if (p == nullptr) return;
+  heldBytes -= std::int64_t(malloc_usable_size(p));
+  std::free(p);
+}
+
+void* countedRealloc(void* p, std::size_t size) {
+  const std::int64_t before = p != nullptr ? std::int64_t(malloc_usable_size(p)) : 0;
+  void* q = std::realloc(p, size);
+  if (q != nullptr) {
+    heldBytes += std::int64_t(malloc_usable_size(q)) - before;
+    checkWatch();
+  }
+  return q;
+}
+
+char* countedStrdup(const char* s) {
+  const std::size_t size = std::strlen(s) + 1;
+  char* p = static_cast<char*>(countedMalloc(size));
+  if (p != nullptr) std::memcpy(p, s, size);
+  return p;
+}
+
 void prepareLibrary() {
   static std::once_flag once;
   std::call_once(once, [] {
     xmlInitParser();
+    // Counted only over the C library's own allocator, which the counting calls in turn:
+    // memory taken before is released the same way after. Where another user of the
+    // library (the desktop's web engine shares it) set allocators of its own, they stay,
+    // and the transform is bounded in steps, depth and time alone.
+    xmlFreeFunc freeFunc = nullptr;
+    xmlMallocFunc mallocFunc = nullptr;
+    xmlReallocFunc reallocFunc = nullptr;
+    xmlStrdupFunc strdupFunc = nullptr;
+    if (xmlMemGet(&freeFunc, &mallocFunc, &reallocFunc, &strdupFunc) == 0 &&
+        freeFunc == &std::free && mallocFunc == &std::malloc && reallocFunc == &std::realloc)
+      xmlMemSetup(countedFree, countedMalloc, countedRealloc, countedStrdup);
     xsltInit();
     xsltSetLoaderFunc(refuseLoading);
     xsltSetDefaultSecurityPrefs(forbiddingPrefs());
@@ -118,18 +197,54 @@ std::unique_ptr<XsltStylesheet> XsltStylesheet::compile(const CoreLib::StrEx& te
 }
 
 CoreLib::StrEx XsltStylesheet::transform(const XmlDocument& document) const {
+  return transform(document, TransformBounds());
+}
+
+CoreLib::StrEx XsltStylesheet::transform(const XmlDocument& document,
+                                         const TransformBounds& bounds) const {
   prepareLibrary();
   lastMessage.clear();
   xsltTransformContextPtr context = xsltNewTransformContext(_style, document.get());
   if (context == nullptr) fail("the transform cannot start");
   xsltSetCtxtSecurityPrefs(forbiddingPrefs(), context);
+  context->maxTemplateDepth = bounds.templateDepth;
+  context->maxTemplateVars = bounds.templateVariables;
+  context->opLimit = bounds.steps;
+  context->opCount = 0;
+  recursionRefused = false;
+  TransformWatch w;
+  w.context = context;
+  w.startBytes = heldBytes;
+  w.maxBytes = std::int64_t(bounds.bytes);
+  w.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(bounds.milliseconds);
+  watch = &w;
   xmlDocPtr result =
       xsltApplyStylesheetUser(_style, document.get(), nullptr, nullptr, nullptr, context);
+  w.context = nullptr;
+  // The library says "Operation limit exceeded" or "infinite recursion" in its message;
+  // a stop of ours leaves its own word.
   const bool failed = context->state != XSLT_STATE_OK;
+  const bool steps = context->opLimit != 0 && context->opCount >= context->opLimit;
+  const bool depth = recursionRefused;
   xsltFreeTransformContext(context);
+  watch = nullptr;
+  const char* bound = w.exceeded != nullptr ? w.exceeded
+                      : steps               ? "steps"
+                      : depth               ? "depth"
+                                            : nullptr;
+  if (bound != nullptr) {
+    xmlFreeDoc(result);
+    lastMessage.clear();
+    throw TransformBoundError(std::string("the transform went past its bound of ") + bound);
+  }
   if (result == nullptr || failed) {
     xmlFreeDoc(result);
     fail("the transform failed");
+  }
+  // The text the output makes is held too: the output's bound covers it.
+  if (heldBytes - w.startBytes > w.maxBytes) {
+    xmlFreeDoc(result);
+    throw TransformBoundError("the transform went past its bound of memory");
   }
   xmlChar* bytes = nullptr;
   int size = 0;
@@ -138,6 +253,10 @@ CoreLib::StrEx XsltStylesheet::transform(const XmlDocument& document) const {
   if (written < 0) {
     xmlFree(bytes);
     fail("the transform's output cannot be written");
+  }
+  if (std::size_t(size) > bounds.outputBytes) {
+    xmlFree(bytes);
+    throw TransformBoundError("the transform went past its bound of output");
   }
   const std::u16string wide = Platform::utf8ToUtf16(std::string_view(
       reinterpret_cast<const char*>(bytes ? bytes : reinterpret_cast<const xmlChar*>("")),

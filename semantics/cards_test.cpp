@@ -116,7 +116,7 @@ TEST_F(Cards, EveryDetailLevelOfEachKind) {
   auto epithets = compiled<EpithetDict>("epi", kEpithets);
   auto explanatory = compiled<ExplanatoryDict>("exp", kExplanatory);
   const Case cases[] = {
-      {synonyms.get(), "кот", {"мурлыка", "котофей", "разг.", "о самце"}},
+      {synonyms.get(), "кот", {"мурлыка", "котофей", "ласково", "о самце"}},
       {epithets.get(), "кот", {"пушистый", "с усами", "о кошках", "Пушистый кот лежал"}},
       {explanatory.get(), "кот", {"домашнее животное", "разг.", "видел", "от праслав."}},
   };
@@ -130,6 +130,12 @@ TEST_F(Cards, EveryDetailLevelOfEachKind) {
       // The usage bits tell which lists had content, whether they were dropped or kept.
       EXPECT_EQ(c.dict->getEntryMaker().getDetailUsage(), 0x0F) << html;
     }
+  }
+  // A sense's register changes what its words mean: it stays at every level, once.
+  for (int level = 0; level <= 3; ++level) {
+    const std::string html = card(*synonyms, "кот", level);
+    EXPECT_EQ(html.find("разг."), html.rfind("разг.")) << html;
+    EXPECT_TRUE(has(html, "<span class=\"label\">разг.</span> ")) << html;
   }
   // At level 2 the epithets lose their counts.
   EXPECT_TRUE(has(card(*epithets, "кот", 3), "<sup class=\"count\">5</sup>"));
@@ -297,6 +303,87 @@ TEST(Stylesheets, AStylesheetCannotReadOrWriteFiles) {
               "<xsl:value-of select=\"//Heading\"/>&#10086;</div></xsl:template></xsl:stylesheet>")
           .c_str()));
   EXPECT_EQ(std::string(plain->transform(*doc)), "<div class=\"Entry\">x&#10086;</div>\n");
+}
+
+// A stylesheet a third party wrote, made to take minutes and gigabytes for one card, stops
+// at a bound of its transform: steps (a template that calls itself twice per level, 24
+// levels deep), depth (one that calls itself for ever), memory (a text or a tree doubled in
+// a chain of variables), and time where nothing else is bounded.
+TEST(Stylesheets, ACardsTransformStopsAtItsBounds) {
+  auto doc = createXPathDocument("<?xml version=\"1.0\"?><Entry><Heading>x</Heading></Entry>");
+  ASSERT_NE(doc, nullptr);
+  const std::string head =
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:output method=\"html\"/>";
+  const std::string twice =
+      head +
+      "<xsl:template match=\"/\"><div><xsl:call-template name=\"t\"><xsl:with-param name=\"n\" "
+      "select=\"24\"/></xsl:call-template></div></xsl:template>"
+      "<xsl:template name=\"t\"><xsl:param name=\"n\"/><xsl:choose><xsl:when test=\"$n &gt; 0\">"
+      "<xsl:call-template name=\"t\"><xsl:with-param name=\"n\" select=\"$n - 1\"/>"
+      "</xsl:call-template><xsl:call-template name=\"t\"><xsl:with-param name=\"n\" "
+      "select=\"$n - 1\"/></xsl:call-template></xsl:when><xsl:otherwise><b>x</b></xsl:otherwise>"
+      "</xsl:choose></xsl:template></xsl:stylesheet>";
+  const std::string endless =
+      head +
+      "<xsl:template match=\"/\"><xsl:call-template name=\"t\"/></xsl:template>"
+      "<xsl:template name=\"t\"><b><xsl:call-template name=\"t\"/></b></xsl:template>"
+      "</xsl:stylesheet>";
+  std::string text = head +
+                     "<xsl:template match=\"/\"><xsl:variable name=\"v0\" select=\"'"
+                     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'\"/>";
+  std::string tree = head +
+                     "<xsl:template match=\"/\"><xsl:variable name=\"v0\"><b>x</b>"
+                     "<i>y</i></xsl:variable>";
+  // Doubled 22 times, the text would hold 256 MB; the tree, 4 million elements.
+  for (int i = 1; i <= 22; ++i) {
+    const std::string v = "v" + std::to_string(i), prev = "$v" + std::to_string(i - 1);
+    text += "<xsl:variable name=\"" + v + "\" select=\"concat(" + prev + "," + prev + ")\"/>";
+    tree += "<xsl:variable name=\"" + v + "\"><xsl:copy-of select=\"" + prev +
+            "\"/><xsl:copy-of select=\"" + prev + "\"/></xsl:variable>";
+  }
+  text += "<p><xsl:value-of select=\"$v22\"/></p></xsl:template></xsl:stylesheet>";
+  tree += "<p><xsl:copy-of select=\"$v22\"/></p></xsl:template></xsl:stylesheet>";
+
+  TransformBounds onlySteps;
+  onlySteps.bytes = std::size_t(1) << 40;
+  onlySteps.milliseconds = 20000;
+  TransformBounds onlyTime;
+  onlyTime.steps = 0;
+  onlyTime.bytes = std::size_t(1) << 40;
+  onlyTime.milliseconds = 100;
+  TransformBounds onlyMemory;
+  onlyMemory.steps = 0;
+  onlyMemory.milliseconds = 20000;
+  const struct {
+    const char* name;
+    const std::string& xsl;
+    TransformBounds bounds;
+    const char* bound;
+  } cases[] = {
+      {"two calls a level", twice, TransformBounds(), "went past its bound"},
+      {"two calls a level, only steps bounded", twice, onlySteps, "steps"},
+      {"endless recursion", endless, TransformBounds(), "depth"},
+      {"a text doubled", text, onlyMemory, "memory"},
+      {"a tree doubled", tree, onlyMemory, "memory"},
+      {"two calls a level, only time bounded", twice, onlyTime, "time"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto style = XsltStylesheet::compile(CoreLib::StrEx(c.xsl.c_str()));
+    try {
+      style->transform(*doc, c.bounds);
+      ADD_FAILURE() << "the transform ended";
+    } catch (const TransformBoundError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.bound), std::string::npos) << error.what();
+    }
+  }
+  // The same library goes on transforming plain cards afterwards.
+  auto plain = XsltStylesheet::compile(
+      CoreLib::StrEx((head + "<xsl:template match=\"/\"><i><xsl:value-of select=\"//Heading\"/></i>"
+                             "</xsl:template></xsl:stylesheet>")
+                         .c_str()));
+  EXPECT_EQ(std::string(plain->transform(*doc)), "<i>x</i>\n");
 }
 
 }  // namespace

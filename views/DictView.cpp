@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
+#include "appdata/UserNotices.h"
 #include "controls/ExceptionBoundary.h"
 #include "controls/SuperTooltip.h"
 #include "controls/Toolbars.h"
@@ -20,6 +21,7 @@
 #include "corelib/Letters.h"
 #include "corelib/ResourceString.h"
 #include "corelib/Shell.h"
+#include "corelib/TypedText.h"
 #include "dictlib/dictionary/Phrase.h"
 #include "dictlib/grammar/Form.h"
 #include "dictlib/query/QueryHtmlOutput.h"
@@ -28,6 +30,7 @@
 #include "platform/Heap.h"
 #include "platform/StringTable.h"
 #include "views/ViewImages.h"
+#include "views/XmlDictCards.h"
 
 using Word = CWordView::Word;
 using CoreLib::StrEx;
@@ -415,8 +418,47 @@ CWordEdit* CDictView::GetWordEdit() const {
   return cardShown || listMode == ListMode::search ? GetWordInput()->Edit() : filterEdit;
 }
 
+namespace {
+
+QString TypedTextRefusal(const QString& text) {
+  const CoreLib::TypedTextCheck check = CoreLib::checkTypedText(std::u16string_view(
+      reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
+  return QString::fromStdString(CoreLib::typedTextRefusal(check));
+}
+
+}  // namespace
+
+QString CDictView::InputRefusal() const { return TypedTextRefusal(GetWordInput()->Edit()->text()); }
+
+bool CDictView::RefuseInput(const QString* text) {
+  const QString why = text ? TypedTextRefusal(*text) : InputRefusal();
+  if (why.isEmpty()) return false;
+  if (searchList) searchList->clear();
+  // The card's text is the engine's code page: the refused character itself (which that
+  // code page lacks) goes as a character reference, so the card names it as typed.
+  QString html;
+  for (const uint c : why.toHtmlEscaped().toUcs4()) {
+    const char32_t one = c;
+    html += Platform::unicodeToCp1251(one) < 0 ? QStringLiteral("&#%1;").arg(c)
+                                               : QString::fromUcs4(&one, 1);
+  }
+  ShowMessageCard(DictLib::MessageType::error, ToCp1251Text(html), StrEx(), StrEx());
+  return true;
+}
+
+void CDictView::TellLoadFailure(const std::u16string& path) {
+  if (path.empty()) return;
+  // The same words and key as the card views' failures: one notice per file.
+  constexpr unsigned kNotReadNoOthers = 1770;
+  UserNotices::Instance().Post(
+      Platform::utf16ToUtf8(path),
+      Platform::cp1251ToUtf8(XmlDictCards::FailureText({path, kNotReadNoOthers}).c_str()));
+}
+
 void CDictView::OnInputTextChanged() {
   SetCardKind(CardKind::dictionary);
+  // Text no query may take is told at once; nothing looks it up.
+  if (RefuseInput()) return;
   if (cardShown || listMode == ListMode::search) {
     lastQueryWord = GetInputWord();
     queryTyped = true;
@@ -469,6 +511,10 @@ bool CDictView::RunQuery(bool addToHistory) {
     return false;
   }
   SetCardKind(CardKind::dictionary);
+  if (RefuseInput()) {
+    UpdateToolBarState();
+    return false;
+  }
   const bool wasList = !cardShown;
   bool result = false;
   const Word input = GetInputWord();
@@ -628,7 +674,8 @@ bool CDictView::SetListMode(ListMode mode) {
 }
 
 bool CDictView::UpdateSearchList() {
-  if (!searchList) return false;
+  // A refused text is never searched for (its suggestions would cost more than its length).
+  if (!searchList || !InputRefusal().isEmpty()) return false;
   const Word input = GetInputWord();
   bool changed = searchList->setQueryWord(input);
   changed = searchList->setSearchOption(input.length() == 0 ? 1 : (queryTyped ? 1 : 0)) || changed;
@@ -1125,6 +1172,8 @@ bool CDictView::QueryClipboardText(const QString& clipboard, bool force) {
   const QString own = FromCp1251(GetSelectionText()).simplified();
   if (!own.isEmpty() && (own == copied || own == collapsed)) return false;
   kept = text;
+  // Copied text the dictionaries cannot hold exactly is told, not answered in part.
+  if (RefuseInput(&collapsed)) return true;
   queryTyped = false;
   Word word;
   word.assign(text.c_str());

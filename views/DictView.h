@@ -112,6 +112,15 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
                                           const CoreLib::StrEx& help,
                                           const CoreLib::StrEx& comment);
   virtual Word GetInputWord() const;
+  // Why the text in the word input cannot be looked up, in the user's words (the command
+  // line's check and words); empty when it can.
+  QString InputRefusal() const;
+  // Shows why `text` (the input's when null) is refused as the message card; false when it
+  // is not refused.
+  bool RefuseInput(const QString* text = nullptr);
+  // Tells once in the window, naming the file, that the view's dictionary at `path` did
+  // not load (whichever view is shown); nothing for an empty path.
+  static void TellLoadFailure(const std::u16string& path);
   virtual bool CheckDictionaryAvailable() = 0;
   virtual void UpdateListVisibility();
   virtual void OnBeforeQuery() {}

@@ -409,7 +409,10 @@ CoreLib::StrEx CMorphView::GetDictionaryInfoHtml(const CoreLib::StrEx& text) {
 }
 
 bool CMorphView::CheckDictionaryAvailable() {
-  if (!output.loadDictionaryOnDemand()) return false;
+  if (!output.loadDictionaryOnDemand()) {
+    TellLoadFailure(output.getLoadFailedPath());
+    return false;
+  }
   if (phoneticsCheck && (!phoneticDict || !phoneticDict->isLoaded())) phoneticsCheck->hide();
   GetHistory()->SetDictionary(morphDict.get());
   GetHistory()->Load();

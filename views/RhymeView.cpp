@@ -597,7 +597,10 @@ bool CRhymeView::SaveState() {
 }
 
 bool CRhymeView::CheckDictionaryAvailable() {
-  if (!output.loadDictionaryOnDemand()) return false;
+  if (!output.loadDictionaryOnDemand()) {
+    TellLoadFailure(output.getLoadFailedPath());
+    return false;
+  }
   // The selected words of a query are lists of this dictionary's words.
   GetHistory()->SetDictionary(dicts.rhymes.get());
   GetHistory()->Load();

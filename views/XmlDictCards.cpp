@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "controls/LegacyHtmlFilter.h"
 #include "corelib/ActiveHtml.h"
@@ -13,7 +14,9 @@
 #include "platform/Encoding.h"
 #include "platform/StringTable.h"
 #include "semantics/HtmlEntryMaker.h"
+#include "semantics/QueryEntries.h"
 #include "semantics/XmlDocument.h"
+#include "semantics/XsltStylesheet.h"
 
 namespace XmlDictCards {
 
@@ -33,6 +36,7 @@ std::uint8_t numberByte(int n) { return static_cast<std::uint8_t>(n < 0 ? 0 : n 
 enum : unsigned {
   kDetailLevelNames = 2430,  // "минимальная", its English twin, "краткая"...
   kEntryDamaged = 2438,  // "Статья «%s» не показана: она повреждена в файле словаря «%s»."
+  kEntryTooCostly = 2440,  // "Статья «%s» не показана: оформление словаря «%s» требует..."
 };
 
 // A dictionary's file name, in Windows-1251, as the messages name it.
@@ -42,14 +46,16 @@ std::string fileNameOf(const std::u16string& path) {
 }
 
 // A card that failed, in the card's place: the reader sees which entry is missing and the
-// file it is damaged in; the parser's own words go to the standard error.
-StrEx failedCard(const SemanticsLib::XmlDict& dict, const DictLib::Phrase& key, const char* what) {
+// dictionary's file, and why in the user's words (damaged, or its stylesheet went past a
+// card's bounds); the parser's own words go to the standard error.
+StrEx failedCard(const SemanticsLib::XmlDict& dict, const DictLib::Phrase& key, const char* what,
+                 unsigned message = kEntryDamaged) {
   const std::string file = fileNameOf(dict.getPath());
   std::fprintf(stderr, "lyrvane: %s: the entry \"%s\": %s\n", Platform::cp1251ToUtf8(file).c_str(),
                Platform::cp1251ToUtf8(key.getText().c_str()).c_str(), what);
   StrEx html("<div class='msg'><div class='header'>");
   html += CoreLib::htmlEscape(
-      CoreLib::formatString(CoreLib::loadLangString(kEntryDamaged, CoreLib::LangNotSet).c_str(),
+      CoreLib::formatString(CoreLib::loadLangString(message, CoreLib::LangNotSet).c_str(),
                             key.getText().c_str(), file.c_str())
           .c_str());
   html += "</div></div>\n";
@@ -72,10 +78,10 @@ Keys FindEntries(const Dictionaries& dictionaries, const Word& query, const Foll
   Keys result;
   if (query.isEmpty() || DictLib::isSearchPattern(query.c_str())) return result;
   DictLib::DictEntries search = makeSearch(dictionaries);
-  search.search(query.c_str(), DictLib::DictEntries::KindCombination, -1, false);
-  if (DictLib::Phrase(query.c_str()).countWords() == 1)
-    result.lemmaMatch =
-        search.search(query.toMarkedText(true).c_str(), DictLib::DictEntries::KindLemma, -1, false);
+  SemanticsLib::QueryReadings readings =
+      SemanticsLib::findQueryEntries(search, query.toMarkedText(true));
+  result.lemmaMatch = readings.lemmaMatch;
+  result.missing = std::move(readings.missing);
   result.followed = link.hasKey();
   for (int i = 0; i < search.getCount(); ++i) {
     DictLib::Homonym key;
@@ -111,6 +117,12 @@ Dictionaries QueryDictionaries(const Dictionaries& dictionaries, const StrEx& ta
 
 Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOptions& options) {
   Page page;
+  if (!keys.missing.empty() && !keys.keys.empty()) {
+    SemanticsLib::QueryReadings readings;
+    readings.missing = keys.missing;
+    page.html = SemanticsLib::missingReadingsHtml(readings);
+    CoreLib::convertStressMarkup(page.html, 3, options.accentMode);
+  }
   DictLib::DictEntries shown(SemanticsLib::makeTextDictArray(dictionaries));
   int lastKey = -1;
   for (int k = 0; k < int(keys.keys.size()); ++k) {
@@ -144,6 +156,8 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
           card = maker.makeCard(e->index);
           page.levels |= maker.getDetailUsage() & 0x0F;
           if (!redirected && maker.hasLinksFound()) page.linksFound = true;
+        } catch (const SemanticsLib::TransformBoundError& error) {
+          card = failedCard(*dict, e->key, error.what(), kEntryTooCostly);
         } catch (const SemanticsLib::XmlDocumentError& error) {
           card = failedCard(*dict, e->key, error.what());
         } catch (const std::invalid_argument& error) {

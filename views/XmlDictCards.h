@@ -44,13 +44,16 @@ void FollowLink(FollowedLink& link, const Word& word, int homonym, int sense,
                 const CoreLib::StrEx& target);
 
 // The keys a query finds: the entries of the phrase in complex-phrase mode, then for one
-// word the entries of its lemmas. A pattern finds nothing. A followed link with a key puts
+// word the entries of its lemmas, of the reading its typed stress chooses
+// (SemanticsLib::findQueryEntries). A pattern finds nothing. A followed link with a key puts
 // its numbering on every key, so a link to one sense shows that sense.
 struct Keys {
   std::vector<DictLib::Homonym> keys;
   bool lemmaMatch = false;
   // The numbering came from a followed link: a sense it names is the only one shown.
   bool followed = false;
+  // The readings of the word that have no entry: the page says so above the cards.
+  std::vector<Word> missing;
 };
 Keys FindEntries(const Dictionaries& dictionaries, const Word& query, const FollowedLink& link);
 
@@ -81,9 +84,10 @@ struct Page {
   bool linksFound = false;
 };
 
-// The page of cards of the keys: for each key, each dictionary (in query order) with
-// entries for it gives its cards. A card that fails is shown as a short message in its
-// place; the others are not lost.
+// The page of cards of the keys: the readings without an entry named first ("бе́рег: нет
+// статьи."), then for each key, each dictionary (in query order) with entries for it gives
+// its cards. A card that fails is shown as a short message in its place; the others are not
+// lost.
 Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOptions& options);
 
 // A dictionary of the view that failed: its file did not load, or its data proved damaged

@@ -525,6 +525,34 @@ TEST_F(SynonymViewE2E, ASenseLinkShowsOnlyThatSense) {
   EXPECT_FALSE(cards->GetFollowedLink().hasKey());
 }
 
+// A homograph asked with its stress (as a card's link writes it) shows the reading asked
+// for: "бе'рег" the shore, "бере'г" the past of "беречь"; "пила'" has no entry as the saw,
+// which the card says above what the word has (the past of "пить").
+TEST_F(SynonymViewE2E, TheStressChoosesTheReadingOfAHomograph) {
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("пила'#0#0"), QString()));
+  ASSERT_TRUE(Settled([&] {
+    return view->IsCardShown() && CardShows(QStringLiteral("нет статьи"));
+  })) << CardText().toStdString();
+  const QString page = CardText().trimmed().remove(QChar(0x301));
+  EXPECT_TRUE(page.startsWith(QStringLiteral("пила: нет статьи."))) << page.left(80).toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("\nпить")))
+      << "пить's card, offered: " << page.left(120).toStdString();
+  Shot("synonym_homograph.png");
+
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("бере'г#0#0"), QString()));
+  ASSERT_TRUE(Settled([&] { return CardText().contains(QStringLiteral("оберега")); }))
+      << CardText().toStdString();
+  EXPECT_FALSE(CardText().contains(QStringLiteral("нет статьи"))) << CardText().toStdString();
+  EXPECT_FALSE(CardText().remove(QChar(0x301)).contains(QStringLiteral("побережье")))
+      << CardText().toStdString();
+
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("бе'рег#0#0"), QString()));
+  ASSERT_TRUE(Settled([&] { return !CardText().contains(QStringLiteral("оберега")); }))
+      << CardText().toStdString();
+  EXPECT_TRUE(CardText().remove(QChar(0x301)).contains(QStringLiteral("побережье")))
+      << CardText().toStdString();
+}
+
 TEST_F(SynonymViewE2E, WordsOpenedFromTheHistoryListNeverRaise) {
   Query(QStringLiteral("дом"));
   Query(QStringLiteral("мир"));

@@ -10,12 +10,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <functional>
 #include <set>
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
 #include "controls/NumberComboBox.h"
+#include "controls/WordText.h"
 #include "controls/testing/TestWordList.h"
 #include "corelib/HtmlText.h"
 #include "dictlib/settings/IniStoreTesting.h"
@@ -524,6 +526,46 @@ TEST_F(DictViewTest, TheMessageCardHasABlockForEachText) {
     EXPECT_EQ(Utf8(view.GetCard()->BodyHtml()), c.html);
   }
   EXPECT_THROW(view.ShowMessageCard(7, {}, {}, {}), std::invalid_argument);
+}
+
+// Text the command line refuses is refused in the window too, typed or pasted, in the same
+// words: told on the card at once, never looked up (no run, no search list) nor answered
+// in part.
+TEST_F(DictViewTest, TextNoQueryCanTakeIsToldAndNeverLookedUp) {
+  const QString marks(500, QChar(0x301));
+  const struct {
+    QString text;
+    const char* words;
+  } cases[] = {
+      {QStringLiteral("\u200F\u200F\u200Fкот\u200F\u200F"), "В тексте невидимый знак U+200F."},
+      {QStringLiteral("кот") + QChar(0) + QStringLiteral("ы"),
+       "В тексте управляющий символ U+0000."},
+      {QStringLiteral("ко") + marks + QStringLiteral("шка"),
+       "Знак ударения должен стоять сразу после гласной."},
+      {QString(100000, QChar(0x44B)), "Слово слишком длинное."},
+      {QStringLiteral("кот ").repeated(70), "Фраза слишком длинная."},
+      {QStringLiteral("кош\U0001F600ка"), "Символа «\xF0\x9F\x98\x80» (U+1F600) нет в словарях."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    view.runs.clear();
+    view.GetWordInput()->Edit()->setText(c.text);
+    EXPECT_EQ(view.InputRefusal().toStdString(), c.words);
+    EXPECT_FALSE(view.RunQuery(true));
+    EXPECT_TRUE(view.runs.empty());
+    EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::error);
+    // As the page shows it: the character the code page lacks as a reference.
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(FromCp1251(view.GetCard()->BodyHtml())).toPlainText(),
+              QString::fromUtf8(c.words));
+  }
+  // The same text copied and asked for with the chord is refused alike.
+  view.runs.clear();
+  EXPECT_TRUE(view.QueryClipboardText(QStringLiteral("\u200Fкошка"), true));
+  EXPECT_TRUE(view.runs.empty());
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::error);
+  // Text that passes runs as before.
+  EXPECT_TRUE(Query("кошка"));
+  EXPECT_EQ(view.runs, std::vector<std::string>{"кошка"});
 }
 
 TEST_F(DictViewTest, AMessageDuringARunThatKeepsTheCardBecomesATooltipAfterIt) {

@@ -28,6 +28,7 @@ const std::initializer_list<std::string> kFirst = {
     "<Entry><Heading hom=\"1\">лук</Heading><Sense><w>растение</w></Sense></Entry>",
     "<Entry><Heading hom=\"2\">лук</Heading><Sense n=\"1\"><w>оружие</w></Sense>"
     "<Sense n=\"2\"><w>самострел</w></Sense></Entry>",
+    "<Entry><Heading>бере^чь</Heading><Sense><w>храни^ть</w></Sense></Entry>",
 };
 
 const std::initializer_list<std::string> kSecond = {
@@ -49,11 +50,14 @@ class CardPage : public ::testing::Test {
     dicts.add(compiled("second", kSecond, "Второй"));
   }
 
+  // A dictionary compiled from the entries, with its own stylesheet when one is given.
   CoreLib::CPtr<SemanticsLib::XmlDict> compiled(const std::string& name,
                                                 std::initializer_list<std::string> entries,
-                                                const std::string& shortName) {
+                                                const std::string& shortName,
+                                                const std::string& xsl = {}) {
     semtest::writeCp1251(dir.path(name + ".xml"),
                          semtest::xmlSource("Словарь", entries, shortName));
+    if (!xsl.empty()) semtest::writeCp1251(dir.path(name + ".xsl"), xsl);
     CoreLib::CPtr<SemanticsLib::SynonymDict> source(new SemanticsLib::SynonymDict);
     EXPECT_TRUE(source->loadFromText(dir.path16(name + ".xml")));
     EXPECT_TRUE(source->saveToFile(dir.path16(name + ".dic")));
@@ -63,11 +67,8 @@ class CardPage : public ::testing::Test {
     return dict;
   }
 
-  static Word word(const char* utf8) {
-    Word result;
-    result.assign(w(utf8).c_str());
-    return result;
-  }
+  // The word as the input gives it: a typed stress mark read.
+  static Word word(const char* utf8) { return Word(w(utf8).c_str(), CoreLib::StressFromMarks); }
 
   std::string page(const char* query, CardOptions options = {},
                    const FollowedLink& link = FollowedLink()) {
@@ -106,6 +107,30 @@ TEST_F(CardPage, KeysOfAQuery) {
   }
   EXPECT_EQ(CountEntries(dicts, word("кот")), 2);  // one by phrase, one by lemma
   EXPECT_EQ(CountEntries(dicts, word("кит")), 0);
+}
+
+// The window reads a homograph as typed: the stress chooses the reading, and a reading
+// without an entry is named above what the word has ("бе́рег" is no form of "беречь").
+TEST_F(CardPage, TheTypedStressChoosesTheReading) {
+  const std::string note =
+      "<div class='msg'><div class='header'>б<u>е</u>рег: нет статьи.</div></div>";
+  for (const char* query : {"бе'рег", "берег"}) {
+    const std::string html = page(query);
+    EXPECT_EQ(html.rfind(note, 0), 0u) << query << "\n" << html;
+    EXPECT_NE(at(html, "хран<u>и</u>ть"), std::string::npos) << query << "\n" << html;
+  }
+  for (const char* query : {"бере'г", "берёг"}) {
+    const std::string html = page(query);
+    EXPECT_EQ(at(html, "нет статьи"), std::string::npos) << query << "\n" << html;
+    EXPECT_NE(at(html, "хран<u>и</u>ть"), std::string::npos) << query << "\n" << html;
+  }
+  // The note follows the card's stress display.
+  CardOptions accents;
+  accents.accentMode = 2;
+  const std::string marked = page("бе'рег", accents);
+  EXPECT_EQ(marked.rfind("<div class='msg'><div class='header'>бе&#769;рег: нет статьи.", 0), 0u)
+      << marked.substr(0, 200);
+  EXPECT_EQ(FindEntries(dicts, word("бе'рег"), FollowedLink()).missing.size(), 1u);
 }
 
 TEST_F(CardPage, EveryDictionaryAnswersAndCardsOfOneKeyStayTogether) {
@@ -204,6 +229,51 @@ TEST_F(CardPage, AMalformedEntryIsToldWithItsFileNotTheParsersWords) {
             std::string::npos)
       << html;
   EXPECT_EQ(at(html, "well-formed"), std::string::npos) << html;
+}
+
+// A third party's stylesheet that calls a template twice per level, 24 levels deep: its
+// card stops at the transform's bounds and its place says so, naming the entry and the
+// dictionary, while the other dictionary's card for the same word is shown.
+TEST_F(CardPage, ACardWhoseStylesheetGoesPastItsBoundsIsToldWithItsDictionary) {
+  dicts = Dictionaries();
+  dicts.add(compiled(
+      "costly", {"<Entry><Heading>ко^т</Heading><Sense><w>котофей</w></Sense></Entry>"}, "Дорогой",
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:output method=\"html\"/><xsl:template match=\"/\"><div class=\"Entry\">"
+      "<xsl:call-template name=\"t\"><xsl:with-param name=\"n\" select=\"24\"/>"
+      "</xsl:call-template></div></xsl:template><xsl:template name=\"t\"><xsl:param name=\"n\"/>"
+      "<xsl:if test=\"$n &gt; 0\"><xsl:call-template name=\"t\"><xsl:with-param name=\"n\" "
+      "select=\"$n - 1\"/></xsl:call-template><xsl:call-template name=\"t\"><xsl:with-param "
+      "name=\"n\" select=\"$n - 1\"/></xsl:call-template></xsl:if><b>кот</b></xsl:template>"
+      "</xsl:stylesheet>\n"));
+  dicts.add(compiled("first", kFirst, "Первый"));
+  const std::string html = page("кот");
+  EXPECT_NE(at(html,
+               "Статья «кот» не показана: оформление словаря «costly.dic» требует слишком "
+               "много времени или памяти."),
+            std::string::npos)
+      << html;
+  EXPECT_NE(at(html, "мурлыка"), std::string::npos) << html;
+}
+
+// A card that lays an empty link with an outside address over the page keeps the link in
+// its place: the placing and stacking rules are gone from the page.
+TEST_F(CardPage, ACardCannotLayALinkOverThePage) {
+  dicts = Dictionaries();
+  dicts.add(compiled(
+      "cover", {"<Entry><Heading>ко^т</Heading><Sense><w>котофей</w></Sense></Entry>"}, "Чужой",
+      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:output method=\"html\"/><xsl:template match=\"/\"><div class=\"Entry\">"
+      "<style>a.c { position: fixed; inset: 0 }</style><a class=\"c\" "
+      "href=\"http://evil.example/\" style=\"position:fixed;left:0;top:0;width:100%;"
+      "height:100%;z-index:99999\"></a><b>кот</b></div></xsl:template></xsl:stylesheet>\n"));
+  const std::string html = page("кот");
+  EXPECT_NE(at(html, "<a class=\"c\" href=\"http://evil.example/\""), std::string::npos) << html;
+  EXPECT_EQ(at(html, "position"), std::string::npos) << html;
+  EXPECT_EQ(at(html, "z-index"), std::string::npos) << html;
+  EXPECT_EQ(at(html, "inset"), std::string::npos) << html;
 }
 
 TEST(DetailItems, StepSkipsDisabledItemsAndStopsAtTheEnds) {

@@ -8,6 +8,7 @@
 #include "morphology/MorphDict.h"
 #include "phonetics/PhoneticDict.h"
 #include "wordforms/MorphHtmlOutput.h"
+#include "wordforms/ReadingNotes.h"
 #include "wordforms/ResultForms.h"
 
 namespace DictLib {
@@ -75,20 +76,25 @@ void MorphHtmlOutput::writeHeadword(QueryStatus status) {
     const int n = list.getCount();
     if (n > 1) {
       const ResultWord& first = list.getShownWord(0);
+      // A found word the dictionary leaves unstressed shows the stress the user typed.
+      const int typed = _queryWord.accent;
+      const auto shownAccent = [&](const ResultWord& w) {
+        return w.accent < 0 && typed >= 0 ? typed : int(w.accent);
+      };
       _queryWord.assign(first.c_str());
-      _queryWord.accent = CoreLib::kStressUndetermined;
+      _queryWord.accent = first.accent < 0 && typed >= 0 ? typed : CoreLib::kStressUndetermined;
       _page.addHeadword(_queryWord);
       Form::Word last;
       last.assign(first.c_str());
-      last.accent = first.accent;
+      last.accent = shownAccent(first);
       for (int i = 1; i < n; ++i) {
         const ResultWord& w = list.getShownWord(i);
         if (CoreLib::compareText(w.c_str(), w.length(), last.c_str(), last.length()) == 0 &&
-            w.accent == last.accent)
+            shownAccent(w) == last.accent)
           continue;
         _page.getHtml() += "&ensp;//&ensp;";
         last.assign(w.c_str());
-        last.accent = w.accent;
+        last.accent = shownAccent(w);
         _page.addHeadword(last);
       }
       _page.writeLineBreaks(0);
@@ -175,10 +181,16 @@ void MorphHtmlOutput::writeFoundWordsTable() {
   html += CoreLib::formatString(" (%s%d)</th>", full ? "&gt;" : "", n);
   if (!lemmaMode) html += "<th colspan=3>" + message(kLemmasHeader) + "</th>";
   html += "</tr>\n";
+  // The found records are kept alive while the rows are written.
+  std::vector<CoreLib::CPtr<FormAndLemma>> records;
+  std::vector<const FormAndLemma*> rows;
   for (int i = 0; i < n; ++i) {
-    const ResultWord& w = list.getShownWord(i);
-    const CoreLib::CPtr<FormAndLemma> found = w.getFormAndLemma();
-    if (found.isNull()) continue;
+    records.push_back(list.getShownWord(i).getFormAndLemma());
+    if (!records.back().isNull()) rows.push_back(records.back().get());
+  }
+  const std::vector<Form> notes = distinguishingForms(*_morphDict, rows);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const FormAndLemma* found = rows[row];
     Form lemmaForm;
     if (!found->lemma.isEmpty()) _morphDict->buildForm(found->lemma, 0, lemmaForm);
     int lemmaId = found->lemmaId < kNoLemmaId ? static_cast<int>(found->lemmaId) : -1;
@@ -192,6 +204,13 @@ void MorphHtmlOutput::writeFoundWordsTable() {
         writeWordCells(lemmaForm, lemmaId, 0);
       else
         html += "<td colspan=3>=</td>";
+    }
+    if (!notes[row].isEmpty()) {
+      html += "<td class='reading'>(";
+      _page.addWordItem(notes[row], "");
+      html += " ";
+      writeGrammarTooltip(_page, notes[row], _morphParameters.GrammarToolTipsShow, false);
+      html += ")</td>";
     }
     html += "</tr>\n";
     if (html.length() > 4096) flushOutput();

@@ -14,12 +14,15 @@
 
 namespace AppTesting {
 
-// An update site of a thread of its own that answers in chunks without end until the other
-// side closes the connection: as fast as the connection takes them, or one letter at a
-// time with a pause between.
+// An update site of a thread of its own that answers without end until the other side
+// closes the connection, in one of the answer's phases: a status line that never ends,
+// one header line that never ends, header lines without end, a body without end sent as
+// fast as the connection takes it, or a body dripping one letter at a time.
 class EndlessSite {
  public:
-  explicit EndlessSite(bool drip = false) {
+  enum class Mode { body, statusLine, headerLine, headers, drip };
+
+  explicit EndlessSite(Mode mode = Mode::body) {
     _listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -30,7 +33,7 @@ class EndlessSite {
         ::getsockname(_listener, reinterpret_cast<sockaddr*>(&a), &size) != 0)
       return;
     _port = ntohs(a.sin_port);
-    _thread = std::thread([this, drip] {
+    _thread = std::thread([this, mode] {
       const int c = ::accept(_listener, nullptr, nullptr);
       if (c < 0) return;
       // A small send buffer: what is sent is then about what the other side took in.
@@ -38,14 +41,34 @@ class EndlessSite {
       ::setsockopt(c, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
       char request[4096];
       (void)::recv(c, request, sizeof request, 0);
-      const char head[] = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-      const std::string chunk =
-          drip ? std::string("1\r\n9\r\n") : "4000\r\n" + std::string(0x4000, '9') + "\r\n";
-      bool ok = ::send(c, head, sizeof head - 1, MSG_NOSIGNAL) > 0;
+      std::string head, chunk;
+      switch (mode) {
+        case Mode::body:
+          head = "HTTP/1.0 200 OK\r\n\r\n";
+          chunk.assign(0x4000, '9');
+          break;
+        case Mode::drip:
+          head = "HTTP/1.0 200 OK\r\n\r\n";
+          chunk = "9";
+          break;
+        case Mode::statusLine:
+          head = "HTTP/1.0 200 ";
+          chunk.assign(0x4000, 'O');
+          break;
+        case Mode::headerLine:
+          head = "HTTP/1.0 200 OK\r\nX-Endless: ";
+          chunk.assign(0x4000, 'x');
+          break;
+        case Mode::headers:
+          head = "HTTP/1.0 200 OK\r\n";
+          for (int i = 0; i < 0x400; ++i) chunk += "X-More: 0123456789\r\n";
+          break;
+      }
+      bool ok = ::send(c, head.data(), head.size(), MSG_NOSIGNAL) > 0;
       while (ok && !_stop) {
         ok = ::send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0;
         if (ok) _sent += chunk.size();
-        if (drip) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (mode == Mode::drip) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       ::close(c);
       _closed = true;
@@ -58,7 +81,8 @@ class EndlessSite {
     ::close(_listener);
   }
   QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(_port); }
-  bool closed() const { return _closed; }
+  // The other side closed the connection (a send failed), not this site.
+  bool closed() const { return _closed && !_stop; }
   std::uint64_t sent() const { return _sent; }
 
  private:

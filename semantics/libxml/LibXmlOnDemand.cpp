@@ -12,6 +12,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlmemory.h>
 #include <libxml/xmlstring.h>
 #include <libxml/xpath.h>
 #include <libxslt/documents.h>
@@ -33,19 +34,20 @@
 namespace {
 
 // Every function called through here, in the order of the table below.
-#define LYRVANE_XML_FUNCTIONS(X)                                                                 \
-  X(htmlEntityLookup)                                                                            \
-  X(xmlDocDumpMemoryEnc) X(xmlDocGetRootElement) X(xmlFreeDoc) X(xmlFreeNode) X(xmlHasProp)      \
-      X(xmlInitParser) X(xmlNewDocNode) X(xmlNewDocTextLen) X(xmlNodeGetContent)                 \
-          X(xmlNodeSetContentLen) X(xmlReadMemory) X(xmlSetGenericErrorFunc) X(xmlSetProp)       \
-              X(xmlSetStructuredErrorFunc) X(xmlStrcmp) X(xmlStrdup) X(xmlUnlinkNode)            \
-                  X(xmlXPathEvalExpression) X(xmlXPathFreeContext) X(xmlXPathFreeObject)         \
-                      X(xmlXPathNewContext) X(xsltApplyStylesheetUser) X(xsltFreeStylesheet)     \
-                          X(xsltFreeTransformContext) X(xsltInit) X(xsltNewSecurityPrefs)        \
-                              X(xsltNewTransformContext) X(xsltParseStylesheetDoc)               \
-                                  X(xsltSaveResultToString) X(xsltSecurityForbid)                \
-                                      X(xsltSetCtxtSecurityPrefs) X(xsltSetDefaultSecurityPrefs) \
-                                          X(xsltSetGenericErrorFunc) X(xsltSetLoaderFunc)        \
+#define LYRVANE_XML_FUNCTIONS(X)                                                                   \
+  X(htmlEntityLookup)                                                                              \
+  X(xmlDocDumpMemoryEnc)                                                                           \
+  X(xmlDocGetRootElement) X(xmlFreeDoc) X(xmlFreeNode) X(xmlHasProp) X(xmlInitParser) X(xmlMemGet) \
+      X(xmlMemSetup) X(xmlNewDocNode) X(xmlNewDocTextLen) X(xmlNodeGetContent)                     \
+          X(xmlNodeSetContentLen) X(xmlReadMemory) X(xmlSetGenericErrorFunc) X(xmlSetProp)         \
+              X(xmlSetStructuredErrorFunc) X(xmlStrcmp) X(xmlStrdup) X(xmlUnlinkNode)              \
+                  X(xmlXPathEvalExpression) X(xmlXPathFreeContext) X(xmlXPathFreeObject)           \
+                      X(xmlXPathNewContext) X(xsltApplyStylesheetUser) X(xsltFreeStylesheet)       \
+                          X(xsltFreeTransformContext) X(xsltInit) X(xsltNewSecurityPrefs)          \
+                              X(xsltNewTransformContext) X(xsltParseStylesheetDoc)                 \
+                                  X(xsltSaveResultToString) X(xsltSecurityForbid)                  \
+                                      X(xsltSetCtxtSecurityPrefs) X(xsltSetDefaultSecurityPrefs)   \
+                                          X(xsltSetGenericErrorFunc) X(xsltSetLoaderFunc)          \
                                               X(xsltSetSecurityPrefs)
 
 struct Library {
@@ -110,6 +112,14 @@ LYRVANE_LOCAL xmlAttrPtr xmlHasProp(const xmlNode* node, const xmlChar* name) {
   return library().xmlHasProp(node, name);
 }
 LYRVANE_LOCAL void xmlInitParser() { library().xmlInitParser(); }
+LYRVANE_LOCAL int xmlMemGet(xmlFreeFunc* freeFunc, xmlMallocFunc* mallocFunc,
+                            xmlReallocFunc* reallocFunc, xmlStrdupFunc* strdupFunc) {
+  return library().xmlMemGet(freeFunc, mallocFunc, reallocFunc, strdupFunc);
+}
+LYRVANE_LOCAL int xmlMemSetup(xmlFreeFunc freeFunc, xmlMallocFunc mallocFunc,
+                              xmlReallocFunc reallocFunc, xmlStrdupFunc strdupFunc) {
+  return library().xmlMemSetup(freeFunc, mallocFunc, reallocFunc, strdupFunc);
+}
 LYRVANE_LOCAL xmlNodePtr xmlNewDocNode(xmlDocPtr doc, xmlNsPtr ns, const xmlChar* name,
                                        const xmlChar* content) {
   return library().xmlNewDocNode(doc, ns, name, content);

@@ -171,6 +171,15 @@
   <xsl:template match="w/ls|w/wGram|w/gov|ant/ls|ant/wGram|ant/gov" priority="2">
     <xsl:text> </xsl:text><span class="label"><xsl:apply-templates/></span>
   </xsl:template>
+  <!-- The labels the brief and minimal levels keep (the card maker copies them): a
+       sense's relation or register, and a word's register, which change what the words
+       mean; without them a similar term reads as a synonym. -->
+  <xsl:template match="SenseLabel">
+    <span class="label"><xsl:apply-templates/></span><xsl:text> </xsl:text>
+  </xsl:template>
+  <xsl:template match="w/WordLabel|ant/WordLabel" priority="2">
+    <xsl:text> </xsl:text><span class="label"><xsl:apply-templates/></span>
+  </xsl:template>
   <xsl:template match="Sense/gov">
     <span class="gov">(<xsl:apply-templates/>)</span><xsl:text> </xsl:text>
   </xsl:template>

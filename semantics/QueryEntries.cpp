@@ -1,0 +1,175 @@
+#include "semantics/QueryEntries.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "corelib/Alphabet.h"
+#include "corelib/HtmlPage.h"
+#include "corelib/HtmlText.h"
+#include "dictlib/textdict/Homonym.h"
+#include "morphology/LemmaEntryMorphology.h"
+#include "morphology/Lemmas.h"
+
+namespace SemanticsLib {
+
+namespace {
+
+using Word = CoreLib::WordT<CoreLib::StrEx>;
+
+enum : unsigned {
+  kNoEntry = 2470,  // "%s: нет статьи."
+};
+
+// One result of a lemma search as a search of its own: the entry search's lemma step run
+// for one reading tells which entries that reading has.
+class OneReading : public DictLib::EntryLemmaSearch {
+ public:
+  OneReading(const DictLib::EntryLemmaSearch& all, int index) : _all(all), _index(index) {}
+
+  int getCount() const override { return 1; }
+  DictLib::Form getResult(int) const override { return _all.getResult(_index); }
+  DictLib::Form getFoundForm(int) const override { return _all.getFoundForm(_index); }
+  std::uint32_t getLemmaId(int) const override { return _all.getLemmaId(_index); }
+  int findByGramInfo(const DictLib::DGramInfo& info) const override {
+    return getFoundForm(0).gramInfo.matchesFilter(info) ? 0 : -1;
+  }
+  int findFormByGramInfo(const DictLib::DGramInfo& info) const override {
+    return getResult(0).gramInfo.matchesFilter(info) ? 0 : -1;
+  }
+  int formIndexForGram(int, const DictLib::DGramInfo& info) const override {
+    return _all.formIndexForGram(_index, info);
+  }
+  DictLib::Form buildForm(int, int n) const override { return _all.buildForm(_index, n); }
+  bool isVerbFamily(int) const override { return _all.isVerbFamily(_index); }
+
+ private:
+  const DictLib::EntryLemmaSearch& _all;
+  int _index;
+};
+
+bool startsUpper(const char* text) {
+  return text && *text && CoreLib::getCurrentAlphabet().isUpper(*text);
+}
+
+Word wordOf(const DictLib::Form& form) {
+  Word word(form.c_str());
+  word.accent = form.accent;
+  return word;
+}
+
+bool sameReading(const Word& a, const Word& b) {
+  return CoreLib::StrEx(a.c_str()).compare(b.c_str()) == 0 && a.accent == b.accent;
+}
+
+struct Reading {
+  Word lemma;
+  bool hasEntry = false;
+  // The word asked is this reading's dictionary form ("берег" of бе́рег, not of беречь).
+  bool asked = false;
+};
+
+// Lower case with "ё" as "е": how a lemma is told to be the word asked.
+CoreLib::StrEx foldedText(const char* text) {
+  CoreLib::StrEx folded(text);
+  folded.makeLower();
+  for (int i = 0; i < folded.length(); ++i)
+    if (folded[i] == '\xB8') folded.setAt(i, '\xE5');
+  return folded;
+}
+
+// One pass of the query: its key, then its readings one at a time. The readings are
+// listed with whether the entry search found an entry for them.
+void lookUp(DictLib::DictEntries& found, const DictLib::Homonym& key, const DictLib::Form& word,
+            bool oneWord, bool& lemmaMatch, std::vector<Reading>& readings) {
+  found.search(key.headword.getMarkedText().c_str(), DictLib::DictEntries::KindCombination, -1,
+               false);
+  if (!oneWord || found.getDictionaries().isEmpty()) return;
+  DictLib::DictEx* morph = found.getDictionaries()[0]->getMorphDict();
+  if (morph == nullptr) return;
+  auto& morphology = DictLib::LemmaEntryMorphology::instance();
+  const auto search = morphology.searchStressedLemmas(
+      *morph, word, DictLib::EntryMorphology::kLemmaSearchOptions, -1);
+  if (!search) return;
+  const bool lowerCase = !startsUpper(word.c_str());
+  // A pattern's lemmas are matches, not readings of one word.
+  const bool pattern = DictLib::isSearchPattern(word.c_str());
+  for (int r = 0; r < search->getCount(); ++r) {
+    DictLib::DictEntries probe(found.getDictionaries());
+    probe.setMorphology(&morphology);
+    probe.setKeepFlagged(found.getKeepFlagged());
+    const bool has = probe.addLemmaEntries(OneReading(*search, r), -1);
+    for (const auto& entry : probe.getFound()) lemmaMatch = found.mergeEntry(entry) || lemmaMatch;
+    const Word lemma = wordOf(search->getResult(r));
+    // "роза" asks for the flower, not for the name "Роза".
+    if (pattern || (lowerCase && startsUpper(lemma.c_str()))) continue;
+    const bool asked = foldedText(lemma.c_str()).compare(foldedText(word.c_str())) == 0;
+    bool listed = false;
+    for (Reading& known : readings)
+      if (sameReading(known.lemma, lemma)) {
+        known.hasEntry = known.hasEntry || has;
+        known.asked = known.asked || asked;
+        listed = true;
+      }
+    if (!listed) readings.push_back(Reading{lemma, has, asked});
+  }
+}
+
+// The readings to name: where the word asked is a dictionary form, only its lemmas count
+// ("вода" asks for the water, not for a form of "вод"); a word that is only a form of its
+// lemmas ("стали") asks for each of them.
+std::vector<Word> withoutEntry(const std::vector<Reading>& readings) {
+  const bool lemmaAsked =
+      std::any_of(readings.begin(), readings.end(), [](const Reading& r) { return r.asked; });
+  std::vector<Word> missing;
+  for (const Reading& r : readings)
+    if (!r.hasEntry && (r.asked || !lemmaAsked)) missing.push_back(r.lemma);
+  return missing;
+}
+
+}  // namespace
+
+QueryReadings findQueryEntries(DictLib::DictEntries& found, const CoreLib::StrEx& typedText) {
+  QueryReadings result;
+  DictLib::Homonym key;
+  if (!key.parseKey(typedText) || key.getText().isEmpty()) return result;
+  const bool oneWord = key.headword.getWordCount() == 1 && key.getText().length() <= 30;
+  DictLib::Form word;
+  if (oneWord) word = key.toForm();
+  const bool stressed = oneWord && word.accent >= 0;
+
+  const int before = found.getCount();
+  std::vector<Reading> readings;
+  lookUp(found, key, word, oneWord, result.lemmaMatch, readings);
+  result.missing = withoutEntry(readings);
+  if (!stressed || found.getCount() > before) return result;
+
+  // Nothing for the reading the stress asked for: that is said, and what the word has
+  // without the stress is offered.
+  if (readings.empty()) result.missing = {Word(key.headword.getFirstWord())};
+  DictLib::Homonym plain;
+  plain.headword = DictLib::Phrase(key.getText().c_str());
+  DictLib::Form unstressed;
+  unstressed.assign(key.getText().c_str());
+  std::vector<Reading> others;
+  lookUp(found, plain, unstressed, oneWord, result.lemmaMatch, others);
+  return result;
+}
+
+CoreLib::StrEx missingReadingsHtml(const QueryReadings& readings) {
+  CoreLib::StrEx html;
+  for (Word word : readings.missing) {
+    // One vowel and "ё" need no mark, as the cards print them.
+    const char stressedLetter = word.getStressedLetter();
+    if (word.countSyllablesFrom(0) < 2 || stressedLetter == '\xB8' || stressedLetter == '\xA8')
+      word.accent = CoreLib::kNoStress;
+    const CoreLib::StrEx stressed = CoreLib::formatStress(word, 3);
+    html += "<div class='msg'><div class='header'>";
+    html += CoreLib::formatString(CoreLib::loadLangString(kNoEntry, CoreLib::LangNotSet).c_str(),
+                                  stressed.c_str());
+    html += "</div></div>\n";
+  }
+  return html;
+}
+
+}  // namespace SemanticsLib
