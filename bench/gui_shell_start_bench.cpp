@@ -4,7 +4,11 @@
 // when its window shows, its own three seconds later (the views' cards made), and then
 // with the web engine's helper processes it started. A second benchmark times the start
 // to the first card painted and then types twenty queries, reporting the proportional
-// memory (PSS) of the whole process tree after the start and after the queries.
+// memory (PSS) of the whole process tree after the start and after the queries, and its
+// private part, which other programs sharing the libraries do not lower.
+//
+// To compare two builds on a loaded machine, run them in turn, one start each:
+//   LYRVANE_BENCH_STARTS=1 LYRVANE_BENCH_PROGRAM_DIR=<other build>/bin gui_shell_start_bench
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
