@@ -84,6 +84,13 @@ QString CFrameViewHost::GetDictionaryTitle(DictLib::DictType type) const {
   return {};
 }
 
+QString CFrameViewHost::GetDictionaryShortTitle(DictLib::DictType type) const {
+  const CViewManager& views = _frame->GetViewManager();
+  for (int i = 0; i < views.GetCount(); ++i)
+    if (views.GetInfo(i).dictType == type) return views.GetInfo(i).shortName;
+  return {};
+}
+
 bool CFrameViewHost::SetViewAvailable(const CShellView* view, bool available) {
   CViewManager& views = _frame->GetViewManager();
   const int i = views.FindView(view);

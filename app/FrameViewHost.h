@@ -22,6 +22,7 @@ class CFrameViewHost : public IViewHost {
   MenuCommandImages* GetMenuImages() override;
   bool IsActiveView(const CShellView* view) const override;
   QString GetDictionaryTitle(DictLib::DictType type) const override;
+  QString GetDictionaryShortTitle(DictLib::DictType type) const override;
   bool SetViewAvailable(const CShellView* view, bool available) override;
   IViewList* GetViewList() override;
   CCommandRouter* GetFrameRouter() override;

@@ -460,6 +460,11 @@ void CMainFrame::OnFrameWatch() {
   }
 }
 
+void CMainFrame::setVisible(bool visible) {
+  if (visible && !_startupDone) ExceptionBoundary::Run([this] { OnStartup(); });
+  QMainWindow::setVisible(visible);
+}
+
 void CMainFrame::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   WatchForFrame();

@@ -150,6 +150,10 @@ class CMainFrame : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The first show makes the views first: a web view added to a window that has its
+  // native window already makes it take a new one, which the desktop shows as the window
+  // going and coming back.
+  void setVisible(bool visible) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

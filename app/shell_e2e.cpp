@@ -1027,3 +1027,35 @@ TEST_F(DesktopWithWindowManager, TheWindowShrinksNoFurtherThanItsInputAndCardNee
   saveShot(_x.grab(window), "shell_smallest_window.png");
   EXPECT_EQ(terminate(program), 0);
 }
+
+// The window shows once at start: one native window, mapped once, never unmapped while its
+// views and their cards are made (a web view added to a shown window used to make it take
+// a new one, which the desktop showed as the window going and coming back).
+TEST_F(DesktopWithWindowManager, TheWindowIsMappedOnceAtStart) {
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
+  QProcess* program = start();
+  std::vector<unsigned long> shown;  // each main window seen viewable, in turn
+  bool unmapped = false;
+  QElapsedTimer timer;
+  timer.start();
+  // Watched until its card has painted text and a while after.
+  qint64 painted = -1;
+  while (timer.elapsed() < 40000 && (painted < 0 || timer.elapsed() < painted + 3000)) {
+    const XWindowInfo main = _x.mainWindowOf(program->processId());
+    if (main.viewable) {
+      if (shown.empty() || shown.back() != main.id) shown.push_back(main.id);
+      if (painted < 0) {
+        const QImage image = _x.grab(main.id);
+        if (!image.isNull() && ink(image, viewArea(image)) > 150) painted = timer.elapsed();
+      }
+    } else if (!shown.empty()) {
+      unmapped = true;
+    }
+    QTest::qWait(10);
+  }
+  ASSERT_GE(painted, 0) << "the card never painted";
+  EXPECT_EQ(shown.size(), 1u) << "the window changed its native window";
+  EXPECT_FALSE(unmapped) << "the window went from the screen and came back";
+  saveShot(_x.grab(_x.mainWindowOf(program->processId()).id), "shell_mapped_once.png");
+  EXPECT_EQ(terminate(program), 0);
+}

@@ -514,14 +514,17 @@ TEST(MainFrame, AFirstStartGrowsToShowTheViewWholeAndAStoredSizeStays) {
       return view;
     };
     CMainFrame frame(options);
-    if (!c.hidden) frame.show();  // as the program shows it, before the views are made
     QSignalSpy started(&frame, &CMainFrame::startupDone);
-    ASSERT_TRUE(started.wait(5000));
+    // As the program shows it: the first show makes the views, before the native window.
+    if (!c.hidden) frame.show();
+    ASSERT_TRUE(started.count() > 0 || started.wait(5000));
     if (c.hidden) {
       EXPECT_EQ(frame.width(), defaultWidth) << "hidden, nothing to measure";
       frame.ShowFromTray();
       EXPECT_TRUE(QTest::qWaitFor([&] { return frame.width() == c.width; }, 5000));
     }
+    // Fitted once the window shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.width() == c.width; }, 5000));
     EXPECT_EQ(frame.width(), c.width) << c.width << (c.hidden ? " hidden" : "");
     // The default place keeps its margin with the frame; a stored place is the window's
     // own, without the frame, as it was stored.
@@ -683,14 +686,15 @@ TEST(MainFrame, AChordDuringASlowStartIsAnsweredOnceTheViewsAreMade) {
   clipboard->clear();
   CMainFrame frame(options);
   QSignalSpy started(&frame, &CMainFrame::startupDone);
-  frame.OnClipboardHotkey(QStringLiteral(LYRVANE_HOOK_CTRL_CC));
-  EXPECT_EQ(frame.GetViewManager().ActiveViewOrNull(), nullptr);
   // The copying program takes the clipboard a moment after the start is over.
   QObject::connect(&frame, &CMainFrame::startupDone, &frame, [clipboard] {
     QTimer::singleShot(300, clipboard,
                        [clipboard] { clipboard->setText(QStringLiteral("кошка")); });
   });
-  ASSERT_TRUE(started.wait(10000));
+  // The chord comes before the views are made (it shows the window, which makes them).
+  EXPECT_EQ(frame.GetViewManager().ActiveViewOrNull(), nullptr);
+  frame.OnClipboardHotkey(QStringLiteral(LYRVANE_HOOK_CTRL_CC));
+  ASSERT_TRUE(started.count() > 0 || started.wait(10000));
   auto* view = static_cast<InputView*>(frame.GetViewManager().GetActiveView());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !view->clipboardQueries.isEmpty(); }, 5000));
   EXPECT_EQ(view->clipboardQueries, QStringList{QStringLiteral("кошка!")});

@@ -364,7 +364,9 @@ TEST_F(Walk, EveryDictionaryInTurnAndTheSessionFoundAgainAfterARestart) {
     shown = Changed(shown);
     ASSERT_FALSE(shown.isNull()) << list.shot;
     Shot(shown, list.shot);
-    EXPECT_EQ(differing(shown, list.before, belowInput(shown)), 0) << list.shot;
+    // The lists as they were; the panel beside them shows the filters of the card they were
+    // opened over (the selected words' own in the first session), which is not kept.
+    EXPECT_EQ(differing(shown, list.before, View(shown)), 0) << list.shot;
   }
   const QImage settingsKept =
       Repeated([&] { _x.click(_window, kWidth - 57, kHeight - 19); }, shown);

@@ -150,6 +150,9 @@ bool History::SetCurrentKind(HistoryEntryKind kind) {
   entry->kind = kind;
   entry->lastUse = DictLib::TimeStamp::now();
   if (!entry->firstUse.isPlausible()) entry->firstUse = entry->lastUse;
+  // Used last, it stands first, as the file keeps it.
+  _moveToFront(_current);
+  _current = 0;
   _stamp();
   return true;
 }
@@ -158,6 +161,8 @@ bool History::TouchCurrent() {
   CPtr<HistoryEntry> entry = GetCurrentEntry();
   if (!entry) return false;
   entry->Touch();
+  _moveToFront(_current);
+  _current = 0;
   _stamp();
   return true;
 }
@@ -211,8 +216,6 @@ bool History::AddEntry(const CPtr<HistoryEntry>& entry) {
     found = FindWord(entry->word);
     if (found >= 0 && entry->HasFormId() && _entries[found]->HasFormId()) found = -1;
   }
-  if (_current < 0) _current = 0;
-
   auto update = [&](HistoryEntry& row) {
     row.params = entry->params;
     row.Touch();
@@ -224,23 +227,19 @@ bool History::AddEntry(const CPtr<HistoryEntry>& entry) {
       _listComponents.add(0);
     }
   };
-  if (found >= 0 && found == _current) {
-    update(*_entries[_current]);
-    _stamp();
-    return false;
-  }
+  // The entries stand in the order of their last use, the order they are kept in: the
+  // query just asked goes first and is the current one.
   if (found >= 0) {
     CPtr<HistoryEntry> row = _entries[found];
-    _entries.removeAt(found);
-    if (found < _current) --_current;
-    if (_current > GetCount()) _current = GetCount();
-    _entries.insertAt(_current, row);
+    const bool moved = found != 0 || _current != 0;
     update(*row);
+    _moveToFront(found);
+    _current = 0;
     _stamp();
-    return true;
+    return moved;
   }
-  if (_current > GetCount()) _current = GetCount();
-  _entries.insertAt(_current, entry);
+  _entries.insertAt(0, entry);
+  _current = 0;
   if (entry->HasStoredList()) {
     _lists.add(entry->list);
     _listComponents.add(0);
@@ -252,6 +251,13 @@ bool History::AddEntry(const CPtr<HistoryEntry>& entry) {
   }
   _stamp();
   return true;
+}
+
+void History::_moveToFront(int i) {
+  if (i <= 0) return;
+  CPtr<HistoryEntry> row = _entries[i];
+  _entries.removeAt(i);
+  _entries.insertAt(0, row);
 }
 
 void History::_removeListOf(HistoryEntry& entry) {
@@ -291,9 +297,9 @@ bool History::RemoveEntries(const CoreLib::Array<int>& indices) {
 
 bool History::MoveCurrentToFront() {
   if (_current < 0 || _current >= GetCount()) return false;
-  CPtr<HistoryEntry> entry = _entries[_current];
-  _entries.removeAt(_current);
-  _entries.insertAt(0, entry);
+  // At the front it is the one used last, as the file will keep it.
+  _entries[_current]->lastUse = DictLib::TimeStamp::now();
+  _moveToFront(_current);
   _current = -1;
   _stamp();
   return true;
@@ -371,7 +377,9 @@ CPtr<ResultWords> History::GetCurrentResultList() {
 }
 
 void History::SortByLastUse() {
-  // Stable: entries used at the same moment keep their order.
+  // Stable: entries used at the same moment keep their order. The current entry stays
+  // current wherever it goes.
+  const CPtr<HistoryEntry> current = GetCurrentEntry();
   const int n = GetCount();
   for (int i = 1; i < n; ++i) {
     CPtr<HistoryEntry> e = _entries[i];
@@ -387,7 +395,9 @@ void History::SortByLastUse() {
     }
     _entries[j] = e;
   }
-  _current = n > 0 ? 0 : -1;
+  _current = -1;
+  for (int i = 0; i < n && current; ++i)
+    if (_entries[i].get() == current.get()) _current = i;
   _stamp();
 }
 

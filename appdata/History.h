@@ -77,7 +77,11 @@ class History : public DictLib::IResultWords {
   HistoryEntryKind GetCurrentKind() const;
   // std::invalid_argument when none is current; false when unchanged.
   bool SetCurrentKind(HistoryEntryKind kind);
+  // One more use of the current entry: it goes first, still current.
   bool TouchCurrent();
+  // The entries stand newest first by last use, as the file keeps them: an added query
+  // goes first and becomes current (a word already there moves up); false when it was
+  // first and current already.
   bool AddEntry(const CoreLib::CPtr<HistoryEntry>& entry);
   int FindWord(const Word& word) const;
   int FindCompletion(const Word& prefix) const;
@@ -98,6 +102,7 @@ class History : public DictLib::IResultWords {
   // Reads entry i's stored list from the file when it is still there; false when it
   // cannot be read (the entry then keeps an empty list).
   bool ReadStoredList(int i);
+  // Newest first by last use; the current entry stays current.
   void SortByLastUse();
   bool CheckWord(const Word& word) const;
   // Every change takes a new stamp.
@@ -179,6 +184,8 @@ class History : public DictLib::IResultWords {
   bool _writeComponents(DictLib::COutZipFile& out, const std::vector<int>& order,
                         const std::vector<std::pair<int, int>>& owned,
                         std::vector<std::uint16_t>& newKeys);
+  // Moves entry i to the top (the current position is the caller's to set).
+  void _moveToFront(int i);
   void _removeListOf(HistoryEntry& entry);
   int _componentOf(const HistoryEntry& entry) const;
 

@@ -126,8 +126,8 @@ TEST_F(FilteredHistoryTest, FavouritesFollowTheHistoryAndGiveEntriesBackByForm) 
   CPtr<HistoryEntry> withList = entry("кит", 1);
   withList->list = new DictLib::ResultWords(withList->word, DictLib::DGramInfo(), true);
   withList->list->addFoundWord(DictLib::ResultWord(Platform::utf8ToCp1251("сыт").c_str()));
-  history->AddEntry(withList);  // at the current place, where "дом" was
-  EXPECT_EQ(rows(*favorites), "стекло кит");
+  history->AddEntry(withList);  // the newest, first
+  EXPECT_EQ(rows(*favorites), "кит стекло");
 
   EXPECT_FALSE(favorites->RemoveEntries(CoreLib::Array<int>()));
   selected.removeAll();

@@ -10,7 +10,9 @@ namespace {
 using namespace HistoryTesting;
 using CoreLib::CPtr;
 
-TEST(History, AddingMovesFoundWordsToTheCurrentPlaceAndInsertsNewOnes) {
+// The entries stand in the order of their last use, which is the order the file keeps: a
+// query goes first whatever entry was current, and walking back changes no order.
+TEST(History, AQueryGoesFirstAndTheOrderIsTheOrderOfLastUse) {
   History h;
   configure(h);
   EXPECT_TRUE(h.AddEntry(entry("кот")));
@@ -26,18 +28,30 @@ TEST(History, AddingMovesFoundWordsToTheCurrentPlaceAndInsertsNewOnes) {
   EXPECT_EQ(h.GetEntry(0)->useCount, 2);
   EXPECT_EQ(h.GetEntry(0)->params.badness, DictLib::ByteRange(1, 3));
 
-  // A word further down moves to the current place.
+  // A word further down moves up.
   EXPECT_TRUE(h.AddEntry(entry("кот")));
   EXPECT_EQ(words(h), "кот* сад дом");
 
-  // Going back and querying a new word inserts it there.
+  // Going back moves nothing; a new word then goes first all the same.
   ASSERT_TRUE(h.MoveNext());
+  EXPECT_EQ(words(h), "кот сад* дом");
   EXPECT_TRUE(h.AddEntry(entry("лес")));
-  EXPECT_EQ(words(h), "кот лес* сад дом");
-  // A word above the current one takes the current place, which moves up with it.
-  EXPECT_TRUE(h.AddEntry(entry("кот")));
-  EXPECT_EQ(words(h), "кот* лес сад дом");
-  EXPECT_FALSE(h.MovePrevious() && h.MovePrevious());
+  EXPECT_EQ(words(h), "лес* кот сад дом");
+  // A use of the entry gone back to, and a favourite made of one, put it first too.
+  ASSERT_TRUE(h.MoveNext() && h.MoveNext());
+  EXPECT_TRUE(h.TouchCurrent());
+  EXPECT_EQ(words(h), "сад* лес кот дом");
+  h.SetCurrent(3);
+  EXPECT_TRUE(h.SetCurrentKind(HistoryEntryKind::Favorites));
+  EXPECT_EQ(words(h), "дом* сад лес кот");
+  // Each step kept the last use in order: sorting by it moves nothing, and the current
+  // entry stays current.
+  h.SetCurrent(2);
+  const CPtr<HistoryEntry> current = h.GetCurrentEntry();
+  const std::string before = words(h);
+  h.SortByLastUse();
+  EXPECT_EQ(words(h), before);
+  EXPECT_EQ(h.GetCurrentEntry().get(), current.get());
 }
 
 TEST(History, RejectsInvalidEntriesAndKeepsItsLimits) {
@@ -108,11 +122,11 @@ TEST(History, FindsWordsFormsAndCompletions) {
   EXPECT_EQ(h.findByPrefix(Platform::utf8ToCp1251("сте").c_str(), 0, false), 0);
   EXPECT_EQ(h.findByPrefix(Platform::utf8ToCp1251("сте").c_str(), 3, true), 1);
 
-  // The same form again moves that row, not the other word "стекло".
+  // The same form again moves that row to the top, not the other word "стекло".
   h.SetCurrent(3);
   EXPECT_TRUE(h.AddEntry(formEntry("стекло", 5, 100, 0)));
-  EXPECT_EQ(h.GetEntry(2)->formId, std::int32_t(DictLib::FormId(100, 0).pack()));
-  EXPECT_EQ(h.GetCurrentIndex(), 2);
+  EXPECT_EQ(h.GetEntry(0)->formId, std::int32_t(DictLib::FormId(100, 0).pack()));
+  EXPECT_EQ(h.GetCurrentIndex(), 0);
 }
 
 TEST(History, RemovingAndMovingKeepTheCurrentPositionRight) {

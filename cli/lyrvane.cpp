@@ -250,9 +250,9 @@ int main(int argc, char** argv) {
   if (argc < 2 ||
       (argc == 2 && (std::strcmp(argv[1], "-start") == 0 || std::strcmp(argv[1], "/start") == 0)))
     return startDesktop(argv);
-  // A closed pipe is an output error to report, not a signal that ends the program
-  // silently.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A reader that stops early (`| head`) ends the program quietly, as it ends any
+  // command-line tool: the signal's own action, whatever the parent left it set to.
+  std::signal(SIGPIPE, SIG_DFL);
   const std::string command = argv[1];
   const bool cards = LyrvaneCli::isSemanticCommand(command);
   if (command != "rhymes" && command != "forms" && !cards) return usage();

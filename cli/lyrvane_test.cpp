@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -444,15 +445,16 @@ TEST_F(Lyrvane, OutputErrorsAreReported) {
               std::string::npos)
         << command << readFile(full / "full.txt");
   }
-  // A reader that stops early: the write fails with a closed pipe, reported the same way.
-  const std::string piped = "yes кошка | head -n 300 | " + quoted((full / "lyrvane").string()) +
-                            " rhymes --batch 2>" + quoted((full / "pipe.txt").string()) +
-                            " | head -c 1 >/dev/null; exit ${PIPESTATUS[2]}";
+  // A reader that stops early ends the program quietly, as any command-line tool (killed by
+  // the closed pipe's signal, status 128 + 13 in the shell), even when the shell that
+  // started it ignores that signal.
+  const std::string piped = "trap '' PIPE; for i in $(seq 300); do echo кошка; done | " +
+                            quoted((full / "lyrvane").string()) + " rhymes --batch 2>" +
+                            quoted((full / "pipe.txt").string()) +
+                            " | head -c 1 >/dev/null; exit ${PIPESTATUS[1]}";
   const int pipeStatus = std::system(("bash -c " + quoted(piped)).c_str());
-  EXPECT_EQ(WEXITSTATUS(pipeStatus), 1);
-  EXPECT_NE(readFile(full / "pipe.txt").find("cannot write the output: Broken pipe"),
-            std::string::npos)
-      << readFile(full / "pipe.txt");
+  EXPECT_EQ(WEXITSTATUS(pipeStatus), 128 + SIGPIPE);
+  EXPECT_EQ(readFile(full / "pipe.txt"), "");
 }
 
 // The front end only reads the settings: the file stays as the user wrote it, and a

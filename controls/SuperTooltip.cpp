@@ -397,6 +397,11 @@ QRect CXSuperTooltip::Place(const QRect& tool, const QSize& size, int direction,
 }
 
 void CXSuperTooltip::ShowRecord(const TooltipRecord& record, const QRect& toolRect, bool anchored) {
+  // The same tooltip asked for again where it stands (the pointer resting or moving a
+  // little on its button) keeps its time: it goes when that is up.
+  if (isVisible() && !_fadeTimer.isActive() && anchored && _anchor == toolRect &&
+      _current.text == record.text)
+    return;
   _current = record;
   _anchor = anchored ? toolRect : QRect();
   if (!_inputWatch) _inputWatch = std::make_unique<InputWatch>([this](QEvent* e) { OnInput(e); });
@@ -415,7 +420,7 @@ void CXSuperTooltip::ShowRecord(const TooltipRecord& record, const QRect& toolRe
   if (record.behaviour & 0x10)
     _hideTimer.stop();
   else
-    _hideTimer.start(60000);
+    _hideTimer.start(kShowMs);
 }
 
 QWidget* CXSuperTooltip::HitTestToolbar(const QPoint& globalPos) {
@@ -426,7 +431,10 @@ QWidget* CXSuperTooltip::HitTestToolbar(const QPoint& globalPos) {
     auto* bar = qobject_cast<QToolBar*>(w.data());
     if (!bar) continue;
     QAction* action = bar->actionAt(local);
-    if (!action || action->isSeparator()) return nullptr;
+    // A bar laid over another (the right-hand buttons of a bar) answers for its own
+    // buttons: the bar below has none there.
+    if (!action) continue;
+    if (action->isSeparator()) return nullptr;
     info.rect = bar->actionGeometry(action);
     info.anchorToTool = true;
     info.id = action->data().toInt();
@@ -435,6 +443,9 @@ QWidget* CXSuperTooltip::HitTestToolbar(const QPoint& globalPos) {
     info.body.clear();
     info.footer.clear();
     LoadTooltipText(info);
+    // The button's own command names its key, whichever router it belongs to.
+    if (!action->shortcut().isEmpty() && !_accelerators.count(info.id))
+      _accelerators[info.id] = action->shortcut();
     BuildHtml(info, _current);
     return w;
   }

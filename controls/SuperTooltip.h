@@ -119,6 +119,12 @@ class CXSuperTooltip : public QWidget {
   // compositing manager shows the transparent window's edge over what lies below.
   bool _shadowed = false;
   static constexpr int kShadow = 5;
+
+ public:
+  // How long a tooltip shows, the pointer resting on its button or not.
+  static constexpr int kShowMs = 10000;
+
+ private:
   QLabel* _label;
   QTimer _hideTimer;
   QRect _anchor;  // global; null when not shown at a button

@@ -92,9 +92,10 @@ int CTrueColorToolBar::GetBarHeight() const {
   return iconSize().height() + 7 + contentsMargins().top() + contentsMargins().bottom();
 }
 
-bool CTrueColorToolBar::SetTitle(const QString& title) {
-  if (title == _title) return false;
+bool CTrueColorToolBar::SetTitle(const QString& title, const QString& shortTitle) {
+  if (title == _title && shortTitle == _shortTitle) return false;
   _title = title;
+  _shortTitle = shortTitle;
   update();
   return true;
 }
@@ -155,8 +156,10 @@ QString CTrueColorToolBar::ShownTitle() const {
   Qt::Alignment align;
   const QRect title = TitleRect(rect(), &align);
   if (title.isEmpty()) return QString();
-  return QFontMetrics(FontUtils::Instance().GetBoldCaptionFont())
-      .elidedText(_title, Qt::ElideRight, title.width());
+  const QFontMetrics metrics(FontUtils::Instance().GetBoldCaptionFont());
+  const QString whole = metrics.elidedText(_title, Qt::ElideRight, title.width());
+  if (whole == _title || _shortTitle.isEmpty()) return whole;
+  return metrics.elidedText(_shortTitle, Qt::ElideRight, title.width());
 }
 
 int CTrueColorToolBar::TitleShortfall() const {

@@ -58,12 +58,14 @@ class CTrueColorToolBar : public QToolBar {
   virtual void ApplyIndent();
   virtual Extent CalcButtonsExtent() const;
   int GetBarHeight() const;
-  bool SetTitle(const QString& title);
+  // The title, and a shorter name shown in its place where the whole one does not fit.
+  bool SetTitle(const QString& title, const QString& shortTitle = QString());
   const QString& GetTitle() const { return _title; }
   // Where the title goes in a bar rectangle, and its alignment.
   QRect TitleRect(const QRect& bar, Qt::Alignment* align) const;
-  // The title as drawn in this bar: cut with an ellipsis where the room between the
-  // buttons is too narrow for it (the whole title then shows as the bar's tooltip).
+  // The title as drawn in this bar: its short name where the room between the buttons is
+  // too narrow for the whole title, cut with an ellipsis only where that does not fit
+  // either (the whole title then shows as the bar's tooltip).
   QString ShownTitle() const;
   // The pixels the bar lacks to show its title whole between its buttons; 0 when it fits.
   int TitleShortfall() const;
@@ -80,6 +82,7 @@ class CTrueColorToolBar : public QToolBar {
 
  private:
   QString _title;
+  QString _shortTitle;
   int _indent = 0;
   std::array<COLORREF, 8> _colors{};
   bool _alternate = false;

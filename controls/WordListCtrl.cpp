@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QToolTip>
@@ -383,12 +384,20 @@ void CWordListCtrl::RebuildGroups() {
   }
 }
 
+void CWordListCtrl::SetCountCaption(const QString& caption) {
+  if (caption == _countCaption) return;
+  _countCaption = caption;
+  UpdateHeaderText();
+}
+
 void CWordListCtrl::UpdateHeaderText() {
   const int count = GetCount();
   QString text;
   const int w = _columns.IndexOf(WordField::word);
   if (w >= 0) {
-    text = _words && _words->isStoredList() ? UiString(3) : _columns[size_t(w)].HeaderText();
+    text = _words && _words->isStoredList() ? UiString(3)
+           : !_countCaption.isEmpty()       ? _countCaption
+                                            : _columns[size_t(w)].HeaderText();
     text += ": ";
     if (_words && _words->getShownStateFlag()) text += ">";
     text += QString::number(count);
@@ -946,6 +955,34 @@ void CWordListCtrl::ToggleColumn(int column) {
 
 // --------------------------------------------------------------------------- cell text
 
+QString CWordListCtrl::WordCellText(const DictLib::IOutputWord& word, bool marks) {
+  const CoreLib::WordT<CoreLib::StrEx> w = word.getWord();
+  QString text = marks ? WordToMarkedText(w) : FromCp1251(w);
+  const CoreLib::CPtr<CoreLib::CFastObject> lemma = word.getLemma();
+  const auto* fl = dynamic_cast<const DictLib::FormAndLemma*>(lemma.get());
+  if (fl && fl->formIndex != 0 && word.getForm()) {
+    const DictLib::Form* f = word.getForm();
+    text += " (" + (marks ? WordToMarkedText(*f) : FromCp1251(f->c_str(), f->length())) + ")";
+  }
+  return text;
+}
+
+QString CWordListCtrl::GramDifference(const DictLib::IOutputWord& word,
+                                      const DictLib::IOutputWord& other) {
+  auto grammemes = [](const DictLib::IOutputWord& w) {
+    const CoreLib::CPtr<CoreLib::CFastObject> lemma = w.getLemma();
+    const auto* fl = dynamic_cast<const DictLib::FormAndLemma*>(lemma.get());
+    return fl ? FromCp1251(DictLib::wordGramText(*fl))
+                    .split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts)
+              : QStringList();
+  };
+  const QStringList own = grammemes(word), others = grammemes(other);
+  QStringList differ;
+  for (const QString& g : own)
+    if (!others.contains(g)) differ << g;
+  return differ.join(QStringLiteral(", "));
+}
+
 QString CWordListCtrl::GetCellText(int item, int column) {
   if (!_words || column < 0 || column >= int(_columns.size()) || item < 0 || item >= GetCount())
     return QString();
@@ -954,13 +991,14 @@ QString CWordListCtrl::GetCellText(int item, int column) {
   const bool marks = accentMode == DictLib::AccentOutputMode::apostrophe;
   switch (_columns[size_t(column)].field) {
     case WordField::word: {
-      const CoreLib::WordT<CoreLib::StrEx> w = word->getWord();
-      QString text = marks ? WordToMarkedText(w) : FromCp1251(w);
-      const CoreLib::CPtr<CoreLib::CFastObject> lemma = word->getLemma();
-      const auto* fl = dynamic_cast<const DictLib::FormAndLemma*>(lemma.get());
-      if (fl && fl->formIndex != 0 && word->getForm()) {
-        const DictLib::Form* f = word->getForm();
-        text += " (" + (marks ? WordToMarkedText(*f) : FromCp1251(f->c_str(), f->length())) + ")";
+      QString text = WordCellText(*word, marks);
+      // Two rows that read alike (homonyms of one spelling) say how they differ.
+      for (const int other : {item - 1, item + 1}) {
+        if (other < 0 || other >= GetCount()) continue;
+        const CoreLib::CPtr<DictLib::IOutputWord> next = _words->createOutputWord(other);
+        if (!next || WordCellText(*next, marks) != text) continue;
+        const QString note = GramDifference(*word, *next);
+        if (!note.isEmpty()) return text + " (" + note + ")";
       }
       return text;
     }

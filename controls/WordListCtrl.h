@@ -124,6 +124,9 @@ class CWordListCtrl : public QTreeView, public IWordListCtrl, public CImageListC
   void SetColumns(const CWordListColumns& columns);
   const CWordListColumns& GetColumns() const { return _columns; }
   void HideHeader(bool hide);
+  // What the word column's header names the count by in place of "Найдено" (empty: the
+  // column's own name), for a list that offers words rather than finds them.
+  void SetCountCaption(const QString& caption);
   void SetSingleSelection(bool on);
   void ShowColumnImages(int column, bool on);
   void ForgetListStamp() { _stamp = 0; }
@@ -135,6 +138,12 @@ class CWordListCtrl : public QTreeView, public IWordListCtrl, public CImageListC
   int WidenToHeaders(int spare);
   bool SetSort(const DictLib::SortOrder& order, bool ascending);
   QString GetCellText(int item, int column);
+  // A word's text in the word column: the word, and the headword it is a form of.
+  static QString WordCellText(const DictLib::IOutputWord& word, bool marks);
+  // The grammemes of one word that another word reading alike lacks ("од" of the animate
+  // "кошка" beside the inanimate one), joined by commas; empty when none.
+  static QString GramDifference(const DictLib::IOutputWord& word,
+                                const DictLib::IOutputWord& other);
   QString GetCellTooltipText(int item, int column);
   bool IsPartOfSpeechWide() const { return _posWide; }
   // The column menu as it would show now: (column index, text, checked, enabled) of
@@ -263,5 +272,6 @@ class CWordListCtrl : public QTreeView, public IWordListCtrl, public CImageListC
   QString _altText;
   QFont _listFont;
   QString _wordHeader;
+  QString _countCaption;
   int _notifiedFocus = -1;
 };

@@ -87,6 +87,11 @@ TEST(Toolbars, TitleCentredOrBetweenTheButtons) {
   bar.resize(bar.width() + lacking, bar.height());
   EXPECT_EQ(bar.TitleShortfall(), 0);
   EXPECT_EQ(bar.ShownTitle(), bar.GetTitle());
+  // A title with a short name shows that name, whole, where the title would be cut.
+  bar.SetTitle(QString(60, QChar(0x436)), "Рифмы");
+  EXPECT_EQ(bar.ShownTitle(), bar.GetTitle());
+  bar.resize(bar.width() - lacking, bar.height());
+  EXPECT_EQ(bar.ShownTitle(), "Рифмы");
   // A command of the right-hand bar is found there; one of neither bar is not.
   EXPECT_TRUE(bar.CheckButton(41016, true));
   EXPECT_TRUE(router.GetAction(41016)->isChecked());

@@ -77,10 +77,12 @@ bool SuggestedWords::search() {
       } else {
         entries.search(word, DictLib::DictEntries::KindExact, max, false);
         entries.search(word, DictLib::DictEntries::KindLemma, max, false);
+        // Only the word's own entries answer it: headwords it merely begins ("лук" of
+        // "лукавить") are other words, offered for the user to choose.
+        _answersQuery = entries.getCount() > 0;
         if ((max < 0 || entries.getCount() < max) && prefix)
           entries.search(query, DictLib::DictEntries::KindPrefix,
                          max < 0 ? -1 : max - entries.getCount(), false);
-        _answersQuery = entries.getCount() > 0;
         if (entries.getCount() == 0)
           entries.search(word, DictLib::DictEntries::KindSpelling, max, false);
         // Still nothing: the headwords nearest in the alphabet, those that share the

@@ -35,9 +35,9 @@ class SuggestedWords : public DictLib::ResultWords {
   const DictLib::DictEntries::Dictionaries& getDictionaries() const { return _dictionaries; }
   // The style of a listed word (0 when it has none).
   DictLib::TextStyles styleOf(const DictLib::ResultWord& word) const;
-  // Whether the list answers the typed word itself (its entry, its lemmas' or the
-  // headwords it begins), rather than offering only words near it, by spelling or by
-  // place in the alphabet, which the user has to choose from.
+  // Whether the list answers the typed word itself (its entry or its lemmas'; a final
+  // star's prefix listing), rather than offering only words near it, by their beginning,
+  // spelling or place in the alphabet, which the user has to choose from.
   bool answersQuery() const { return _answersQuery; }
 
  private:

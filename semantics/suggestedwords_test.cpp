@@ -98,7 +98,8 @@ TEST_F(Suggestions, EveryModeWithItsDisplayStyle) {
     list(answered);
     EXPECT_TRUE(words->answersQuery()) << answered;
   }
-  for (const char* near : {"кит", "коралл"}) {
+  // A beginning is not the word: "ко" lists кот by prefix without answering.
+  for (const char* near : {"кит", "коралл", "ко"}) {
     list(near);
     EXPECT_FALSE(words->answersQuery()) << near;
   }

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "appdata/AppSettings.h"
 #include "appdata/UserNotices.h"
@@ -376,7 +377,11 @@ QRect CDictView::GetContentRect() const {
 
 void CDictView::UpdateToolBarState() {
   CWordView::UpdateToolBarState();
-  GetToolBar()->SetTitle(GetViewTitle());
+  // A narrow window names the dictionary by its short name rather than cut its title.
+  const bool dictionaryTitle = cardShown && !IsInfoPageKind(cardKind);
+  GetToolBar()->SetTitle(GetViewTitle(), dictionaryTitle
+                                             ? GetHost().GetDictionaryShortTitle(GetDictType())
+                                             : QString());
   UpdateFavouriteButtons();
   GetToolBar()->RecalcLayout();
 }
@@ -480,8 +485,13 @@ void CDictView::RequestQuery() {
   }
   if (useList) {
     const int row = list->GetFocusedIndex();
-    if (row >= 0) QueryListItem(row);
-    return;
+    if (row >= 0) {
+      QueryListItem(row);
+      return;
+    }
+    // No row stands for the typed word: the word itself is asked, and its card says
+    // what the dictionary has of it.
+    if (listMode != ListMode::search) return;
   }
   PostQueryRequest(!(!cardShown && listMode == ListMode::history));
 }
@@ -516,6 +526,9 @@ bool CDictView::RunQuery(bool addToHistory) {
     return false;
   }
   const bool wasList = !cardShown;
+  // A step back or forward shows an entry again without using it anew: the history's
+  // order, which is the order of use, stays as the user walks it.
+  const bool step = std::exchange(historyStep, false);
   bool result = false;
   const Word input = GetInputWord();
   if (input.length() > 0) {
@@ -540,7 +553,7 @@ bool CDictView::RunQuery(bool addToHistory) {
           AddToHistory();
           if (wasList) RememberCardEntry(true);
           GetWordInput()->ReloadHistory();
-        } else {
+        } else if (!step) {
           TouchCurrentHistoryEntry();
         }
       }
@@ -556,7 +569,7 @@ bool CDictView::RunQuery(bool addToHistory) {
         if (addToHistory) {
           AddToHistory();
           GetWordInput()->ReloadHistory();
-        } else {
+        } else if (!step) {
           TouchCurrentHistoryEntry();
         }
       }
@@ -890,8 +903,13 @@ bool CDictView::ReturnToCardBeforeList() {
   // Its query runs once more, as Back runs it, without a new history entry; posted, so
   // that a view which clears its results on Esc does so first.
   GetHistory()->SetCurrent(i);
-  if (ShowCurrentHistoryWord()) QueryCurrentWord(false, true);
+  if (ShowCurrentHistoryWord()) QueryHistoryStep();
   return true;
+}
+
+void CDictView::QueryHistoryStep() {
+  historyStep = true;
+  QueryCurrentWord(false, true);
 }
 
 // --- Card and list visibility ---
@@ -990,8 +1008,10 @@ void CDictView::AddToHistory() {
 }
 
 void CDictView::TouchCurrentHistoryEntry() {
-  if (historyWord.length() > 0 && sameWord(historyWord, GetHistory()->GetCurrentWord()))
-    GetHistory()->TouchCurrent();
+  // A use puts the entry first: the input's list follows.
+  if (historyWord.length() > 0 && sameWord(historyWord, GetHistory()->GetCurrentWord()) &&
+      GetHistory()->TouchCurrent())
+    GetWordInput()->ReloadHistory();
 }
 
 // --- Favourites and deleting ---
@@ -1004,7 +1024,9 @@ void CDictView::UpdateFavouriteButtons() {
 }
 
 void CDictView::OnFavouriteCommand(bool add) {
-  GetHistory()->SetCurrentKind(add ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults);
+  if (GetHistory()->SetCurrentKind(add ? HistoryEntryKind::Favorites
+                                       : HistoryEntryKind::SearchResults))
+    GetWordInput()->ReloadHistory();
   UpdateFavouriteButtons();
   GetToolBar()->RecalcLayout();
   if (!cardShown && listMode == ListMode::favorites) ShowFavouritesList();
@@ -1461,8 +1483,11 @@ void CDictView::SetupCommands() {
                       int(ViewCommand::undo)})
     AddViewCommand(command, [this, command] { SendEditCommand(command); });
   // Back and forward also serve the information pages.
+  // Before the first query (and after Esc) no entry of the history is shown: there is
+  // nothing to go back from.
   GetRouter().SetUpdateHandler(ViewCommand::back, [this](CCmdUI& ui) {
-    ui.Enable(GetWordInput()->GetHistoryPosition() + 1 < GetWordInput()->GetHistoryCount() ||
+    const int position = GetWordInput()->GetHistoryPosition();
+    ui.Enable((position >= 0 && position + 1 < GetWordInput()->GetHistoryCount()) ||
               IsInfoPageShown());
   });
   GetRouter().SetUpdateHandler(ViewCommand::forward, [this](CCmdUI& ui) {

@@ -96,6 +96,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool GoForward() override;
   bool NavigateBack() override;
   bool CancelInput() override;
+  void QueryHistoryStep() override;
 
   // --- Own operations, in the order the concrete views override them ---
   virtual bool CanAddQueryToFavourites() const { return cardShown; }
@@ -264,6 +265,8 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool enterDown = false;
   CToolBarEx* optionsBar = nullptr;
 
+  // The run asked for is a step of the history walk: it touches no entry.
+  bool historyStep = false;
   // A query asked for while a run was being stopped: its history flag, run after the run.
   std::optional<bool> pendingQuery;
   bool cardCreated = false;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "appdata/AppSettings.h"
 #include "controls/ExceptionBoundary.h"
@@ -396,6 +397,7 @@ bool CDictViewEx::AttachSelectedList() {
 bool CDictViewEx::SetShowSelected(bool show) {
   if (showSelected == show) return false;
   showSelected = show;
+  OnSelectedWordsShown(show);
   if (!show)
     if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
       results->setNextList(nullptr);
@@ -406,7 +408,7 @@ bool CDictViewEx::SetShowSelected(bool show) {
 }
 
 void CDictViewEx::ShowResults() {
-  showSelected = false;
+  if (std::exchange(showSelected, false)) OnSelectedWordsShown(false);
   GetHistory()->SetCurrentKind(GetHistoryEntryKind());
   RebindShownResults();
   UpdateResultsButtons();
@@ -415,7 +417,7 @@ void CDictViewEx::ShowResults() {
 }
 
 void CDictViewEx::ShowSelectedWords() {
-  showSelected = true;
+  if (!std::exchange(showSelected, true)) OnSelectedWordsShown(true);
   GetHistory()->SetCurrentKind(GetHistoryEntryKind());
   if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
     results->setNextList(CurrentSelectedList().get());

@@ -74,6 +74,9 @@ class CDictViewEx : public CDictView {
 
   // The layout of the shown results (0 while no dictionary card is shown).
   virtual int GetResultViewMode() const;
+  // The card turns to the selected words or back to the results: a view whose filters
+  // mean something else for each keeps them apart.
+  virtual void OnSelectedWordsShown(bool) {}
 
   // --- Own operations ---
   bool SetResultViewMode(int mode);

@@ -254,7 +254,8 @@ void CDictView::SetupInfoCommands() {
   AddViewCommand(
       ViewCommand::help,
       [this] {
-        if (cardKind == CardKind::aboutPage)
+        // The dictionary's description shares the page kind; "?" there opens the help.
+        if (cardKind == CardKind::aboutPage && !IsDictionaryAboutShown())
           NavigateBack();
         else
           BuildAboutPage();

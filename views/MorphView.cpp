@@ -28,6 +28,7 @@ enum : unsigned {
   kAboutDictionaries = 16,  // "О словарях"
   kFormsTitle = 1267,       // "Формы"
   kAllSyllables = 1273,     // "все"
+  kEnterFinds = 2454,       // "Нажмите Enter, чтобы найти слова..."
 };
 
 // The longest word the grammatical card takes.
@@ -217,6 +218,7 @@ void CMorphView::ResetFilters() {
   ShowEmptyItems(lexisCombo);
   ShowEmptyItems(syllableCombo);
   ShowQueryParameters();
+  UpdateResetButton();
 }
 
 bool CMorphView::AreFiltersAtDefaults() {
@@ -231,6 +233,15 @@ void CMorphView::EnableFilterControls(bool on) {
        {static_cast<QWidget*>(partOfSpeechCombo.data()), static_cast<QWidget*>(lexisCombo.data()),
         static_cast<QWidget*>(syllableCombo.data()), static_cast<QWidget*>(lemmasCheck.data())})
     if (w) w->setEnabled(on);
+  filtersEnabled = on;
+  UpdateResetButton();
+}
+
+void CMorphView::UpdateResetButton() {
+  if (!GetFilterPanel()) return;
+  // A button that would change nothing is not offered.
+  if (QWidget* reset = GetFilterPanel()->GetControl(PanelId::resetFilters))
+    reset->setEnabled(filtersEnabled && !AreFiltersAtDefaults());
 }
 
 int CMorphView::OnFilterNotify(const FilterNotify& n) {
@@ -267,6 +278,8 @@ int CMorphView::OnFilterNotify(const FilterNotify& n) {
 }
 
 void CMorphView::OnFilterChanged() {
+  ReadFilterPanel();
+  UpdateResetButton();
   if (cardShown)
     PostQueryRequest(true);
   else
@@ -308,14 +321,19 @@ void CMorphView::OnInputTextChanged() {
       MorphFilters::ModeOfInput(pattern ? CoreLib::StrEx("*") : CoreLib::StrEx(), lastMode);
   SetMode(mode);
   if (modeCombo) modeCombo->setEnabled(!pattern);
-  if (cardShown && mode != 0) {
+  if ((cardShown && mode != 0) || pattern) {
     // A prefix, suffix or pattern is not listed while typed: the old results go.
     GetCard()->SetWords(nullptr, false);
     GetCard()->ClearBody();
     SetShowSelected(false);
     listMode = ListMode::none;
+    if (!cardShown) SetCardShown(true);
     UpdateListVisibility();
     if (GetFilterPanel()) GetFilterPanel()->RefreshDictionaryList();
+    // Not an empty card: what Enter will do.
+    ShowMessageCard(DictLib::MessageType::info,
+                    CoreLib::loadLangString(kEnterFinds, CoreLib::LangNotSet), CoreLib::StrEx(),
+                    CoreLib::StrEx());
     UpdateToolBarState();
     return;
   }

@@ -94,6 +94,8 @@ class CMorphView : public CDictViewEx {
   void OnFilterChanged();
   bool SetMode(int mode);
   void EnableFilterControls(bool on);
+  // The panel's reset button is enabled while a filter is away from its default.
+  void UpdateResetButton();
 
   MorphHtmlOutputForApp& GetOutput() { return output; }
   int GetMode() const;
@@ -118,6 +120,7 @@ class CMorphView : public CDictViewEx {
   QPointer<CNumberComboBox> lexisCombo;
   QPointer<CNumberComboBox> syllableCombo;
   QPointer<QAbstractButton> lemmasCheck;
+  bool filtersEnabled = true;
   QPointer<QAbstractButton> phoneticsCheck;
   int attachedPanelId = 0;
   bool lemmaLinkPending = false;

@@ -341,6 +341,26 @@ void CRhymeView::ResetFilters() {
   ShowQueryParameters();
 }
 
+void CRhymeView::OnSelectedWordsShown(bool shown) {
+  RhymeLib::RhymeQueryParameters& p = output.getRhymeParameters();
+  if (shown) {
+    RhymeLib::RhymeQueryParameters results = p;
+    FilterToParameters(results);
+    resultFilters = results;
+    ResetFilters();
+    return;
+  }
+  if (!resultFilters) return;
+  p.Quality = resultFilters->Quality;
+  p.Badness = resultFilters->Badness;
+  p.PartOfSpeech = resultFilters->PartOfSpeech;
+  p.Syllables = resultFilters->Syllables;
+  p.FrequencyType = resultFilters->FrequencyType;
+  p.VariantsSearch = resultFilters->VariantsSearch;
+  resultFilters.reset();
+  ShowQueryParameters();
+}
+
 bool CRhymeView::AreFiltersAtDefaults() {
   // The panel as it stands, which the next query takes: the last query's parameters lag
   // one change behind while that query is still to run.
@@ -611,6 +631,8 @@ bool CRhymeView::CheckDictionaryAvailable() {
 
 void CRhymeView::OnQueryFinished(bool) {
   if (output.getStatus() == DictLib::QueryStatus::noResults) EnableFilterControls(true);
+  // Enter with nothing typed asks nothing: the start card stays, never an empty one.
+  if (GetWordEdit()->GetWord().isEmpty()) ShowStartPage();
 }
 
 void CRhymeView::UpdateListVisibility() {
@@ -656,6 +678,8 @@ bool CRhymeView::NavigateBack() {
 bool CRhymeView::CancelInput() {
   const bool r = CDictViewEx::CancelInput();
   ClearResults();
+  // Nothing asked any more: the card is the start card again, never an empty one.
+  ShowStartPage();
   return r;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "corelib/FastObject.h"
 #include "morphology/MorphDict.h"
@@ -107,12 +108,18 @@ class CRhymeView : public CDictViewEx {
   // the output's parameters).
   RhymeFilters::PanelValues ReadPanelValues();
 
+  // The selected words are filtered apart from the results: entering them shows all of
+  // them (their own defaults); going back gives the results their filters again.
+  void OnSelectedWordsShown(bool shown) override;
+
  protected:
   void OnInitialUpdate() override;
   void OnActivateView(bool activate) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The results' filters while the selected words are shown.
+  std::optional<RhymeLib::RhymeQueryParameters> resultFilters;
   void DetachFilterControls();
   void FillCombos();
   void ShowPanelValues(const RhymeFilters::PanelValues& values);

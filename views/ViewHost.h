@@ -35,6 +35,8 @@ class IViewHost {
   // (empty when not known); availability of its dictionary, true when the flag changed.
   virtual bool IsActiveView(const CShellView*) const { return false; }
   virtual QString GetDictionaryTitle(DictLib::DictType) const { return {}; }
+  // Its short name ("Рифмы"), for a narrow title bar; empty when not known.
+  virtual QString GetDictionaryShortTitle(DictLib::DictType) const { return {}; }
   virtual bool SetViewAvailable(const CShellView*, bool) { return false; }
   // The dictionaries the filter panel offers, and the router of the frame's commands (the
   // panel switches dictionaries through them); null when there are none.

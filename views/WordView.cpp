@@ -85,7 +85,10 @@ CWordView::CWordView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   AddViewCommand(
       ViewCommand::back, [this] { GoBack(); },
       [this](CCmdUI& ui) {
-        ui.Enable(wordInput->GetHistoryPosition() + 1 < wordInput->GetHistoryCount());
+        // Before the first query (and after Esc) nothing of the history is shown, and
+        // there is nothing to go back from.
+        const int position = wordInput->GetHistoryPosition();
+        ui.Enable(position >= 0 && position + 1 < wordInput->GetHistoryCount());
       },
       QKeySequence(Qt::CTRL | Qt::Key_Left));
   AddViewCommand(
@@ -237,14 +240,16 @@ void CWordView::ApplyAccentMode() {
 }
 
 bool CWordView::GoBack() {
+  // Nothing of the history shown yet: no card to go back from.
+  if (wordInput->GetHistoryPosition() < 0) return false;
   const bool moved = wordInput->HistoryBack();
-  QueryCurrentWord(false, true);
+  QueryHistoryStep();
   return moved;
 }
 
 bool CWordView::GoForward() {
   const bool moved = wordInput->HistoryForward();
-  if (moved) QueryCurrentWord(false, true);
+  if (moved) QueryHistoryStep();
   return moved;
 }
 

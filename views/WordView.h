@@ -78,6 +78,9 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
   virtual void ApplyAccentMode();
   virtual bool GoBack();
   virtual bool GoForward();
+  // Runs the history's current word again as a step of the walk back and forward, which
+  // counts as no new use of it.
+  virtual void QueryHistoryStep() { QueryCurrentWord(false, true); }
   virtual bool NavigateBack() { return GoBack(); }
   virtual bool CancelInput();
 

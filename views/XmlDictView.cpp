@@ -14,9 +14,11 @@
 #include "controls/ListCtrlEx.h"
 #include "controls/WordListColumns.h"
 #include "corelib/ActiveHtml.h"
+#include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Shell.h"
 #include "dictlib/settings/GeneralSettings.h"
+#include "morphology/Lemmas.h"
 #include "platform/Encoding.h"
 #include "platform/File.h"
 #include "semantics/HtmlEntryMaker.h"
@@ -35,7 +37,12 @@ enum : unsigned {
   kAboutDictionary = 15,    // "О словаре"
   kAboutDictionaries = 16,  // "О словарях"
   kReverseEntries = 57844,  // "Обратные статьи"
+  kNotInDictionary = 2450,  // "Слова «%s» нет в словаре."
+  kSimilarWords = 2452,     // "Похожие слова"
 };
+
+// The most headwords a word the dictionaries lack is offered in its message.
+constexpr int kMaxSimilarWords = 20;
 
 constexpr COLORREF kDetailBorder = 0xABAAA9;
 
@@ -162,8 +169,11 @@ bool CXmlDictView::ShowSearchList() {
   if (!CDictView::ShowSearchList()) return false;
   // Words that are only near the typed one are offered, not taken: Enter must not swap
   // the user's word for another, so no row stands focused for it.
-  if (suggestions && !suggestions->answersQuery() && !cardShown && !GetList()->IsEmpty())
-    GetList()->SetSelectedAndFocused(0, false);
+  const bool offered =
+      suggestions && !suggestions->answersQuery() && !cardShown && !GetInputWord().isEmpty();
+  if (offered && !GetList()->IsEmpty()) GetList()->SetSelectedAndFocused(0, false);
+  // Nothing was found for the word itself: the count names what the rows are.
+  GetList()->SetCountCaption(offered ? LangString(kSimilarWords) : QString());
   return true;
 }
 
@@ -499,6 +509,8 @@ bool CXmlDictView::ExecuteQuery() {
   }
   const XmlDictCards::Keys keys = XmlDictCards::FindEntries(dictionaries, query, followedLink);
   NoteDamagedDictionaries();
+  wordNotFound = keys.keys.empty() && !query.isEmpty() && !DictLib::isSearchPattern(query.c_str());
+  if (wordNotFound) return ShowWordNotFound(query);
   if (keys.keys.empty()) return false;
   // The history keeps the query as it was asked.
   historyWord = query;
@@ -528,6 +540,43 @@ bool CXmlDictView::ExecuteQuery() {
   return page.cardCount > 0;
 }
 
+bool CXmlDictView::ShowWordNotFound(const Word& query) {
+  // The headwords nearest to the word, as its live list finds them.
+  CoreLib::CPtr<SemanticsLib::SuggestedWords> near(new SemanticsLib::SuggestedWords(
+      SemanticsLib::makeTextDictArray(dictionaries), kMaxSimilarWords));
+  near->setShowReferenceEntries(referenceEntries);
+  near->setSearchOption(1);
+  near->setQueryWord(query);
+  near->invalidate();
+  near->runPendingAction();
+  CoreLib::StrEx header = CoreLib::loadLangString(kNotInDictionary, CoreLib::LangNotSet);
+  CoreLib::StrEx typed;
+  typed.assign(query.c_str());
+  header.replace("%s", CoreLib::htmlEscape(typed.c_str()).c_str());
+  CoreLib::StrEx help;
+  for (int i = 0; i < near->getCount(); ++i) {
+    const DictLib::ResultWord& w = near->getShownWord(i);
+    help += help.isEmpty() ? CoreLib::loadLangString(kSimilarWords, CoreLib::LangNotSet) + ": "
+                           : CoreLib::StrEx(", ");
+    const CoreLib::StrEx text = CoreLib::StrEx("<b>") + CoreLib::formatStress(w, 3) + "</b>";
+    help += MakeLink(w.c_str(), text.c_str());
+  }
+  historyWord = query;
+  SetCardShown(true);
+  ShowMessageCard(DictLib::MessageType::error, header, help, CoreLib::StrEx());
+  EnableCardOptions(false);
+  return true;
+}
+
+void CXmlDictView::AddToHistory() {
+  // A word the dictionaries lack is no query to come back to.
+  if (!wordNotFound) CDictView::AddToHistory();
+}
+
+void CXmlDictView::TouchCurrentHistoryEntry() {
+  if (!wordNotFound) CDictView::TouchCurrentHistoryEntry();
+}
+
 // --- The concrete views ---
 
 CSynonymView::CSynonymView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* viewHost,
@@ -547,11 +596,11 @@ CEpithetView::CEpithetView(CoreLib::CPtr<DictLib::MorphDict> morph, IViewHost* v
 void CEpithetView::OnInitialUpdate() {
   CXmlDictView::OnInitialUpdate();
   if (QAbstractButton* box = GetReferenceEntriesCheck()) {
-    // The box is two lines high: a caption too wide for one line breaks at its blank.
+    // The box is two lines high, as the other views' "Ссылочные статьи": the caption
+    // breaks at its blank. (Its width is not laid out yet here, so it is not measured.)
     QString caption = LangString(kReverseEntries);
     const int blank = caption.indexOf(QLatin1Char(' '));
-    if (blank > 0 && box->fontMetrics().horizontalAdvance(caption) > box->width() - 20)
-      caption[blank] = QLatin1Char('\n');
+    if (blank > 0) caption[blank] = QLatin1Char('\n');
     box->setText(caption);
   }
 }

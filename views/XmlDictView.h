@@ -64,11 +64,16 @@ class CXmlDictView : public CDictView {
   bool ExecuteQuery() override;
   bool RestoreResults(DictLib::ResultWords* words) override;
   bool CanQueryWord(const Word& word) override;
+  void AddToHistory() override;
+  void TouchCurrentHistoryEntry() override;
   void ResetFilters() override;
   bool AreFiltersAtDefaults() override { return true; }
   int OnFilterNotify(const FilterNotify& notify) override;
 
   // --- Own operations ---
+  // The card of a word no dictionary of the view has: says so, and offers the headwords
+  // nearest to it as links.
+  bool ShowWordNotFound(const Word& query);
   bool SetDefaultCardOptions();
   void ShowCardOptions();
   void EnableCardOptions(bool on);
@@ -116,6 +121,8 @@ class CXmlDictView : public CDictView {
   CoreLib::CPtr<DictLib::MorphDict> morphDict;
   CoreLib::CPtr<DictLib::ResultWords> resultWords;
   CoreLib::CPtr<SemanticsLib::SuggestedWords> suggestions;
+  // The last query found no entry of the word: its card is the message that says so.
+  bool wordNotFound = false;
   std::uint8_t detailLevel = 4;
   bool expandLinks = true;
   bool referenceEntries = true;

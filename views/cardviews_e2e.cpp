@@ -8,7 +8,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QTest>
@@ -18,6 +20,8 @@
 #include "appdata/AppSettings.h"
 #include "controls/ListCtrlEx.h"
 #include "controls/NumberComboBox.h"
+#include "controls/SuperTooltip.h"
+#include "controls/Toolbars.h"
 #include "controls/testing/HtmlTesting.h"
 #include "corelib/Alphabet.h"
 #include "platform/Encoding.h"
@@ -57,12 +61,15 @@ class TestFrame : public ViewTesting::PanelFrame {
  public:
   TestFrame() : PanelFrame(680) {}
   void ReportError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
+  CXSuperTooltip* GetSuperTooltip() override { return &tooltip; }
   bool SetViewAvailable(const CShellView*, bool available) override {
     checked = true;
     this->available = available;
     return false;
   }
 
+  // The view's toolbars show their tooltips here, as in the main window.
+  CXSuperTooltip tooltip;
   // The view has checked its dictionaries (and loaded its history file).
   bool checked = false;
   bool available = false;
@@ -236,6 +243,121 @@ TEST_F(MorphViewE2E, TypedTextListsItsWordsAndEnterShowsThePickedWordsParadigm) 
   EXPECT_TRUE(CardShows(QStringLiteral("кошками"))) << CardText().toStdString();
 }
 
+// A typed word that is a headword opens that headword: "дорога" the noun, not the adjective
+// "дорогой" whose short form it is; rows that read alike say how they differ; the reset
+// button is offered only while a filter is away from its default.
+TEST_F(MorphViewE2E, ATypedHeadwordComesFirstAndRowsThatReadAlikeDiffer) {
+  auto* reset = Control<QWidget>(PanelId::resetFilters);
+  ASSERT_NE(reset, nullptr);
+  auto cells = [&] {
+    QStringList texts;
+    for (int i = 0; i < view->GetList()->GetCount(); ++i)
+      texts << view->GetList()->GetCellText(i, 0).remove(QChar(0x301));
+    return texts;
+  };
+  Type(QStringLiteral("кошка"));
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).count("кошка") == 2; }));
+  const QStringList koshka = cells();
+  EXPECT_NE(koshka.value(0), koshka.value(1)) << koshka.join('|').toStdString();
+  EXPECT_TRUE(koshka.contains(QStringLiteral("кошка (од)"))) << koshka.join('|').toStdString();
+  EXPECT_FALSE(reset->isEnabled()) << "the filters are at their defaults";
+  Shot("morph_koshka_readings.png");
+
+  Type(QStringLiteral("дорога"));
+  ASSERT_TRUE(Settled([&] { return cells().contains(QStringLiteral("дорога (дорогой)")); }));
+  EXPECT_EQ(cells().value(0), QStringLiteral("дорога"));
+  Shot("morph_doroga_list.png");
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  EXPECT_TRUE(CardShows(QStringLiteral("существительное"))) << CardText().toStdString();
+  EXPECT_TRUE(CardShows(QStringLiteral("дорогами"))) << CardText().toStdString();
+
+  // A filter away from its default offers the reset, which takes it back.
+  auto* pos = Control<CNumberComboBox>(PanelId::partOfSpeechCombo);
+  ASSERT_NE(pos, nullptr);
+  Type(QStringLiteral("дор"));
+  ASSERT_TRUE(Settled([&] { return view->GetList()->GetCount() > 1; }));
+  pos->SelectByData(kVerbItem);
+  morph->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 0});
+  EXPECT_TRUE(reset->isEnabled());
+  morph->OnFilterNotify({PanelId::resetFilters, FilterNotify::clicked, 0});
+  EXPECT_TRUE(morph->AreFiltersAtDefaults());
+  EXPECT_FALSE(reset->isEnabled());
+}
+
+// Each toolbar button, the pointer resting on it, shows a tooltip that names its command
+// and the command's key where it has one (Back, Forward, the lists, help); the tooltip goes
+// when its time is up though the pointer stays.
+TEST_F(MorphViewE2E, EveryButtonHasATooltipNamingItsKeyThatGoesInTime) {
+  Type(QStringLiteral("кошка"));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  Type(QStringLiteral("дом"));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && CardText().contains("домами"); }));
+  CXSuperTooltip& tip = frame->tooltip;
+  const QPoint away = frame->mapToGlobal(QPoint(frame->width() / 2, frame->height() / 2));
+  int keys = 0;
+  for (CTrueColorToolBar* bar :
+       {static_cast<CTrueColorToolBar*>(view->GetToolBar()), view->GetToolBar()->RightToolBar(),
+        static_cast<CTrueColorToolBar*>(view->GetOptionsBar()),
+        view->GetOptionsBar()->RightToolBar()}) {
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions()) {
+      QWidget* button = bar->widgetForAction(action);
+      if (action->isSeparator() || !button || !button->isVisible()) continue;
+      const int id = action->data().toInt();
+      SCOPED_TRACE(id);
+      QCursor::setPos(away);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 5000));
+      QCursor::setPos(button->mapToGlobal(button->rect().center()));
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return tip.isVisible() && tip.CurrentRecord().id == id; }, 5000));
+      const QString text = tip.CurrentRecord().text;
+      EXPECT_TRUE(text.contains("<b>")) << text.toStdString();
+      // The key stands at the header's right, as the string table or the command has it.
+      if (!action->shortcut().isEmpty()) {
+        EXPECT_TRUE(text.contains(QStringLiteral("<td align=\"right\">"))) << text.toStdString();
+      }
+      for (const auto& [command, key] : std::initializer_list<std::pair<int, const char*>>{
+               {ViewCommand::searchList, "Ctrl+F"},
+               {ViewCommand::historyList, "Ctrl+H"},
+               {ViewCommand::favoritesList, "Ctrl+J"},
+               {ViewCommand::back, "Ctrl+Left"},
+               {ViewCommand::forward, "Ctrl+Right"},
+               {ViewCommand::help, "F1"}})
+        if (command == id) {
+          ++keys;
+          EXPECT_TRUE(text.contains(QLatin1String(key))) << text.toStdString();
+        }
+    }
+  }
+  EXPECT_EQ(keys, 6) << "search, history, favourites, back, forward, help";
+  Shot("morph_button_tooltip.png");
+  // Resting on the last button, the tooltip goes when its time is up.
+  QElapsedTimer shown;
+  shown.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, CXSuperTooltip::kShowMs + 5000));
+  EXPECT_GE(shown.elapsed(), CXSuperTooltip::kShowMs - 1000);
+}
+
+// A pattern typed over a card is not looked up until Enter: the card says so rather than
+// stand empty, and Enter lists the words that fit it.
+TEST_F(MorphViewE2E, APatternTypedOverACardSaysWhatEnterDoes) {
+  Type(QStringLiteral("дом"));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && CardText().contains("домами"); }));
+  Type(QStringLiteral("*ура"));
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  EXPECT_TRUE(CardShows(QStringLiteral("Нажмите Enter"))) << CardText().toStdString();
+  Shot("morph_pattern_typed.png");
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] {
+    return view->GetCardKind() == CDictView::CardKind::dictionary &&
+           CardText().contains(QStringLiteral("дура"));
+  })) << CardText().toStdString();
+}
+
 // At the window's default size a verb's table is wider than the card: every block's title
 // stays in view, also when the card is scrolled sideways to the plural column.
 TEST_F(MorphViewE2E, BlockTitlesStayInViewInANarrowCard) {
@@ -331,8 +453,10 @@ TEST_F(MorphViewE2E, BackOnAnErrorCardWithAnEmptyHistoryStaysPut) {
   // A pattern of one letter is too short: an error card.
   Type(QStringLiteral("*а"));
   Enter(view->GetWordEdit());
+  // (Typed, the pattern's card says what Enter does: an information, not the error.)
   ASSERT_TRUE(Settled([&] {
-    return view->IsCardShown() && CDictView::IsMessageKind(view->GetCardKind());
+    return view->IsCardShown() && CDictView::IsMessageKind(view->GetCardKind()) &&
+           view->GetCardKind() != CDictView::CardKind::information;
   })) << view->IsCardShown()
       << " kind " << int(view->GetCardKind()) << " input "
       << view->GetWordEdit()->text().toStdString() << " list " << int(view->GetStoredListMode())
@@ -508,6 +632,38 @@ TEST_F(SynonymViewE2E, ReferenceEntriesSwitchOnlyWhileTheSuggestionsAreShown) {
   EXPECT_TRUE(references->isChecked());
 }
 
+// A word the dictionaries lack is never swapped for another: typed, its list offers the
+// nearest headwords under their own name; Enter says the word is not there and offers
+// them as links, as the command line does; a link then opens one.
+TEST_F(SynonymViewE2E, AWordTheDictionariesLackIsSaidSoAndItsNearestWordsOffered) {
+  auto header = [&] { return view->GetList()->model()->headerData(0, Qt::Horizontal).toString(); };
+  // "кро" only begins "кров" (and the real dictionary's words): it is no headword.
+  Type(QStringLiteral("кро"));
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).contains("кров"); }));
+  EXPECT_TRUE(header().startsWith(QStringLiteral("Похожие слова: "))) << header().toStdString();
+  EXPECT_LT(view->GetList()->GetFocusedIndex(), 0) << "no row stands for the typed word";
+  Shot("synonym_not_found_list.png");
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  EXPECT_EQ(view->GetCardKind(), CDictView::CardKind::error);
+  ASSERT_TRUE(CardShows(QStringLiteral("Слова «кро» нет в словаре.")));
+  EXPECT_TRUE(CardText().contains(QStringLiteral("Похожие слова: "))) << CardText().toStdString();
+  EXPECT_TRUE(CardText().contains(QStringLiteral("кров"))) << CardText().toStdString();
+  EXPECT_EQ(view->GetWordEdit()->text(), QStringLiteral("кро"));
+  EXPECT_EQ(view->GetHistory()->GetCount(), 0) << "no query to come back to";
+  Shot("synonym_not_found_card.png");
+
+  // A word with an entry of its own is answered as before, under the usual count.
+  Type(QStringLiteral("дом"));
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).contains("дом"); }));
+  EXPECT_TRUE(header().startsWith(QStringLiteral("Найдено: "))) << header().toStdString();
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] {
+    return view->IsCardShown() && view->GetCardKind() == CDictView::CardKind::dictionary;
+  }));
+  EXPECT_TRUE(CardShows(QStringLiteral("теремок")));
+}
+
 TEST_F(SynonymViewE2E, ASenseLinkShowsOnlyThatSense) {
   Query(QStringLiteral("мир"));
   const QString all = CardText();
@@ -589,6 +745,12 @@ class OtherCardViewE2E : public ViewE2E {
     ASSERT_TRUE(Settled([&] { return v->IsCardShown(); }));
     EXPECT_TRUE(CardShows(QString::fromUtf8(expected))) << CardText().toStdString();
     Shot(shot);
+    // Every caption of the panel reads whole at the window's default size.
+    for (QAbstractButton* box : v->GetFilterPanel()->findChildren<QAbstractButton*>()) {
+      if (box->isVisible() && !box->text().isEmpty()) {
+        EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+      }
+    }
   }
 };
 

@@ -218,6 +218,12 @@ TEST_F(InfoPagesView, TheDictionaryDescriptionIsAnInformationPage) {
   EXPECT_EQ(view.GetQueryWord(), "О словаре");
   ASSERT_TRUE(view.OnCommand(ViewCommand::dictionaryAbout));
   EXPECT_FALSE(view.IsDictionaryAboutShown());
+  // "?" over the description opens the help, never leaves an empty card.
+  ASSERT_TRUE(view.OnCommand(ViewCommand::dictionaryAbout));
+  ASSERT_TRUE(view.OnCommand(ViewCommand::help));
+  EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::aboutPage);
+  EXPECT_FALSE(view.IsDictionaryAboutShown());
+  EXPECT_TRUE(Contains(card().BodyHtml(), "Сочетания клавиш"));
 }
 
 TEST_F(InfoPagesView, SettingsFollowThePageAndAreSaved) {

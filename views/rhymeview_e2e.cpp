@@ -35,6 +35,7 @@
 #include "platform/testing/RealData.h"
 #include "views/ResultListRules.h"
 #include "views/RhymeView.h"
+#include "views/ViewCommands.h"
 #include "views/testing/ViewTesting.h"
 
 namespace fs = std::filesystem;
@@ -281,6 +282,49 @@ class RhymeViewE2E : public ::testing::Test {
 
 }  // namespace
 
+// Before any query nothing leaves an empty card: Enter on the empty input, Back (disabled,
+// its key does nothing), and the history list opened and closed with Esc all keep the
+// start card, a history from an earlier session in place.
+TEST_F(RhymeViewE2E, BeforeAnyQueryTheStartCardStays) {
+  view->GetHistory()->AddEntry(new HistoryEntry(CWordView::WordFromText(QStringLiteral("сон")),
+                                                DictLib::DGramInfo(),
+                                                HistoryEntryKind::SearchResults));
+  view->GetHistory()->SetCurrent(-1);
+  auto startCard = [&] {
+    return QTest::qWaitFor(
+        [&] {
+          return !view->IsBusy() && view->IsCardShown() &&
+                 view->GetCardKind() == CRhymeView::kStartPageKind &&
+                 ControlsTesting::Eval(*view->GetCard(), "document.body.innerText")
+                     .toString()
+                     .contains(QStringLiteral("Подбор рифм"));
+        },
+        10000);
+  };
+  ASSERT_TRUE(startCard());
+  view->UpdateToolBarState();
+  EXPECT_FALSE(view->GetRouter().GetAction(ViewCommand::back)->isEnabled());
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"Enter", [&] { Press(Qt::Key_Return); }},
+      {"Ctrl+Left", [&] { Press(Qt::Key_Left, Qt::ControlModifier); }},
+      {"Ctrl+H, Esc",
+       [&] {
+         Press(Qt::Key_H, Qt::ControlModifier);
+         ASSERT_TRUE(QTest::qWaitFor(
+             [&] { return view->GetListMode() == CShellView::ListMode::history; }, kStepMs));
+         Press(Qt::Key_Escape);
+       }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    view->GetWordEdit()->setFocus();
+    step();
+    EXPECT_TRUE(startCard());
+    EXPECT_EQ(view->GetWordEdit()->text(), QString());
+  }
+  Shot("rhyme_start_card_kept.png");
+}
+
 TEST_F(RhymeViewE2E, StartCardThenRhymesOfKoshkaWithTheirCounts) {
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return view->GetCardKind() == CRhymeView::kStartPageKind; }, 10000))
@@ -491,6 +535,39 @@ TEST_F(RhymeViewE2E, PickedRhymesMakeAFavouriteThatIsListedAndDeleted) {
   // With no favourites left the view goes back to its card, the query kept in the history.
   EXPECT_TRUE(view->IsCardShown());
   EXPECT_GE(view->GetHistory()->FindWord(CWordView::WordFromText("кошка")), 0);
+}
+
+// The selected words are filtered apart from the results: entering them shows them all,
+// with nothing to reset; a reset there touches only them, and the results come back with
+// the filters they had.
+TEST_F(RhymeViewE2E, TheSelectedWordsResetOnlyTheirOwnFilters) {
+  Query(QStringLiteral("кошка"));
+  auto* quality = Control<CNumberComboBox>(PanelId::qualityCombo);
+  auto* reset = Control<QWidget>(PanelId::resetFilters);
+  ASSERT_TRUE(quality && reset);
+  const int resultsQuality = quality->GetSelectedData();
+  ASSERT_NE(resultsQuality, int(RhymeQualityLevel::any));
+  ClickWord(0);
+  const QString picked = ShownWords()[0];
+  Press(Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return SelectedWords().size() == 1 && !ShownWords().contains(picked); }, 15000));
+  ASSERT_TRUE(Idle());
+  EXPECT_FALSE(reset->isEnabled());
+
+  // The commands' states as the event loop leaves them after the move.
+  view->UpdateToolBarState();
+  ToggleSelected(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ShownWords().size() == 1; }, 15000));
+  EXPECT_EQ(quality->GetSelectedData(), int(RhymeQualityLevel::any)) << "all of them shown";
+  EXPECT_FALSE(reset->isEnabled()) << "nothing to reset on entering them";
+  Shot("rhyme_selected_reset.png");
+
+  ToggleSelected(false);
+  EXPECT_EQ(quality->GetSelectedData(), resultsQuality);
+  EXPECT_EQ(view->GetOutput().getRhymeParameters().Quality, resultsQuality)
+      << "the results ran with their own quality";
+  EXPECT_FALSE(reset->isEnabled());
 }
 
 TEST_F(RhymeViewE2E, BackForwardAndBackspaceWalkTheHistory) {

@@ -11,17 +11,20 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <stdexcept>
 
 #include "appdata/AppSettings.h"
+#include "appdata/HistoryTesting.h"
 #include "controls/NumberComboBox.h"
 #include "controls/WordText.h"
 #include "controls/testing/TestWordList.h"
 #include "corelib/HtmlText.h"
 #include "dictlib/settings/IniStoreTesting.h"
 #include "platform/Encoding.h"
+#include "platform/TempDirTesting.h"
 #include "views/DictDialogBar.h"
 #include "views/DictView.h"
 #include "views/FilterPanelControls.h"
@@ -234,6 +237,63 @@ TEST_F(DictViewTest, BackAndForwardWalkTheHistoryAtItsEnds) {
   EXPECT_FALSE(view.GoForward());
   Drain();
   EXPECT_EQ(view.runs.size(), before);
+}
+
+// Before any query the view shows no entry of its history (one kept from an earlier
+// session included): Back is disabled and does nothing, as after Esc.
+TEST_F(DictViewTest, BackIsDisabledWhileNoEntryIsShown) {
+  QAction* back = view.GetRouter().GetAction(ViewCommand::back);
+  auto backEnabled = [&] {
+    view.UpdateToolBarState();
+    return back->isEnabled();
+  };
+  view.GetHistory()->AddEntry(HistoryTesting::entry("кошка"));
+  view.GetHistory()->AddEntry(HistoryTesting::entry("мышка"));
+  view.GetHistory()->SetCurrent(-1);
+  EXPECT_FALSE(backEnabled());
+  EXPECT_FALSE(view.GoBack());
+  Drain();
+  EXPECT_TRUE(view.runs.empty());
+
+  Query("кошка");
+  Query("мышка");
+  EXPECT_TRUE(backEnabled());
+  EXPECT_TRUE(view.CancelInput());
+  EXPECT_FALSE(backEnabled());
+}
+
+// Walking back and forward, and a history list opened over the card and closed with Esc,
+// change neither the history's order (the order it is saved in) nor what Forward offers.
+TEST_F(DictViewTest, TheWalkAndTheHistoryListKeepTheOrderAndForward) {
+  Platform::Testing::TempDir dir("walk_order_");
+  const std::string file = (std::filesystem::path(dir.dir()) / "history.dat").string();
+  view.GetHistory()->Load(file);
+  view.known.insert(Cp("сирень"));
+  for (const char* word : {"кошка", "мышка", "сирень"}) Query(word);
+  QAction* forward = view.GetRouter().GetAction(ViewCommand::forward);
+  auto order = [&] { return HistoryTesting::words(*view.GetHistory()); };
+  ASSERT_EQ(order(), "сирень* мышка кошка");
+  ASSERT_TRUE(view.GoBack());
+  Drain();
+  EXPECT_EQ(order(), "сирень мышка* кошка");
+  ASSERT_TRUE(view.SetListMode(CShellView::ListMode::history));
+  EXPECT_TRUE(view.CancelInput());
+  Drain();
+  EXPECT_EQ(view.runs.back(), "мышка");
+  EXPECT_EQ(order(), "сирень мышка* кошка");
+  view.UpdateToolBarState();
+  EXPECT_TRUE(forward->isEnabled());
+  ASSERT_TRUE(view.GoForward());
+  Drain();
+  EXPECT_EQ(order(), "сирень* мышка кошка");
+
+  // The next session reads them back in the order shown.
+  ASSERT_TRUE(view.GetHistory()->Save(file));
+  History again;
+  again.SetOptions(view.GetHistory()->GetDictType(), 0, 0, false, false, nullptr);
+  ASSERT_TRUE(again.Load(file));
+  again.SetCurrent(0);
+  EXPECT_EQ(HistoryTesting::words(again), "сирень* мышка кошка");
 }
 
 // The walk a user makes: three words typed, the first typed again, Back and Forward. A word

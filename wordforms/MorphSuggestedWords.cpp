@@ -1,6 +1,7 @@
 #include "wordforms/MorphSuggestedWords.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "corelib/Alphabet.h"
 #include "dictlib/dictionary/Phrase.h"
@@ -53,7 +54,14 @@ void MorphSuggestedWords::clear() {
 
 bool MorphSuggestedWords::addResults(const Lemmas& lemmas, TextStyles style) {
   bool added = false;
-  for (int i = 0; i < lemmas.count(); ++i) {
+  // The typed word's own readings come first: those where it is the headword itself
+  // (the noun "дорога"), then those where it is another word's form ("дорога" of
+  // "дорогой"). Enter takes the first row.
+  std::vector<int> order;
+  for (int headword = 1; headword >= 0; --headword)
+    for (int i = 0; i < lemmas.count(); ++i)
+      if ((lemmas.formAt(i).formIndex == 0) == bool(headword)) order.push_back(i);
+  for (const int i : order) {
     const FormAndLemma& result = lemmas.formAt(i);
     bool known = false;
     for (int k = 0; k < getFoundCount() && !known; ++k) {

@@ -460,6 +460,24 @@ TEST_F(RealCard, TheSuggestionsOfABeginningHoldItsCommonWords) {
   }
 }
 
+// A typed word that is a headword itself is offered first as that headword: Enter on
+// "дорога" opens the noun, not the adjective "дорогой" whose short form it also is.
+TEST_F(RealCard, TheTypedWordsOwnHeadwordComesFirst) {
+  for (const char* typed : {"дорога", "кошка"}) {
+    SCOPED_TRACE(typed);
+    CoreLib::CPtr<DictLib::MorphSuggestedWords> list(
+        new DictLib::MorphSuggestedWords(morph->get(), 100));
+    list->setImmediate(false);
+    list->setQueryWord(CoreLib::WordT<CoreLib::StrEx>(cp(typed).c_str()));
+    list->runPendingAction();
+    ASSERT_GT(list->getCount(), 0);
+    const auto first = list->getShownWord(0).getFormAndLemma();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->formIndex, 0);
+    EXPECT_EQ(Platform::cp1251ToUtf8(list->getShownWord(0).c_str()), typed);
+  }
+}
+
 TEST_F(RealCard, UnknownMisstressedAndMisspeltWords) {
   // An unknown word: its grammar predicted.
   EXPECT_EQ(page->query("кракозябра"), QueryStatus::presumably) << page->body();
