@@ -31,12 +31,22 @@ class TestView : public CShellView {
   void LeaveInfoPage() override { infoPage = description = false; }
   bool HasHistory() const override { return history; }
   void CancelOperation() override { ++cancels; }
+  ListMode GetListMode() const override { return listMode; }
+  bool SetListMode(ListMode mode) override {
+    const bool changed = mode != listMode;
+    listMode = mode;
+    return changed;
+  }
+  bool IsQueryTyped() const override { return typed; }
+  void SetQueryTyped(bool t) override { typed = t; }
   bool IsFirstPageShown() const override { return !drawsPage; }
 
   // Views that draw a page of their own (the fixture's start sets it).
   static inline bool drawsPage = false;
 
   DictType type;
+  ListMode listMode = ListMode::search;
+  bool typed = false;
   QString word;
   int queries = 0, cancels = 0;
   bool infoPage = false, description = false, history = false;
