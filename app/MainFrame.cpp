@@ -495,7 +495,8 @@ void CMainFrame::OnStartup() {
   _startupDone = true;
   // What the last run could not save when the system ended it is told now.
   UserNotices::Instance().PostKeptFromLastRun(UserNotices::KeptNoticeFolders());
-  _views->CreateViews();
+  // The start is over once every view is made; the first is used from here on.
+  _views->CreateViews([this] { emit startupDone(); });
   if (CShellView* view = _views->ActiveViewOrNull()) {
     _stack->setCurrentWidget(view);
     view->setFocus();
@@ -507,7 +508,6 @@ void CMainFrame::OnStartup() {
   ScheduleUpdateCheck();
   // A chord that came before the views were made is answered now.
   if (_chordClipboardPending && !_chordClipboardTimer.isActive()) _chordClipboardTimer.start(0);
-  emit startupDone();
 }
 
 void CMainFrame::QueryInActiveView(const QString& text) {

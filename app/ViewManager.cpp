@@ -1,6 +1,8 @@
 #include "app/ViewManager.h"
 
 #include <QStackedWidget>
+#include <QTimer>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -127,10 +129,26 @@ StrEx CViewManager::SaveViewList() const {
   return list.getText();
 }
 
-void CViewManager::CreateViews() {
+void CViewManager::CreateViews(std::function<void()> allMade) {
   if (_current >= 0 && !CreateView(_current)) _current = -1;
-  for (int i = 0; i < GetCount(); ++i)
-    if (i != _current) CreateView(i);
+  auto done = std::make_shared<bool>(false);
+  auto rest = [this, done, allMade = std::move(allMade)] {
+    if (std::exchange(*done, true)) return;
+    for (int i = 0; i < GetCount(); ++i)
+      if (i != _current) CreateView(i);
+    if (allMade) allMade();
+  };
+  CShellView* first = ActiveViewOrNull();
+  if (!first || first->IsFirstPageShown()) {
+    rest();
+    return;
+  }
+  // The other views' pages share the one page process and the UI thread with the first
+  // view's, and their dictionaries are read on that thread: made together, they keep the
+  // first card blank the longer. They wait until it is drawn, or for a page that never
+  // loads, a while.
+  QObject::connect(first, &CShellView::firstPageShown, _stack, rest, Qt::QueuedConnection);
+  QTimer::singleShot(kRestWaitMs, _stack, rest);
 }
 
 bool CViewManager::CreateView(int i) {
@@ -205,7 +223,8 @@ bool CViewManager::SelectAvailable(bool carryQuery, int step) {
     const int i = ((start + step * k) % n + n) % n;
     if (!CanServeMode(i)) continue;
     if (i == _current) return false;
-    return ActivateView(i, carryQuery);
+    // A view not made yet may fail to be made: the next one is tried.
+    if (ActivateView(i, carryQuery)) return true;
   }
   return false;
 }
@@ -258,10 +277,13 @@ int CViewManager::FindView(const CShellView* view) const {
 
 bool CViewManager::CanServeMode(int i) const {
   if (i == -1) i = _current;
-  if (!IsAvailable(i) || !_rows[size_t(i)].view) return false;
+  if (!IsAvailable(i)) return false;
   const CShellView* current = ActiveViewOrNull();
   const CShellView::ListMode mode = current ? current->GetListMode() : CShellView::ListMode::search;
   const CShellView* view = _rows[size_t(i)].view;
+  // A view not made yet (the start makes the others after the first) is made when
+  // activated, and lists its search first.
+  if (!view) return mode == CShellView::ListMode::search;
   if (mode == CShellView::ListMode::history) return view->HasHistory();
   if (mode == CShellView::ListMode::favorites) return view->HasFavorites();
   return true;

@@ -33,7 +33,10 @@ class CViewManager : public IViewList {
   bool LoadViewList(const CoreLib::StrEx& text);
   CoreLib::StrEx SaveViewList() const;
 
-  void CreateViews();
+  // Creates the current view at once and the others once its first page is drawn (or
+  // after kRestWaitMs); `allMade` is called when every view is made.
+  void CreateViews(std::function<void()> allMade = {});
+  static constexpr int kRestWaitMs = 3000;
   bool CreateView(int i);
   bool ActivateView(int i, bool carryQuery);
   bool SelectNextAvailable(bool carryQuery);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStackedWidget>
+#include <QTest>
 #include <set>
 
 #include "appdata/AppSettings.h"
@@ -37,6 +39,10 @@ class TestView : public CShellView {
   }
   bool IsQueryTyped() const override { return typed; }
   void SetQueryTyped(bool t) override { typed = t; }
+  bool IsFirstPageShown() const override { return !drawsPage; }
+
+  // Views that draw a page of their own (the fixture's start sets it).
+  static inline bool drawsPage = false;
 
   DictType type;
   ListMode listMode = ListMode::search;
@@ -103,6 +109,51 @@ TEST(ViewManager, ListTextRoundTripsAndDamagedTextsFallBackToTheDefaults) {
     EXPECT_FALSE(f.manager.LoadViewList(c.text)) << c.why;
     EXPECT_EQ(f.order(), kDefaultOrder) << c.why;
     EXPECT_EQ(f.manager.GetCurrentInfo().dictType, DictType::rhymes) << c.why;
+  }
+}
+
+// The first view's page is drawn before the other views are made, since they would share the
+// page process and the UI thread with it; a view not made yet is made when switched to, and
+// a page that is never drawn keeps the others waiting only a while.
+TEST(ViewManager, TheOtherViewsAreMadeOnceTheFirstPageIsDrawn) {
+  TestView::drawsPage = true;
+  struct Reset {
+    ~Reset() { TestView::drawsPage = false; }
+  } reset;
+  const auto made = [](Fixture& f) {
+    int n = 0;
+    for (int i = 0; i < f.manager.GetCount(); ++i) n += f.view(i) != nullptr;
+    return n;
+  };
+  {
+    Fixture f(kAll);
+    f.manager.LoadViewList(StrEx());
+    int allMade = 0;
+    f.manager.CreateViews([&] { ++allMade; });
+    EXPECT_EQ(made(f), 1);
+    EXPECT_EQ(f.manager.GetCurrentInfo().dictType, DictType::rhymes);
+    // The next dictionary is made as it is switched to, with the query carried.
+    f.view(f.manager.GetCurrentIndex())->word = QStringLiteral("кошка");
+    ASSERT_TRUE(f.manager.SelectNextAvailable(true));
+    EXPECT_EQ(f.manager.GetCurrentInfo().dictType, DictType::epithets);
+    EXPECT_EQ(f.view(f.manager.GetCurrentIndex())->word, QStringLiteral("кошка"));
+    EXPECT_EQ(made(f), 2);
+    // The first page drawn makes the rest, once.
+    emit f.view(3)->firstPageShown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allMade > 0; }, 5000));
+    EXPECT_EQ(made(f), 5);
+    emit f.view(3)->firstPageShown();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(allMade, 1);
+  }
+  {
+    Fixture f(kAll);
+    f.manager.LoadViewList(StrEx());
+    bool allMade = false;
+    f.manager.CreateViews([&] { allMade = true; });
+    EXPECT_EQ(made(f), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allMade; }, CViewManager::kRestWaitMs + 5000));
+    EXPECT_EQ(made(f), 5);
   }
 }
 

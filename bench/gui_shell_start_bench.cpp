@@ -4,7 +4,11 @@
 // when its window shows, its own three seconds later (the views' cards made), and then
 // with the web engine's helper processes it started. A second benchmark times the start
 // to the first card painted and then types twenty queries, reporting the proportional
-// memory (PSS) of the whole process tree after the start and after the queries.
+// memory (PSS) of the whole process tree after the start and after the queries, and its
+// private part, which other programs sharing the libraries do not lower.
+//
+// To compare two builds on a loaded machine, run them in turn, one start each:
+//   LYRVANE_BENCH_STARTS=1 LYRVANE_BENCH_PROGRAM_DIR=<other build>/bin gui_shell_start_bench
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -73,6 +77,7 @@ long treeResidentKb(pid_t root) {
 // memory it uses (shared pages counted once over the processes that share them).
 struct TreeMemory {
   long pssKb = 0;
+  long privateKb = 0;  // the pages no other process shares: steadier than PSS on a busy machine
   int processes = 0;
 };
 
@@ -87,7 +92,12 @@ TreeMemory treeMemory(pid_t root) {
         std::ifstream rollup("/proc/" + name + "/smaps_rollup");
         std::string line;
         while (std::getline(rollup, line))
-          if (line.rfind("Pss:", 0) == 0) m.pssKb += std::atol(line.c_str() + 4);
+          if (line.rfind("Pss:", 0) == 0)
+            m.pssKb += std::atol(line.c_str() + 4);
+          else if (line.rfind("Private_Clean:", 0) == 0)
+            m.privateKb += std::atol(line.c_str() + 14);
+          else if (line.rfind("Private_Dirty:", 0) == 0)
+            m.privateKb += std::atol(line.c_str() + 14);
         ++m.processes;
         break;
       }
@@ -107,8 +117,12 @@ QRect cardArea(const QImage& image) {
 fs::path makeProgramFolder(const fs::path& root) {
   const fs::path bin = root / "bin";
   fs::create_directories(bin);
+  // LYRVANE_BENCH_PROGRAM_DIR names another build's program to time instead (an older
+  // one, run in turn with this one for a side-by-side comparison on a loaded machine).
+  const char* other = std::getenv("LYRVANE_BENCH_PROGRAM_DIR");
+  const fs::path from = other && *other ? fs::path(other) : fs::path(LYRVANE_BIN_DIR);
   for (const char* name : {"lyrvane-desktop", "LyrvaneHook.so"})
-    fs::copy_file(fs::path(LYRVANE_BIN_DIR) / name, bin / name);
+    fs::copy_file(from / name, bin / name);
   for (const char* folder : {LYRVANE_BIN_DIR, LYRVANE_RELEASE_BIN_DIR}) {
     if (!fs::is_directory(folder)) continue;
     for (const auto& e : fs::directory_iterator(folder)) {
@@ -229,6 +243,7 @@ void BM_FirstCardAndTwentyQueries(benchmark::State& state) {
   }
   state.counters["pss_after_start_MiB"] = double(started.pssKb) / 1024;
   state.counters["pss_after_20_queries_MiB"] = double(queried.pssKb) / 1024;
+  state.counters["private_after_20_queries_MiB"] = double(queried.privateKb) / 1024;
   state.counters["processes"] = queried.processes;
   state.counters["s_for_20_queries"] =
       benchmark::Counter(queryTotal, benchmark::Counter::kAvgIterations);
@@ -237,11 +252,17 @@ void BM_FirstCardAndTwentyQueries(benchmark::State& state) {
     state.counters["enter_to_card_median_ms"] = toCard[toCard.size() / 2];
   }
 }
+// Five starts, or LYRVANE_BENCH_STARTS (one, to alternate two programs start by start).
+int starts() {
+  const char* n = std::getenv("LYRVANE_BENCH_STARTS");
+  return n && std::atoi(n) > 0 ? std::atoi(n) : 5;
+}
+
 BENCHMARK(BM_FirstCardAndTwentyQueries)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(starts())
     ->ReportAggregatesOnly(false);
 
 void BM_StartToMainWindow(benchmark::State& state) {

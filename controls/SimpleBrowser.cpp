@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineHistory>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -269,6 +270,12 @@ SimpleBrowser::~SimpleBrowser() {
 
 bool SimpleBrowser::Create() {
   if (_view) return true;
+  // Every page is the program's own, from its folder: nothing is worth keeping in a cache.
+  static const bool uncached = [] {
+    QWebEngineProfile::defaultProfile()->setHttpCacheType(QWebEngineProfile::NoCache);
+    return true;
+  }();
+  (void)uncached;
   _view = new QWebEngineView(this);
   _view->setContextMenuPolicy(Qt::NoContextMenu);
   _view->setAcceptDrops(false);

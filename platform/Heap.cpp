@@ -1,5 +1,7 @@
 #include "platform/Heap.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -26,6 +28,8 @@ Heap::~Heap() {
     h = next;
   }
 }
+
+void Heap::trimProcess() { malloc_trim(0); }
 
 Heap& Heap::process() {
   // Never destroyed: strings and arrays on it may outlive every static destructor.

@@ -24,6 +24,10 @@ class Heap {
 
   // The shared process heap: thread-safe, keeps no list of its blocks.
   static Heap& process();
+  // Gives the pages the process heap holds free back to the system: a query frees most
+  // of what it allocated, and without this the freed pages stay counted against the
+  // program.
+  static void trimProcess();
 
   // n bytes (0 allowed), zero-filled when asked; null when refused.
   void* allocate(std::size_t n, bool zero);

@@ -28,6 +28,7 @@
 #include "dictlib/query/QueryHtmlOutput.h"
 #include "dictlib/query/WordLink.h"
 #include "platform/Encoding.h"
+#include "platform/Heap.h"
 #include "platform/StringTable.h"
 #include "views/ViewImages.h"
 #include "views/XmlDictCards.h"
@@ -581,6 +582,14 @@ bool CDictView::RunQuery(bool addToHistory) {
       FocusInput();
   }
   UpdateToolBarState();
+  // What the query built is freed by now; the freed pages go back once the card is out.
+  if (!trimPosted) {
+    trimPosted = true;
+    ExceptionBoundary::PostGuarded(this, [this] {
+      trimPosted = false;
+      Platform::Heap::trimProcess();
+    });
+  }
   if (pendingQuery) {
     const bool flag = *pendingQuery;
     pendingQuery.reset();
@@ -1253,6 +1262,15 @@ bool CDictView::CreateCard() {
   if (cardCreated) return false;
   cardCreated = true;
   card->setGeometry(GetListRect());
+  // Told once the first page loaded is drawn, whatever it shows (the start page, a card).
+  connect(card, &SimpleBrowser::pageReady, this, [this] {
+    if (!firstPageDrawn && firstPageReport < 0) firstPageReport = card->RequestShownReport();
+  });
+  connect(card, &SimpleBrowser::pageShown, this, [this](int seq) {
+    if (firstPageDrawn || seq != firstPageReport) return;
+    firstPageDrawn = true;
+    emit firstPageShown();
+  });
   card->Create();
   return true;
 }

@@ -90,6 +90,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   void QueryCurrentWord(bool addToHistory, bool post) override;
   bool RunQuery(bool addToHistory) override;
   bool IsBusy() const override { return busy; }
+  bool IsFirstPageShown() const override { return firstPageDrawn; }
   void RefreshResultList() override;
   void ApplyFont() override;
   void ApplyAccentMode() override;
@@ -274,6 +275,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // A query asked for while a run was being stopped: its history flag, run after the run.
   std::optional<bool> pendingQuery;
   bool cardCreated = false;
+  bool firstPageDrawn = false;
+  bool trimPosted = false;
+  int firstPageReport = -1;
   bool forwardingKey = false;
   // The last message tooltip described, and the style sheet it is shown with.
   SuperTooltipInfo lastTooltip;

@@ -57,4 +57,11 @@ class CShellView : public QWidget {
   virtual bool SaveState() { return true; }
   // A command offered to the active view before the frame; true when handled.
   virtual bool OnCommand(int) { return false; }
+  // The view's first page is on the screen; a view that draws no page of its own is
+  // drawn once made.
+  virtual bool IsFirstPageShown() const { return true; }
+
+ signals:
+  // Once, when the first page of a view that draws one is on the screen.
+  void firstPageShown();
 };

@@ -83,6 +83,28 @@ TEST_F(DictViewTest, AnUnknownWordShowsTheSearchListAndIsRecordedAsASearch) {
   EXPECT_EQ(Utf8(view.GetLastQueryWord()), "кошкин");
 }
 
+// The start makes the other views once the first one's page is drawn: the view tells it,
+// once, whatever its card shows later.
+TEST(DictViewStart, TellsOnceWhenItsFirstPageIsDrawn) {
+  FakeHost host;
+  TestView view{&host};
+  int told = 0;
+  QObject::connect(&view, &CShellView::firstPageShown, [&] { ++told; });
+  EXPECT_FALSE(view.IsFirstPageShown());
+  view.InitialUpdate();
+  view.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return told > 0; }, 20000));
+  EXPECT_TRUE(view.IsFirstPageShown());
+  view.GetWordInput()->Edit()->SetWord(W("кошка"));
+  EXPECT_TRUE(view.RunQuery(true));
+  // Once the card's next page is drawn too, the view has still told it once.
+  int drawn = -1;
+  QObject::connect(view.GetCard(), &SimpleBrowser::pageShown, [&](int seq) { drawn = seq; });
+  const int asked = view.GetCard()->RequestShownReport();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawn == asked; }, 20000));
+  EXPECT_EQ(told, 1);
+}
+
 TEST(DictViewQuery, AnUnknownWordWithAnEmptySearchListStaysOutOfTheHistory) {
   FakeHost host;
   TestView view(&host, {});
