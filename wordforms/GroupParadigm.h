@@ -133,8 +133,9 @@ class GroupParadigm : public LemmaParadigm {
   void writeColumn(CoreLib::HtmlPage& page, const FormSuperGroup& block, int column,
                    bool transcriptions);
   void writeWideRow(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row);
+  // The cell's forms, each transcription in a column of its own or under its form.
   void writeCell(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row, int column,
-                 bool transcriptions);
+                 bool transcriptions, bool under);
   void writeGramInfo(CoreLib::HtmlPage& page, const DGramInfo& info, bool tips) const;
   void writeGrammemes(CoreLib::HtmlPage& page, std::uint64_t mask, bool inParentheses,
                       bool tips) const;

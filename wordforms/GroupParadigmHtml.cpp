@@ -1,6 +1,7 @@
 // The grouped paradigm as HTML: the headword line (lemma form, transcription, grammar,
 // frequency bar), the aspect partners of a verb and the table of blocks, each form
 // column followed by its transcription column when transcriptions are shown.
+#include <algorithm>
 #include <stdexcept>
 
 #include "corelib/HtmlText.h"
@@ -28,6 +29,9 @@ constexpr unsigned kFrequency = 1310;
 // every stock desktop font draws, so the bar shows without a font of our own.
 constexpr char kFilledCell[] = "&#9646;";
 constexpr char kEmptyCell[] = "&#9647;";
+// The letters a column of forms and their transcriptions side by side may hold in all and
+// still fit a card at the window's default width.
+constexpr int kWideColumnLetters = 22;
 
 bool sameForm(const Form& a, const Form& b) {
   return CoreLib::compareText(a.c_str(), a.length(), b.c_str(), b.length()) == 0 &&
@@ -136,7 +140,17 @@ void GroupParadigm::writeColumn(CoreLib::HtmlPage& page, const FormSuperGroup& b
                                 bool transcriptions) {
   CoreLib::StrEx& html = page.getHtml();
   bool labels = false;
-  for (int r = 0; r < block.rowCount(); ++r) labels = labels || block.rows[r] != 0;
+  int longest = 0;
+  for (int r = 0; r < block.rowCount(); ++r) {
+    labels = labels || block.rows[r] != 0;
+    if (column >= 0)
+      for (const int k : shownForms(block, r, column))
+        longest = std::max(longest, form(k).length());
+  }
+  // A column of long forms beside their transcriptions would be wider than a narrow card:
+  // there each transcription goes under its form, in the form's cell.
+  const bool under = transcriptions && 2 * longest + (labels ? 4 : 0) > kWideColumnLetters;
+  if (under) transcriptions = false;
   page.beginTable(nullptr, "words grid");
   if (block.columnUnion != 0) {
     html += "<tr" + CoreLib::htmlClassAttribute("columns") + ">";
@@ -157,7 +171,7 @@ void GroupParadigm::writeColumn(CoreLib::HtmlPage& page, const FormSuperGroup& b
     if (column < 0)
       writeWideRow(page, block, r);
     else
-      writeCell(page, block, r, column, transcriptions);
+      writeCell(page, block, r, column, transcriptions, under);
     html += "</tr>\n";
   }
   page.endTable();
@@ -178,7 +192,7 @@ void GroupParadigm::writeWideRow(CoreLib::HtmlPage& page, const FormSuperGroup& 
 }
 
 void GroupParadigm::writeCell(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row, int c,
-                              bool transcriptions) {
+                              bool transcriptions, bool under) {
   CoreLib::StrEx& html = page.getHtml();
   const std::uint64_t invariable = grammemeMask(_table, "неизм"_w);
   const std::vector<int> forms = shownForms(block, row, c);
@@ -192,6 +206,18 @@ void GroupParadigm::writeCell(CoreLib::HtmlPage& page, const FormSuperGroup& blo
     if (above >= 0 && block.data[above].form == forms[0]) return;  // under a rowspan
   }
   const CoreLib::StrEx span = CoreLib::rowspanAttribute(rowSpan(block, row, c));
+  if (under) {
+    const bool marked = forms.size() == 1 && isMarkedForm(form(forms[0]));
+    html += "<td" + span + (marked ? CoreLib::htmlClassAttribute("mark") : CoreLib::StrEx()) + ">";
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+      if (i > 0) html += "<br>";
+      writeForm(page, forms[i], !marked && isMarkedForm(form(forms[i])) ? "mark" : "");
+      html += "<br><span" + CoreLib::htmlClassAttribute("transc") + ">" + transcription(forms[i]) +
+              "</span>";
+    }
+    html += "</td>";
+    return;
+  }
   if (forms.size() == 1) {
     const bool marked = isMarkedForm(form(forms[0]));
     html += "<td" + span + (marked ? CoreLib::htmlClassAttribute("mark") : CoreLib::StrEx()) + ">";
