@@ -133,6 +133,9 @@ class GroupParadigm : public LemmaParadigm {
   void writeColumn(CoreLib::HtmlPage& page, const FormSuperGroup& block, int column,
                    bool transcriptions);
   void writeWideRow(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row);
+  // Whether the column's longest form and its transcription side by side would be wider
+  // than a narrow card.
+  bool longColumn(const FormSuperGroup& block, int column) const;
   // The cell's forms, each transcription in a column of its own or under its form.
   void writeCell(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row, int column,
                  bool transcriptions, bool under);

@@ -140,16 +140,11 @@ void GroupParadigm::writeColumn(CoreLib::HtmlPage& page, const FormSuperGroup& b
                                 bool transcriptions) {
   CoreLib::StrEx& html = page.getHtml();
   bool labels = false;
-  int longest = 0;
-  for (int r = 0; r < block.rowCount(); ++r) {
-    labels = labels || block.rows[r] != 0;
-    if (column >= 0)
-      for (const int k : shownForms(block, r, column))
-        longest = std::max(longest, form(k).length());
-  }
+  for (int r = 0; r < block.rowCount(); ++r) labels = labels || block.rows[r] != 0;
   // A column of long forms beside their transcriptions would be wider than a narrow card:
   // there each transcription goes under its form, in the form's cell.
-  const bool under = transcriptions && 2 * longest + (labels ? 4 : 0) > kWideColumnLetters;
+  const bool under = transcriptions && column >= 0 && longColumn(block, column);
+  const bool transcribed = transcriptions;
   if (under) transcriptions = false;
   page.beginTable(nullptr, "words grid");
   if (block.columnUnion != 0) {
@@ -164,7 +159,18 @@ void GroupParadigm::writeColumn(CoreLib::HtmlPage& page, const FormSuperGroup& b
   for (int r = 0; r < block.rowCount(); ++r) {
     html += "<tr>";
     if (labels) {
-      html += "<th" + CoreLib::htmlClassAttribute("label") + ">";
+      // The row is as tall as its tallest cell in any column of the block, so that the
+      // rows of columns side by side stay level.
+      int lines = 1;
+      for (int c = 0; c < block.columnCount() && column >= 0; ++c)
+        if (block.cellData(r, c) >= 0 && rowSpan(block, r, c) == 1)
+          lines = std::max(lines, int(shownForms(block, r, c).size()) *
+                                      (transcribed && longColumn(block, c) ? 2 : 1));
+      lines = std::min(lines, 6);
+      html += "<th" +
+              CoreLib::htmlClassAttribute(
+                  lines > 1 ? CoreLib::formatString("label l%d", lines).c_str() : "label") +
+              ">";
       if (block.rows[r] != 0) writeGrammemes(page, block.rows[r], false, _showTips);
       html += "</th>";
     }
@@ -175,6 +181,16 @@ void GroupParadigm::writeColumn(CoreLib::HtmlPage& page, const FormSuperGroup& b
     html += "</tr>\n";
   }
   page.endTable();
+}
+
+bool GroupParadigm::longColumn(const FormSuperGroup& block, int column) const {
+  bool labels = false;
+  int longest = 0;
+  for (int r = 0; r < block.rowCount(); ++r) {
+    labels = labels || block.rows[r] != 0;
+    for (const int k : shownForms(block, r, column)) longest = std::max(longest, form(k).length());
+  }
+  return 2 * longest + (labels ? 4 : 0) > kWideColumnLetters;
 }
 
 void GroupParadigm::writeWideRow(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row) {
