@@ -226,9 +226,9 @@ void GroupParadigm::writeCell(CoreLib::HtmlPage& page, const FormSuperGroup& blo
     const bool marked = forms.size() == 1 && isMarkedForm(form(forms[0]));
     html += "<td" + span + (marked ? CoreLib::htmlClassAttribute("mark") : CoreLib::StrEx()) + ">";
     for (std::size_t i = 0; i < forms.size(); ++i) {
-      if (i > 0) html += "<br>";
+      // The transcription is a line of its own (a block), which ends the form's line too.
       writeForm(page, forms[i], !marked && isMarkedForm(form(forms[i])) ? "mark" : "");
-      html += "<br><span" + CoreLib::htmlClassAttribute("transc") + ">" + transcription(forms[i]) +
+      html += "<span" + CoreLib::htmlClassAttribute("transc") + ">" + transcription(forms[i]) +
               "</span>";
     }
     html += "</td>";
