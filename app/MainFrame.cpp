@@ -51,8 +51,9 @@ enum : unsigned {
   kClose = 2114,
   kNoDictionaryFiles = 2116,
   kAboutText = 2118,
-  kAbout = 57664,
-  kExit = 57665,
+  // The texts of these two commands are keyed by the commands' ids.
+  kAbout = FrameCommand::about,
+  kExit = FrameCommand::exit,
   kHideToTray = 57671,
   kShowFromTray = 57672,
   kUpdateProgram = 57673,

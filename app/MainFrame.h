@@ -17,6 +17,7 @@
 #include "app/ViewManager.h"
 #include "controls/CommandRouter.h"
 #include "controls/Toolbars.h"
+#include "views/ViewCommands.h"
 
 class QStackedWidget;
 struct SharedDictionaries;
@@ -29,7 +30,7 @@ class QToolButton;
 // Command ids of the frame.
 namespace FrameCommand {
 enum : int {
-  help = 17,
+  help = ViewCommand::help,
   update = 118,
   pin = 40002,
   // The stay-on-top item of the window menu, and the key that opens that menu.
@@ -38,11 +39,11 @@ enum : int {
   nextDictionary = 40004,
   prevDictionaryCarry = 42200,
   nextDictionaryCarry = 42201,
-  switchFirst = 42000,
-  searchFirst = 42100,
+  switchFirst = ViewCommand::switchDictionary,
+  searchFirst = ViewCommand::searchInDictionary,
   toggleTray = 41029,
   toggleMaximize = 43021,
-  about = 57664,
+  about = ViewCommand::about,
   exit = 57665,
   toggleToolBar = 59392,
 };
@@ -108,12 +109,13 @@ class CMainFrame : public QMainWindow {
   // How long after the chord the copying program may still take the clipboard, and how
   // long the chord waits for any text at all before it gives up (nothing is queried then).
   // A chord that comes while the views are being made is answered once they are.
-  // The window's rectangle as wanted, made to fit the screen's free area: no larger than
-  // it, moved inside it.
-  static QRect FitInto(const QRect& wanted, const QRect& area);
   static constexpr int kClipboardSettleMs = 150;
   static constexpr int kClipboardWaitMs = 2000;
   bool IsClipboardChordPending() const { return _chordClipboardPending; }
+
+  // The window's rectangle as wanted, made to fit the screen's free area: no larger than
+  // it, moved inside it.
+  static QRect FitInto(const QRect& wanted, const QRect& area);
 
   // The update check: set the timer when a check is due; start one now.
   bool ScheduleUpdateCheck();

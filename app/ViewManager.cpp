@@ -9,6 +9,7 @@
 #include "corelib/DelimitedList.h"
 #include "corelib/Shell.h"
 #include "platform/Encoding.h"
+#include "views/ViewCommands.h"
 
 using CoreLib::StrEx;
 using DictLib::DictType;
@@ -23,13 +24,22 @@ bool fileInProgramFolder(const StrEx& name) {
 }  // namespace
 
 const std::vector<DictViewInfo>& CViewManager::DefaultRows() {
+  // A dictionary's row: its short and full names from the string table, and the commands
+  // of its slot.
+  const auto row = [](DictType type, unsigned shortName, unsigned fullName, int slot) {
+    return DictViewInfo{type,
+                        false,
+                        UiString(shortName),
+                        UiString(fullName),
+                        ViewCommand::switchDictionary + slot,
+                        ViewCommand::searchInDictionary + slot,
+                        {},
+                        false};
+  };
   static const std::vector<DictViewInfo> rows = {
-      // Short and full names from the string table.
-      {DictType::morphologic, false, UiString(181), UiString(191), 42001, 42101, {}, false},
-      {DictType::explanatory, false, UiString(184), UiString(194), 42004, 42104, {}, false},
-      {DictType::synonyms, false, UiString(182), UiString(192), 42002, 42102, {}, false},
-      {DictType::rhymes, false, UiString(185), UiString(190), 42000, 42100, {}, false},
-      {DictType::epithets, false, UiString(183), UiString(193), 42003, 42103, {}, false},
+      row(DictType::morphologic, 181, 191, 1), row(DictType::explanatory, 184, 194, 4),
+      row(DictType::synonyms, 182, 192, 2),    row(DictType::rhymes, 185, 190, 0),
+      row(DictType::epithets, 183, 193, 3),
   };
   return rows;
 }

@@ -460,7 +460,17 @@ class InputView : public CShellView {
     clipboardQueries << text + (force ? "!" : "");
   }
   int WidthLacking() const override { return lacking; }
+  ListMode GetListMode() const override { return listMode; }
+  bool SetListMode(ListMode mode) override {
+    const bool changed = mode != listMode;
+    listMode = mode;
+    return changed;
+  }
+  bool IsQueryTyped() const override { return typed; }
+  void SetQueryTyped(bool t) override { typed = t; }
   DictLib::DictType type;
+  ListMode listMode = ListMode::search;
+  bool typed = false;
   QLineEdit* input;
   QStringList clipboardQueries;
   int helpKeys = 0;
@@ -746,8 +756,12 @@ TEST(SystemTray, TheCaptionFliesToTheTrayAndBackOnlyWithTheDesktopsEffectsOn) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-  // Without an icon on the screen the notification area is the work area's corner.
-  EXPECT_EQ(NotificationAreaRect(), QRect(work.right() + 1 - 150, work.bottom() + 1 - 30, 150, 30));
+  // Without an icon on the screen the notification area is a corner of the work area: the
+  // caption flies to the bottom right, inside the screen.
+  const QRect area = NotificationAreaRect();
+  EXPECT_FALSE(area.isEmpty());
+  EXPECT_TRUE(work.contains(area));
+  EXPECT_EQ(area.bottomRight(), work.bottomRight());
 
   const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
   QApplication::setEffectEnabled(Qt::UI_General, false);

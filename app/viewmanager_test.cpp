@@ -29,8 +29,18 @@ class TestView : public CShellView {
   void LeaveInfoPage() override { infoPage = description = false; }
   bool HasHistory() const override { return history; }
   void CancelOperation() override { ++cancels; }
+  ListMode GetListMode() const override { return listMode; }
+  bool SetListMode(ListMode mode) override {
+    const bool changed = mode != listMode;
+    listMode = mode;
+    return changed;
+  }
+  bool IsQueryTyped() const override { return typed; }
+  void SetQueryTyped(bool t) override { typed = t; }
 
   DictType type;
+  ListMode listMode = ListMode::search;
+  bool typed = false;
   QString word;
   int queries = 0, cancels = 0;
   bool infoPage = false, description = false, history = false;

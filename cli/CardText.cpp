@@ -15,26 +15,6 @@ namespace {
 constexpr char kAcute[] = "\xCC\x81";  // U+0301 in UTF-8
 constexpr char kGrave[] = "\xCC\x80";  // U+0300
 
-std::string utf8OfCodePoint(unsigned long c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x110000) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 bool endsWithYo(const std::string& text) {
   const std::string_view view(text);
   return view.ends_with("\xD1\x91") || view.ends_with("\xD0\x81");  // ё, Ё in UTF-8
@@ -73,7 +53,9 @@ std::string decodeReference(std::string_view name) {
   }
   if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
   if (c == 0xA0 || (c >= 0x2002 && c <= 0x200A) || c == 0x202F) return " ";
-  return utf8OfCodePoint(c);
+  std::string text;
+  Platform::appendUtf8(text, static_cast<char32_t>(c));
+  return text;
 }
 
 // Cuts the text into lines, trims them and drops the empty ones.

@@ -300,8 +300,10 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
       {"красивый",
        {"краси'вый прил.", "1. синоним прекра'сный, приго'жий", "4. антоним некраси'вый"}},
       {"любовь", {"любо'вь ж.", "1. синоним влече'ние, увлече'ние, привя'занность"}},
-      // Antonyms apart, in their own sense; "ё" written where the thesaurus has "е".
-      {"горячий", {"2. синоним вспы'льчивый", "3. антоним холо'дный, хладнокро'вный"}},
+      // Antonyms apart, in their own last sense; heat and temper in senses of their own.
+      {"горячий",
+       {"1. синоним жа'ркий, раскалённый", "3. синоним вспы'льчивый",
+        "5. антоним холо'дный, ледяно'й"}},
       // A headword with "ё", found without it too; the supplement's entry in place of the
       // thesaurus's, which listed nouns among the adjectives.
       {"веселый", {"весёлый прил.", "2. синоним заба'вный", "4. антоним гру'стный, печа'льный"}},

@@ -299,8 +299,8 @@ bool SimpleBrowser::Create() {
     ExceptionBoundary::Run([&] {
       _ieWnd->Attach(_view->focusProxy());
       OnDownloadComplete();
-      OnCommandStateChange(1, _site->history()->canGoForward());
-      OnCommandStateChange(2, _site->history()->canGoBack());
+      OnCommandStateChange(SimpleBrowserCommand::navigateForward, _site->history()->canGoForward());
+      OnCommandStateChange(SimpleBrowserCommand::navigateBack, _site->history()->canGoBack());
       OnDocumentComplete(_site->url().toString());
     });
   });
@@ -452,7 +452,7 @@ void SimpleBrowser::OnTitleChange(const QString& text) {
   SendNotify(n);
 }
 
-void SimpleBrowser::OnCommandStateChange(int command, bool enabled) {
+void SimpleBrowser::OnCommandStateChange(SimpleBrowserCommand command, bool enabled) {
   Notification n;
   n.code = SimpleBrowserNotify::commandStateChange;
   n.command = command;

@@ -37,6 +37,10 @@ enum class SimpleBrowserNotify : int {
   commandStateChange = 8,
 };
 
+// The commands whose state a commandStateChange notification tells: whether the browser's
+// own history can go forward or back.
+enum class SimpleBrowserCommand : int { navigateForward = 1, navigateBack = 2 };
+
 // One event of the document as the page saw it. Indexes are of the word elements (every
 // "b" of the document) and group headers ("div" of class "group"), in document order;
 // rectangles are in the view's client coordinates.
@@ -148,7 +152,7 @@ class SimpleBrowser : public QWidget {
     SimpleBrowserNotify code = SimpleBrowserNotify::beforeNavigate2;
     QString url, frame, headers, text;
     int progress = 0, progressMax = 0;
-    int command = 0;
+    SimpleBrowserCommand command{};
     bool enabled = false;
     int result = 0;  // the receiver's answer (non-zero cancels a navigation)
   };
@@ -202,7 +206,7 @@ class SimpleBrowser : public QWidget {
   virtual void OnNavigateComplete2(const QString& url);
   virtual void OnStatusTextChange(const QString& text);
   virtual void OnTitleChange(const QString& text);
-  virtual void OnCommandStateChange(int command, bool enabled);
+  virtual void OnCommandStateChange(SimpleBrowserCommand command, bool enabled);
   virtual bool OnHtmlFocusIn() { return false; }
   virtual bool OnHtmlFocusOut() { return false; }
   virtual bool OnHtmlClick(const HtmlEvent&) { return false; }

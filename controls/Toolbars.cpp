@@ -300,8 +300,11 @@ void CToolBarEx::AttachSuperTooltip(CXSuperTooltip& tooltip) {
 }
 
 MenuCommandImages::MenuCommandImages() {
-  const int commands[9] = {40009, 40012, 40013, 41016, 41017, 41018, 41019, 41030, 41031};
-  for (int i = 0; i < 9; ++i) _map[commands[i]] = i;
+  using namespace MenuImageCommand;
+  const int commands[] = {favoritesList,      addToSelected,  removeFromSelected,
+                          sortAscending,      sortDescending, wordSortAscending,
+                          wordSortDescending, arrowLeft,      arrowRight};
+  for (int i = 0; i < int(std::size(commands)); ++i) _map[commands[i]] = i;
 }
 
 bool MenuCommandImages::LoadImageLists(const QImage& normal, const QImage& hot,

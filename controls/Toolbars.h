@@ -116,6 +116,24 @@ class CToolBarEx : public CTrueColorToolBar {
   CTrueColorToolBar* _right = nullptr;
 };
 
+// The commands whose 16-by-16 images the menu strip holds, in the strip's order.
+namespace MenuImageCommand {
+enum : int {
+  favoritesList = 40009,
+  addToSelected = 40012,
+  removeFromSelected = 40013,
+  sortAscending = 41016,
+  sortDescending = 41017,
+  // No command of their own: the sort direction's images when the list is sorted by the
+  // word or by the word list.
+  wordSortAscending = 41018,
+  wordSortDescending = 41019,
+  // The left and right arrows.
+  arrowLeft = 41030,
+  arrowRight = 41031,
+};
+}
+
 // The images of nine commands for menus and word lists.
 class MenuCommandImages {
  public:

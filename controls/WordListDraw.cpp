@@ -58,11 +58,12 @@ COLORREF CWordListCtrl::CellBackColor(int item, bool selected, bool hot, bool so
   }
   COLORREF c = _rowColors[size_t(4 * selected + 2 * hot + sortColumn)];
   const DictLib::TextStyles style = word ? word->getTextStyle() : 0;
-  if (style & 0x1000)
+  using Style = DictLib::TextStyle;
+  if (style & Style::roseTint)
     c = ShiftColor(c, 0xFAFAFF);
-  else if (style & 0x2000)
+  else if (style & Style::greenTint)
     c = ShiftColor(c, 0xF5FFF5);
-  else if (style & 0x4000)
+  else if (style & Style::blueTint)
     c = ShiftColor(c, 0xFFF5F5);
   return c;
 }
@@ -92,17 +93,22 @@ COLORREF CWordListCtrl::CellTextColor(int column, bool, bool hotLink) const {
   return c;
 }
 
+// A word's font bits are handed to the font cache as they are.
+static_assert(DictLib::TextStyle::italic == FontItalic && DictLib::TextStyle::bold == FontBold &&
+              DictLib::TextStyle::underline == FontUnderline &&
+              DictLib::TextStyle::strikeOut == FontStrikeOut);
+
 QFont CWordListCtrl::CellFont(int column, DictLib::TextStyles style, bool hotLink) const {
   const CWordListColumn& col = _columns[size_t(column)];
   int s = style | (hotLink ? FontUnderline : 0);
   FontSize level(col.format.level > 8 ? 3 : col.format.level);
   level.Add(int(fontSize > 8 ? 3 : fontSize) - 3);
-  if (s & 0x80) level.Add(-1);
-  if (s & 0x100) level.Add(1);
-  int fontStyle = (s & 0x1F) | col.format.styleFlags;
+  if (s & DictLib::TextStyle::smaller) level.Add(-1);
+  if (s & DictLib::TextStyle::larger) level.Add(1);
+  int fontStyle = (s & DictLib::TextStyle::fontFlags) | col.format.styleFlags;
   const bool wordColumn = col.field == WordField::word || col.field == WordField::lemma;
   if (!(boldShown && wordColumn)) fontStyle &= ~FontBold;
-  return FontUtils::Instance().GetListFont(level.level, fontStyle & 0x1F);
+  return FontUtils::Instance().GetListFont(level.level, fontStyle & DictLib::TextStyle::fontFlags);
 }
 
 int CWordListCtrl::ImageSpace(int column, int image) const {
@@ -169,7 +175,7 @@ QRect CWordListCtrl::DrawCellText(QPainter& p, int item, int column, QRect r, bo
   const CWordListColumn& col = _columns[size_t(column)];
   const DictLib::TextStyles style = word ? word->getTextStyle() : 0;
   r.setLeft(r.left() + ImageSpace(column, word ? word->getImageIndex(col.field) : -1));
-  if (style & 0x20) r.setLeft(r.left() + r.height() / 2);
+  if (style & DictLib::TextStyle::indented) r.setLeft(r.left() + r.height() / 2);
   r.adjust(2, 0, -2, 0);
   const bool wordColumn = col.field == WordField::word || col.field == WordField::lemma;
   Qt::Alignment align;

@@ -1,9 +1,14 @@
-// The HTML text functions of the HTML view, without a browser: the old-browser filter
-// and cutting an element out of a text.
+// The HTML text functions of the HTML view, without a browser: the old-browser filter,
+// the browser version it reads, and cutting an element out of a text.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
 
 #include "controls/HtmlWordListCtrl.h"
 #include "controls/LegacyHtmlFilter.h"
+#include "platform/Registry.h"
+#include "platform/TempDirTesting.h"
 
 namespace {
 
@@ -47,11 +52,40 @@ TEST(LegacyHtmlFilter, Rewrites) {
   }
 }
 
-TEST(LegacyHtmlFilter, UnreadableVersionCountsAsModern) {
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (!GetInternetExplorerVersion(a, b, c, d)) {
-    EXPECT_TRUE(IsModernInternetExplorer());
+TEST(LegacyHtmlFilter, BrowserVersionFromTheSettingsStore) {
+  const std::string store = Platform::registryFile();
+  Platform::Testing::TempDir dir("lyrvane_browser_version_");
+  Platform::setRegistryFile(dir.path("Lyrvane.registry"));
+  unsigned v[4] = {0, 0, 0, 0};
+  EXPECT_FALSE(GetInternetExplorerVersion(v[0], v[1], v[2], v[3])) << "no value stored";
+  // Read once per process, and no test stores an old browser: an unreadable version is a
+  // modern browser's.
+  EXPECT_TRUE(IsModernInternetExplorer());
+
+  struct VersionCase {
+    std::u16string text;
+    bool read;
+    std::array<unsigned, 4> parts;
+  };
+  const VersionCase cases[] = {
+      {u"11.0.9600.19596", true, {11, 0, 9600, 19596}},
+      {u"6.0.2900", true, {6, 0, 2900, 0}},
+      {u"9", true, {9, 0, 0, 0}},
+      {u"", false, {}},
+      {u"version", false, {}},
+      {std::u16string(257, u'7'), false, {}},
+  };
+  for (const VersionCase& c : cases) {
+    ASSERT_TRUE(Platform::writeRegistryValue(Platform::RegistryRoot::localMachine,
+                                             u"Software\\Microsoft\\Internet Explorer", u"Version",
+                                             c.text));
+    v[0] = v[1] = v[2] = v[3] = 0;
+    const std::string text(c.text.begin(), c.text.end());
+    EXPECT_EQ(GetInternetExplorerVersion(v[0], v[1], v[2], v[3]), c.read) << text;
+    // An unreadable version leaves the numbers as they were.
+    EXPECT_EQ((std::array<unsigned, 4>{v[0], v[1], v[2], v[3]}), c.parts) << text;
   }
+  Platform::setRegistryFile(store);
 }
 
 struct ExtractCase {

@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "controls/HtmlWordListCtrl.h"
 #include "controls/testing/HtmlTesting.h"
@@ -491,6 +494,38 @@ TEST(HtmlView, RebuildAskedForDuringARebuildRunsAfterIt) {
   c.show();
   ASSERT_TRUE(WaitShown(c));
   EXPECT_EQ(Eval(c, "L.words.length").toInt(), 3);
+}
+
+TEST(HtmlView, TheParentIsToldOfTheBrowsersEvents) {
+  QWidget parent;
+  auto* browser = new SimpleBrowser(&parent);
+  std::vector<SimpleBrowserNotify> codes;
+  std::vector<std::pair<SimpleBrowserCommand, bool>> commands;
+  QString navigated;
+  QObject::connect(browser, &SimpleBrowser::notify, &parent, [&](SimpleBrowser::Notification* n) {
+    codes.push_back(n->code);
+    if (n->code == SimpleBrowserNotify::beforeNavigate2 && navigated.isEmpty()) navigated = n->url;
+    if (n->code == SimpleBrowserNotify::commandStateChange)
+      commands.emplace_back(n->command, n->enabled);
+  });
+  parent.show();
+  ASSERT_TRUE(browser->Create());
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return std::count(codes.begin(), codes.end(), SimpleBrowserNotify::documentComplete) > 0;
+  }));
+  // The shell page is asked for, loaded, and leaves nothing to go back or forward to.
+  EXPECT_EQ(codes.front(), SimpleBrowserNotify::beforeNavigate2);
+  EXPECT_FALSE(navigated.isEmpty());
+  const auto finished =
+      std::find(codes.begin(), codes.end(), SimpleBrowserNotify::downloadComplete);
+  ASSERT_NE(finished, codes.end());
+  EXPECT_EQ(std::vector<SimpleBrowserNotify>(finished, finished + 4),
+            (std::vector<SimpleBrowserNotify>{
+                SimpleBrowserNotify::downloadComplete, SimpleBrowserNotify::commandStateChange,
+                SimpleBrowserNotify::commandStateChange, SimpleBrowserNotify::documentComplete}));
+  EXPECT_EQ(commands, (std::vector<std::pair<SimpleBrowserCommand, bool>>{
+                          {SimpleBrowserCommand::navigateForward, false},
+                          {SimpleBrowserCommand::navigateBack, false}}));
 }
 
 #include "htmlview_test.moc"

@@ -27,11 +27,11 @@ TEST(Toolbars, StripsCutIntoImagesOfTheirWidth) {
   EXPECT_THROW(list->GetImage(10), std::invalid_argument);
 
   MenuCommandImages images;
-  EXPECT_EQ(images.GetImageIndex(40012), -1);  // nothing loaded yet
+  EXPECT_EQ(images.GetImageIndex(MenuImageCommand::addToSelected), -1);  // nothing loaded yet
   ASSERT_TRUE(images.LoadOwnImages());
   EXPECT_EQ(images.GetNormalImages()->GetImageCount(), 9);
-  EXPECT_EQ(images.GetImageIndex(40012), 1);
-  EXPECT_EQ(images.GetImageIndex(41019), 6);
+  EXPECT_EQ(images.GetImageIndex(MenuImageCommand::addToSelected), 1);
+  EXPECT_EQ(images.GetImageIndex(MenuImageCommand::wordSortDescending), 6);
   EXPECT_EQ(images.GetImageIndex(12345), -1);
   EXPECT_EQ(ImageToMenuBitmap(images.GetHotImages().get(), 0, 0xFFFFFF).size(), QSize(16, 16));
   EXPECT_THROW(ImageToMenuBitmap(images.GetNormalImages().get(), 9, -1), std::invalid_argument);

@@ -57,6 +57,8 @@ long decodeUtf8(std::string_view s, size_t& i) {
   return cp;
 }
 
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -74,8 +76,6 @@ void appendUtf8(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
-
-}  // namespace
 
 std::string cp1251ToUtf8(std::string_view text) {
   std::string out;

@@ -25,6 +25,9 @@ std::string cp1251ToUtf8(std::string_view text);
 // Invalid UTF-8 sequences and unmappable characters become `replacement`.
 std::string utf8ToCp1251(std::string_view text, char replacement = '?');
 
+// The UTF-8 bytes of one code point (at most U+10FFFF, no surrogate) appended to `out`.
+void appendUtf8(std::string& out, char32_t cp);
+
 std::u16string utf8ToUtf16(std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
 

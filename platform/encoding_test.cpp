@@ -1,9 +1,10 @@
+#include "platform/Encoding.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/Cp1251Literal.h"
-#include "platform/Encoding.h"
 #include "platform/StringTable.h"
 
 using namespace CoreLib::literals;
@@ -43,6 +44,13 @@ TEST(Encoding, Utf16SurrogatesRoundTripThroughUtf8) {
   std::u16string wide = Platform::utf8ToUtf16(emoji);
   ASSERT_EQ(wide.size(), 2u);
   EXPECT_EQ(Platform::utf16ToUtf8(wide), emoji);
+}
+
+TEST(Encoding, OneCodePointOfEachUtf8Length) {
+  std::string text;
+  for (char32_t cp : {U'a', U'\u0451', U'\u2014', U'\U0001F600'}) Platform::appendUtf8(text, cp);
+  EXPECT_EQ(text, "a\xD1\x91\xE2\x80\x94\xF0\x9F\x98\x80");
+  EXPECT_EQ(Platform::utf8ToUtf16(text), u"a\u0451\u2014\U0001F600");
 }
 
 TEST(Encoding, CompileTimeLiteralMatchesRuntimeConversion) {

@@ -24,7 +24,7 @@ constexpr unsigned kSearchTitleId = 1500;
 constexpr unsigned kSortingTextId = 1502;
 constexpr unsigned kWordsTextId = 1504;
 // A perfect rhyme stands out among imperfect ones.
-constexpr DictLib::TextStyles kPerfectStyle = 4;
+constexpr DictLib::TextStyles kPerfectStyle = DictLib::TextStyle::bold;
 
 [[noreturn]] void throwInvalid(const char* what) { throw std::invalid_argument(what); }
 

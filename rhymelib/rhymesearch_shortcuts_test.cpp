@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/common_words.h"
 #include "corelib/Alphabet.h"
@@ -112,74 +112,89 @@ TEST(RhymeSearchShortcuts, CommonWordsKeepTheirRhymes) {
   EXPECT_GT(found, 150);
 }
 
-// 64-bit FNV-1a, to keep a whole list in one line of the recorded answers.
-std::uint64_t fnv1a(const std::string& text, std::uint64_t h = 14695981039346656037ull) {
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  return h;
+// The recorded answers: for each word a line with the word and its search's status, then
+// its shown list, a rhyme a line, indented. Comment lines start with "#".
+constexpr char kRecordedHeader[] =
+    "# The rhymes of the benchmark's common words as the rhyme view lists them, in order: each\n"
+    "# word with its search's status, then each rhyme with its stress (the letter's index),\n"
+    "# part of speech (c), badness (b) and frequency class (f).\n"
+    "# Re-recorded from the dictionaries of a build by scripts/record-rhymes.sh.\n";
+
+std::string answerBlock(const char* word, const std::string& list) {
+  std::string block = Platform::cp1251ToUtf8(word);
+  std::istringstream lines(list);
+  std::string line;
+  for (bool first = true; std::getline(lines, line); first = false)
+    block += (first ? " " : "  ") + line + "\n";
+  return block;
 }
 
-// What the recorded answers were made over: the three files' sizes and contents.
-std::string dictionariesFingerprint(const fs::path& folder) {
-  std::string print;
-  for (const char* name : {"rus_rhymes.dic", "rus_morph.dic", "rus_phonetic.dic"}) {
-    std::ifstream in(folder / name, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    char line[96];
-    std::snprintf(line, sizeof line, "%s %zu %016llx\n", name, bytes.size(),
-                  static_cast<unsigned long long>(fnv1a(bytes)));
-    print += line;
+// The recorded blocks by their word.
+std::map<std::string, std::string> readRecordedAnswers(const fs::path& file) {
+  std::map<std::string, std::string> blocks;
+  std::ifstream in(file);
+  std::string line, word;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] != ' ') word = line.substr(0, line.find(' '));
+    blocks[word] += line + "\n";
   }
-  return print;
+  return blocks;
 }
 
-// The benchmark's answers, recorded in testdata/common_word_rhymes.txt: each common word's
-// status, rhyme count and the hash of its whole shown list (words, stresses, classes,
-// badness, frequency classes, order). A faster search must give exactly these, on its
-// first query of a word and on a repeated one (which meets what the first one kept).
-// LYRVANE_RECORD_RHYMES=FILE writes the answers of this build instead of comparing.
+// Where two answer blocks part: the first line that differs in each, and their lengths;
+// empty when they are the same.
+std::string firstDifference(const std::string& got, const std::string& recorded) {
+  if (got == recorded) return {};
+  std::istringstream a(got), b(recorded);
+  std::string lineA, lineB;
+  int line = 1;
+  while (std::getline(a, lineA) && std::getline(b, lineB) && lineA == lineB) ++line;
+  if (!a) lineA = "(nothing)";
+  if (!b) lineB = "(nothing)";
+  const auto count = [](const std::string& text) {
+    return std::to_string(std::count(text.begin(), text.end(), '\n'));
+  };
+  return "line " + std::to_string(line) + " is now \"" + lineA + "\", recorded \"" + lineB +
+         "\"; " + count(got) + " lines now, " + count(recorded) + " recorded";
+}
+
+// The benchmark's answers, recorded as text in testdata/common_word_rhymes.txt: each
+// common word's shown list (words, stresses, classes, badness, frequency classes, order).
+// A faster search must give exactly these, and a repeated query of a word (which meets
+// what the first one kept) the same as its first. When the dictionaries change on
+// purpose, scripts/record-rhymes.sh records this build's answers in the file
+// (LYRVANE_RECORD_RHYMES=FILE writes them instead of comparing) for the diff to review.
 TEST(RhymeSearchShortcuts, CommonWordsGiveTheRecordedAnswers) {
   const RealDictionaries& d = realDictionaries();
   REQUIRE_REAL_DICTIONARIES(d);
-  const std::string print = dictionariesFingerprint(d.folder);
 
   Query query(d.rhymes.get(), d.morph.get(), d.phonetic.get(), false);
-  std::string answers;
-  for (int round = 0; round < 2; ++round)
-    for (const char* word : LyrvaneBench::kCommonWords) {
-      const std::string list = query.rhymes(word);
-      char entry[160];
-      std::snprintf(entry, sizeof entry, "%s %zu %016llx\n", Platform::cp1251ToUtf8(word).c_str(),
-                    static_cast<std::size_t>(std::count(list.begin(), list.end(), '\n')),
-                    static_cast<unsigned long long>(fnv1a(list)));
-      answers += entry;
-    }
+  std::vector<std::string> answers;
+  for (const char* word : LyrvaneBench::kCommonWords)
+    answers.push_back(answerBlock(word, query.rhymes(word)));
+  for (std::size_t n = 0; n < answers.size(); ++n) {
+    const char* word = LyrvaneBench::kCommonWords[n];
+    EXPECT_EQ(answerBlock(word, query.rhymes(word)), answers[n]) << "repeated query";
+  }
 
   if (const char* target = std::getenv("LYRVANE_RECORD_RHYMES")) {
     std::ofstream out(target);
-    out << print << answers.substr(0, answers.size() / 2);
+    out << kRecordedHeader;
+    for (const std::string& block : answers) out << block;
     ASSERT_TRUE(out.flush()) << target;
     GTEST_SKIP() << "answers written to " << target;
   }
   const fs::path recorded = fs::path(LYRVANE_TESTDATA_DIR) / "common_word_rhymes.txt";
-  std::ifstream in(recorded);
-  ASSERT_TRUE(in) << recorded;
-  std::string header, line;
-  for (int i = 0; i < 3 && std::getline(in, line); ++i) header += line + "\n";
-  if (header != print)
-    GTEST_SKIP() << "the answers were recorded over other dictionaries:\n"
-                 << header << "these are\n"
-                 << print;
-  std::stringstream expected;
-  expected << in.rdbuf();
-  std::istringstream got(answers);
-  for (int round = 0; round < 2; ++round) {
-    std::istringstream want(expected.str());
-    std::string a, b;
-    for (std::size_t n = 0; n < std::size(LyrvaneBench::kCommonWords); ++n) {
-      std::getline(got, a);
-      std::getline(want, b);
-      EXPECT_EQ(a, b) << (round ? "repeated query" : "first query");
-    }
+  ASSERT_TRUE(fs::exists(recorded)) << recorded;
+  const std::map<std::string, std::string> expected = readRecordedAnswers(recorded);
+  EXPECT_EQ(expected.size(), answers.size()) << "words recorded";
+  for (std::size_t n = 0; n < answers.size(); ++n) {
+    const std::string word = Platform::cp1251ToUtf8(LyrvaneBench::kCommonWords[n]);
+    const auto found = expected.find(word);
+    EXPECT_EQ(firstDifference(answers[n], found == expected.end() ? "" : found->second), "")
+        << word << ": the rhymes differ from the recorded ones; if the dictionaries changed on "
+        << "purpose, scripts/record-rhymes.sh records the new ones";
   }
 }
 

@@ -14,12 +14,15 @@ namespace SemanticsLib {
 class SuggestedWords : public DictLib::ResultWords {
  public:
   // Display styles of the words.
-  static constexpr DictLib::TextStyles kAboutStyle = 0x0002;      // "О словаре"
-  static constexpr DictLib::TextStyles kMainEntryStyle = 0x0004;  // an "Entry"
-  static constexpr DictLib::TextStyles kPrefixStyle = 0x0020;     // phrase: by prefix
-  static constexpr DictLib::TextStyles kFormStyle = 0x1000;       // word: by its forms
-  static constexpr DictLib::TextStyles kLemmaStyle = 0x2000;      // by lemmas
-  static constexpr DictLib::TextStyles kPhraseStyle = 0x4000;     // phrase searches
+  static constexpr DictLib::TextStyles kAboutStyle = DictLib::TextStyle::italic;  // "О словаре"
+  static constexpr DictLib::TextStyles kMainEntryStyle = DictLib::TextStyle::bold;  // an "Entry"
+  static constexpr DictLib::TextStyles kPrefixStyle =
+      DictLib::TextStyle::indented;  // phrase: by prefix
+  static constexpr DictLib::TextStyles kFormStyle =
+      DictLib::TextStyle::roseTint;  // word: by its forms
+  static constexpr DictLib::TextStyles kLemmaStyle = DictLib::TextStyle::greenTint;  // by lemmas
+  static constexpr DictLib::TextStyles kPhraseStyle =
+      DictLib::TextStyle::blueTint;  // phrase searches
 
   SuggestedWords(const DictLib::DictEntries::Dictionaries& dictionaries, int maxCount);
 

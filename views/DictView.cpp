@@ -116,7 +116,8 @@ std::vector<StrEx> splitLink(const StrEx& text) {
 
 }  // namespace
 
-CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* parent)
+CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* parent,
+                     ListMode startMode)
     : CWordView(type, viewHost, parent) {
   historyWord = emptyWord();
   lastQueryWord = emptyWord();
@@ -189,7 +190,8 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   SetupCommands();
   list->viewport()->installEventFilter(this);
   card->installEventFilter(this);
-  listMode = ListMode::search;
+  listMode = startMode;
+  cardShown = startMode == ListMode::none;
 }
 
 CDictView::~CDictView() = default;
@@ -928,6 +930,12 @@ bool CDictView::SetCardShown(bool show) {
   }
   UpdateListVisibility();
   return changed;
+}
+
+bool CDictView::ForgetListBehindCard() {
+  if (listMode == ListMode::none) return false;
+  listMode = ListMode::none;
+  return true;
 }
 
 bool CDictView::RememberCardEntry(bool remember) {

@@ -46,7 +46,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
     return kind == CardKind::aboutPage || kind == CardKind::settingsPage;
   }
 
-  CDictView(DictLib::DictType type, IViewHost* host, QWidget* parent = nullptr);
+  // A view starts on its search list, or with `startMode` none on its card.
+  CDictView(DictLib::DictType type, IViewHost* host, QWidget* parent = nullptr,
+            ListMode startMode = ListMode::search);
   ~CDictView() override;
 
   // --- The output controller ---
@@ -159,6 +161,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
 
   // --- Non-virtual ---
   bool SetCardShown(bool show);
+  // The card's results cleared while the user types: no list stands behind the card, or
+  // comes back when the card shows (the kept list mode becomes none). True when one did.
+  bool ForgetListBehindCard();
   bool RememberCardEntry(bool remember);
   bool IsCardEntryCurrent() const;
   // Shows again the card a history or favourites list was opened over; false when it has
@@ -204,7 +209,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool IsDictionaryCardShown() const { return cardShown && cardKind == CardKind::dictionary; }
   ListMode GetStoredListMode() const { return listMode; }
   bool IsTooltipPending() const { return tooltipPending; }
-  bool IsQueryTypedFlag() const { return queryTyped; }
   const Word& GetHistoryWord() const { return historyWord; }
   const Word& GetLastQueryWord() const { return lastQueryWord; }
   CHtmlWordListCtrl* GetCard() const { return card; }
@@ -239,15 +243,16 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   void SendEditCommand(int command);
 
   // What the views built on this one set themselves: the word the history takes for the
-  // query, their search list, whether the card or a list is shown, and whether the user
-  // typed the query.
+  // query and their search list.
   Word historyWord;
   CoreLib::CPtr<DictLib::ResultWords> searchList;
+
+ private:
+  // Whether the card or a list is shown (SetCardShown), which list (SetListMode), and
+  // whether the user typed the query (SetQueryTyped).
   bool cardShown = false;
   ListMode listMode = ListMode::none;
   bool queryTyped = true;
-
- private:
   bool busy = false;
   bool dictionaryAvailable = false;
   CoreLib::CPtr<Favorites> favorites;

@@ -50,8 +50,9 @@ constexpr SortCommand kSortCommands[] = {
 
 }  // namespace
 
-CDictViewEx::CDictViewEx(DictLib::DictType type, IViewHost* viewHost, QWidget* parent)
-    : CDictView(type, viewHost, parent) {
+CDictViewEx::CDictViewEx(DictLib::DictType type, IViewHost* viewHost, QWidget* parent,
+                         ListMode startMode)
+    : CDictView(type, viewHost, parent, startMode) {
   table = new CWordListCtrl(this);
   table->setObjectName(QStringLiteral("317"));
   table->hide();
@@ -86,7 +87,7 @@ void CDictViewEx::SetupResultCommands() {
     AddViewCommand(
         layoutInLine + mode, [this, mode] { SetResultViewMode(mode); },
         [this, mode](CCmdUI& ui) {
-          ui.Enable(cardShown);
+          ui.Enable(IsCardShown());
           ui.SetRadio(GetResultViewMode() == mode);
         });
   AddViewCommand(
@@ -98,7 +99,7 @@ void CDictViewEx::SetupResultCommands() {
       },
       [this](CCmdUI& ui) {
         IWordListCtrl* c = GetShownControl();
-        const bool can = cardShown && c->SupportsGroups();
+        const bool can = IsCardShown() && c->SupportsGroups();
         ui.Enable(can);
         ui.SetCheck(can && c->IsGroupingOn());
       },
@@ -112,7 +113,7 @@ void CDictViewEx::SetupResultCommands() {
     AddViewCommand(
         s.command, [this, key = s.key] { SetSortKey(key); },
         [this, key = s.key](CCmdUI& ui) {
-          ui.Enable(cardShown);
+          ui.Enable(IsCardShown());
           ui.SetRadio(sortOrder.key == key);
         });
   for (int id : {int(sortAscending), int(sortDescending)})
@@ -122,7 +123,7 @@ void CDictViewEx::SetupResultCommands() {
           ascending = id == sortAscending;
           ApplySortOrder();
         },
-        [this](CCmdUI& ui) { ui.Enable(cardShown); });
+        [this](CCmdUI& ui) { ui.Enable(IsCardShown()); });
   AddViewCommand(
       sortFromEnd,
       [this] {
@@ -130,12 +131,12 @@ void CDictViewEx::SetupResultCommands() {
         ApplySortOrder();
       },
       [this](CCmdUI& ui) {
-        ui.Enable(cardShown);
-        ui.SetCheck(cardShown && sortOrder.fromEnd != 0);
+        ui.Enable(IsCardShown());
+        ui.SetCheck(IsCardShown() && sortOrder.fromEnd != 0);
       });
   AddViewCommand(
       showResults, [this] { ShowResults(); },
-      [this](CCmdUI& ui) { ui.Enable(cardShown && showSelected); });
+      [this](CCmdUI& ui) { ui.Enable(IsCardShown() && showSelected); });
   // Whether the query shown is the history's current entry and that entry has selected
   // words.
   auto shownHasSelected = [this] {
@@ -145,7 +146,7 @@ void CDictViewEx::SetupResultCommands() {
   AddViewCommand(
       showSelected, [this] { ShowSelectedWords(); },
       [this, shownHasSelected](CCmdUI& ui) {
-        ui.Enable(cardShown && !showSelected && shownHasSelected());
+        ui.Enable(IsCardShown() && !showSelected && shownHasSelected());
       });
   AddViewCommand(
       toggleSelected,
@@ -156,7 +157,7 @@ void CDictViewEx::SetupResultCommands() {
           ShowSelectedWords();
       },
       [this, shownHasSelected](CCmdUI& ui) {
-        ui.Enable(cardShown &&
+        ui.Enable(IsCardShown() &&
                   (showSelected || (shownHasSelected() && !GetShownControl()->IsEmpty())));
       },
       QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -164,17 +165,17 @@ void CDictViewEx::SetupResultCommands() {
   AddViewCommand(
       addToSelected, [this] { MoveSelectedWords(); },
       [this, hasSelectedRow](CCmdUI& ui) {
-        ui.Enable(cardShown && !showSelected && hasSelectedRow());
+        ui.Enable(IsCardShown() && !showSelected && hasSelectedRow());
       });
   AddViewCommand(
       removeFromSelected, [this] { MoveSelectedWords(); },
       [this](CCmdUI& ui) {
-        ui.Enable(cardShown && showSelected && GetHistory()->CurrentHasList() &&
+        ui.Enable(IsCardShown() && showSelected && GetHistory()->CurrentHasList() &&
                   !CurrentSelectedList()->isEmpty());
       });
   AddViewCommand(
       moveSelected, [this] { MoveSelectedWords(); },
-      [this, hasSelectedRow](CCmdUI& ui) { ui.Enable(cardShown && hasSelectedRow()); });
+      [this, hasSelectedRow](CCmdUI& ui) { ui.Enable(IsCardShown() && hasSelectedRow()); });
   QAction* copy = AddViewCommand(ViewCommand::copy, [this] {
     if (!CopySelectionToClipboard()) SendEditCommand(ViewCommand::copy);
   });
@@ -261,7 +262,7 @@ IWordListCtrl* CDictViewEx::GetCardList() {
 
 void CDictViewEx::UpdateListVisibility() {
   CDictView::UpdateListVisibility();
-  if (cardShown) {
+  if (IsCardShown()) {
     if (GetResultViewMode() == ResultListRules::table) {
       GetCard()->hide();
     } else {
@@ -277,7 +278,7 @@ void CDictViewEx::UpdateListVisibility() {
 bool CDictViewEx::SetResultViewMode(int mode) {
   if (mode < 0 || mode > ResultListRules::table)
     throw std::invalid_argument("CDictViewEx::SetResultViewMode: no such layout");
-  if (!cardShown || mode == GetResultViewMode()) return false;
+  if (!IsCardShown() || mode == GetResultViewMode()) return false;
   IWordListCtrl* old = GetShownControl();
   QWidget* focus = QApplication::focusWidget();
   const bool hadFocus = focus == this || old->HasFocus();
@@ -324,11 +325,11 @@ void CDictViewEx::UpdateResultsButtons() {
 
 void CDictViewEx::SetSortKey(DictLib::WordField key) {
   sortOrder.key = key;
-  if (cardShown) ApplySortOrder();
+  if (IsCardShown()) ApplySortOrder();
 }
 
 bool CDictViewEx::ApplySortOrder() {
-  if (!cardShown) return false;
+  if (!IsCardShown()) return false;
   DictLib::IResultWords* words = GetShownWords();
   if (!words || !words->setSortOrder(sortOrder, ascending, true)) return false;
   RefreshResultList();
@@ -354,7 +355,7 @@ bool CDictViewEx::ShowCurrentHistoryWord() {
 
 bool CDictViewEx::SetListMode(ListMode mode) {
   const bool changed = CDictView::SetListMode(mode);
-  if (!cardShown && listMode == ListMode::favorites) showSelected = true;
+  if (!IsCardShown() && GetStoredListMode() == ListMode::favorites) showSelected = true;
   return changed;
 }
 
@@ -377,7 +378,7 @@ void CDictViewEx::OnBeforeQuery() {
 }
 
 void CDictViewEx::RebindShownResults() {
-  if (!cardShown) return;
+  if (!IsCardShown()) return;
   DictLib::IResultWords* words = PeekResultWords();
   if (RestoreResults(dynamic_cast<DictLib::ResultWords*>(words)) && words)
     words->setSortOrder(sortOrder, ascending, true);
@@ -428,14 +429,14 @@ void CDictViewEx::ShowSelectedWords() {
 }
 
 HistoryEntryKind CDictViewEx::GetHistoryEntryKind() {
-  if (cardShown)
+  if (IsCardShown())
     return showSelected ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults;
-  if (listMode == ListMode::search) return HistoryEntryKind::Search;
+  if (GetStoredListMode() == ListMode::search) return HistoryEntryKind::Search;
   throw std::invalid_argument("CDictViewEx::GetHistoryEntryKind: a history list is shown");
 }
 
 DictLib::IResultWords* CDictViewEx::PeekResultWords() {
-  if (!cardShown) throw std::invalid_argument("CDictViewEx::PeekResultWords: no card is shown");
+  if (!IsCardShown()) throw std::invalid_argument("CDictViewEx::PeekResultWords: no card is shown");
   // The history keeps the entry's list; the pointer lives as long as the entry does.
   if (showSelected) return CurrentSelectedList().get();
   return CDictView::PeekResultWords();
@@ -444,13 +445,13 @@ DictLib::IResultWords* CDictViewEx::PeekResultWords() {
 void CDictViewEx::SetCardKind(CardKind kind) {
   // A warning, or any message while the selected words are shown, leaves the dictionary
   // card in place: the message becomes a tooltip.
-  if (kind < CardKind::aboutPage && cardShown && (showSelected || kind == CardKind::warning))
+  if (kind < CardKind::aboutPage && IsCardShown() && (showSelected || kind == CardKind::warning))
     return;
   CDictView::SetCardKind(kind);
 }
 
 bool CDictViewEx::QuerySelectedItem() {
-  if (cardShown) {
+  if (IsCardShown()) {
     ToggleSelectedResults();
     return true;
   }
@@ -458,13 +459,13 @@ bool CDictViewEx::QuerySelectedItem() {
 }
 
 bool CDictViewEx::ToggleSelectedResults() {
-  if (!cardShown) return false;
+  if (!IsCardShown()) return false;
   MoveSelectedWords();
   return true;
 }
 
 bool CDictViewEx::DeleteSelectedItems() {
-  if (!cardShown) return CDictView::DeleteSelectedItems();
+  if (!IsCardShown()) return CDictView::DeleteSelectedItems();
   if (showSelected) MoveSelectedWords();
   return true;
 }
@@ -479,7 +480,8 @@ CoreLib::CPtr<DictLib::ResultWords> CDictViewEx::CurrentSelectedList() {
 }
 
 void CDictViewEx::MoveSelectedWords() {
-  if (!cardShown) throw std::invalid_argument("CDictViewEx::MoveSelectedWords: no card is shown");
+  if (!IsCardShown())
+    throw std::invalid_argument("CDictViewEx::MoveSelectedWords: no card is shown");
   if (!GetHistory()->GetCurrentEntry()) return;
   IWordListCtrl* shownCtrl = GetShownControl();
   std::vector<int> rows;
@@ -526,7 +528,7 @@ void CDictViewEx::ReportEmptiedList(bool wordsGone) {
   } else {
     id = showSelected ? kAllFilteredRemoved : kAllFilteredMoved;
   }
-  ShowMessageCard(DictLib::MessageType(2), CoreLib::loadResourceString(id), CoreLib::StrEx(),
+  ShowMessageCard(DictLib::MessageType::warning, CoreLib::loadResourceString(id), CoreLib::StrEx(),
                   CoreLib::StrEx());
   ExceptionBoundary::PostGuarded(this, [this] { ShowMessageTooltip(); });
 }
@@ -535,7 +537,7 @@ void CDictViewEx::ReportEmptiedList(bool wordsGone) {
 
 QStringList CDictViewEx::SelectedWordTexts() {
   QStringList words;
-  if (!cardShown) return words;
+  if (!IsCardShown()) return words;
   IWordListCtrl* c = GetShownControl();
   std::vector<int> rows;
   c->GetSelection(rows);

@@ -18,13 +18,13 @@ class QMenu;
 // Commands of the result list.
 namespace ResultCommand {
 enum : int {
-  showResults = 40010,
-  showSelected = 40011,
-  addToSelected = 40012,
-  removeFromSelected = 40013,
+  showResults = ViewCommand::showResults,
+  showSelected = ViewCommand::showSelected,
+  addToSelected = MenuImageCommand::addToSelected,
+  removeFromSelected = MenuImageCommand::removeFromSelected,
   toggleSelected = 40016,
   cycleLayout = 40021,
-  sortMenu = 40035,
+  sortMenu = ViewCommand::sortMenu,
   layoutMenu = 40050,
   layoutInLine = 40051,
   layoutColumns = 40052,
@@ -35,8 +35,8 @@ enum : int {
   sortByGramInfo = 41013,
   sortBySyllables = 41014,
   sortByFrequency = 41015,
-  sortAscending = 41016,
-  sortDescending = 41017,
+  sortAscending = MenuImageCommand::sortAscending,
+  sortDescending = MenuImageCommand::sortDescending,
   sortFromEnd = 41020,
   moveSelected = 42310,
   toggleGrouping = 42400,
@@ -48,7 +48,8 @@ enum : int {
 class CDictViewEx : public CDictView {
   Q_OBJECT
  public:
-  CDictViewEx(DictLib::DictType type, IViewHost* host, QWidget* parent = nullptr);
+  CDictViewEx(DictLib::DictType type, IViewHost* host, QWidget* parent = nullptr,
+              ListMode startMode = ListMode::search);
   ~CDictViewEx() override;
 
   // --- Overrides of the dictionary view ---

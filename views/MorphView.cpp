@@ -264,7 +264,7 @@ int CMorphView::OnFilterNotify(const FilterNotify& n) {
           OnResetFilters();
         } else if (n.id == PanelId::lemmasCheck) {
           OnFilterChanged();
-        } else if (n.id == PanelId::phoneticsCheck && cardShown && !IsShowingSelected() &&
+        } else if (n.id == PanelId::phoneticsCheck && IsCardShown() && !IsShowingSelected() &&
                    !IsChoicePending()) {
           lemmaLinkPending = true;
           PostQueryRequest(true);
@@ -280,7 +280,7 @@ int CMorphView::OnFilterNotify(const FilterNotify& n) {
 void CMorphView::OnFilterChanged() {
   ReadFilterPanel();
   UpdateResetButton();
-  if (cardShown)
+  if (IsCardShown())
     PostQueryRequest(true);
   else
     ShowSearchList();
@@ -321,13 +321,13 @@ void CMorphView::OnInputTextChanged() {
       MorphFilters::ModeOfInput(pattern ? CoreLib::StrEx("*") : CoreLib::StrEx(), lastMode);
   SetMode(mode);
   if (modeCombo) modeCombo->setEnabled(!pattern);
-  if ((cardShown && mode != 0) || pattern) {
+  if ((IsCardShown() && mode != 0) || pattern) {
     // A prefix, suffix or pattern is not listed while typed: the old results go.
     GetCard()->SetWords(nullptr, false);
     GetCard()->ClearBody();
     SetShowSelected(false);
-    listMode = ListMode::none;
-    if (!cardShown) SetCardShown(true);
+    ForgetListBehindCard();
+    if (!IsCardShown()) SetCardShown(true);
     UpdateListVisibility();
     if (GetFilterPanel()) GetFilterPanel()->RefreshDictionaryList();
     // Not an empty card: what Enter will do.
@@ -341,12 +341,12 @@ void CMorphView::OnInputTextChanged() {
 }
 
 bool CMorphView::QueryWord(const Word& word) {
-  const bool typed = queryTyped;
+  const bool typed = IsQueryTyped();
   SetInputWord(word);
   if (typed && GetMode() == 0 && !InputHasWildcard() && ShowSearchList() && searchList &&
       searchList->getCount() > 1)
     return false;
-  PostQueryRequest(cardShown || listMode != ListMode::history);
+  PostQueryRequest(IsCardShown() || GetStoredListMode() != ListMode::history);
   return true;
 }
 
@@ -359,7 +359,7 @@ void CMorphView::UpdateMenuPopup(QMenu* popup, int index, bool system) {
 }
 
 QString CMorphView::GetViewTitle() {
-  if (cardShown && !IsInfoPageKind(GetCardKind()) && !IsShowingSelected() && !IsChoicePending())
+  if (IsCardShown() && !IsInfoPageKind(GetCardKind()) && !IsShowingSelected() && !IsChoicePending())
     return UiString(kFormsTitle);
   return CDictViewEx::GetViewTitle();
 }
@@ -376,11 +376,11 @@ bool CMorphView::ShowDictionaryAbout(const CoreLib::StrEx& text) {
 
 bool CMorphView::CanAddQueryToFavourites() const {
   // A word's page, not a list of found words to choose from.
-  return cardShown && !GetCard()->GetWords().get() && !GetCard()->IsEmpty();
+  return IsCardShown() && !GetCard()->GetWords().get() && !GetCard()->IsEmpty();
 }
 
 bool CMorphView::IsCardWithoutFavourites() const {
-  return cardShown && GetCard()->GetWords().get();
+  return IsCardShown() && GetCard()->GetWords().get();
 }
 
 Word CMorphView::GetInputWord() const {
@@ -410,7 +410,8 @@ void CMorphView::UpdateFilterCounts() {
 
 bool CMorphView::NavigateBack() {
   // A message card with nothing behind it in the history stays where it is.
-  if (cardShown && IsMessageKind(GetCardKind()) && !GetHistory()->GetCurrentEntry()) return false;
+  if (IsCardShown() && IsMessageKind(GetCardKind()) && !GetHistory()->GetCurrentEntry())
+    return false;
   return CDictViewEx::NavigateBack();
 }
 
@@ -444,12 +445,13 @@ void CMorphView::UpdateListVisibility() {
   CDictViewEx::UpdateListVisibility();
   shownResultLayout = GetResultViewMode();
   const bool dictionaryCard = GetCardKind() == CardKind::dictionary;
-  EnableFilterControls(dictionaryCard && (listMode == ListMode::search || IsChoicePending()));
+  EnableFilterControls(dictionaryCard &&
+                       (GetStoredListMode() == ListMode::search || IsChoicePending()));
   if (modeCombo)
     modeCombo->setEnabled(dictionaryCard && !InputHasWildcard() &&
-                          !(listMode != ListMode::search && !cardShown));
+                          !(GetStoredListMode() != ListMode::search && !IsCardShown()));
   if (phoneticsCheck) phoneticsCheck->setEnabled(GetCardKind() == CardKind::dictionary);
-  if (!cardShown && listMode == ListMode::search && !InputHasWildcard()) {
+  if (!IsCardShown() && GetStoredListMode() == ListMode::search && !InputHasWildcard()) {
     SetMode(0);
     ResetCounts(partOfSpeechCombo);
     ResetCounts(lexisCombo);
@@ -481,7 +483,7 @@ bool CMorphView::QueryLinkedWord(const Word& word, int lemmaId, int formIndex,
   p.FormId = DictLib::FormId(std::uint32_t(lemmaId), formIndex);
   lemmaLinkPending = true;
   SetMode(0);
-  queryTyped = false;
+  SetQueryTyped(false);
   QueryWord(word);
   return true;
 }
@@ -491,7 +493,7 @@ bool CMorphView::QueryWordFromLink(const Word& word) {
   p.FormId = DictLib::FormId();
   p.setGramFilter(DictLib::DGramInfo());
   SetMode(0);
-  queryTyped = false;
+  SetQueryTyped(false);
   return QueryWord(word);
 }
 
@@ -509,7 +511,7 @@ bool CMorphView::QueryPhrase(const DictLib::FormAndLemma& form) {
   }
   lemmaLinkPending = true;
   SetMode(0);
-  queryTyped = false;
+  SetQueryTyped(false);
   QueryWord(Word(form));
   return true;
 }

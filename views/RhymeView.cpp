@@ -89,11 +89,9 @@ void RhymeHtmlOutputForApp::showMessageById(unsigned textId, unsigned helpId, un
 // --- The view ---
 
 CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QWidget* parent)
-    : CDictViewEx(DictLib::DictType(DictLib::DictType::rhymes), viewHost, parent),
+    : CDictViewEx(DictLib::DictType(DictLib::DictType::rhymes), viewHost, parent, ListMode::none),
       dicts(dictionaries),
       output(this) {
-  cardShown = true;
-  listMode = ListMode::none;
   output.setController(this);
   SetPanelTemplates(PanelId::rhymeSimplePanel, PanelId::rhymeFullPanel);
   badnessMode = !GetAppSettings().RhymeQualityMode;
@@ -441,7 +439,7 @@ void CRhymeView::SetBadnessMode(bool on) {
 
 void CRhymeView::OnModeButton() {
   SetBadnessMode(!badnessMode);
-  if (cardShown && GetCardKind() == kStartPageKind) ShowStartPage();
+  if (IsCardShown() && GetCardKind() == kStartPageKind) ShowStartPage();
 }
 
 void CRhymeView::OnBetterQuality() {
@@ -637,7 +635,7 @@ void CRhymeView::OnQueryFinished(bool) {
 
 void CRhymeView::UpdateListVisibility() {
   CDictViewEx::UpdateListVisibility();
-  EnableFilterControls(cardShown && !IsInfoPageKind(GetCardKind()));
+  EnableFilterControls(IsCardShown() && !IsInfoPageKind(GetCardKind()));
 }
 
 // --- Clearing, the start card and messages ---
@@ -651,13 +649,12 @@ void CRhymeView::OnInputTextChanged() {
 }
 
 bool CRhymeView::ClearResults() {
-  if (!cardShown) return false;
+  if (!IsCardShown()) return false;
   GetCard()->Clear();
   GetTable()->Clear();
-  const ListMode before = listMode;
-  listMode = ListMode::none;
+  const bool listForgotten = ForgetListBehindCard();
   SetShowSelected(false);
-  if (before != listMode && GetFilterPanel()) GetFilterPanel()->RepositionControls();
+  if (listForgotten && GetFilterPanel()) GetFilterPanel()->RepositionControls();
   ResetCounts(partOfSpeechCombo);
   ResetCounts(lexisCombo);
   ResetCounts(qualityCombo);
@@ -670,7 +667,7 @@ bool CRhymeView::ClearResults() {
 bool CRhymeView::NavigateBack() {
   if (GetCardKind() == kStartPageKind) return false;
   const bool r = CDictViewEx::NavigateBack();
-  if (cardShown && GetCardKind() == kStartPageKind)
+  if (IsCardShown() && GetCardKind() == kStartPageKind)
     SelectData(qualityCombo, RhymeLib::RhymeSettings::instance().Quality);
   return r;
 }
@@ -684,7 +681,7 @@ bool CRhymeView::CancelInput() {
 }
 
 void CRhymeView::ShowStartPage() {
-  if (!GetWordEdit()->GetWord().isEmpty() || !cardShown) return;
+  if (!GetWordEdit()->GetWord().isEmpty() || !IsCardShown()) return;
   SetCardKind(kStartPageKind);
   CoreLib::StrEx page = CoreLib::wideToHtml(CoreLib::loadHtmlResource(kStartPage), false);
   CoreLib::StrEx body, attributes;

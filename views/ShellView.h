@@ -33,17 +33,14 @@ class CShellView : public QWidget {
   virtual void LeaveInfoPage() {}
   virtual void ShowDescription() {}
 
-  virtual ListMode GetListMode() const { return _listMode; }
+  // What the view lists; each view keeps its own.
+  virtual ListMode GetListMode() const = 0;
   // Switches what the view lists; true when what it shows changed.
-  virtual bool SetListMode(ListMode mode) {
-    const bool changed = mode != _listMode;
-    _listMode = mode;
-    return changed;
-  }
+  virtual bool SetListMode(ListMode mode) = 0;
   // The query word was typed by the user (not carried from a link, the clipboard or
   // another view).
-  virtual bool IsQueryTyped() const { return _queryTyped; }
-  virtual void SetQueryTyped(bool typed) { _queryTyped = typed; }
+  virtual bool IsQueryTyped() const = 0;
+  virtual void SetQueryTyped(bool typed) = 0;
   virtual bool HasHistory() const { return false; }
   virtual bool HasFavorites() const { return false; }
 
@@ -60,8 +57,4 @@ class CShellView : public QWidget {
   virtual bool SaveState() { return true; }
   // A command offered to the active view before the frame; true when handled.
   virtual bool OnCommand(int) { return false; }
-
- private:
-  ListMode _listMode = ListMode::search;
-  bool _queryTyped = false;
 };

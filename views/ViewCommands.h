@@ -1,6 +1,9 @@
-// Command ids of the dictionary views. The numbers are those the
-// string table and the toolbars use, so a command's texts and images follow its id.
+// Command ids of the dictionary views and the frame. The numbers are those the string
+// table and the toolbars use, so a command's texts and images follow its id. Each id is
+// named here once; the frame's and the result list's commands name theirs from these.
 #pragma once
+
+#include "controls/Toolbars.h"
 
 namespace ViewCommand {
 enum : int {
@@ -13,7 +16,7 @@ enum : int {
   forward = 40006,
   searchList = 40007,
   historyList = 40008,
-  favoritesList = 40009,
+  favoritesList = MenuImageCommand::favoritesList,
   showResults = 40010,
   showSelected = 40011,
   addFavorite = 40014,
@@ -33,5 +36,9 @@ enum : int {
   paste = 57637,
   undo = 57643,
   about = 57664,
+  // One command of each for every dictionary of the view list, by its slot: show it
+  // (switchDictionary + slot), and query the current word in it (searchInDictionary + slot).
+  switchDictionary = 42000,
+  searchInDictionary = 42100,
 };
 }

@@ -170,7 +170,7 @@ bool CXmlDictView::ShowSearchList() {
   // Words that are only near the typed one are offered, not taken: Enter must not swap
   // the user's word for another, so no row stands focused for it.
   const bool offered =
-      suggestions && !suggestions->answersQuery() && !cardShown && !GetInputWord().isEmpty();
+      suggestions && !suggestions->answersQuery() && !IsCardShown() && !GetInputWord().isEmpty();
   if (offered && !GetList()->IsEmpty()) GetList()->SetSelectedAndFocused(0, false);
   // Nothing was found for the word itself: the count names what the rows are.
   GetList()->SetCountCaption(offered ? LangString(kSimilarWords) : QString());
@@ -253,7 +253,7 @@ bool CXmlDictView::AnyLinkExpansion() const {
 }
 
 void CXmlDictView::RequeryOrFocus() {
-  if (cardShown)
+  if (IsCardShown())
     PostQueryRequest(true);
   else
     FocusInput();
@@ -299,7 +299,7 @@ void CXmlDictView::OnReferenceEntriesClicked() {
     ShowSearchList();
     GetList()->ShowBold(referenceEntries);
   }
-  if (cardShown || listMode != ListMode::search) FocusCard();
+  if (IsCardShown() || GetStoredListMode() != ListMode::search) FocusCard();
 }
 
 int CXmlDictView::OnFilterNotify(const FilterNotify& n) {
@@ -324,9 +324,9 @@ void CXmlDictView::UpdateListVisibility() {
     expandLinksCheck->setEnabled(false);
   // The reference entries change the suggestions: only the search list shows them.
   if (referenceCheck)
-    referenceCheck->setEnabled(!cardShown && listMode == ListMode::search &&
+    referenceCheck->setEnabled(!IsCardShown() && GetStoredListMode() == ListMode::search &&
                                GetCardKind() == CardKind::dictionary);
-  if (expandLinksCheck && !cardShown && GetCardKind() == CardKind::dictionary)
+  if (expandLinksCheck && !IsCardShown() && GetCardKind() == CardKind::dictionary)
     expandLinksCheck->setEnabled(true);
 }
 
@@ -452,7 +452,7 @@ bool CXmlDictView::ShowDictionaryAbout(const CoreLib::StrEx& name) {
 bool CXmlDictView::QueryLinkedWord(const Word& word, int homonym, int sense,
                                    const CoreLib::StrEx& target) {
   XmlDictCards::FollowLink(followedLink, word, homonym, sense, target);
-  queryTyped = false;
+  SetQueryTyped(false);
   // A link to another sense or dictionary of the word in the input still shows its
   // target: the input stays, the query runs again.
   if (!CWordView::QueryWord(word)) PostQueryRequest(true);
@@ -461,10 +461,10 @@ bool CXmlDictView::QueryLinkedWord(const Word& word, int homonym, int sense,
 
 bool CXmlDictView::QueryWordFromLink(const Word& word) {
   followedLink.clear();
-  if (cardShown) followedLink.key.headword.parseMarkedText(word.toMarkedText(true).c_str());
-  queryTyped = false;
+  if (IsCardShown()) followedLink.key.headword.parseMarkedText(word.toMarkedText(true).c_str());
+  SetQueryTyped(false);
   if (CWordView::QueryWord(word)) return true;
-  if (cardShown) return false;
+  if (IsCardShown()) return false;
   // The word is in the input already: it is queried again, whichever list is shown (a
   // word opened from the history or the favourites is as good as one from the search
   // list).

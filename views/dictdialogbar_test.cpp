@@ -48,6 +48,10 @@ struct StubView : CShellView {
   QString GetQueryWord() const override { return {}; }
   void QueryWord(const QString&) override {}
   void ClipboardQuery(const QString&, bool) override {}
+  ListMode GetListMode() const override { return ListMode::search; }
+  bool SetListMode(ListMode) override { return false; }
+  bool IsQueryTyped() const override { return false; }
+  void SetQueryTyped(bool) override {}
 };
 
 struct RecordingOwner : IFilterPanelOwner {

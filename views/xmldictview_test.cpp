@@ -84,7 +84,7 @@ TEST(CardView, ANumberedLinkIsFollowedUntilTheNextTypedText) {
   view.QueryLinkedWord(word("лук"), 1, 2, CoreLib::StrEx(semtest::w("Второй").c_str()));
   EXPECT_TRUE(view.GetFollowedLink().hasKey());
   EXPECT_EQ(view.GetFollowedLink().key.numbering.sense, 2);
-  EXPECT_FALSE(view.IsQueryTypedFlag());
+  EXPECT_FALSE(view.IsQueryTyped());
   view.OnInputTextChanged();
   EXPECT_FALSE(view.GetFollowedLink().hasKey());
   EXPECT_TRUE(view.GetFollowedLink().target.isEmpty());

@@ -18,11 +18,11 @@ class MorphSuggestedWords : public ResultWords {
  public:
   // Display styles of the suggested words.
   enum Style : TextStyles {
-    kCompletion = 0x0000,
-    kAboutItem = 0x0002,
-    kLastWordCompletion = 0x0020,
-    kSpellingVariant = 0x1000,
-    kQueryLemma = 0x2000,
+    kCompletion = 0,
+    kAboutItem = TextStyle::italic,
+    kLastWordCompletion = TextStyle::indented,
+    kSpellingVariant = TextStyle::roseTint,
+    kQueryLemma = TextStyle::greenTint,
   };
 
   // A maximum count of 1 or less is std::invalid_argument.

@@ -144,6 +144,23 @@ using ResultWord = ResultWordT<>;
 // underlined, indent, size, background tints), 0 unless the creating list sets them.
 using TextStyles = std::uint16_t;
 
+// The flags of TextStyles: the lists set them, the list control draws them. The font bits
+// are those of the controls' font cache (0x1 is not used).
+struct TextStyle {
+  static constexpr TextStyles italic = 0x0002;
+  static constexpr TextStyles bold = 0x0004;
+  static constexpr TextStyles underline = 0x0008;
+  static constexpr TextStyles strikeOut = 0x0010;
+  static constexpr TextStyles fontFlags = 0x001F;
+  static constexpr TextStyles indented = 0x0020;  // by half a row's height
+  static constexpr TextStyles smaller = 0x0080;   // one font size level down
+  static constexpr TextStyles larger = 0x0100;    // one font size level up
+  // Background tints, the first one set wins.
+  static constexpr TextStyles roseTint = 0x1000;
+  static constexpr TextStyles greenTint = 0x2000;
+  static constexpr TextStyles blueTint = 0x4000;
+};
+
 // The read-only view of one listed word; a history entry implements it too.
 class IOutputWord : public virtual CoreLib::CFastObject {
  public:

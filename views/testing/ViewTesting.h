@@ -125,7 +125,7 @@ class TestView : public CDictView {
   }
   // Like the result-list views: a warning during a run leaves the dictionary card shown.
   void SetCardKind(CardKind kind) override {
-    if (keepCardForWarnings && kind == CardKind::warning && cardShown) return;
+    if (keepCardForWarnings && kind == CardKind::warning && IsCardShown()) return;
     CDictView::SetCardKind(kind);
   }
   QAction* TrackContextMenu(QMenu* menu, const QRect&) override {
