@@ -395,11 +395,16 @@ TEST_F(MorphViewE2E, FormTablesFitANarrowCardAndScrolledKeepTheirLabelsInView) {
     EXPECT_EQ(number(outside), 0) << c.word;
     if (c.shot) Shot(c.shot);
   }
-  // A long noun with its transcriptions is wider than the card: scrolled to its right edge,
-  // the labels and titles are still in view.
+  // In a card narrower still a long noun's column cannot fit: scrolled to its right edge,
+  // its labels and its title are still in view.
+  frame->resize(330, 440);
   ASSERT_TRUE(show("достопримечательность", "достопримечательностями")) << CardText().toStdString();
-  ASSERT_GT(number("document.documentElement.scrollWidth"),
-            number("document.documentElement.clientWidth"))
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return number("document.documentElement.scrollWidth") >
+               number("document.documentElement.clientWidth");
+      },
+      5000))
       << "the table fits: the test shows nothing";
   ControlsTesting::Eval(card, "window.scrollTo(document.documentElement.scrollWidth, 0), 0");
   ASSERT_TRUE(QTest::qWaitFor([&] { return number("window.scrollX") > 0; }, 5000));
