@@ -358,30 +358,58 @@ TEST_F(MorphViewE2E, APatternTypedOverACardSaysWhatEnterDoes) {
   })) << CardText().toStdString();
 }
 
-// At the window's default size a verb's table is wider than the card: every block's title
-// stays in view, also when the card is scrolled sideways to the plural column.
-TEST_F(MorphViewE2E, BlockTitlesStayInViewInANarrowCard) {
-  frame->resize(425, 440);
-  Type(QStringLiteral("идти"));
-  Enter(view->GetWordEdit());
-  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
-  ASSERT_TRUE(CardShows(QStringLiteral("шёл"))) << CardText().toStdString();
-  // The titles outside the view, as the page lays them out: none.
-  const QString titlesOutside = QStringLiteral(
-      "(function(){var n=0,t=document.querySelectorAll('tr.group th abbr');"
-      "for(var i=0;i<t.length;++i){var r=t[i].getBoundingClientRect();"
-      "if(r.left<0||r.right>document.documentElement.clientWidth)++n;}"
-      "return t.length?n:-1;})()");
+// At the window's default size the tables fit the card: a block's columns (numbers,
+// genders) stand under one another with their row labels rather than run off to the right.
+// A column wider than the card still scrolls sideways, its row labels and block titles kept
+// in view.
+TEST_F(MorphViewE2E, FormTablesFitANarrowCardAndScrolledKeepTheirLabelsInView) {
+  frame->resize(420, 440);
   auto& card = *view->GetCard();
-  EXPECT_GT(ControlsTesting::Eval(card, "document.documentElement.scrollWidth").toInt(),
-            ControlsTesting::Eval(card, "document.documentElement.clientWidth").toInt())
-      << "the table no longer overflows: the test shows nothing";
-  EXPECT_EQ(ControlsTesting::Eval(card, titlesOutside).toInt(), 0);
-  Shot("morph_narrow_titles.png");
-  ControlsTesting::Eval(card, "window.scrollTo(document.documentElement.scrollWidth, 0), 0");
+  auto show = [&](const char* word, const char* form) {
+    Type(QString::fromUtf8(word));
+    Enter(view->GetWordEdit());
+    return Settled([&] { return view->IsCardShown(); }) && CardShows(QString::fromUtf8(form));
+  };
+  auto number = [&](const char* script) { return ControlsTesting::Eval(card, script).toInt(); };
+  // The labels and titles left of the view or past its right edge, as the page lays them
+  // out; a label of a column scrolled wholly out of the view does not count.
+  const char* outside =
+      "(function(){var n=0,w=document.documentElement.clientWidth,"
+      "t=document.querySelectorAll('table.words.grid th.label,.block>.title>*');"
+      "for(var i=0;i<t.length;++i){var r=t[i].getBoundingClientRect(),"
+      "c=t[i].closest('table,.block').getBoundingClientRect();"
+      "if(c.right>r.width&&(r.left<-0.5||r.right>w+0.5))++n;}return t.length?n:-1;})()";
+  const struct {
+    const char* word;
+    const char* form;  // a form the card shows
+    const char* shot;  // the screenshot's name, or null
+  } fitting[] = {{"идти", "шли", "morph_narrow_idti.png"},
+                 {"красивый", "красивою", "morph_narrow_krasivyj.png"},
+                 {"кошка", "кошками", nullptr},
+                 {"дом", "домами", nullptr}};
+  for (const auto& c : fitting) {
+    ASSERT_TRUE(show(c.word, c.form)) << c.word << CardText().toStdString();
+    EXPECT_LE(number("document.documentElement.scrollWidth"),
+              number("document.documentElement.clientWidth"))
+        << c.word;
+    EXPECT_EQ(number(outside), 0) << c.word;
+    if (c.shot) Shot(c.shot);
+  }
+  // In a card narrower still a long noun's column cannot fit: scrolled to its right edge,
+  // its labels and its title are still in view.
+  frame->resize(330, 440);
+  ASSERT_TRUE(show("достопримечательность", "достопримечательностями")) << CardText().toStdString();
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return ControlsTesting::Eval(card, "window.scrollX").toInt() > 0; }, 5000));
-  EXPECT_EQ(ControlsTesting::Eval(card, titlesOutside).toInt(), 0);
+      [&] {
+        return number("document.documentElement.scrollWidth") >
+               number("document.documentElement.clientWidth");
+      },
+      5000))
+      << "the table fits: the test shows nothing";
+  ControlsTesting::Eval(card, "window.scrollTo(document.documentElement.scrollWidth, 0), 0");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return number("window.scrollX") > 0; }, 5000));
+  EXPECT_EQ(number(outside), 0);
+  Shot("morph_narrow_scrolled.png");
 }
 
 // Ctrl+/ opens the description of both dictionaries: their titles, what they hold and

@@ -128,9 +128,17 @@ class GroupParadigm : public LemmaParadigm {
   void writeHeadword(CoreLib::HtmlPage& page, bool tips);
   void writeAspectPartners(CoreLib::HtmlPage& page, bool tips);
   void writeTable(CoreLib::HtmlPage& page, bool transcriptions);
-  void writeWideRow(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row, int span);
-  void writeRowCells(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row,
-                     bool transcriptions);
+  // One column of a block as a table with the block's row labels; column -1 writes a
+  // block of one column under a wider paradigm, each row's forms in one cell.
+  void writeColumn(CoreLib::HtmlPage& page, const FormSuperGroup& block, int column,
+                   bool transcriptions);
+  void writeWideRow(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row);
+  // Whether the column's longest form and its transcription side by side would be wider
+  // than a narrow card.
+  bool longColumn(const FormSuperGroup& block, int column) const;
+  // The cell's forms, each transcription in a column of its own or under its form.
+  void writeCell(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row, int column,
+                 bool transcriptions, bool under);
   void writeGramInfo(CoreLib::HtmlPage& page, const DGramInfo& info, bool tips) const;
   void writeGrammemes(CoreLib::HtmlPage& page, std::uint64_t mask, bool inParentheses,
                       bool tips) const;

@@ -1,6 +1,7 @@
 // The grouped paradigm as HTML: the headword line (lemma form, transcription, grammar,
 // frequency bar), the aspect partners of a verb and the table of blocks, each form
 // column followed by its transcription column when transcriptions are shown.
+#include <algorithm>
 #include <stdexcept>
 
 #include "corelib/HtmlText.h"
@@ -28,6 +29,9 @@ constexpr unsigned kFrequency = 1310;
 // every stock desktop font draws, so the bar shows without a font of our own.
 constexpr char kFilledCell[] = "&#9646;";
 constexpr char kEmptyCell[] = "&#9647;";
+// The letters a column of forms and their transcriptions side by side may hold in all and
+// still fit a card at the window's default width.
+constexpr int kWideColumnLetters = 22;
 
 bool sameForm(const Form& a, const Form& b) {
   return CoreLib::compareText(a.c_str(), a.length(), b.c_str(), b.length()) == 0 &&
@@ -106,58 +110,94 @@ void GroupParadigm::writeAspectPartners(CoreLib::HtmlPage& page, bool tips) {
   page.endDiv();
 }
 
+// Each block is a title over its columns, and each column (a number, a gender) is a table
+// of its own that carries the block's row labels: the columns stand side by side where the
+// card is wide enough and wrap under one another where it is narrow, every one readable
+// with its labels. A column wider than the card still scrolls, its labels kept in view.
 void GroupParadigm::writeTable(CoreLib::HtmlPage& page, bool transcriptions) {
   CoreLib::StrEx& html = page.getHtml();
-  const int t = transcriptions ? 2 : 1;
-  const int n = _columnCount * t;
-  const int span = n + 1;
   html += "\n";
-  page.beginTable(nullptr, "words grid");
-  html += "<col" + CoreLib::htmlClassAttribute("gram_info") + ">\n";
-  for (int i = 0; i < n; ++i)
-    html += "<col" + CoreLib::htmlClassAttribute(t == 2 && i % 2 == 1 ? "t" : "w") + ">\n";
-  const std::uint64_t invariable = grammemeMask(_table, "неизм"_w);
+  page.beginDiv("forms");
   for (std::size_t h = 0; h < _blocks.size(); ++h) {
     const FormSuperGroup& block = *_blocks[h];
+    page.beginDiv("block");
     if (!(h == 0 && block.partOfSpeech == _header.partOfSpeech && block.commonColumnMask == 0)) {
-      html += "<tr" + CoreLib::htmlClassAttribute("group") + ">";
-      html += CoreLib::formatString("<th colspan=%d>", span);
+      html += "<div" + CoreLib::htmlClassAttribute("title") + ">";
       writeGramInfo(page, DGramInfo(block.partOfSpeech, block.commonColumnMask), _showTips);
-      html += "</th></tr>\n";
+      html += "</div>\n";
     }
-    if (block.columnUnion != 0) {
-      html += "<tr" + CoreLib::htmlClassAttribute("columns") + "><td></td>";
-      const int columns = block.columnCount();
-      for (int c = 0; c < columns; ++c) {
-        if (c == columns - 1 && columns < _columnCount)
-          html += CoreLib::formatString("<th colspan=%d>", (_columnCount - c) * t);
-        else
-          html += t == 2 ? "<th colspan=2>" : "<th>";
-        writeGrammemes(page, block.columns[c] & ~invariable, false, _showTips);
-        html += "</th>";
-      }
-      html += "</tr>\n";
+    if (block.columnCount() == 1 && _columnCount > 1) {
+      writeColumn(page, block, -1, false);
+    } else {
+      for (int c = 0; c < block.columnCount(); ++c) writeColumn(page, block, c, transcriptions);
     }
-    for (int r = 0; r < block.rowCount(); ++r) {
-      html += "<tr><th>";
+    page.endDiv();
+  }
+  page.endDiv();
+}
+
+void GroupParadigm::writeColumn(CoreLib::HtmlPage& page, const FormSuperGroup& block, int column,
+                                bool transcriptions) {
+  CoreLib::StrEx& html = page.getHtml();
+  bool labels = false;
+  for (int r = 0; r < block.rowCount(); ++r) labels = labels || block.rows[r] != 0;
+  // A column of long forms beside their transcriptions would be wider than a narrow card:
+  // there each transcription goes under its form, in the form's cell.
+  const bool under = transcriptions && column >= 0 && longColumn(block, column);
+  const bool transcribed = transcriptions;
+  if (under) transcriptions = false;
+  page.beginTable(nullptr, "words grid");
+  if (block.columnUnion != 0) {
+    html += "<tr" + CoreLib::htmlClassAttribute("columns") + ">";
+    if (labels) html += "<td" + CoreLib::htmlClassAttribute("label") + "></td>";
+    html += transcriptions ? "<th colspan=2>" : "<th>";
+    const std::uint64_t invariable = grammemeMask(_table, "неизм"_w);
+    const std::uint64_t mask = block.columns[column < 0 ? 0 : column];
+    writeGrammemes(page, mask & ~invariable, false, _showTips);
+    html += "</th></tr>\n";
+  }
+  for (int r = 0; r < block.rowCount(); ++r) {
+    html += "<tr>";
+    if (labels) {
+      // The row is as tall as its tallest cell in any column of the block, so that the
+      // rows of columns side by side stay level.
+      int lines = 1;
+      for (int c = 0; c < block.columnCount() && column >= 0; ++c)
+        if (block.cellData(r, c) >= 0 && rowSpan(block, r, c) == 1)
+          lines = std::max(lines, int(shownForms(block, r, c).size()) *
+                                      (transcribed && longColumn(block, c) ? 2 : 1));
+      lines = std::min(lines, 6);
+      html += "<th" +
+              CoreLib::htmlClassAttribute(
+                  lines > 1 ? CoreLib::formatString("label l%d", lines).c_str() : "label") +
+              ">";
       if (block.rows[r] != 0) writeGrammemes(page, block.rows[r], false, _showTips);
       html += "</th>";
-      if (block.columnCount() == 1 && _columnCount > 1)
-        writeWideRow(page, block, r, span);
-      else
-        writeRowCells(page, block, r, transcriptions);
-      html += "</tr>\n";
     }
+    if (column < 0)
+      writeWideRow(page, block, r);
+    else
+      writeCell(page, block, r, column, transcriptions, under);
+    html += "</tr>\n";
   }
   page.endTable();
 }
 
-void GroupParadigm::writeWideRow(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row,
-                                 int span) {
+bool GroupParadigm::longColumn(const FormSuperGroup& block, int column) const {
+  bool labels = false;
+  int longest = 0;
+  for (int r = 0; r < block.rowCount(); ++r) {
+    labels = labels || block.rows[r] != 0;
+    for (const int k : shownForms(block, r, column)) longest = std::max(longest, form(k).length());
+  }
+  return 2 * longest + (labels ? 4 : 0) > kWideColumnLetters;
+}
+
+void GroupParadigm::writeWideRow(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row) {
   const std::vector<int> forms = shownForms(block, row, 0);
   if (forms.empty()) throw std::invalid_argument("GroupParadigm: a row without a form");
   CoreLib::StrEx& html = page.getHtml();
-  html += CoreLib::formatString("<td colspan=%d>", span - 1);
+  html += "<td>";
   for (std::size_t i = 0; i < forms.size(); ++i) {
     if (i > 0) html += ", ";
     writeForm(page, forms[i], isMarkedForm(form(forms[i])) ? "mark" : "");
@@ -167,51 +207,60 @@ void GroupParadigm::writeWideRow(CoreLib::HtmlPage& page, const FormSuperGroup& 
   html += "</td>";
 }
 
-void GroupParadigm::writeRowCells(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row,
-                                  bool transcriptions) {
+void GroupParadigm::writeCell(CoreLib::HtmlPage& page, const FormSuperGroup& block, int row, int c,
+                              bool transcriptions, bool under) {
   CoreLib::StrEx& html = page.getHtml();
   const std::uint64_t invariable = grammemeMask(_table, "неизм"_w);
-  for (int c = 0; c < block.columnCount(); ++c) {
-    const std::vector<int> forms = shownForms(block, row, c);
-    if (forms.empty()) {
-      html += "<td>&mdash;</td>";
-      if (transcriptions) html += "<td" + CoreLib::htmlClassAttribute("transc") + "></td>";
-      continue;
-    }
-    if (row > 0) {
-      const int above = block.cellData(row - 1, c);
-      if (above >= 0 && block.data[above].form == forms[0]) continue;  // under a rowspan
-    }
-    const CoreLib::StrEx span = CoreLib::rowspanAttribute(rowSpan(block, row, c));
-    if (forms.size() == 1) {
-      const bool marked = isMarkedForm(form(forms[0]));
-      html +=
-          "<td" + span + (marked ? CoreLib::htmlClassAttribute("mark") : CoreLib::StrEx()) + ">";
-      writeForm(page, forms[0], "");
-      if (block.columns[c] & invariable) {
-        page.writeLineBreaks(0);
-        writeGrammemes(page, invariable, true, _showTips);
-      }
-      html += "</td>";
-      if (transcriptions)
-        html += "<td" + span + CoreLib::htmlClassAttribute(marked ? "mark transc" : "transc") +
-                ">" + transcription(forms[0]) + "</td>";
-      continue;
-    }
-    html += "<td" + span + ">";
+  const std::vector<int> forms = shownForms(block, row, c);
+  if (forms.empty()) {
+    html += "<td>&mdash;</td>";
+    if (transcriptions) html += "<td" + CoreLib::htmlClassAttribute("transc") + "></td>";
+    return;
+  }
+  if (row > 0) {
+    const int above = block.cellData(row - 1, c);
+    if (above >= 0 && block.data[above].form == forms[0]) return;  // under a rowspan
+  }
+  const CoreLib::StrEx span = CoreLib::rowspanAttribute(rowSpan(block, row, c));
+  if (under) {
+    const bool marked = forms.size() == 1 && isMarkedForm(form(forms[0]));
+    html += "<td" + span + (marked ? CoreLib::htmlClassAttribute("mark") : CoreLib::StrEx()) + ">";
     for (std::size_t i = 0; i < forms.size(); ++i) {
-      if (i > 0) html += transcriptions ? "<br>" : ", ";
-      writeForm(page, forms[i], isMarkedForm(form(forms[i])) ? "mark" : "");
+      // The transcription is a line of its own (a block), which ends the form's line too.
+      writeForm(page, forms[i], !marked && isMarkedForm(form(forms[i])) ? "mark" : "");
+      html += "<span" + CoreLib::htmlClassAttribute("transc") + ">" + transcription(forms[i]) +
+              "</span>";
     }
     html += "</td>";
-    if (transcriptions) {
-      html += "<td" + span + CoreLib::htmlClassAttribute("transc") + ">";
-      for (std::size_t i = 0; i < forms.size(); ++i) {
-        if (i > 0) html += ",<br>";
-        html += transcription(forms[i]);
-      }
-      html += "</td>";
+    return;
+  }
+  if (forms.size() == 1) {
+    const bool marked = isMarkedForm(form(forms[0]));
+    html += "<td" + span + (marked ? CoreLib::htmlClassAttribute("mark") : CoreLib::StrEx()) + ">";
+    writeForm(page, forms[0], "");
+    if (block.columns[c] & invariable) {
+      page.writeLineBreaks(0);
+      writeGrammemes(page, invariable, true, _showTips);
     }
+    html += "</td>";
+    if (transcriptions)
+      html += "<td" + span + CoreLib::htmlClassAttribute(marked ? "mark transc" : "transc") + ">" +
+              transcription(forms[0]) + "</td>";
+    return;
+  }
+  html += "<td" + span + ">";
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    if (i > 0) html += transcriptions ? "<br>" : ", ";
+    writeForm(page, forms[i], isMarkedForm(form(forms[i])) ? "mark" : "");
+  }
+  html += "</td>";
+  if (transcriptions) {
+    html += "<td" + span + CoreLib::htmlClassAttribute("transc") + ">";
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+      if (i > 0) html += ",<br>";
+      html += transcription(forms[i]);
+    }
+    html += "</td>";
   }
 }
 

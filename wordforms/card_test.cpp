@@ -235,7 +235,7 @@ TEST_F(SmallCard, NounParadigmIsCasesByNumber) {
   // Gender and animacy are the whole paradigm's: on the headword line, not in the rows.
   const std::string body = page.body();
   EXPECT_TRUE(has(body, "<span class='main'>существительное</span> но,&nbsp;жр")) << body;
-  EXPECT_FALSE(has(body, "<tr class='group'>")) << body;
+  EXPECT_FALSE(has(body, "<div class='title'>")) << body;
   // The query word is the marked form: both its cells (dative and prepositional).
   EXPECT_EQ(countOf(body, "<td class='mark'>"), 2) << body;
 }
@@ -381,7 +381,7 @@ TEST_F(RealCard, MasculineNounParadigm) {
   // Gender and animacy are the whole paradigm's: on the headword line, not in the rows.
   const std::string body = page->body();
   EXPECT_TRUE(has(body, "<span class='main'>существительное</span> но,&nbsp;мр")) << body;
-  EXPECT_FALSE(has(body, "<tr class='group'>")) << body;
+  EXPECT_FALSE(has(body, "<div class='title'>")) << body;
   // The frequency bar: five cells of a glyph that stock fonts draw, the filled ones marked.
   EXPECT_TRUE(has(
       body, "<span class='frequency' title=\"Частота употребления\"><span class='mark'>&#9646;"))
