@@ -80,7 +80,7 @@ CXSuperTooltip::CXSuperTooltip(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), _label(new QLabel(this)) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   _shadowed = CompositingRunning();
-  if (_shadowed) setAttribute(Qt::WA_TranslucentBackground);
+  setAttribute(Qt::WA_TranslucentBackground, _shadowed);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   _label->setTextFormat(Qt::RichText);
   _label->setWordWrap(true);
@@ -139,6 +139,15 @@ void CXSuperTooltip::ApplyDefaultLook() {
   _colors[0] = 0xFFFFFF;
   _colors[1] = 0xF6F2F2;
   _colors[2] = 0xE0D4D4;
+}
+
+void CXSuperTooltip::SetShadowed(bool on) {
+  _shadowed = on;
+  setAttribute(Qt::WA_TranslucentBackground, on);
+  if (!_plain) {
+    const int shadow = _shadowed ? kShadow : 0;
+    layout()->setContentsMargins(6, 4, 6 + shadow, 4 + shadow);
+  }
 }
 
 void CXSuperTooltip::FadeOut() {

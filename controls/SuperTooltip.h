@@ -84,6 +84,11 @@ class CXSuperTooltip : public QWidget {
   int KitWidth() const { return _kitWidth; }
   bool PlainLook() const { return _plain; }
   const TooltipRecord& CurrentRecord() const { return _current; }
+  // Whether the default look casts its shadow: read from the desktop at creation, as only
+  // a compositing manager shows the transparent edge over what lies below; set again where
+  // the desktop starts or stops composing.
+  void SetShadowed(bool on);
+  bool Shadowed() const { return _shadowed; }
   // Hides the tooltip as its time is up: fading out in steps of 80 ms where the desktop
   // fades its tooltips, else at once.
   void FadeOut();

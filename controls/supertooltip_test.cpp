@@ -233,4 +233,31 @@ TEST(SuperTooltip, FooterShowsTheFirstIconOfItsStrip) {
   }
 }
 
+// The default look casts a shadow 5 pixels right and down at 20% darkness where the desktop
+// composes windows; elsewhere the body fills the whole window.
+TEST(SuperTooltip, TheDefaultLookCastsItsShadowOnlyWhereTheDesktopComposes) {
+  Tool t;
+  t.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
+  CXSuperTooltip tip;
+  tip.SetShadowed(true);
+  t.info.body = QStringLiteral("Найти рифмы");
+  tip.ShowAt(t.info);
+  ASSERT_TRUE(tip.isVisible());
+  ASSERT_FALSE(tip.PlainLook());
+  QImage shot = tip.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  const int w = shot.width(), h = shot.height();
+  const QColor shadow = shot.pixelColor(w - 3, h - 3);  // below and right of the body
+  EXPECT_NEAR(shadow.alpha(), 255 * 20 / 100, 3);
+  EXPECT_LT(shadow.lightness(), 10);
+  EXPECT_EQ(shot.pixelColor(w - 2, 1).alpha(), 0);  // the shadow starts 5 pixels down
+  EXPECT_EQ(shot.pixelColor(1, h - 2).alpha(), 0);  // and 5 pixels right
+  EXPECT_EQ(shot.pixelColor(w / 2, h / 2).alpha(), 255);
+
+  tip.SetShadowed(false);
+  tip.ShowAt(t.info);
+  shot = tip.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3).alpha(), 255);
+}
+
 }  // namespace
