@@ -696,8 +696,9 @@ TEST_F(SynonymViewE2E, ASenseLinkShowsOnlyThatSense) {
   Query(QStringLiteral("мир"));
   const QString all = CardText();
   ASSERT_TRUE(all.contains(QStringLiteral("мироздание"))) << all.toStdString();
-  // A link to the third sense, as a card writes it: word, homonym, sense.
-  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("мир#0#3"), QString()));
+  // A link to the second sense of the second homonym (peace, not the world), as a card
+  // writes it: word, homonym, sense.
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("мир#2#2"), QString()));
   EXPECT_TRUE(cards->GetFollowedLink().hasKey());
   ASSERT_TRUE(Settled([&] { return !CardText().contains("мироздание"); }))
       << CardText().toStdString();
