@@ -19,6 +19,19 @@ constexpr unsigned kToldAtThisStart = 1786;
 // A kept file larger than this is no file of ours: only its start is told.
 constexpr std::size_t kMaxKeptBytes = 64 * 1024;
 
+// What an earlier end kept in the file, read up to about the bound; empty when there is none.
+std::string readKept(const std::string& path) {
+  std::string kept;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    std::size_t n;
+    while (kept.size() < kMaxKeptBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+      kept.append(buffer, n);
+    std::fclose(f);
+  }
+  return kept;
+}
+
 }  // namespace
 
 UserNotices& UserNotices::Instance() {
@@ -83,14 +96,7 @@ bool UserNotices::KeepForNextStart(const std::vector<Notice>& notices,
     std::filesystem::create_directories(folder, made);
     const std::string path = folder + "/" + kKeptFileName;
     // What an earlier end kept and nobody has read yet stays, before this one.
-    std::string kept;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-      char buffer[4096];
-      std::size_t n;
-      while (kept.size() < kMaxKeptBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        kept.append(buffer, n);
-      std::fclose(f);
-    }
+    std::string kept = readKept(path);
     const std::string all = kept.empty() ? text : kept + "\n\n" + text;
     try {
       Platform::writeFileAtomically(path, all.data(), std::min(all.size(), 2 * kMaxKeptBytes));
@@ -108,14 +114,7 @@ bool UserNotices::PostKeptFromLastRun(const std::vector<std::string>& folders) {
     if (folder.empty()) continue;
     const std::string path = folder + "/" + kKeptFileName;
     if (!Platform::fileExists(path)) continue;
-    std::string kept;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-      char buffer[4096];
-      std::size_t n;
-      while (kept.size() < kMaxKeptBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        kept.append(buffer, n);
-      std::fclose(f);
-    }
+    std::string kept = readKept(path);
     Platform::removeFile(path);
     if (kept.size() > kMaxKeptBytes) kept.resize(kMaxKeptBytes);
     // Told as text: nothing of it is markup, and bytes that are not UTF-8 become U+FFFD.
