@@ -3,7 +3,8 @@
 // dictionary; xmldict_build then compiles it.
 //   synonyms_builder --morph rus_morph.dic --info DESCRIPTION.xml [--reviewed REVIEW.tsv]
 //                    [--supplement PART]... THESAURUS.dat OUTPUT.xml
-// DESCRIPTION.xml (UTF-8) holds the DictDescription element; REVIEW.tsv is the review's
+// DESCRIPTION.xml (UTF-8) holds the DictDescription element, where "@ENTRIES@" stands for
+// the number of entries written, to the nearest hundred ("2 700"); REVIEW.tsv is the review's
 // verdicts on the thesaurus's cards (data/thesaurus_review.tsv): only the cards it keeps
 // are written, and none without it; the PARTs (UTF-8, in order) are the supplement's
 // (resources/synonyms/). The lines of the thesaurus that cannot be used are listed with
@@ -56,6 +57,15 @@ bool writeReplacing(const std::string& path, const std::string& bytes) {
 }
 
 double percent(int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
+
+// The count as a description gives it: to the nearest hundred, thousands apart ("2 700").
+std::string roughCount(int n) {
+  const int hundreds = (n + 50) / 100 * 100;
+  std::string digits = std::to_string(hundreds > 0 ? hundreds : n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), " ");
+  return digits;
+}
 
 }  // namespace
 
@@ -137,8 +147,12 @@ int main(int argc, char** argv) {
   DataTools::SynonymSourceStats stats;
   std::string stylesheet = outputPath.substr(outputPath.rfind('/') + 1);
   stylesheet = stylesheet.substr(0, stylesheet.rfind('.')) + ".xsl";
-  const std::string source = DataTools::makeSynonymSource(thesaurus, readings, description,
-                                                          stylesheet, kept, stats, supplement);
+  std::string source = DataTools::makeSynonymSource(thesaurus, readings, description, stylesheet,
+                                                    kept, stats, supplement);
+  const std::string placeholder = "@ENTRIES@";
+  const std::size_t at = source.find(placeholder);
+  if (at != std::string::npos)
+    source.replace(at, placeholder.size(), roughCount(stats.entries + stats.supplementEntries));
   if (!writeReplacing(outputPath, withCrLf(Platform::utf8ToCp1251(source)))) {
     std::fprintf(stderr, "synonyms_builder: cannot write %s\n", outputPath.c_str());
     return 1;
