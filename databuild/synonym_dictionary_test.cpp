@@ -226,6 +226,21 @@ TEST_F(RealSynonymDictionary, OnlyReviewedCards) {
                                   << " cards, the first: " << unreviewed.front();
 }
 
+// Every headword of the dictionary a user meets carries its stress, so that a typed stress
+// chooses the reading: an unstressed "мука" answered "мука'" (flour) with the card of
+// му́ка (torment) and no word that flour has none.
+TEST_F(RealSynonymDictionary, EveryHeadwordIsStressed) {
+  std::vector<std::string> unstressed;
+  forEachEntry([&](const std::string& heading, const std::vector<std::string>&) {
+    const bool yo = heading.find_first_of("\xA8\xB8") != std::string::npos;
+    if (heading.find('^') == std::string::npos && !yo && heading.find(' ') == std::string::npos &&
+        CoreLib::countVowels(heading.c_str()) >= 2)
+      unstressed.push_back(Platform::cp1251ToUtf8(heading));
+  });
+  EXPECT_TRUE(unstressed.empty()) << unstressed.size()
+                                  << " headwords, the first: " << unstressed.front();
+}
+
 // A capital stands in a card only where the source wrote it: "рука об руку", not "рука ОБ
 // руку"; "кроме того", not "кроме Того".
 TEST_F(RealSynonymDictionary, NoCapitalThatTheSourceLacks) {
