@@ -745,8 +745,8 @@ TEST_F(SynonymViewE2E, TheStressChoosesTheReadingOfAHomograph) {
   })) << CardText().toStdString();
   const QString page = CardText().trimmed().remove(QChar(0x301));
   EXPECT_TRUE(page.startsWith(QStringLiteral("пила: нет статьи."))) << page.left(80).toStdString();
-  EXPECT_TRUE(page.contains(QStringLiteral("\nпить")))
-      << "пить's card, offered: " << page.left(120).toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("\nпила — форма слова «пить».\nпить")))
+      << "пить's card, offered under a note: " << page.left(160).toStdString();
   Shot("synonym_homograph.png");
 
   ASSERT_TRUE(view->OnHyperlink(QStringLiteral("бере'г#0#0"), QString()));
@@ -761,6 +761,16 @@ TEST_F(SynonymViewE2E, TheStressChoosesTheReadingOfAHomograph) {
       << CardText().toStdString();
   EXPECT_TRUE(CardText().remove(QChar(0x301)).contains(QStringLiteral("побережье")))
       << CardText().toStdString();
+
+  // A word of its own first, and another word's card that it finds as its form under a
+  // note saying whose it is.
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("суть#0#0"), QString()));
+  ASSERT_TRUE(Settled([&] { return CardText().contains(QStringLiteral("форма слова")); }))
+      << CardText().toStdString();
+  const QString essence = CardText().trimmed().remove(QChar(0x301));
+  EXPECT_TRUE(essence.startsWith(QStringLiteral("суть ж."))) << essence.left(80).toStdString();
+  EXPECT_TRUE(essence.contains(QStringLiteral("\nсуть — форма слова «быть».\nбыть")))
+      << essence.toStdString();
 }
 
 TEST_F(SynonymViewE2E, WordsOpenedFromTheHistoryListNeverRaise) {
