@@ -477,6 +477,31 @@ TEST_F(MorphViewE2E, PatternListsMatchesWithCountsAndAPickOpensACard) {
   Shot("morph_pattern_pick.png");
 }
 
+// After a pattern's list the mode follows what is typed: a word without "*" or "?" is a
+// word again, with its live list, and Enter gives its table; the reset button stays off with
+// the filters at their defaults.
+TEST_F(MorphViewE2E, AWordTypedAfterAPatternIsAWordAgain) {
+  auto* reset = Control<QWidget>(PanelId::resetFilters);
+  ASSERT_NE(reset, nullptr);
+  Type(QStringLiteral("кош*"));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && view->GetCardList()->GetCount() > 3; }));
+  EXPECT_EQ(morph->GetModeCombo()->currentIndex(), int(DictLib::MorphSearchMode::pattern));
+
+  Type(QStringLiteral("кошка"));
+  EXPECT_EQ(morph->GetModeCombo()->currentIndex(), int(DictLib::MorphSearchMode::word));
+  EXPECT_TRUE(morph->GetModeCombo()->isEnabled());
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).count("кошка") > 0; }))
+      << "a live list of the word's readings";
+  EXPECT_FALSE(reset->isEnabled()) << "the filters are at their defaults";
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  EXPECT_EQ(view->GetViewTitle(), QStringLiteral("Формы"));
+  EXPECT_TRUE(CardShows(QStringLiteral("кошками"))) << CardText().toStdString();
+  EXPECT_FALSE(reset->isEnabled());
+  Shot("morph_word_after_pattern.png");
+}
+
 TEST_F(MorphViewE2E, BackOnAnErrorCardWithAnEmptyHistoryStaysPut) {
   // A pattern of one letter is too short: an error card.
   Type(QStringLiteral("*а"));
