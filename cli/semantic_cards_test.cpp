@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -381,7 +382,11 @@ TEST_F(RealSemanticCards, HomographsInEveryDictionary) {
       if (r.exitCode == 1 && r.has("Слово не найдено")) continue;  // neither reading has one
       EXPECT_EQ(r.exitCode, 0) << command << " " << query << r.err;
       const std::string word = stressed(std::string(query));
-      const bool own = r.out.rfind(word + " ж.\n", 0) == 0;
+      // The heading may carry its homonym's number (мука́2 beside му́ка1).
+      const bool own = r.out.rfind(word + " ж.\n", 0) == 0 ||
+                       (r.out.rfind(word, 0) == 0 && r.out.size() > word.size() + 1 &&
+                        std::isdigit(static_cast<unsigned char>(r.out[word.size()])) &&
+                        r.out.compare(word.size() + 1, std::string(" ж.\n").size(), " ж.\n") == 0);
       const bool none = r.out.rfind(word + ": нет статьи.\n", 0) == 0;
       EXPECT_TRUE(own || none) << command << " " << query << "\n" << r.out;
     }
