@@ -36,18 +36,11 @@ bool isMarginal(std::string_view tag) {
   return false;
 }
 
-// A name of a person or a place, or an organisation's.
-bool isName(std::string_view tag) {
-  for (const char* label : {"Name", "Surn", "Patr", "Geox", "Orgn"})
-    if (tag.find(label) != std::string_view::npos) return true;
-  return false;
-}
-
 // Why a stressed form of a word no source but az attests stays out of the rhymes.
 enum RhymeExclusion : std::uint8_t {
   kInRhymes,
   kGuessedEnding,  // a noun's stressed ending that az's paradigms alone gave
-  kNameSpelling,   // a noun spelled as a name az lists, the name in lower case
+  kNameSpelling,   // a person's noun spelled as a given name az lists: the name in lower case
   kOneVowelOnly,   // stressed only where a form has one vowel
 };
 
@@ -248,7 +241,7 @@ struct OpenDataBuilder::Tables {
   std::unordered_set<std::string> vouchedRanks;
   // The spellings the stress lexicon or the ranked list knows, each with the dictionary
   // form of the common words that have it, or "" where words of several dictionary forms
-  // do; the dictionary forms of names; "ё" spelled "е".
+  // do; the dictionary forms of given names; "ё" spelled "е".
   std::unordered_map<std::string, std::string> headwordOfKnownSpelling;
   std::unordered_set<std::string> nameHeadwords;
 };
@@ -276,7 +269,8 @@ void OpenDataBuilder::_readTables(Tables& t) const {
     const std::string& tag = tags[paradigm.tag[0]];
     const std::string_view lexemeTag = std::string_view(tag).substr(0, tag.find(' '));
     if (isMarginal(lexemeTag)) {
-      if (isName(lexemeTag)) t.nameHeadwords.insert(withoutYo(_az.formText(lexeme, 0)));
+      if (lexemeTag.find("Name") != std::string_view::npos)
+        t.nameHeadwords.insert(withoutYo(_az.formText(lexeme, 0)));
       continue;
     }
     const std::string headword = _az.formText(lexeme, 0);
@@ -520,7 +514,9 @@ void OpenDataBuilder::_attest(LexemePart& part, const Tables& tables,
   }
   ++_counts.unattestedLexemes;
   const bool noun = headTag.compare(0, 4, "NOUN") == 0;
-  const bool nameSpelling = noun && tables.nameHeadwords.count(headword) > 0;
+  const bool nameSpelling = noun && lexemeTag.find("anim") != std::string_view::npos &&
+                            lexemeTag.find("inan") == std::string_view::npos &&
+                            tables.nameHeadwords.count(headword) > 0;
   for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
     const DictLib::MorphSourceForm& form = lemma.forms[k];
     if (form.stress < 0) continue;

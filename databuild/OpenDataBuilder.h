@@ -75,7 +75,8 @@ struct OpenDataCounts {
   // Common words no source but az attests (see OpenDataBuilder::attestWords), and the
   // stressed forms of theirs kept out of the rhymes (the grammatical dictionary keeps
   // them): a stressed ending a guess gave a noun ("амрита́", "атто́й", "астрона́"), a
-  // noun spelled as a name az lists ("ахсарбе́к" beside the name "Ахсарбе́к"), a lexeme
+  // person's noun spelled as a given name az lists ("ахсарбе́к" beside
+  // the name "Ахсарбе́к"), a lexeme
   // stressed only where a form has one vowel ("кло́в").
   std::size_t unattestedLexemes = 0;
   std::size_t rhymeGuessedEndings = 0, rhymeNameSpellings = 0, rhymeOneVowelOnly = 0;

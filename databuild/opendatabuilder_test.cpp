@@ -154,14 +154,14 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
 
 // Common nouns no source but az attests: a stressed ending guessed from their paradigm
 // stays out of the rhymes (the foreign "биота́", "атто́й" of the "-ота́" nouns), and so does
-// every form of one spelled as a name az lists; the words of another dictionary attest a
-// noun, whose guesses then rhyme.
+// every form of a person's noun spelled as a given name az lists; the words of another
+// dictionary attest a noun, whose guesses then rhyme.
 TEST(OpenDataBuilder, KeepsGuessesOfUnattestedWordsOutOfTheRhymes) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   AzTestFiles f;
   f.suffixes = azJsonArray({"", "а"_w, "ы"_w, "ов"_w});
-  f.tags = azJsonArray({"NOUN,inan,masc sing,nomn", "NOUN,inan,masc sing,gent",
-                        "NOUN,inan,masc plur,nomn", "NOUN,inan,masc plur,gent",
+  f.tags = azJsonArray({"NOUN,anim,masc sing,nomn", "NOUN,anim,masc sing,gent",
+                        "NOUN,anim,masc plur,nomn", "NOUN,anim,masc plur,gent",
                         "NOUN,anim,masc,Name sing,nomn", "NOUN,anim,masc,Name sing,gent",
                         "NOUN,anim,masc,Name plur,nomn", "NOUN,anim,masc,Name plur,gent"});
   f.paradigms = azParadigmArray({{{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 0, 0, 0}},  // кот кота коты котов
@@ -201,7 +201,7 @@ TEST(OpenDataBuilder, KeepsGuessesOfUnattestedWordsOutOfTheRhymes) {
   ASSERT_TRUE(builder.run(&morph, &rhymes));
   const std::string& list = builder.wordList();
   // Stressed in the grammatical dictionary all the same.
-  EXPECT_NE(builder.cellList().find("\tброта\tNOUN,inan,masc sing,gent\t\t4\t"), std::string::npos)
+  EXPECT_NE(builder.cellList().find("\tброта\tNOUN,anim,masc sing,gent\t\t4\t"), std::string::npos)
       << builder.cellList();
   for (const char* word : {"брота\t", "броты\t", "бротов\t", "\nгрота\t"})
     EXPECT_EQ(list.find(word), std::string::npos) << word << list;
