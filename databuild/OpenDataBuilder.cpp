@@ -41,7 +41,6 @@ enum RhymeExclusion : std::uint8_t {
   kInRhymes,
   kGuessedEnding,  // a noun's stressed ending that az's paradigms alone gave
   kNameSpelling,   // a person's noun spelled as a given name az lists: the name in lower case
-  kOneVowelOnly,   // stressed only where a form has one vowel
 };
 
 // "NOUN,inan,masc sing,nomn": the grammemes of the form follow the space.
@@ -223,7 +222,6 @@ struct OpenDataBuilder::LexemePart {
   std::vector<std::size_t> azForm;   // az's form number of each lemma form
   bool formKnown = false;            // some form is in the stress lexicon
   std::vector<std::string> spellings;
-  bool vowelOnly = false;  // unknown to every source, stressed only where a form has one vowel
   // Why a form of an unattested word stays out of the rhymes (RhymeExclusion), per form.
   std::vector<std::uint8_t> outOfRhymes;
 };
@@ -488,7 +486,6 @@ void OpenDataBuilder::_setFrequencyClass(LexemePart& part, const Tables& tables,
     if (!vowelOnly) break;
   }
   if (vowelOnly) {
-    part.vowelOnly = true;
     lemma.frequencyClass = 8;
     ++_counts.unknownOneVowelLexemes;
   }
@@ -517,18 +514,28 @@ void OpenDataBuilder::_attest(LexemePart& part, const Tables& tables,
   const bool nameSpelling = noun && lexemeTag.find("anim") != std::string_view::npos &&
                             lexemeTag.find("inan") == std::string_view::npos &&
                             tables.nameHeadwords.count(headword) > 0;
-  for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
-    const DictLib::MorphSourceForm& form = lemma.forms[k];
-    if (form.stress < 0) continue;
+  // A form's stress guessed by the paradigm's patterns or its stem ending, on the ending.
+  auto guessedEnding = [&](std::size_t k) {
     const std::size_t f = part.azForm[k];
     const StressSource from = f < sources.size() ? sources[f] : StressSource::none;
-    const bool guessed = from == StressSource::model || from == StressSource::pattern;
-    const std::size_t stemEnd = _az.formPrefix(lexeme, f).size() + lexeme.stem.size();
+    return lemma.forms[k].stress >= 0 &&
+           (from == StressSource::model || from == StressSource::pattern) &&
+           std::size_t(lemma.forms[k].stress) >=
+               _az.formPrefix(lexeme, f).size() + lexeme.stem.size();
+  };
+  // A mass noun whose dictionary form ends in a vowel that only such a guess stresses is a
+  // loanword az declines as the "-ота́", "-изна́" nouns (амрита́, биота́, антанта́): its stem
+  // ending says nothing of where a foreign word is stressed. The masculines' guessed
+  // endings (хомячка́, окунька́, бельчо́нок) are the Russian suffixes' and stay.
+  const std::string& dictionaryForm = lemma.forms.front().text;
+  const bool foreignMass = noun && lexemeTag.find("Sgtm") != std::string_view::npos &&
+                           !dictionaryForm.empty() && isLowerVowel(dictionaryForm.back()) &&
+                           guessedEnding(0);
+  for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
+    if (lemma.forms[k].stress < 0) continue;
     if (nameSpelling)
       part.outOfRhymes[k] = kNameSpelling;
-    else if (part.vowelOnly)
-      part.outOfRhymes[k] = kOneVowelOnly;
-    else if (noun && guessed && std::size_t(form.stress) >= stemEnd)
+    else if (foreignMass && guessedEnding(k))
       part.outOfRhymes[k] = kGuessedEnding;
   }
 }
@@ -613,9 +620,7 @@ void OpenDataBuilder::_emit(const LexemePart& part,
       }
       if (reading == 0 && k < part.outOfRhymes.size() && part.outOfRhymes[k] != kInRhymes) {
         const std::uint8_t why = part.outOfRhymes[k];
-        ++(why == kGuessedEnding  ? _counts.rhymeGuessedEndings
-           : why == kNameSpelling ? _counts.rhymeNameSpellings
-                                  : _counts.rhymeOneVowelOnly);
+        ++(why == kGuessedEnding ? _counts.rhymeGuessedEndings : _counts.rhymeNameSpellings);
         continue;
       }
       if (rhymes) {

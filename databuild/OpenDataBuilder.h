@@ -74,12 +74,10 @@ struct OpenDataCounts {
   std::size_t unknownOneVowelLexemes = 0;  // put in the rarest frequency class
   // Common words no source but az attests (see OpenDataBuilder::attestWords), and the
   // stressed forms of theirs kept out of the rhymes (the grammatical dictionary keeps
-  // them): a stressed ending a guess gave a noun ("амрита́", "атто́й", "астрона́"), a
-  // person's noun spelled as a given name az lists ("ахсарбе́к" beside
-  // the name "Ахсарбе́к"), a lexeme
-  // stressed only where a form has one vowel ("кло́в").
+  // them): a mass noun's stressed ending guessed for a loanword ("амрита́", "атто́й"), a
+  // person's noun spelled as a given name az lists ("ахсарбе́к" beside the name).
   std::size_t unattestedLexemes = 0;
-  std::size_t rhymeGuessedEndings = 0, rhymeNameSpellings = 0, rhymeOneVowelOnly = 0;
+  std::size_t rhymeGuessedEndings = 0, rhymeNameSpellings = 0;
   std::array<std::size_t, 9> lemmasByFrequency{};
   std::vector<std::string> violations;  // what the checks refused (UTF-8 lines)
 };

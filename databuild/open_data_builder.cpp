@@ -178,9 +178,9 @@ void printCounts(const DataTools::OpenDataBuilder& builder, Clock::time_point st
       c.relativeComparatives, c.unknownOneVowelLexemes, c.borrowedRanks);
   std::printf(
       "common words no source but az attests: %zu; their stressed forms kept out of the "
-      "rhymes: a noun's guessed stressed ending %zu, a noun spelled as a name %zu, stressed "
-      "on one vowel only %zu\n",
-      c.unattestedLexemes, c.rhymeGuessedEndings, c.rhymeNameSpellings, c.rhymeOneVowelOnly);
+      "rhymes: a loanword's guessed stressed ending %zu, a person's noun spelled as a given "
+      "name %zu\n",
+      c.unattestedLexemes, c.rhymeGuessedEndings, c.rhymeNameSpellings);
   std::printf("lemmas by frequency class:");
   for (std::size_t k = 0; k < c.lemmasByFrequency.size(); ++k)
     std::printf(" %zu", c.lemmasByFrequency[k]);

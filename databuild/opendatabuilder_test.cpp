@@ -135,55 +135,50 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   EXPECT_EQ(builder.cellList().find("\tхошь\t"), std::string::npos) << builder.cellList();
   EXPECT_EQ(list.find("хошь\t"), std::string::npos) << list;
   EXPECT_EQ(list.find("хочем\t"), std::string::npos) << list;
-  for (const char* word :
-       {"исторический\t3\t5\t2\t5\n", "мгла\t1\t3\t0\t5\n", "мглой\t1\t3\t0\t5\n", "хотим\t2\t3\t"})
+  for (const char* word : {"исторический\t3\t5\t2\t5\n", "зга\t1\t2\t0\t8\n", "згой\t1\t2\t0\t8\n",
+                           "мгла\t1\t3\t0\t5\n", "мглой\t1\t3\t0\t5\n", "хотим\t2\t3\t"})
     EXPECT_NE(list.find(word), std::string::npos) << word << list;
-  // The one-vowel noun nobody knows is stressed in the grammatical dictionary but kept out
-  // of the rhymes: nothing vouches for the word ("кло́в" rhymed with "колоколо́в").
-  EXPECT_EQ(list.find("зга\t"), std::string::npos) << list;
-  EXPECT_NE(builder.cellList().find("\tзга\t"), std::string::npos);
   const OpenDataCounts& c = builder.counts();
   EXPECT_EQ(c.rhymeAbbreviations, 1u);
   EXPECT_EQ(c.rhymeWrongLemmas, 1u);
   EXPECT_EQ(c.informalVerbForms, 1u);
   EXPECT_EQ(c.erroneous, 1u);  // not even the grammatical dictionary keeps "хочем"
   EXPECT_EQ(c.unknownOneVowelLexemes, 1u);
-  EXPECT_EQ(c.rhymeOneVowelOnly, 2u);  // зга, згой
-  EXPECT_EQ(c.lexemesKept, 6u);        // the grammatical dictionary keeps them all
+  EXPECT_EQ(c.lexemesKept, 6u);  // the grammatical dictionary keeps them all
 }
 
-// Common nouns no source but az attests: a stressed ending guessed from their paradigm
-// stays out of the rhymes (the foreign "биота́", "атто́й" of the "-ота́" nouns), and so does
-// every form of a person's noun spelled as a given name az lists; the words of another
-// dictionary attest a noun, whose guesses then rhyme.
+// Common nouns no source but az attests: a mass noun's stressed ending guessed from its
+// paradigm stays out of the rhymes (the loanwords "биота́", "амрита́" of the "-ота́" nouns),
+// and so does every form of a person's noun spelled as a given name az lists; the words of
+// another dictionary attest a noun, whose guesses then rhyme.
 TEST(OpenDataBuilder, KeepsGuessesOfUnattestedWordsOutOfTheRhymes) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   AzTestFiles f;
-  f.suffixes = azJsonArray({"", "а"_w, "ы"_w, "ов"_w});
-  f.tags = azJsonArray({"NOUN,anim,masc sing,nomn", "NOUN,anim,masc sing,gent",
-                        "NOUN,anim,masc plur,nomn", "NOUN,anim,masc plur,gent",
-                        "NOUN,anim,masc,Name sing,nomn", "NOUN,anim,masc,Name sing,gent",
-                        "NOUN,anim,masc,Name plur,nomn", "NOUN,anim,masc,Name plur,gent"});
-  f.paradigms = azParadigmArray({{{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 0, 0, 0}},  // кот кота коты котов
-                                 {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 0, 0, 0}}});
+  f.suffixes = azJsonArray({"а"_w, "ы"_w, "ой"_w, "", "а"_w});
+  f.tags = azJsonArray({"NOUN,inan,femn,Sgtm sing,nomn", "NOUN,inan,femn,Sgtm sing,gent",
+                        "NOUN,inan,femn,Sgtm sing,ablt", "NOUN,anim,masc sing,nomn",
+                        "NOUN,anim,masc sing,gent", "NOUN,anim,masc,Name sing,nomn",
+                        "NOUN,anim,masc,Name sing,gent"});
+  f.paradigms = azParadigmArray({{{0, 1, 2}, {0, 1, 2}, {0, 0, 0}},  // красота красоты красотой
+                                 {{3, 4}, {3, 4}, {0, 0}},    // грот грота
+                                 {{3, 4}, {5, 6}, {0, 0}}});  // the name Грот
   f.meta = azMeta();
-  const char* endings[] = {"", "а"_w, "ы"_w, "ов"_w};
+  const char* endings[] = {"а"_w, "ы"_w, "ой"_w};
   std::vector<std::string> keys;
-  for (const char* stem : {"кот"_w, "плот"_w, "слон"_w, "брот"_w, "дрот"_w, "грот"_w})
-    for (int form = 0; form < 4; ++form)
+  for (const char* stem : {"красот"_w, "чистот"_w, "высот"_w, "биот"_w, "дрот"_w})
+    for (int form = 0; form < 3; ++form)
       keys.push_back(azKey(stem + std::string(endings[form]), 0, form));
-  for (int form = 0; form < 4; ++form)
-    keys.push_back(azKey(std::string("грот"_w) + endings[form], 1, form));
+  for (int p = 1; p <= 2; ++p) {
+    keys.push_back(azKey("грот"_w, p, 0));
+    keys.push_back(azKey("грота"_w, p, 1));
+  }
   f.dawg = buildTestDawg(keys);
   AzDictionary az;
   std::string error;
   ASSERT_TRUE(f.load(az, error)) << error;
   StressLexicon lexicon;
-  for (const char* stem : {"кот"_w, "плот"_w, "слон"_w})
-    for (const char* e : endings) {
-      const std::string w = std::string(stem) + e;
-      lexicon.add(w, e[0] ? int(w.size()) - (e[1] ? 2 : 1) : int(w.size()) - 2);
-    }
+  for (const char* stem : {"красот"_w, "чистот"_w, "высот"_w})
+    for (const char* e : endings) lexicon.add(stem + std::string(e), int(std::string(stem).size()));
   StressSettings settings;
   settings.paradigmSupport = 2;
   settings.sharedSupport = 1000;
@@ -193,7 +188,7 @@ TEST(OpenDataBuilder, KeepsGuessesOfUnattestedWordsOutOfTheRhymes) {
   settings.heldOutModulus = 1 << 20;
   FrequencyProxy frequency;
   OpenDataBuilder builder(az, lexicon, frequency, settings);
-  builder.attestWords({"дрот"_w});
+  builder.attestWords({"дрота"_w});
   builder.collectWordList(true);
   builder.collectCellList(true);
   DictLib::MorphSourceBuilder morph(0);
@@ -201,16 +196,17 @@ TEST(OpenDataBuilder, KeepsGuessesOfUnattestedWordsOutOfTheRhymes) {
   ASSERT_TRUE(builder.run(&morph, &rhymes));
   const std::string& list = builder.wordList();
   // Stressed in the grammatical dictionary all the same.
-  EXPECT_NE(builder.cellList().find("\tброта\tNOUN,anim,masc sing,gent\t\t4\t"), std::string::npos)
+  EXPECT_NE(builder.cellList().find("\tбиота\tNOUN,inan,femn,Sgtm sing,nomn\t\t4\t"),
+            std::string::npos)
       << builder.cellList();
-  for (const char* word : {"брота\t", "броты\t", "бротов\t", "\nгрота\t"})
+  for (const char* word : {"биота\t", "биоты\t", "биотой\t", "грот\t1\t2\t0\t"})
     EXPECT_EQ(list.find(word), std::string::npos) << word << list;
-  for (const char* word : {"брот\t1\t2\t", "дрота\t2\t4\t", "дротов\t2\t4\t"})
+  for (const char* word : {"красота\t3\t6\t", "дрота\t2\t4\t", "дротой\t2\t4\t"})
     EXPECT_NE(list.find(word), std::string::npos) << word << list;
   const OpenDataCounts& c = builder.counts();
-  EXPECT_EQ(c.unattestedLexemes, 2u);  // брот, the common грот
+  EXPECT_EQ(c.unattestedLexemes, 2u);  // биота, the common грот
   EXPECT_EQ(c.rhymeGuessedEndings, 3u);
-  EXPECT_EQ(c.rhymeNameSpellings, 4u);
+  EXPECT_EQ(c.rhymeNameSpellings, 1u);
 }
 
 // Words the sources spell or rank wrongly: a misspelt informal gerund ("прийдя" beside
