@@ -36,6 +36,21 @@ bool isMarginal(std::string_view tag) {
   return false;
 }
 
+// A mass noun's stem that ends in a Russian suffix of nouns stressed on their ending, so
+// that az's paradigm rightly stresses it: "-ота́" after a consonant (длиннота́, скукота́),
+// "-изна́" (голизна́), "-цо́", "-ца́" (мясцо́, грязца́), the collective "-ва́" after "т", "д",
+// "с", "н" (мордва́, пацанва́, детва́); a compound ("плакун-трава́") follows its last word.
+bool hasEndStressingSuffix(const std::string& stem) {
+  const std::size_t n = stem.size();
+  if (stem.find('-') != std::string::npos) return true;
+  if (n >= 3 && stem.ends_with("от"_w) && isLowerConsonant(stem[n - 3])) return true;
+  if (stem.ends_with("изн"_w) || stem.ends_with("ц"_w)) return true;
+  if (n >= 2 && stem.ends_with("в"_w))
+    for (const char* before : {"т"_w, "д"_w, "с"_w, "н"_w})
+      if (stem[n - 2] == before[0]) return true;
+  return false;
+}
+
 // Why a stressed form of a word no source but az attests stays out of the rhymes.
 enum RhymeExclusion : std::uint8_t {
   kInRhymes,
@@ -530,7 +545,7 @@ void OpenDataBuilder::_attest(LexemePart& part, const Tables& tables,
   const std::string& dictionaryForm = lemma.forms.front().text;
   const bool foreignMass = noun && lexemeTag.find("Sgtm") != std::string_view::npos &&
                            !dictionaryForm.empty() && isLowerVowel(dictionaryForm.back()) &&
-                           guessedEnding(0);
+                           !hasEndStressingSuffix(lexeme.stem) && guessedEnding(0);
   for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
     if (lemma.forms[k].stress < 0) continue;
     if (nameSpelling)

@@ -148,7 +148,8 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
 }
 
 // Common nouns no source but az attests: a mass noun's stressed ending guessed from its
-// paradigm stays out of the rhymes (the loanwords "биота́", "амрита́" of the "-ота́" nouns),
+// paradigm stays out of the rhymes (the loanwords "биота́", "амрита́" of the "-ота́" nouns)
+// unless its stem ends in the Russian suffix ("грязнота́"),
 // and so does every form of a person's noun spelled as a given name az lists; the words of
 // another dictionary attest a noun, whose guesses then rhyme.
 TEST(OpenDataBuilder, KeepsGuessesOfUnattestedWordsOutOfTheRhymes) {
@@ -165,7 +166,7 @@ TEST(OpenDataBuilder, KeepsGuessesOfUnattestedWordsOutOfTheRhymes) {
   f.meta = azMeta();
   const char* endings[] = {"а"_w, "ы"_w, "ой"_w};
   std::vector<std::string> keys;
-  for (const char* stem : {"красот"_w, "чистот"_w, "высот"_w, "биот"_w, "дрот"_w})
+  for (const char* stem : {"красот"_w, "чистот"_w, "высот"_w, "биот"_w, "дрот"_w, "грязнот"_w})
     for (int form = 0; form < 3; ++form)
       keys.push_back(azKey(stem + std::string(endings[form]), 0, form));
   for (int p = 1; p <= 2; ++p) {
@@ -201,10 +202,11 @@ TEST(OpenDataBuilder, KeepsGuessesOfUnattestedWordsOutOfTheRhymes) {
       << builder.cellList();
   for (const char* word : {"биота\t", "биоты\t", "биотой\t", "грот\t1\t2\t0\t"})
     EXPECT_EQ(list.find(word), std::string::npos) << word << list;
-  for (const char* word : {"красота\t3\t6\t", "дрота\t2\t4\t", "дротой\t2\t4\t"})
+  for (const char* word :
+       {"красота\t3\t6\t", "дрота\t2\t4\t", "дротой\t2\t4\t", "грязнота\t3\t7\t"})
     EXPECT_NE(list.find(word), std::string::npos) << word << list;
   const OpenDataCounts& c = builder.counts();
-  EXPECT_EQ(c.unattestedLexemes, 2u);  // биота, the common грот
+  EXPECT_EQ(c.unattestedLexemes, 3u);  // биота, грязнота, the common грот
   EXPECT_EQ(c.rhymeGuessedEndings, 3u);
   EXPECT_EQ(c.rhymeNameSpellings, 1u);
 }
