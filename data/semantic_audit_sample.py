@@ -123,7 +123,7 @@ def main():
                     help="draw from the built dictionaries, half frequent lemmas, half at random")
     ap.add_argument("--bin", default=os.path.join(ROOT, "build", "bin"))
     ap.add_argument("--synonyms-xml",
-                    default=os.path.join(ROOT, "data", "cache", "semantic", "rus_synonyms_all.xml"))
+                    default=os.path.join(ROOT, "build", "data", "semantic", "rus_synonyms_all.xml"))
     args = ap.parse_args()
     rng = random.Random(args.seed)
     if args.dictionaries:
