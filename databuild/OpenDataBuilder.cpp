@@ -54,7 +54,7 @@ bool hasEndStressingSuffix(const std::string& stem) {
 // Why a stressed form of a word no source but az attests stays out of the rhymes.
 enum RhymeExclusion : std::uint8_t {
   kInRhymes,
-  kGuessedEnding,  // a noun's stressed ending that az's paradigms alone gave
+  kGuessedEnding,  // a loanword's stressed ending that az's paradigms alone gave
   kNameSpelling,   // a person's noun spelled as a given name az lists: the name in lower case
 };
 

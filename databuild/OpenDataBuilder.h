@@ -113,8 +113,8 @@ class OpenDataBuilder {
   // attests a common word whose dictionary form it is. A common word is attested by
   // them, or by a form the stress lexicon or the ranked list knows under a spelling no
   // common word of another dictionary form shares ("астроном" attests the noun
-  // "астроном", not the rare "астрон" whose instrumental it spells). Only attested words
-  // enter the rhymes with a stress az's paradigms alone guessed.
+  // "астроном", not the rare "астрон" whose instrumental it spells). Of the others, a
+  // loanword's stressed ending that az's paradigms alone gave stays out of the rhymes.
   void attestWords(std::unordered_set<std::string> words) { _attestingWords = std::move(words); }
 
   const OpenDataCounts& counts() const { return _counts; }
