@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QWidget>
 
 #include "controls/ExceptionBoundary.h"
 
@@ -27,13 +28,34 @@ void CCmdUI::SetRadio(bool on) {
 
 void CCmdUI::SetText(const QString& text) { _action->setText(text); }
 
-CCommandRouter::CCommandRouter(QObject* parent) : QObject(parent) {}
+CCommandRouter::CCommandRouter(QObject* parent, const CCommandTable* table)
+    : QObject(parent), _table(table) {}
 
-QAction* CCommandRouter::AddCommand(int id, const QString& text, const QKeySequence& shortcut) {
+void CCommandRouter::UseTable(const CCommandTable* table) {
+  _table = table;
+  for (auto it = _actions.cbegin(); it != _actions.cend(); ++it) ApplyRow(it.key(), it.value());
+}
+
+void CCommandRouter::SetKeyWidget(QWidget* widget) {
+  _keyWidget = widget;
+  for (auto it = _actions.cbegin(); it != _actions.cend(); ++it)
+    if (!it.value()->shortcuts().isEmpty()) widget->addAction(it.value());
+}
+
+void CCommandRouter::ApplyRow(int id, QAction* action) {
+  const CommandRow* row = _table ? _table->Find(id) : nullptr;
+  if (!row) return;
+  if (action->text().isEmpty()) action->setText(_table->MenuText(id));
+  action->setShortcuts(row->keys);
+  action->setShortcutContext(row->keyScope);
+  if (_keyWidget && !row->keys.isEmpty()) _keyWidget->addAction(action);
+}
+
+QAction* CCommandRouter::AddCommand(int id, const QString& text) {
   if (QAction* a = _actions.value(id)) return a;
   auto* action = new QAction(text, this);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
   action->setData(id);
+  ApplyRow(id, action);
   connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
   _actions.insert(id, action);
   return action;

@@ -87,10 +87,6 @@ enum : unsigned {
   helpTitle = 129,
 };
 
-// The pin and update commands are the main window's.
-constexpr int kPinCommand = 40002;
-constexpr int kUpdateCommand = 118;
-
 StrEx russianString(unsigned id) { return CoreLib::loadLangString(id, CoreLib::LangRussian); }
 
 // A page's name as the word input shows it, its stress to be found from the letters.
@@ -195,7 +191,7 @@ void CDictView::ApplySettingsForm(const QString& id, int checked) {
   }
   if (id == QLatin1String("ID_PINNED")) {
     // The main window pins itself; it is asked only when the page differs from it.
-    if (s.IsPinnedWindow != on) GetHost().ExecuteFrameCommand(kPinCommand);
+    if (s.IsPinnedWindow != on) GetHost().ExecuteFrameCommand(ViewCommand::pin);
   } else if (id == QLatin1String("IDC_COPY_FORMAT_COMBO")) {
     const int index = card->GetSelectIndex(id);
     if (index >= 0 && index < WordListClipboardFormat::unknown)
@@ -210,7 +206,7 @@ void CDictView::ApplySettingsForm(const QString& id, int checked) {
 
 void CDictView::OnPageButton(const QString& id) {
   if (id == QLatin1String("IDC_APP_UPDATE") || id == QLatin1String("IDC_CHECK_APP_UPDATE"))
-    GetHost().ExecuteFrameCommand(kUpdateCommand);
+    GetHost().ExecuteFrameCommand(ViewCommand::update);
 }
 
 StrEx CDictView::DescriptionCard(DictLib::DictInfo& info) {
@@ -259,8 +255,7 @@ void CDictView::SetupInfoCommands() {
           NavigateBack();
         else
           BuildAboutPage();
-      },
-      {}, QKeySequence(Qt::Key_F1));
+      });
   AddViewCommand(ViewCommand::about, [this] {
     if (cardKind == CardKind::aboutPage) return;
     GetHost().ShowFromTray();
@@ -272,20 +267,12 @@ void CDictView::SetupInfoCommands() {
     else
       BuildSettingsPage();
   });
-  QAction* dictionary = AddViewCommand(
-      ViewCommand::dictionaryAbout,
-      [this] {
-        if (cardKind == CardKind::aboutPage)
-          NavigateBack();
-        else
-          ShowDictionaryAbout(StrEx());
-      },
-      {}, QKeySequence(Qt::CTRL | Qt::Key_Question));
-  // Ctrl+/ is the same key as Ctrl+? without Shift; the Russian layout puts "?" elsewhere.
-  dictionary->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
-                            QKeySequence(Qt::CTRL | Qt::Key_Slash),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)});
+  AddViewCommand(ViewCommand::dictionaryAbout, [this] {
+    if (cardKind == CardKind::aboutPage)
+      NavigateBack();
+    else
+      ShowDictionaryAbout(StrEx());
+  });
   // The font size means nothing to the settings form, the stress display nothing to
   // either page.
   for (int command : {int(ViewCommand::fontLarger), int(ViewCommand::fontSmaller)})
