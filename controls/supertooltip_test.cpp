@@ -115,6 +115,9 @@ TEST(SuperTooltip, ToolbarButtonsShowHeaderBodyAndShortcut) {
   QAction* back = router.AddCommand(40005);
   QAction* results = router.AddCommand(40010);
   QAction* silent = router.AddCommand(40999, "");
+  // Short names keep the three buttons on the bar (the rows' texts are whole sentences).
+  back->setText("1");
+  results->setText("2");
   QToolBar bar;
   bar.addAction(back);
   bar.addAction(results);
@@ -140,7 +143,8 @@ TEST(SuperTooltip, ToolbarButtonsShowHeaderBodyAndShortcut) {
   hover(results);
   ASSERT_TRUE(tip.isVisible());
   EXPECT_TRUE(tip.CurrentRecord().text.contains(
-      QKeySequence("Ctrl+K").toString(QKeySequence::NativeText)));
+      QKeySequence("Ctrl+K").toString(QKeySequence::NativeText)))
+      << tip.CurrentRecord().text.toStdString();
   EXPECT_FALSE(tip.CurrentRecord().text.contains("Ctrl+R")) << tip.CurrentRecord().text.toStdString();
   // A tool with no text: no tooltip.
   hover(silent);
