@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QWidget>
+#include <stdexcept>
 
 #include "controls/ExceptionBoundary.h"
 
@@ -68,6 +69,8 @@ int CCommandRouter::CommandOf(const QAction* action) const {
 }
 
 void CCommandRouter::SetHandler(int id, Handler handler) {
+  // 0 is no command: a handler bound to it is a name that stood for something else.
+  if (id == 0) throw std::invalid_argument("CCommandRouter::SetHandler: no command id");
   AddCommand(id);
   _handlers.insert(id, std::move(handler));
 }

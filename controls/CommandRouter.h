@@ -56,7 +56,9 @@ class CCommandRouter : public QObject {
   // The command id of an action of this router; 0 for any other.
   int CommandOf(const QAction* action) const;
 
+  // std::invalid_argument for id 0.
   void SetHandler(int id, Handler handler);
+  bool HasHandler(int id) const { return _handlers.contains(id); }
   void SetUpdateHandler(int id, UpdateHandler handler);
 
   // The menu's commands are brought up to date before it shows.

@@ -142,8 +142,9 @@ void CDictViewEx::SetupResultCommands() {
     return GetHistory()->GetCurrentEntry() && GetHistory()->GetCurrentWord().equals(historyWord) &&
            GetHistory()->CurrentHasList() && !CurrentSelectedList()->isEmpty();
   };
+  // Named whole: the view's flag of the same name would stand for the command's id.
   AddViewCommand(
-      showSelected, [this] { ShowSelectedWords(); },
+      ResultCommand::showSelected, [this] { ShowSelectedWords(); },
       [this, shownHasSelected](CCmdUI& ui) {
         ui.Enable(IsCardShown() && !showSelected && shownHasSelected());
       });
