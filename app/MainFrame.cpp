@@ -246,8 +246,8 @@ void CMainFrame::SetupCommands() {
     }
   });
   r.SetUpdateHandler(FrameCommand::toggleTray, [this](CCmdUI& ui) {
-    ui.SetText(UiString(isVisible() && !isMinimized() ? FrameText::hideToTray
-                                                      : FrameText::showFromTray));
+    ui.SetText(
+        UiString(isVisible() && !isMinimized() ? FrameText::hideToTray : FrameText::showFromTray));
   });
   add(FrameCommand::update, [this] { OnUpdateCommand(); });
   r.SetUpdateHandler(FrameCommand::update, [](CCmdUI& ui) {

@@ -426,8 +426,7 @@ TEST(FrameCommands, TheFramesKeysAndEachViewsNeverMeet) {
     EXPECT_TRUE(frame.Has(row.switchCommand)) << row.switchCommand;
     EXPECT_TRUE(frame.Has(row.searchCommand)) << row.searchCommand;
   }
-  for (const CommandRow& row : frame.Rows())
-    EXPECT_EQ(row.keyScope, Qt::WindowShortcut) << row.id;
+  for (const CommandRow& row : frame.Rows()) EXPECT_EQ(row.keyScope, Qt::WindowShortcut) << row.id;
 }
 
 TEST(MainFrame, PinTwiceReturnsToTheNormalBand) {

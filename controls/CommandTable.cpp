@@ -32,8 +32,7 @@ void CCommandTable::Add(const CommandRow& row, bool replace) {
   if (row.id == 0) throw std::logic_error("CCommandTable: a row without an id");
   for (auto it = _rows.begin(); it != _rows.end(); ++it) {
     if (it->id != row.id) continue;
-    if (!replace)
-      throw std::logic_error("CCommandTable: two rows of id " + std::to_string(row.id));
+    if (!replace) throw std::logic_error("CCommandTable: two rows of id " + std::to_string(row.id));
     _rows.erase(it);
     break;
   }

@@ -56,7 +56,7 @@ class CCommandTable {
   // The command a key runs; 0 when none of the table's rows has it.
   int CommandOfKey(const QKeySequence& key) const;
 
-  // The descriptions of the rows of the tables that share an id or a key ("id 40005",
+  // The descriptions of the rows of the tables that share an id or a key ("id 17",
   // "key Ctrl+F"), for tables that are live in one window at once. Empty when none do.
   static QStringList Clashes(const std::vector<const CCommandTable*>& tables, bool ids);
 

@@ -142,10 +142,11 @@ TEST(SuperTooltip, ToolbarButtonsShowHeaderBodyAndShortcut) {
   EXPECT_GE(tip.geometry().top(), bar.mapToGlobal(QPoint(0, bar.height())).y());  // below the bar
   hover(results);
   ASSERT_TRUE(tip.isVisible());
-  EXPECT_TRUE(tip.CurrentRecord().text.contains(
-      QKeySequence("Ctrl+K").toString(QKeySequence::NativeText)))
+  EXPECT_TRUE(
+      tip.CurrentRecord().text.contains(QKeySequence("Ctrl+K").toString(QKeySequence::NativeText)))
       << tip.CurrentRecord().text.toStdString();
-  EXPECT_FALSE(tip.CurrentRecord().text.contains("Ctrl+R")) << tip.CurrentRecord().text.toStdString();
+  EXPECT_FALSE(tip.CurrentRecord().text.contains("Ctrl+R"))
+      << tip.CurrentRecord().text.toStdString();
   // A tool with no text: no tooltip.
   hover(silent);
   EXPECT_FALSE(tip.isVisible());

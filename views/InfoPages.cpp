@@ -247,15 +247,13 @@ StrEx CDictView::MakeDictionaryTitle(const StrEx& title, const StrEx& comment) {
 }
 
 void CDictView::SetupInfoCommands() {
-  AddViewCommand(
-      ViewCommand::help,
-      [this] {
-        // The dictionary's description shares the page kind; "?" there opens the help.
-        if (cardKind == CardKind::aboutPage && !IsDictionaryAboutShown())
-          NavigateBack();
-        else
-          BuildAboutPage();
-      });
+  AddViewCommand(ViewCommand::help, [this] {
+    // The dictionary's description shares the page kind; "?" there opens the help.
+    if (cardKind == CardKind::aboutPage && !IsDictionaryAboutShown())
+      NavigateBack();
+    else
+      BuildAboutPage();
+  });
   AddViewCommand(ViewCommand::about, [this] {
     if (cardKind == CardKind::aboutPage) return;
     GetHost().ShowFromTray();

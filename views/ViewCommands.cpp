@@ -8,8 +8,14 @@ using K = QKeySequence;
 
 // The images of a command are its place in the strip of its bar (views/ViewImages.h).
 enum TopBarImage { searchImage, historyImage, favoritesImage };
-enum RightBarImage { resultsImage, selectedImage, addFavoriteImage, removeFavoriteImage, backImage,
-                     forwardImage };
+enum RightBarImage {
+  resultsImage,
+  selectedImage,
+  addFavoriteImage,
+  removeFavoriteImage,
+  backImage,
+  forwardImage
+};
 enum OptionsBarImage { sortImage, layoutImage, largerImage, smallerImage, markImage, colourImage };
 enum PagesBarImage { settingsImage, helpImage };
 
@@ -21,30 +27,53 @@ const CCommandTable& DictViewTable() {
   using namespace ViewCommand;
   static const CCommandTable table{{
       // The query's history, walked by the word input.
-      {.id = back, .text = back, .image = backImage, .keys = {K(Qt::CTRL | Qt::Key_Left)},
+      {.id = back,
+       .text = back,
+       .image = backImage,
+       .keys = {K(Qt::CTRL | Qt::Key_Left)},
        .owner = "CWordView"},
-      {.id = forward, .text = forward, .image = forwardImage,
-       .keys = {K(Qt::CTRL | Qt::Key_Right)}, .owner = "CWordView"},
+      {.id = forward,
+       .text = forward,
+       .image = forwardImage,
+       .keys = {K(Qt::CTRL | Qt::Key_Right)},
+       .owner = "CWordView"},
       {.id = showFilterPanel, .text = showFilterPanel, .owner = "CWordView"},
-      {.id = fontLarger, .text = fontLarger, .image = largerImage,
-       .keys = {K(Qt::CTRL | Qt::Key_Plus)}, .owner = "CWordView"},
-      {.id = fontSmaller, .text = fontSmaller, .image = smallerImage,
-       .keys = {K(Qt::CTRL | Qt::Key_Minus)}, .owner = "CWordView"},
+      {.id = fontLarger,
+       .text = fontLarger,
+       .image = largerImage,
+       .keys = {K(Qt::CTRL | Qt::Key_Plus)},
+       .owner = "CWordView"},
+      {.id = fontSmaller,
+       .text = fontSmaller,
+       .image = smallerImage,
+       .keys = {K(Qt::CTRL | Qt::Key_Minus)},
+       .owner = "CWordView"},
       {.id = resetFontSize, .keys = {K(Qt::CTRL | Qt::Key_0)}, .owner = "CWordView"},
       {.id = accentMark, .text = accentMark, .image = markImage, .owner = "CWordView"},
       {.id = accentColor, .text = accentColor, .image = colourImage, .owner = "CWordView"},
       {.id = escape, .keys = {K(Qt::Key_Escape)}, .owner = "CWordView"},
       {.id = cancel, .owner = "CWordView"},
       // The lists and the card.
-      {.id = searchList, .text = searchList, .image = searchImage,
-       .keys = {K(Qt::CTRL | Qt::Key_F)}, .owner = "CDictView"},
-      {.id = historyList, .text = historyList, .image = historyImage,
-       .keys = {K(Qt::CTRL | Qt::Key_H)}, .owner = "CDictView"},
-      {.id = favoritesList, .text = favoritesList, .image = favoritesImage,
-       .keys = {K(Qt::CTRL | Qt::Key_J)}, .owner = "CDictView"},
+      {.id = searchList,
+       .text = searchList,
+       .image = searchImage,
+       .keys = {K(Qt::CTRL | Qt::Key_F)},
+       .owner = "CDictView"},
+      {.id = historyList,
+       .text = historyList,
+       .image = historyImage,
+       .keys = {K(Qt::CTRL | Qt::Key_H)},
+       .owner = "CDictView"},
+      {.id = favoritesList,
+       .text = favoritesList,
+       .image = favoritesImage,
+       .keys = {K(Qt::CTRL | Qt::Key_J)},
+       .owner = "CDictView"},
       {.id = selectAll, .keys = {K(Qt::CTRL | Qt::Key_A)}, .owner = "CDictView"},
       {.id = addFavorite, .text = addFavorite, .image = addFavoriteImage, .owner = "CDictView"},
-      {.id = removeFavorite, .text = removeFavorite, .image = removeFavoriteImage,
+      {.id = removeFavorite,
+       .text = removeFavorite,
+       .image = removeFavoriteImage,
        .owner = "CDictView"},
       {.id = resetFilters, .owner = "CDictView"},
       // The word input's edit commands; the result-list views copy their selection.
@@ -59,14 +88,21 @@ const CCommandTable& DictViewTable() {
       // Ctrl+/ is the same key as Ctrl+? without Shift; the Russian layout puts "?" elsewhere.
       {.id = dictionaryAbout,
        .keys = {K(Qt::CTRL | Qt::Key_Question), K(Qt::CTRL | Qt::Key_Slash),
-                K(Qt::CTRL | Qt::SHIFT | Qt::Key_Question), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)},
+                K(Qt::CTRL | Qt::SHIFT | Qt::Key_Question),
+                K(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)},
        .owner = "CDictView"},
       // The result list's buttons stand on every view's bars; the result-list views bind
       // them. The results and the selected words take turns on one button place and one key.
-      {.id = showResults, .text = showResults, .image = resultsImage,
-       .keyOf = ResultCommand::toggleSelected, .owner = "CDictViewEx"},
-      {.id = showSelected, .text = showSelected, .image = selectedImage,
-       .keyOf = ResultCommand::toggleSelected, .owner = "CDictViewEx"},
+      {.id = showResults,
+       .text = showResults,
+       .image = resultsImage,
+       .keyOf = ResultCommand::toggleSelected,
+       .owner = "CDictViewEx"},
+      {.id = showSelected,
+       .text = showSelected,
+       .image = selectedImage,
+       .keyOf = ResultCommand::toggleSelected,
+       .owner = "CDictViewEx"},
       {.id = sortMenu, .text = sortMenu, .image = sortImage, .owner = "CDictViewEx"},
       {.id = cycleLayout, .text = cycleLayout, .image = layoutImage, .owner = "CDictViewEx"},
   }};
@@ -78,12 +114,17 @@ const CCommandTable& ResultViewTable() {
   static const CCommandTable table{
       DictViewTable(),
       {
-          {.id = cycleLayout, .text = cycleLayout, .image = layoutImage,
-           .keys = {K(Qt::CTRL | Qt::Key_L)}, .owner = "CDictViewEx"},
+          {.id = cycleLayout,
+           .text = cycleLayout,
+           .image = layoutImage,
+           .keys = {K(Qt::CTRL | Qt::Key_L)},
+           .owner = "CDictViewEx"},
           {.id = layoutInLine, .text = layoutInLine, .owner = "CDictViewEx"},
           {.id = layoutColumns, .text = layoutColumns, .owner = "CDictViewEx"},
           {.id = layoutTable, .text = layoutTable, .owner = "CDictViewEx"},
-          {.id = toggleGrouping, .text = toggleGrouping, .keys = {K(Qt::CTRL | Qt::Key_G)},
+          {.id = toggleGrouping,
+           .text = toggleGrouping,
+           .keys = {K(Qt::CTRL | Qt::Key_G)},
            .owner = "CDictViewEx"},
           {.id = collapseGroups, .text = collapseGroups, .owner = "CDictViewEx"},
           {.id = expandGroups, .text = expandGroups, .owner = "CDictViewEx"},
@@ -113,9 +154,13 @@ const CCommandTable& RhymeViewTable() {
   static const CCommandTable table{
       ResultViewTable(),
       {
-          {.id = worseQuality, .text = worseQuality,
-           .keys = {K(Qt::ALT | Qt::Key_Plus), K(Qt::ALT | Qt::Key_Equal)}, .owner = "CRhymeView"},
-          {.id = betterQuality, .text = betterQuality, .keys = {K(Qt::ALT | Qt::Key_Minus)},
+          {.id = worseQuality,
+           .text = worseQuality,
+           .keys = {K(Qt::ALT | Qt::Key_Plus), K(Qt::ALT | Qt::Key_Equal)},
+           .owner = "CRhymeView"},
+          {.id = betterQuality,
+           .text = betterQuality,
+           .keys = {K(Qt::ALT | Qt::Key_Minus)},
            .owner = "CRhymeView"},
       }};
   return table;
@@ -128,13 +173,17 @@ const CCommandTable& CardViewTable() {
   static const CCommandTable table{
       DictViewTable(),
       {
-          {.id = moreDetail, .keys = {K(Qt::KeypadModifier | Qt::Key_Plus)}, .owner = "CXmlDictView"},
-          {.id = lessDetail, .keys = {K(Qt::KeypadModifier | Qt::Key_Minus)},
+          {.id = moreDetail,
+           .keys = {K(Qt::KeypadModifier | Qt::Key_Plus)},
+           .owner = "CXmlDictView"},
+          {.id = lessDetail,
+           .keys = {K(Qt::KeypadModifier | Qt::Key_Minus)},
            .owner = "CXmlDictView"},
           {.id = toggleExpandLinks,
            .keys = {K(Qt::KeypadModifier | Qt::Key_Asterisk), K(Qt::ALT | Qt::Key_8)},
            .owner = "CXmlDictView"},
-          {.id = toggleReferences, .keys = {K(Qt::KeypadModifier | Qt::Key_Slash)},
+          {.id = toggleReferences,
+           .keys = {K(Qt::KeypadModifier | Qt::Key_Slash)},
            .owner = "CXmlDictView"},
       }};
   return table;

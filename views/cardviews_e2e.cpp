@@ -345,12 +345,13 @@ TEST_F(MorphViewE2E, EveryButtonHasATooltipNamingItsKeyThatGoesInTime) {
 }
 
 // The key a button's tooltip names is the key that runs the button's command: read from the
-// tooltip as the user reads it, pressed where a query leaves the focus, it runs that command (or, for the
-// buttons of the results and the selected words, which take turns, the command they share
+// tooltip as the user reads it, pressed where a query leaves the focus, it runs that command (or,
+// for the buttons of the results and the selected words, which take turns, the command they share
 // the key with). A command that cannot run now holds the key all the same.
 TEST_F(MorphViewE2E, EachButtonsTooltipNamesTheKeyThatRunsItsCommand) {
   auto showCard = [&](const QString& word) {
-    if (!view->IsCardShown() || view->IsInfoPageShown()) view->GetRouter().Execute(ViewCommand::searchList);
+    if (!view->IsCardShown() || view->IsInfoPageShown())
+      view->GetRouter().Execute(ViewCommand::searchList);
     Type(word);
     Enter(view->GetWordEdit());
     return Settled([&] { return view->IsDictionaryCardShown() && CardText().contains(word); });
@@ -365,11 +366,10 @@ TEST_F(MorphViewE2E, EachButtonsTooltipNamesTheKeyThatRunsItsCommand) {
   const QRegularExpression keyCell(QStringLiteral("<td align=\"right\"><b>(.*?)</b>"));
   std::set<int> ran, named;
   for (int pass = 0; pass < 4; ++pass) {
-    CTrueColorToolBar* bar =
-        pass == 0   ? static_cast<CTrueColorToolBar*>(view->GetToolBar())
-        : pass == 1 ? view->GetToolBar()->RightToolBar()
-        : pass == 2 ? static_cast<CTrueColorToolBar*>(view->GetOptionsBar())
-                    : view->GetOptionsBar()->RightToolBar();
+    CTrueColorToolBar* bar = pass == 0   ? static_cast<CTrueColorToolBar*>(view->GetToolBar())
+                             : pass == 1 ? view->GetToolBar()->RightToolBar()
+                             : pass == 2 ? static_cast<CTrueColorToolBar*>(view->GetOptionsBar())
+                                         : view->GetOptionsBar()->RightToolBar();
     ASSERT_NE(bar, nullptr);
     const QList<QAction*> actions = bar->actions();
     for (QAction* action : actions) {
@@ -385,9 +385,9 @@ TEST_F(MorphViewE2E, EachButtonsTooltipNamesTheKeyThatRunsItsCommand) {
       ASSERT_TRUE(
           QTest::qWaitFor([&] { return tip.isVisible() && tip.CurrentRecord().id == id; }, 5000));
       const QRegularExpressionMatch match = keyCell.match(tip.CurrentRecord().text);
-      const QKeySequence key = match.hasMatch()
-                                   ? QKeySequence::fromString(match.captured(1), QKeySequence::NativeText)
-                                   : QKeySequence();
+      const QKeySequence key =
+          match.hasMatch() ? QKeySequence::fromString(match.captured(1), QKeySequence::NativeText)
+                           : QKeySequence();
       EXPECT_EQ(key.toString(), table->ShownKey(id).toString())
           << tip.CurrentRecord().text.toStdString();
       if (key.isEmpty()) continue;

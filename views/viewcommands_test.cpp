@@ -22,14 +22,14 @@ TEST(ViewCommandTables, EachViewBindsTheRowsItsClassesOwnAndNothingElse) {
   views.emplace_back(std::make_unique<ViewTesting::TestView>(&host),
                      &ViewCommands::DictViewTable());
   views.emplace_back(
-      std::make_unique<CMorphView>(CoreLib::CPtr<DictLib::MorphDict>(new DictLib::MorphDict),
-                                   CoreLib::CPtr<PhoneticsLib::PhoneticDict>(
-                                       new PhoneticsLib::PhoneticDict),
-                                   &host),
+      std::make_unique<CMorphView>(
+          CoreLib::CPtr<DictLib::MorphDict>(new DictLib::MorphDict),
+          CoreLib::CPtr<PhoneticsLib::PhoneticDict>(new PhoneticsLib::PhoneticDict), &host),
       &ViewCommands::ResultViewTable());
   views.emplace_back(std::make_unique<CRhymeView>(CRhymeView::Dictionaries(), &host),
                      &ViewCommands::RhymeViewTable());
-  views.emplace_back(std::make_unique<CSynonymView>(nullptr, &host), &ViewCommands::CardViewTable());
+  views.emplace_back(std::make_unique<CSynonymView>(nullptr, &host),
+                     &ViewCommands::CardViewTable());
   for (const auto& [view, table] : views) {
     SCOPED_TRACE(view->metaObject()->className());
     CCommandRouter& router = view->GetRouter();
