@@ -2,7 +2,6 @@
 // dictionary's description and the settings form, and the view's title.
 #include "views/InfoPages.h"
 
-#include <QKeySequence>
 #include <algorithm>
 #include <cstring>
 #include <string>
