@@ -301,6 +301,7 @@ TEST_F(MorphViewE2E, EveryButtonHasATooltipNamingItsKeyThatGoesInTime) {
   CXSuperTooltip& tip = frame->tooltip;
   const QPoint away = frame->mapToGlobal(QPoint(frame->width() / 2, frame->height() / 2));
   int keys = 0;
+  QElapsedTimer shown;  // since the last button's tooltip showed
   for (CTrueColorToolBar* bar :
        {static_cast<CTrueColorToolBar*>(view->GetToolBar()), view->GetToolBar()->RightToolBar(),
         static_cast<CTrueColorToolBar*>(view->GetOptionsBar()),
@@ -316,6 +317,7 @@ TEST_F(MorphViewE2E, EveryButtonHasATooltipNamingItsKeyThatGoesInTime) {
       QCursor::setPos(button->mapToGlobal(button->rect().center()));
       ASSERT_TRUE(
           QTest::qWaitFor([&] { return tip.isVisible() && tip.CurrentRecord().id == id; }, 5000));
+      shown.start();
       const QString text = tip.CurrentRecord().text;
       EXPECT_TRUE(text.contains("<b>")) << text.toStdString();
       // The key stands at the header's right, as the string table or the command has it.
@@ -337,9 +339,8 @@ TEST_F(MorphViewE2E, EveryButtonHasATooltipNamingItsKeyThatGoesInTime) {
   }
   EXPECT_EQ(keys, 6) << "search, history, favourites, back, forward, help";
   Shot("morph_button_tooltip.png");
-  // Resting on the last button, the tooltip goes when its time is up.
-  QElapsedTimer shown;
-  shown.start();
+  // Resting on the last button, the tooltip goes when its time is up (counted from its
+  // showing: the picture above may take a while on a loaded machine).
   ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, CXSuperTooltip::kShowMs + 5000));
   EXPECT_GE(shown.elapsed(), CXSuperTooltip::kShowMs - 1000);
 }
