@@ -276,9 +276,11 @@ void activePastParticiples(LexemeForms& w) {
     const FormGrammar& k = w.grammar(f);
     const bool participle = k.is(P::participle) && !k.passive && k.tense == 'p';
     const bool gerund = k.is(P::gerund) && k.tense == 'p';
-    // A record of a spelling another word shares may be that word's (the surname Го́рев
-    // beside горе́в).
-    if ((!participle && !gerund) || !w.text(f).starts_with(withV) || ownRecord(w, f)) continue;
+    // A record of a spelling a word of another dictionary form shares may be that word's
+    // (the surname Го́рев beside горе́в); the two aspects of one infinitive share theirs.
+    if ((!participle && !gerund) || !w.text(f).starts_with(withV) ||
+        (w.recorded(f) && ownSpelling(w, f)))
+      continue;
     if (w.stress(f) != stress) w.set(f, stress);
   }
 }
@@ -328,6 +330,27 @@ void passivePresentParticiples(LexemeForms& w) {
     if ((k.is(P::participle) || k.is(P::shortParticiple)) && k.passive && k.tense == 'r' &&
         w.text(f).starts_with(base))
       deriveVowel(w, f, vowel);
+  }
+}
+
+// The short forms of a passive present participle keep its full forms' stress (люби́мый:
+// люби́м, люби́ма, люби́мо, люби́мы; ви́димый: ви́димы), over a pattern or the record of
+// another word spelled alike (лю́бим, the first person plural).
+void shortPassivePresentParticiples(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  const std::size_t full = decidedForm(w, [](const FormGrammar& k) {
+    return k.is(P::participle) && k.passive && k.tense == 'r' && k.gender == 'm' &&
+           k.number == 1 && k.kase == 'n';
+  });
+  if (full == w.size() || w.text(full).size() < 4) return;
+  const std::string& text = w.text(full);
+  const std::string stem = text.substr(0, text.size() - 2);  // "-ый", "-ий"
+  const int vowel = vowelNumber(text, w.stress(full));
+  if (vowel >= vowelsIn(stem)) return;
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (k.is(P::shortParticiple) && k.passive && k.tense == 'r' && w.text(f).starts_with(stem))
+      deriveOver(w, f, vowel);
   }
 }
 
@@ -392,6 +415,7 @@ void passivePastParticiples(LexemeForms& w) {
   bool unprefixed = false;   // a root of one syllable alone
   bool stemBefore = false;   // "-ить", "-еть": the participle replaces the vowel
   bool mobile = false;       // "-ить", "-еть" of a present that moves its stress
+  bool stemParticiple = false;  // and a participle without "ё" (ку́ренный, not делённый)
   if (before == kLowerA || before == kLowerYa) {
     if (infinitiveVowel < lastVowel) {
       full = infinitiveVowel;
@@ -451,6 +475,7 @@ void passivePastParticiples(LexemeForms& w) {
       const std::size_t enn = text.find("енн"_w);
       if (enn == std::string::npos || vowelsIn(std::string_view(text).substr(0, enn)) != lastVowel)
         continue;
+      stemParticiple = stemParticiple || (mobile && !w.hasYo(f));
       (strong ? deriveOver : deriveVowel)(w, f, full);
       continue;
     }
@@ -468,11 +493,15 @@ void passivePastParticiples(LexemeForms& w) {
   const std::size_t fullForm =
       decidedForm(w, [&](const FormGrammar& k) { return passivePast(k, P::participle); });
   if (fullForm == w.size()) return;
-  const int fullVowel = vowelNumber(w.text(fullForm), w.stress(fullForm));
+  // A mobile present's participle may have a variant in "-ённый" beside it (приманённый,
+  // прима́ненный): the short forms without "ё" are the stem-stressed one's.
+  const int fullVowel =
+      stemParticiple ? full : vowelNumber(w.text(fullForm), w.stress(fullForm));
   // "-ённый" stresses the endings of its short forms: унесённый, унесена́, унесено́.
   const std::string& fullText = w.text(fullForm);
   const std::size_t fullStress = std::size_t(w.stress(fullForm));
-  allEndings = (fullText[fullStress] == kYo || (allEndings && fullText[fullStress] == kYe)) &&
+  allEndings = !stemParticiple &&
+               (fullText[fullStress] == kYo || (allEndings && fullText[fullStress] == kYe)) &&
                fullText.compare(fullStress + 1, 2, "нн"_w) == 0;
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
@@ -483,7 +512,7 @@ void passivePastParticiples(LexemeForms& w) {
     const int last = vowelsIn(text) - 1;
     // The short forms of a mobile present's participle are stressed on its stem as the
     // full ones, whatever a pattern learnt from "-ённый" (ку́рен, ку́рена, not курена́).
-    const auto derive = strong && mobile ? deriveOver : deriveVowel;
+    const auto derive = strong && stemParticiple ? deriveOver : deriveVowel;
     if (masculine)
       derive(w, f, std::min(fullVowel, last));
     else if (allEndings || (feminine && endingShort))
@@ -492,8 +521,8 @@ void passivePastParticiples(LexemeForms& w) {
       derive(w, f, fullVowel);
     else
       // A mobile root alone keeps its stem in the neuter and plural (зва́но, зва́ны, взя́то),
-      // but "дать": дано́, даны́.
-      derive(w, f, stem == "да"_w ? last : fullVowel);
+      // but "дать": дано́, даны́; over a pattern, which learnt the one from the others.
+      deriveOver(w, f, stem == "да"_w ? last : fullVowel);
   }
 }
 
@@ -1751,8 +1780,10 @@ void nominativePluralAsObliques(LexemeForms& w) {
       ++oblique;
     }
   }
+  // The stress must stand before what the plural's forms share (a stem of "-ы" in every
+  // one, the surname's "Огневы́", "Огневы́х", is no stem).
   if (!agree || oblique < 2 || index < 0 || std::size_t(index) >= prefix.size() ||
-      nominative.empty())
+      nominative.empty() || vowelsIn(std::string_view(nominative).substr(prefix.size())) == 0)
     return;
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
@@ -1818,6 +1849,7 @@ std::vector<std::unique_ptr<StressRule>> stressRules() {
   add("active past participle and verbal adverb", activePastParticiples);
   add("active past participle after a consonant", consonantPastParticiples);
   add("passive present participle", passivePresentParticiples);
+  add("short passive present participle as the full one", shortPassivePresentParticiples);
   add("passive past participle", passivePastParticiples);
   add("verbal adverb in -shi as its participle", gerundsAsPastParticiples);
   add("present verbal adverb", presentGerunds);
