@@ -339,8 +339,8 @@ void passivePresentParticiples(LexemeForms& w) {
 void shortPassivePresentParticiples(LexemeForms& w) {
   if (!w.head().is(P::infinitive)) return;
   const std::size_t full = decidedForm(w, [](const FormGrammar& k) {
-    return k.is(P::participle) && k.passive && k.tense == 'r' && k.gender == 'm' &&
-           k.number == 1 && k.kase == 'n';
+    return k.is(P::participle) && k.passive && k.tense == 'r' && k.gender == 'm' && k.number == 1 &&
+           k.kase == 'n';
   });
   if (full == w.size() || w.text(full).size() < 4) return;
   const std::string& text = w.text(full);
@@ -495,8 +495,7 @@ void passivePastParticiples(LexemeForms& w) {
   if (fullForm == w.size()) return;
   // A mobile present's participle may have a variant in "-ённый" beside it (приманённый,
   // прима́ненный): the short forms without "ё" are the stem-stressed one's.
-  const int fullVowel =
-      stemParticiple ? full : vowelNumber(w.text(fullForm), w.stress(fullForm));
+  const int fullVowel = stemParticiple ? full : vowelNumber(w.text(fullForm), w.stress(fullForm));
   // "-ённый" stresses the endings of its short forms: унесённый, унесена́, унесено́.
   const std::string& fullText = w.text(fullForm);
   const std::size_t fullStress = std::size_t(w.stress(fullForm));
@@ -1815,8 +1814,8 @@ void feminineNounsInYa(LexemeForms& w) {
     // "-ья́м", "-ья́ми", "-ья́х": the vowel after "ь".
     const std::size_t soft = text.rfind('\xFC');
     pluralSeen = true;
-    pluralOnEnding = pluralOnEnding && w.decided(f) && soft != std::string::npos &&
-                     w.stress(f) == int(soft) + 1;
+    pluralOnEnding =
+        pluralOnEnding && w.decided(f) && soft != std::string::npos && w.stress(f) == int(soft) + 1;
   }
   for (std::size_t f = 1; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
