@@ -349,7 +349,17 @@ void shortPassivePresentParticiples(LexemeForms& w) {
   if (vowel >= vowelsIn(stem)) return;
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
-    if (k.is(P::shortParticiple) && k.passive && k.tense == 'r' && w.text(f).starts_with(stem))
+    if (!k.is(P::shortParticiple) || !k.passive || k.tense != 'r' || !w.text(f).starts_with(stem))
+      continue;
+    // A record of the masculine spelled as the first person plural is that person's
+    // (но́сим: носи́м).
+    bool person = false;
+    for (std::size_t g = 0; g < w.size() && !person; ++g)
+      person = presentPerson(w.grammar(g), 1, 2) && w.text(g) == w.text(f);
+    const int index = indexOfVowel(w.text(f), vowel);
+    if (person && !w.hasYo(f) && index >= 0 && index != w.stress(f))
+      w.set(f, index);
+    else
       deriveOver(w, f, vowel);
   }
 }
@@ -614,6 +624,21 @@ void shortFemininesOfOneSyllable(LexemeForms& w) {
     const StressLexicon& lexicon = w.context().lexicon;
     if (!lexicon.hasClass(text, kNounClass) || lexicon.hasClass(text, kVerbClass)) continue;
     if (w.stress(f) != int(text.size()) - 1) w.set(f, int(text.size()) - 1);
+  }
+}
+
+// A superlative in "-айший" after a hushing consonant stresses its "-а́й-" (жарча́йший,
+// глубоча́йший, ближа́йший): the suffix always bears the stress.
+void superlativesInAjshij(LexemeForms& w) {
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    if (!w.grammar(f).superlative) continue;
+    const std::string& text = w.text(f);
+    const std::size_t at = text.rfind("айш"_w);
+    if (at == std::string::npos || at == 0) continue;
+    const char before = text[at - 1];
+    if (before != '\xE6' && before != '\xF7' && before != '\xF8' && before != '\xF9')  // ж ч ш щ
+      continue;
+    deriveVowel(w, f, vowelNumber(text, int(at)));
   }
 }
 
@@ -1671,14 +1696,54 @@ void comparativesInEj(LexemeForms& w) {
     const std::size_t base = decidedForm(w, [&](const FormGrammar& g) {
       return g.is(P::comparative) && g.secondComparative == k.secondComparative;
     });
-    for (std::size_t g = base; g < w.size(); ++g) {
+    bool found = false;
+    for (std::size_t g = base; g < w.size() && !found; ++g) {
       const FormGrammar& other = w.grammar(g);
       if (!w.decided(g) || !other.is(P::comparative) ||
           other.secondComparative != k.secondComparative || w.text(g) != twin)
         continue;
       deriveVowel(w, f, vowelNumber(twin, w.stress(g)));
-      break;
+      found = true;
     }
+    // Beside a comparative in "-е" after a consonant, the spoken "-е́й" (ярче́й, жарче́й).
+    const std::string plain = text.substr(0, text.size() - 1);
+    if (found || !isLowerConsonant(plain[plain.size() - 2])) continue;
+    for (std::size_t g = 0; g < w.size(); ++g)
+      if (w.grammar(g).is(P::comparative) && w.text(g) == plain) {
+        deriveVowel(w, f, vowelsIn(text) - 1);
+        break;
+      }
+  }
+}
+
+// A comparative in "-ее" ("-ей") is stressed as the short feminine: on "-е́е" beside a
+// feminine on its ending (тепла́: тепле́е; мила́: миле́е), on the same vowel of the stem
+// beside one on its stem (обы́чна: обы́чнее; знамени́та: знамени́тее). Where no record
+// stresses it: the lexicon's own comparatives say otherwise now and then (здоро́ва,
+// здорове́е).
+void comparativesAsShortFeminine(LexemeForms& w) {
+  if (!w.head().is(P::adjective)) return;
+  const std::size_t feminine = decidedForm(w, [](const FormGrammar& k) {
+    return k.is(P::shortAdjective) && k.gender == 'f' && k.number == 1;
+  });
+  // Not from a record another word may own (ту́скла, the verb's past, beside тускла́).
+  if (feminine == w.size() || (w.recorded(feminine) && !ownRecord(w, feminine))) return;
+  const std::string& base = w.text(feminine);
+  if (base.size() < 3 || base.back() != kLowerA) return;
+  int vowel = vowelNumber(base, w.stress(feminine));
+  const int last = vowelsIn(base) - 1;
+  const std::string stem = base.substr(0, base.size() - 1);
+  // On the stem, the full forms' vowel where the short ones draw it back (сча́стлива,
+  // счастли́вый: счастли́вее).
+  if (vowel < last && w.decided(0) && vowelNumber(w.text(0), w.stress(0)) < last)
+    vowel = vowelNumber(w.text(0), w.stress(0));
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    if (!w.grammar(f).is(P::comparative)) continue;
+    std::string_view text = w.text(f);
+    if (w.grammar(f).secondComparative && text.starts_with("по"_w)) text.remove_prefix(2);
+    if (text != stem + "ее"_w && text != stem + "ей"_w) continue;
+    const int offset = int(w.text(f).size() - text.size()) == 2 ? 1 : 0;  // "по"
+    deriveVowel(w, f, vowel + offset);
   }
 }
 
@@ -1856,7 +1921,9 @@ std::vector<std::unique_ptr<StressRule>> stressRules() {
   add("comparative of a soft adjective", softComparatives);
   add("comparative in -e after a consonant", comparativesInE);
   add("comparative in -ej as in -ee", comparativesInEj);
+  add("comparative as the short feminine", comparativesAsShortFeminine);
   add("superlative", superlatives);
+  add("superlative in -ajshij", superlativesInAjshij);
   add("short feminine of one syllable", shortFemininesOfOneSyllable);
   add("past beside its masculine", pastFromMasculine);
   add("plural on the ending", pluralOnTheEnding);

@@ -305,6 +305,10 @@ TEST(StressRules, SuperlativeFollowsTheComparativeAndASoftComparativeItsEnding) 
                       {"синейший", "ADJF,Supr,Qual masc,sing,nomn"}}};
   EXPECT_EQ(apply("comparative of a soft adjective", synij),
             (Words{"си'ний", "си'нее", "сине'е", "синейший"}));
+  EXPECT_EQ(apply("superlative in -ajshij", {"жар",
+                                             {{"жа'ркий", "ADJF,Qual masc,sing,nomn"},
+                                              {"жарчайший", "ADJF,Supr,Qual masc,sing,nomn"}}})[1],
+            "жарча'йший");
   EXPECT_EQ(apply("superlative", {"красив",
                                   {{"краси'вый", "ADJF,Qual masc,sing,nomn"},
                                    {"краси'вее", "COMP,Qual"},
@@ -573,6 +577,27 @@ TEST(StressRules, ComparativesInEAndEjFollowTheirStemAndTwin) {
             (Words{"ста'рый", "старе'е", "старей", "ста'рше"}));
   EXPECT_EQ(apply("comparative in -ej as in -ee", staryj),
             (Words{"ста'рый", "старе'е", "старе'й", "старше"}));
+  // The spoken "-е́й" beside a comparative in "-е".
+  EXPECT_EQ(apply("comparative in -ej as in -ee",
+                  {"ярч", {{"ярче", "COMP,Qual"}, {"ярчей", "COMP,Qual V-ej"}}})[1],
+            "ярче'й");
+  // Without a record, as the short feminine: on the ending beside бела́, on the full
+  // forms' stem vowel beside a stem-stressed one; not from another word's record.
+  const Lexeme belyj{"бел",
+                     {{"бе'лый", "ADJF,Qual masc,sing,nomn"},
+                      {"бела'", "ADJS,Qual femn,sing"},
+                      {"белее", "COMP,Qual"},
+                      {"белей", "COMP,Qual V-ej"}}};
+  EXPECT_EQ(apply("comparative as the short feminine", belyj),
+            (Words{"бе'лый", "бела'", "беле'е", "беле'й"}));
+  const Lexeme schastlivyj{"сча",
+                           {{"счастли'вый", "ADJF,Qual masc,sing,nomn"},
+                            {"сча'стлива", "ADJS,Qual femn,sing"},
+                            {"счастливее", "COMP,Qual"}}};
+  EXPECT_EQ(apply("comparative as the short feminine", schastlivyj)[2], "счастли'вее");
+  Lexeme other = belyj;
+  other.contested = {"бела"};
+  EXPECT_EQ(apply("comparative as the short feminine", other)[2], "белее");
 }
 
 TEST(StressRules, VerbalAdverbsFollowTheParticipleAndTheFirstPerson) {
