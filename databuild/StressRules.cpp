@@ -653,8 +653,10 @@ void superlatives(LexemeForms& w) {
   const std::string head = base.substr(0, base.size() - 1) + "\xE9";  // "-ей"
   const int vowel = vowelNumber(base, w.stress(comparative));
   if (vowel >= vowelsIn(base) - 1) return;
+  // Over a pattern too, which may take the positive's stress for the nominative spelled
+  // like it ("гру́стнейший" beside гру́стный, грустне́йшая).
   for (std::size_t f = 0; f < w.size(); ++f)
-    if (w.grammar(f).superlative && w.text(f).starts_with(head)) deriveVowel(w, f, vowel);
+    if (w.grammar(f).superlative && w.text(f).starts_with(head)) deriveOver(w, f, vowel);
 }
 
 // The feminine, neuter and plural past beside a stressed masculine (ви́дел: ви́дела,

@@ -305,6 +305,12 @@ TEST(StressRules, SuperlativeFollowsTheComparativeAndASoftComparativeItsEnding) 
                       {"синейший", "ADJF,Supr,Qual masc,sing,nomn"}}};
   EXPECT_EQ(apply("comparative of a soft adjective", synij),
             (Words{"си'ний", "си'нее", "сине'е", "синейший"}));
+  // A pattern's stress of the positive on the nominative gives way.
+  EXPECT_EQ(apply("superlative", {"груст",
+                                  {{"гру'стный", "ADJF,Qual masc,sing,nomn"},
+                                   {"грустне'е", "COMP,Qual"},
+                                   {"гру`стнейший", "ADJF,Supr,Qual masc,sing,nomn"}}})[2],
+            "грустне'йший");
   EXPECT_EQ(apply("superlative in -ajshij", {"жар",
                                              {{"жа'ркий", "ADJF,Qual masc,sing,nomn"},
                                               {"жарчайший", "ADJF,Supr,Qual masc,sing,nomn"}}})[1],
