@@ -643,7 +643,11 @@ void superlativesInAjshij(LexemeForms& w) {
 }
 
 // The superlative in "-ейший" keeps the vowel of the comparative in "-ее" (сине́е:
-// сине́йший; краси́вее: краси́вейший), through its declension.
+// сине́йший; краси́вее: краси́вейший), through its declension. A comparative stressed on
+// its suffix ("-е́е") puts the superlative's stress on "-е́йш-" over a pattern or another
+// word's record (the patterns stressed the nominatives гру́стнейший, холо́днейший,
+// я́снейший as the positive beside грустне́е and the rest of the block on "-е́йш-"), and a
+// comparative's own record over the superlative's own.
 void superlatives(LexemeForms& w) {
   const std::size_t comparative = decidedForm(
       w, [](const FormGrammar& k) { return k.is(P::comparative) && !k.secondComparative; });
@@ -653,10 +657,19 @@ void superlatives(LexemeForms& w) {
   const std::string head = base.substr(0, base.size() - 1) + "\xE9";  // "-ей"
   const int vowel = vowelNumber(base, w.stress(comparative));
   if (vowel >= vowelsIn(base) - 1) return;
-  // Over a pattern too, which may take the positive's stress for the nominative spelled
-  // like it ("гру́стнейший" beside гру́стный, грустне́йшая).
-  for (std::size_t f = 0; f < w.size(); ++f)
-    if (w.grammar(f).superlative && w.text(f).starts_with(head)) deriveOver(w, f, vowel);
+  const bool onSuffix = vowel == vowelsIn(base) - 2;
+  const bool recorded = onSuffix && ownRecord(w, comparative);
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    if (!w.grammar(f).superlative || !w.text(f).starts_with(head)) continue;
+    if (!onSuffix) {
+      deriveVowel(w, f, vowel);
+    } else if (!recorded) {
+      deriveOver(w, f, vowel);
+    } else {
+      const int index = indexOfVowel(w.text(f), vowel);
+      if (index >= 0 && index != w.stress(f) && !w.hasYo(f)) w.set(f, index);
+    }
+  }
 }
 
 // The feminine, neuter and plural past beside a stressed masculine (ви́дел: ви́дела,
