@@ -95,22 +95,24 @@ void StressLexicon::add(std::string_view word, int stressIndex, int partOfSpeech
 std::uint16_t StressLexicon::alikeClasses(int c) {
   if (c < 0 || c > 10) return 0x7FF;
   // Pairs of classes that stress one spelling alike: an adverb and a function word
-  // ("по́сле"), an adjective's short neuter and its adverb ("тепло́"), a verb and its
-  // participles and verbal adverbs, an adjective and a participle or a pronoun used as
-  // one. A noun and a proper name do not ("а́вгуста", "Авгу́ста"), nor a noun's case and an
-  // adverb ("кру́гом", "круго́м").
+  // ("по́сле"), an adjective's short neuter and its adverb ("тепло́"), a verb and its verbal
+  // adverbs, an adjective and a pronoun or numeral used as one. A finite verb and its
+  // participle do not ("лю́бим", "люби́м"), nor a
+  // noun and a proper name ("а́вгуста", "Авгу́ста"), nor a noun's case and an adverb
+  // ("кру́гом", "круго́м"), nor an adjective and a participle (festvox's participle records of
+  // "гладких" are stressed as no adjective is).
   static constexpr std::uint16_t kAlike[11] = {
-      0x001,                  // 0 noun
-      0x002,                  // 1 proper name
-      0x004 | 0x008 | 0x020 | 0x080 | 0x100,  // 2 adjective
-      0x008 | 0x004,          // 3 pronoun
-      0x010 | 0x020 | 0x040,  // 4 verb
-      0x020 | 0x010 | 0x004,  // 5 participle
-      0x040 | 0x010,          // 6 verbal adverb
-      0x080 | 0x004,          // 7 numeral
-      0x100 | 0x200 | 0x004,  // 8 adverb
-      0x200 | 0x100,          // 9 function word
-      0x400,                  // 10 phrase
+      0x001,                          // 0 noun
+      0x002,                          // 1 proper name
+      0x004 | 0x008 | 0x080 | 0x100,  // 2 adjective
+      0x008 | 0x004,                  // 3 pronoun
+      0x010 | 0x040,                  // 4 verb
+      0x020,                          // 5 participle
+      0x040 | 0x010,                  // 6 verbal adverb
+      0x080 | 0x004,                  // 7 numeral
+      0x100 | 0x200 | 0x004,          // 8 adverb
+      0x200 | 0x100,                  // 9 function word
+      0x400,                          // 10 phrase
   };
   return kAlike[c];
 }
@@ -121,7 +123,9 @@ std::vector<int> StressLexicon::stressesFor(std::string_view word, int partOfSpe
   if (it == _words.end()) return {};
   const std::vector<int>& all = it->second;
   const auto tagged = _stressClasses.find(it->first);
-  if (tagged == _stressClasses.end()) return all;
+  // One stress says nothing of whose it is: festvox's tags are too coarse to refuse it (a
+  // noun declined as an adjective has the adjective's record, an adverb its noun's).
+  if (tagged == _stressClasses.end() || all.size() < 2) return all;
   // An untagged stress is evidence for every class.
   auto classesOf = [&](std::size_t k) -> std::uint16_t {
     const std::uint16_t c = k < tagged->second.size() ? tagged->second[k] : 0;
@@ -131,12 +135,17 @@ std::vector<int> StressLexicon::stressesFor(std::string_view word, int partOfSpe
   std::uint16_t claimed = 0;  // the classes whose records some form so spelled takes
   for (int c = 0; c < 11; ++c)
     if (spelledAs >> c & 1u) claimed |= alikeClasses(c);
-  // The records of the form's kind, and those of a class no form so spelled has: the tag's
-  // error, which may be anyone's.
-  std::vector<int> out;
-  for (std::size_t k = 0; k < all.size(); ++k)
-    if ((classesOf(k) & alike) != 0 || (classesOf(k) & claimed) == 0) out.push_back(all[k]);
-  return out;
+  // The records of the form's kind; without them, those of a class no form so spelled has:
+  // the tag's error, which may be anyone's (a record of a word the grammar lacks is
+  // that word's, "Ку́стов" beside "кусто́в").
+  std::vector<int> own, unclaimed;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if ((classesOf(k) & alike) != 0)
+      own.push_back(all[k]);
+    else if ((classesOf(k) & claimed) == 0)
+      unclaimed.push_back(all[k]);
+  }
+  return own.empty() ? unclaimed : own;
 }
 
 const std::vector<int>* StressLexicon::find(std::string_view word) const {

@@ -69,13 +69,14 @@ class StressLexicon {
   // The stresses of a word; null when the lexicon does not have it.
   const std::vector<int>* find(std::string_view word) const;
   // The stresses of a word that are evidence for a form of the class given (0..10; any
-  // other value takes every record): a record is one lexeme's, so a stress recorded under
-  // another part of speech ("по́сле" a preposition, "бела́" a short adjective) says nothing of
-  // a noun's case spelled alike (посла́: "после́"; бел: "бе́ла"). Records of the form's class
-  // or of one that stresses alike (an adverb and a function word, a verb and its
-  // participles) count, and so does a record of a class that no form so spelled has
+  // other value takes every record). Where the word's records stress it differently under
+  // different parts of speech, each stress is its own lexeme's: "по́сле" a preposition's, not
+  // the case of посо́л spelled alike ("после́"), and the other way round. Records of the
+  // form's class or of one that stresses alike (an adverb and a function word, a verb and
+  // its verbal adverbs) count, and so does a record of a class that no form so spelled has
   // (`spelledAs`, bit per class of the forms of every lexeme of the spelling): the tag's
-  // error, which may be anyone's. Empty when nothing counts or the lexicon lacks the word.
+  // error, which may be anyone's. A word of one stress keeps it for every form. Empty when
+  // nothing counts or the lexicon lacks the word.
   std::vector<int> stressesFor(std::string_view word, int partOfSpeech,
                                std::uint16_t spelledAs) const;
   // The classes whose records are evidence for a form of class c (bit per class).
