@@ -124,7 +124,10 @@ int CDictDialogBar::ExtraWidthForItems() const {
   return extra;
 }
 
-int CDictDialogBar::ControlWidth() const { return sizeHint().width() - 2 * Across(kMargin); }
+int CDictDialogBar::ControlWidth() const {
+  const QMargins margins = _rows ? _rows->contentsMargins() : QMargins();
+  return sizeHint().width() - margins.left() - margins.right();
+}
 
 void CDictDialogBar::Destroy() {
   for (auto& [id, w] : _controls) delete w.data();
@@ -149,20 +152,23 @@ bool CDictDialogBar::Create(QWidget* parent, int templateId) {
   _rows->setSpacing(0);
   switch (templateId) {
     case cardPanel:
+      // The card boxes' two-line texts take the room up to the shade at the right.
       _defaultTop = Down(3);
+      _rows->setContentsMargins(Across(kMargin), _defaultTop, Across(1), 0);
       BuildCardPanel();
       break;
     case grammarPanel:
       _defaultTop = Down(4);
+      _rows->setContentsMargins(Across(kMargin), _defaultTop, Across(kMargin), 0);
       BuildGrammarPanel();
       break;
     default:
       _defaultTop = 0;
+      _rows->setContentsMargins(Across(kMargin), _defaultTop, Across(kMargin), 0);
       BuildRhymePanel(templateId == rhymeSimplePanel);
       break;
   }
   _rows->addStretch();
-  _rows->setContentsMargins(Across(kMargin), _defaultTop, Across(kMargin), 0);
   resize(sizeHint());
 
   _list = new CListCtrlEx(this);
@@ -269,6 +275,8 @@ void CDictDialogBar::AddRow(QLayout* l, int gapAbove) {
 QWidget* CDictDialogBar::Register(int id, QWidget* w) {
   w->setObjectName(QString::number(id));
   w->setProperty("toolId", id);
+  // Shown also when the panel stands already (made again for another view mode).
+  w->show();
   _controls.emplace_back(id, w);
   return w;
 }
@@ -500,8 +508,9 @@ void CDictDialogBar::RepositionControls() {
       offset = -5;
   }
   QMargins margins = _rows->contentsMargins();
-  if (margins.top() != _defaultTop + offset) {
-    margins.setTop(_defaultTop + offset);
+  const int top = std::max(0, _defaultTop + offset);
+  if (margins.top() != top) {
+    margins.setTop(top);
     _rows->setContentsMargins(margins);
     updateGeometry();
   }

@@ -86,7 +86,8 @@ class DictDialogBarTest : public ::testing::Test {
   }
   int TopOfControls() const {
     int top = INT_MAX;
-    for (int id : panel->GetControlIds()) top = std::min(top, panel->GetControl(id)->y());
+    for (int id : panel->GetControlIds())
+      if (!panel->GetControl(id)->isHidden()) top = std::min(top, panel->GetControl(id)->y());
     return top;
   }
   // Binds a recording handler to each of the events.
@@ -208,13 +209,19 @@ TEST_F(DictDialogBarTest, ListsAvailableDictionariesAndLaysTheFiltersOutUnderIt)
   ASSERT_TRUE(panel->RefreshDictionaryList());
   EXPECT_TRUE(list->isHidden());
   EXPECT_EQ(TopOfControls(), defaultTop + 4);
+  // (Its panel has room above its first caption; no panel's controls leave the top.)
   views.OnlyAvailable(1);
   ASSERT_TRUE(panel->RefreshDictionaryList());
-  EXPECT_EQ(TopOfControls(), defaultTop - 5);
+  EXPECT_EQ(TopOfControls(), 0);
+  Create(PanelId::grammarPanel);
+  ASSERT_TRUE(panel->RefreshDictionaryList());
+  const int grammarTop = panel->GetDefaultTop();
+  ASSERT_GT(grammarTop, 5);
+  EXPECT_EQ(TopOfControls(), grammarTop - 5);
 
   panel->viewManager = nullptr;
   EXPECT_FALSE(panel->RefreshDictionaryList());
-  EXPECT_EQ(TopOfControls(), defaultTop - 5);
+  EXPECT_EQ(TopOfControls(), grammarTop - 5);
 }
 
 TEST_F(DictDialogBarTest, AClickOnADictionarySendsItsSearchCommandOnce) {
