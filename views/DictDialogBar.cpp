@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,14 +208,12 @@ bool CDictDialogBar::Create(QWidget* parent, int templateId) {
 // takes the combo's place; the mode button above them names which.
 void CDictDialogBar::BuildRhymePanel(bool simple) {
   AddRow(Button(modeButton, kRhymeText), 0);
-  auto* quality = new QGridLayout;
-  quality->setSpacing(0);
-  quality->addWidget(Combo(qualityCombo, true), 0, 0);
-  auto* badness = new QHBoxLayout;
-  badness->setSpacing(Across(4));
-  badness->addLayout(Number(badnessLowerEdit, badnessLowerSpin), 1);
-  badness->addLayout(Number(badnessUpperEdit, badnessUpperSpin), 1);
-  quality->addLayout(badness, 0, 0);
+  // One row: only what shows takes room in it.
+  auto* quality = new QHBoxLayout;
+  quality->setSpacing(Across(4));
+  quality->addWidget(Combo(qualityCombo, true), 1);
+  quality->addLayout(Number(badnessLowerEdit, badnessLowerSpin), 1);
+  quality->addLayout(Number(badnessUpperEdit, badnessUpperSpin), 1);
   // Shown in badness mode (the view's choice).
   for (int id : {badnessLowerEdit, badnessLowerSpin, badnessUpperEdit, badnessUpperSpin})
     GetControl(id)->hide();

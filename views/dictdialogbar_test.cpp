@@ -323,6 +323,7 @@ TEST_F(DictDialogBarTest, RowsStandInOrderAndShowTheirTextsWhole) {
                        syllablesLabel,    syllablesLowerEdit, resetFilters};
   for (size_t i = 1; i < std::size(order); ++i)
     EXPECT_GT(rect(order[i]).top(), rect(order[i - 1]).bottom()) << order[i];
+  EXPECT_EQ(rect(qualityCombo).width(), rect(partOfSpeechCombo).width());
   EXPECT_EQ(rect(syllablesLowerEdit).top(), rect(syllablesUpperEdit).top());
   EXPECT_LT(rect(syllablesLowerSpin).right(), rect(syllablesUpperEdit).left());
   EXPECT_LE(rect(syllablesUpperSpin).right(), panel->width());
