@@ -153,7 +153,7 @@ bool CDictDialogBar::Create(QWidget* parent, int templateId) {
     case cardPanel:
       // The card boxes' two-line texts take the room up to the shade at the right.
       _defaultTop = Down(3);
-      _rows->setContentsMargins(Across(kMargin), _defaultTop, Across(1), 0);
+      _rows->setContentsMargins(Across(kMargin), _defaultTop, Across(kMargin - 2), 0);
       BuildCardPanel();
       break;
     case grammarPanel:
@@ -253,8 +253,15 @@ void CDictDialogBar::BuildGrammarPanel() {
 // The links box shows only while a dictionary has links to expand (the view decides).
 void CDictDialogBar::BuildCardPanel() {
   AddRow(Check(referenceArticlesCheck, kReferenceEntriesText, true), 0);
-  AddRow(Caption(cardLabel, kCardText), Down(kGroupGap));
-  AddRow(Register(detailList, new CListCtrlEx(this)), Down(kCaptionGap));
+  // The list keeps the panel's usual margin (its caption centred over it).
+  auto inset = [this](QWidget* w) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, Across(kMargin - 1), 0);
+    row->addWidget(w);
+    return row;
+  };
+  AddRow(inset(Caption(cardLabel, kCardText)), Down(kGroupGap));
+  AddRow(inset(Register(detailList, new CListCtrlEx(this))), Down(kCaptionGap));
   AddRow(Check(expandLinksCheck, kExpandLinksText, true), Down(6));
   GetControl(expandLinksCheck)->hide();
 }
