@@ -256,7 +256,7 @@ void CDictDialogBar::BuildCardPanel() {
   // The list keeps the panel's usual margin (its caption centred over it).
   auto inset = [this](QWidget* w) {
     auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, Across(kMargin - 1), 0);
+    row->setContentsMargins(0, 0, Across(kMargin) - Across(kMargin - 2), 0);
     row->addWidget(w);
     return row;
   };
