@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QQuickWindow>
 #include <QStringList>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/LyrvaneApp.h"
@@ -31,11 +33,34 @@ void setEngineFlags() {
   addEngineFlag("--renderer-process-limit", "--renderer-process-limit=1");
 }
 
+// A GPU the windowing system's OpenGL can use: a DRI render node, or NVIDIA's own driver.
+bool hasGpu() {
+  std::error_code error;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", error))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return std::filesystem::exists("/dev/nvidiactl", error);
+}
+
+// Without a GPU, OpenGL is drawn by the CPU, and merely making the context the web engine
+// shares loads a shader compiler of about 60 MB into the program. Our pages are text, which
+// the engine's software compositor draws as fast: the program then makes no OpenGL context
+// at all. Returns whether it set the X11 variable, which is cleared once the application is
+// made, so programs started from ours (a browser for a link) get their OpenGL back.
+bool drawWithoutOpenGl() {
+  if (hasGpu() || std::getenv("QT_XCB_GL_INTEGRATION") || std::getenv("QT_QUICK_BACKEND"))
+    return false;
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  setenv("QT_XCB_GL_INTEGRATION", "none", 1);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setEngineFlags();
+  const bool noOpenGl = drawWithoutOpenGl();
   CGuardedApplication application(argc, argv);
+  if (noOpenGl) unsetenv("QT_XCB_GL_INTEGRATION");
   QApplication::setApplicationName(QStringLiteral("Lyrvane"));
   QApplication::setDesktopFileName(QStringLiteral("lyrvane"));
   int result = 0;
