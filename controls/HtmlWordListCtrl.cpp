@@ -57,7 +57,7 @@ int htmlTextLength(const CoreLib::StrEx& html) {
 
 }  // namespace
 
-CHtmlWordListCtrl::CHtmlWordListCtrl(QWidget* parent)
+CHtmlWordListCtrl::CHtmlWordListCtrl(QWidget* parent, bool makePage)
     : SimpleBrowser(parent), _pageSettings(CoreLib::getDefaultHtmlPageSettings()) {
   groupingOn = true;
   accentMode = DictLib::AccentOutputMode::apostrophe;
@@ -77,7 +77,7 @@ CHtmlWordListCtrl::CHtmlWordListCtrl(QWidget* parent)
     if (e.type == QLatin1String("change") && e.formTag == QLatin1String("select"))
       emit checkboxClicked(e.formId, 0);
   });
-  Create();
+  if (makePage) Create();
 }
 
 CHtmlWordListCtrl::~CHtmlWordListCtrl() = default;

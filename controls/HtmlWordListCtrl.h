@@ -19,7 +19,9 @@
 class CHtmlWordListCtrl : public SimpleBrowser, public IWordListCtrl {
   Q_OBJECT
  public:
-  explicit CHtmlWordListCtrl(QWidget* parent = nullptr);
+  // `makePage` false leaves the web page to a later Create (a view not shown yet need not
+  // hold one); until then the list writes nothing.
+  explicit CHtmlWordListCtrl(QWidget* parent = nullptr, bool makePage = true);
   ~CHtmlWordListCtrl() override;
 
   // --- IWordListCtrl ---
