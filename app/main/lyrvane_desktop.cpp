@@ -31,6 +31,10 @@ void setEngineFlags() {
   // Every view loads only our own pages, and one view shows at a time: they share one
   // page process instead of one each, which saves most of the memory those take.
   addEngineFlag("--renderer-process-limit", "--renderer-process-limit=1");
+  // The engine keeps a second, unsandboxed template process ready for helper services
+  // that run here inside the program: it only holds memory (about 8 MB). The pages'
+  // sandboxed one stays.
+  addEngineFlag("--no-unsandboxed-zygote", "--no-unsandboxed-zygote");
 }
 
 // A GPU the windowing system's OpenGL can use: a DRI render node, or NVIDIA's own driver.
