@@ -431,6 +431,22 @@ TEST_F(Desktop, StartsOnTheRhymeStartCardAndATypedWordGivesItsRhymes) {
   EXPECT_EQ(historyWords(), std::vector<std::string>{"кошка 1"});
 }
 
+// A word typed as soon as the window shows: the card, which has the focus then, hands back
+// the keys it does not use only later, after the first one has moved the focus to the
+// input; every letter still reaches the word, in order.
+TEST_F(Desktop, AWordTypedAsTheWindowShowsKeepsEveryLetter) {
+  if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
+  auto [program, window] = startFocused();
+  _x.type(QStringLiteral("кошка"));
+  const QImage typed = waitSettled(window, 15000);
+  ASSERT_FALSE(typed.isNull());
+  _x.key(XK_Return);
+  ASSERT_FALSE(waitQueried(window, typed).isNull());
+  _x.key(XK_q, true);
+  ASSERT_TRUE(waitEnded(program));
+  EXPECT_EQ(historyWords(), std::vector<std::string>{"кошка 1"});
+}
+
 TEST_F(Desktop, EveryDictionaryShowsItsStartCardInTurn) {
   if (!_realData) LYRVANE_SKIP_WITHOUT_REAL_DATA_BECAUSE("the dictionaries were not built");
   auto [program, window] = startFocused();

@@ -264,6 +264,8 @@ class CardFrontEnd : public QueryCommand {
     bool ok = true, cardsBefore = false;
     for (int k = 0; k < found.getCount(); ++k) {
       const DictLib::DictEntries::Entry& key = found.getEntry(k);
+      // Another word's cards, found as its form, open under a note naming that word.
+      StrEx note = SemanticsLib::formOfHtml(readings.formsOf, key.key);
       for (const auto& dict : _dicts) {
         DictLib::Homonym homonym;
         homonym.headword = key.key;
@@ -284,6 +286,8 @@ class CardFrontEnd : public QueryCommand {
         maker.setShownEntries(&shown);
         if (cardsBefore) page += "<div class='cards_splitter'></div>\n";
         cardsBefore = true;
+        page += note;
+        note = StrEx();
         for (const auto& e : entries) {
           try {
             // The card is the dictionary's stylesheet's work: a page of ours runs no

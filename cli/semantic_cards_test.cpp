@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -299,8 +300,7 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
       {"быстро", {"бы'стро нареч.", "1. синоним ско'ро", "4. антоним ме'дленно"}},
       {"красивый",
        {"краси'вый прил.", "1. синоним прекра'сный, приго'жий", "4. антоним некраси'вый"}},
-      {"любовь",
-       {"любо'вь ж.", "1. синоним влюблённость, страсть", "6. антоним не'нависть"}},
+      {"любовь", {"любо'вь ж.", "1. синоним влюблённость, страсть", "6. антоним не'нависть"}},
       // Antonyms apart, in their own last sense; heat and temper in senses of their own.
       {"горячий",
        {"1. синоним жа'ркий, раскалённый", "3. синоним вспы'льчивый",
@@ -349,10 +349,13 @@ TEST_F(RealSemanticCards, HomographsAsTyped) {
   } cases[] = {
       {"бе'рег", "бе'рег м.\n", nullptr, "бере'чь"},
       {"бере'г", "бере'чь нсв\n", nullptr, "бе'рег"},
-      {"берег", "бе'рег м.\n", "\nбере'чь нсв\n", "нет статьи"},
-      {"стали", "сталь: нет статьи.\nстать", nullptr, nullptr},
-      {"пила", "пила': нет статьи.\nпить нсв\n", nullptr, nullptr},
-      {"у'же", "у'зкий прил.\n", nullptr, "уже'"},
+      // A word of its own shows its card first; another word's card, found as its form,
+      // opens under a note saying whose it is.
+      {"берег", "бе'рег м.\n", "\nберёг — форма слова «бере'чь».\nбере'чь нсв\n", "нет статьи"},
+      {"стали", "сталь: нет статьи.\nстать", nullptr, "форма слова"},
+      {"пила", "пила': нет статьи.\nпила' — форма слова «пить».\nпить нсв\n", nullptr, nullptr},
+      {"суть", "суть ж.\n", "\nсуть — форма слова «быть».\nбыть нсв\n", nullptr},
+      {"у'же", "у'зкий: нет статьи.\nуже' нареч.\n", nullptr, nullptr},
       {"уже", "уже' нареч.\n", nullptr, "нет статьи"},
       {"вода", "вода' ж.\n", nullptr, "нет статьи"},
   };
@@ -367,6 +370,38 @@ TEST_F(RealSemanticCards, HomographsAsTyped) {
       EXPECT_FALSE(r.has(stressed(c.hidden))) << c.query << "\n" << r.out;
     }
   }
+}
+
+// A homograph asked in each of the three dictionaries: the card of the reading asked for
+// comes first, or the note that it has none (му́ка has entries where мука́ has none); a word
+// of its own never shows another word's card without a note saying whose it is.
+TEST_F(RealSemanticCards, HomographsInEveryDictionary) {
+  for (const char* command : {"synonyms", "epithets", "explain"}) {
+    for (const char* query : {"мука'", "му'ка"}) {
+      const Result r = real({command, query});
+      if (r.exitCode == 1 && r.has("Слово не найдено")) continue;  // neither reading has one
+      EXPECT_EQ(r.exitCode, 0) << command << " " << query << r.err;
+      const std::string word = stressed(std::string(query));
+      // The heading may carry its homonym's number (мука́2 beside му́ка1).
+      const bool own = r.out.rfind(word + " ж.\n", 0) == 0 ||
+                       (r.out.rfind(word, 0) == 0 && r.out.size() > word.size() + 1 &&
+                        std::isdigit(static_cast<unsigned char>(r.out[word.size()])) &&
+                        r.out.compare(word.size() + 1, std::string(" ж.\n").size(), " ж.\n") == 0);
+      const bool none = r.out.rfind(word + ": нет статьи.\n", 0) == 0;
+      EXPECT_TRUE(own || none) << command << " " << query << "\n" << r.out;
+    }
+    // суть is a word of its own and a form of быть.
+    const Result r = real({command, "суть"});
+    EXPECT_EQ(r.exitCode, 0) << command << r.err;
+    EXPECT_EQ(r.out.rfind("суть ж.\n", 0), 0u) << command << "\n" << r.out;
+    const std::size_t be = r.out.find("\nбыть ");
+    if (be != std::string::npos) {
+      const std::string note = "\nсуть — форма слова «быть».";
+      EXPECT_EQ(r.out.rfind(note, be), be - note.size()) << command << "\n" << r.out;
+    }
+  }
+  // The explanations have both readings of суть: the note is there to be seen.
+  EXPECT_TRUE(real({"explain", "суть"}).has("суть — форма слова «быть».\nбыть нсв\n"));
 }
 
 // The commonest words have a card of their own in each of the three dictionaries: the
@@ -424,7 +459,7 @@ TEST_F(RealSemanticCards, CommonWordsHaveEpithetsAndSenses) {
     const char* sense;
   } cases[] = {
       {"ночь", "звёздная", "Часть суток от вечера до утра"},
-      {"вода", "роднико'вая", "Прозрачная жидкость, без цвета и запаха"},
+      {"вода", "роднико'вая", "Прозрачная жидкость без цвета и запаха"},
       {"кот", "пуши'стый", "Самец кошки"},
       {"весна", "ра'нняя", "Время года между зимой и летом."},
       {"море", "си'нее", "Большое пространство солёной воды"},

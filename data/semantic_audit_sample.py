@@ -14,10 +14,10 @@ With --dictionaries the sample is drawn from the dictionaries as a user meets th
 the source of an entry: for each of the three, N entries never judged before (no headword of
 that kind in data/semantic_audit.tsv), half among the frequent lemmas of
 data/frequent_lemmas.tsv that the dictionary answers (the nouns only, for the epithets) and
-half at random over all its headwords (the merged synonym source, which holds the
-thesaurus's cards and the supplement's; the epithet entries of the nouns; the
-explanations). Each entry is printed as the card `lyrvane` shows, with the part file it
-comes from where it is one of ours.
+half at random over all its headwords (the merged synonym source, which now holds only
+the reviewed entries of our parts; the epithet entries of the nouns; the explanations).
+Each entry is printed as the card `lyrvane` shows, with the part file it comes from where
+it is one of ours.
 """
 import argparse
 import glob
@@ -123,7 +123,7 @@ def main():
                     help="draw from the built dictionaries, half frequent lemmas, half at random")
     ap.add_argument("--bin", default=os.path.join(ROOT, "build", "bin"))
     ap.add_argument("--synonyms-xml",
-                    default=os.path.join(ROOT, "data", "cache", "semantic", "rus_synonyms_all.xml"))
+                    default=os.path.join(ROOT, "build", "data", "semantic", "rus_synonyms_all.xml"))
     args = ap.parse_args()
     rng = random.Random(args.seed)
     if args.dictionaries:

@@ -1,7 +1,9 @@
 #include "databuild/OpenDataBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "databuild/AzDictionary.h"
@@ -33,6 +35,28 @@ bool isMarginal(std::string_view tag) {
     if (tag.find(label) != std::string_view::npos) return true;
   return false;
 }
+
+// A mass noun's stem that ends in a Russian suffix of nouns stressed on their ending, so
+// that az's paradigm rightly stresses it: "-ота́" after a consonant (длиннота́, скукота́),
+// "-изна́" (голизна́), "-цо́", "-ца́" (мясцо́, грязца́), the collective "-ва́" after "т", "д",
+// "с", "н" (мордва́, пацанва́, детва́); a compound ("плакун-трава́") follows its last word.
+bool hasEndStressingSuffix(const std::string& stem) {
+  const std::size_t n = stem.size();
+  if (stem.find('-') != std::string::npos) return true;
+  if (n >= 3 && stem.ends_with("от"_w) && isLowerConsonant(stem[n - 3])) return true;
+  if (stem.ends_with("изн"_w) || stem.ends_with("ц"_w)) return true;
+  if (n >= 2 && stem.ends_with("в"_w))
+    for (const char* before : {"т"_w, "д"_w, "с"_w, "н"_w})
+      if (stem[n - 2] == before[0]) return true;
+  return false;
+}
+
+// Why a stressed form of a word no source but az attests stays out of the rhymes.
+enum RhymeExclusion : std::uint8_t {
+  kInRhymes,
+  kGuessedEnding,  // a loanword's stressed ending that az's paradigms alone gave
+  kNameSpelling,   // a person's noun spelled as a given name az lists: the name in lower case
+};
 
 // "NOUN,inan,masc sing,nomn": the grammemes of the form follow the space.
 bool isNominativeSingular(std::string_view tag) {
@@ -213,6 +237,8 @@ struct OpenDataBuilder::LexemePart {
   std::vector<std::size_t> azForm;   // az's form number of each lemma form
   bool formKnown = false;            // some form is in the stress lexicon
   std::vector<std::string> spellings;
+  // Why a form of an unattested word stays out of the rhymes (RhymeExclusion), per form.
+  std::vector<std::uint8_t> outOfRhymes;
 };
 
 // What one run knows of az's tags and words.
@@ -226,6 +252,11 @@ struct OpenDataBuilder::Tables {
   // The ranked spellings some vouched-for lexeme owns (see vouchesFor): a rank goes to the
   // lexemes the spelling is known for, not to a rare word or name spelled alike.
   std::unordered_set<std::string> vouchedRanks;
+  // The spellings the stress lexicon or the ranked list knows, each with the dictionary
+  // form of the common words that have it, or "" where words of several dictionary forms
+  // do; the dictionary forms of given names; "ё" spelled "е".
+  std::unordered_map<std::string, std::string> headwordOfKnownSpelling;
+  std::unordered_set<std::string> nameHeadwords;
 };
 
 void OpenDataBuilder::_readTables(Tables& t) const {
@@ -250,12 +281,21 @@ void OpenDataBuilder::_readTables(Tables& t) const {
     const AzParadigm& paradigm = _az.paradigms()[lexeme.paradigm];
     const std::string& tag = tags[paradigm.tag[0]];
     const std::string_view lexemeTag = std::string_view(tag).substr(0, tag.find(' '));
-    if (isMarginal(lexemeTag)) continue;
+    if (isMarginal(lexemeTag)) {
+      if (lexemeTag.find("Name") != std::string_view::npos)
+        t.nameHeadwords.insert(withoutYo(_az.formText(lexeme, 0)));
+      continue;
+    }
     const std::string headword = _az.formText(lexeme, 0);
     bool known = false;
     std::vector<std::string> ranked;
+    const std::string plainHeadword = withoutYo(headword);
     for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
       std::string text = _az.formText(lexeme, f);
+      if (_lexicon.find(text) || _frequency.bestRank({text}) > 0) {
+        const auto [it, added] = t.headwordOfKnownSpelling.emplace(withoutYo(text), plainHeadword);
+        if (!added && it->second != plainHeadword) it->second.clear();
+      }
       known = known || _lexicon.find(text);
       if (_frequency.bestRank({text}) > 0) ranked.push_back(std::move(text));
     }
@@ -466,6 +506,55 @@ void OpenDataBuilder::_setFrequencyClass(LexemePart& part, const Tables& tables,
   }
 }
 
+void OpenDataBuilder::_attest(LexemePart& part, const Tables& tables,
+                              const std::vector<StressSource>& sources) {
+  const DictLib::MorphSourceLemma& lemma = part.lemma;
+  part.outOfRhymes.assign(lemma.forms.size(), kInRhymes);
+  const AzLexeme& lexeme = _az.lexemes()[part.lexeme];
+  const AzParadigm& paradigm = _az.paradigms()[lexeme.paradigm];
+  const std::string& headTag = _az.tags()[paradigm.tag[part.azForm.front()]];
+  const std::string_view lexemeTag = std::string_view(headTag).substr(0, headTag.find(' '));
+  // Names are written with their capitals and keep what they have; abbreviations never
+  // rhyme; marked words are the rarest kind already.
+  if (isMarginal(lexemeTag)) return;
+  const std::string headword = withoutYo(lemma.forms.front().text);
+  if (_attestingWords.count(headword)) return;
+  for (const std::string& s : part.spellings) {
+    if (!_lexicon.find(s) && _frequency.bestRank({s}) == 0) continue;
+    const auto it = tables.headwordOfKnownSpelling.find(withoutYo(s));
+    if (it != tables.headwordOfKnownSpelling.end() && it->second == headword) return;
+  }
+  ++_counts.unattestedLexemes;
+  const bool noun = headTag.compare(0, 4, "NOUN") == 0;
+  const bool nameSpelling = noun && lexemeTag.find("anim") != std::string_view::npos &&
+                            lexemeTag.find("inan") == std::string_view::npos &&
+                            tables.nameHeadwords.count(headword) > 0;
+  // A form's stress guessed by the paradigm's patterns or its stem ending, on the ending.
+  auto guessedEnding = [&](std::size_t k) {
+    const std::size_t f = part.azForm[k];
+    const StressSource from = f < sources.size() ? sources[f] : StressSource::none;
+    return lemma.forms[k].stress >= 0 &&
+           (from == StressSource::model || from == StressSource::pattern) &&
+           std::size_t(lemma.forms[k].stress) >=
+               _az.formPrefix(lexeme, f).size() + lexeme.stem.size();
+  };
+  // A mass noun whose dictionary form ends in a vowel that only such a guess stresses is a
+  // loanword az declines as the "-ота́", "-изна́" nouns (амрита́, биота́, антанта́): its stem
+  // ending says nothing of where a foreign word is stressed. The masculines' guessed
+  // endings (хомячка́, окунька́, бельчо́нок) are the Russian suffixes' and stay.
+  const std::string& dictionaryForm = lemma.forms.front().text;
+  const bool foreignMass = noun && lexemeTag.find("Sgtm") != std::string_view::npos &&
+                           !dictionaryForm.empty() && isLowerVowel(dictionaryForm.back()) &&
+                           !hasEndStressingSuffix(lexeme.stem) && guessedEnding(0);
+  for (std::size_t k = 0; k < lemma.forms.size(); ++k) {
+    if (lemma.forms[k].stress < 0) continue;
+    if (nameSpelling)
+      part.outOfRhymes[k] = kNameSpelling;
+    else if (foreignMass && guessedEnding(k))
+      part.outOfRhymes[k] = kGuessedEnding;
+  }
+}
+
 std::vector<DictLib::MorphSourceLemma> OpenDataBuilder::_readings(const LexemePart& part,
                                                                   const std::vector<int>& alt) {
   // A homograph the lexeme's forms cannot tell apart ("за́мок", "замо́к") is kept as a
@@ -544,6 +633,11 @@ void OpenDataBuilder::_emit(const LexemePart& part,
         ++_counts.rhymeLetterAbbreviations;
         continue;
       }
+      if (reading == 0 && k < part.outOfRhymes.size() && part.outOfRhymes[k] != kInRhymes) {
+        const std::uint8_t why = part.outOfRhymes[k];
+        ++(why == kGuessedEnding ? _counts.rhymeGuessedEndings : _counts.rhymeNameSpellings);
+        continue;
+      }
       if (rhymes) {
         rhymes->addWord(form.text, form.stress, wordClass, lemma.frequencyClass);
         ++_counts.rhymeWords;
@@ -590,6 +684,7 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       //    then the lemmas to the grammatical dictionary and the stressed forms to the rhymes.
       violations += _checkStresses(part.lemma);
       _setFrequencyClass(part, tables, inference.sources()[l]);
+      _attest(part, tables, inference.sources()[l]);
       _emit(part, _readings(part, inference.alternatives()[l]), inference.sources()[l], morph,
             rhymes);
     }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "databuild/StressInference.h"
@@ -71,6 +72,12 @@ struct OpenDataCounts {
   // where they have no short forms either or are spelled as a positive form ("буднее").
   std::size_t relativeComparatives = 0;
   std::size_t unknownOneVowelLexemes = 0;  // put in the rarest frequency class
+  // Common words no source but az attests (see OpenDataBuilder::attestWords), and the
+  // stressed forms of theirs kept out of the rhymes (the grammatical dictionary keeps
+  // them): a mass noun's stressed ending guessed for a loanword ("амрита́", "атто́й"), a
+  // person's noun spelled as a given name az lists ("ахсарбе́к" beside the name).
+  std::size_t unattestedLexemes = 0;
+  std::size_t rhymeGuessedEndings = 0, rhymeNameSpellings = 0;
   std::array<std::size_t, 9> lemmasByFrequency{};
   std::vector<std::string> violations;  // what the checks refused (UTF-8 lines)
 };
@@ -102,6 +109,14 @@ class OpenDataBuilder {
   void collectCellList(bool on) { _collectCells = on; }
   const std::string& cellList() const { return _cellList; }
 
+  // The words of the other dictionaries (Windows-1251, lower case, "ё" spelled "е"): one
+  // attests a common word whose dictionary form it is. A common word is attested by
+  // them, or by a form the stress lexicon or the ranked list knows under a spelling no
+  // common word of another dictionary form shares ("астроном" attests the noun
+  // "астроном", not the rare "астрон" whose instrumental it spells). Of the others, a
+  // loanword's stressed ending that az's paradigms alone gave stays out of the rhymes.
+  void attestWords(std::unordered_set<std::string> words) { _attestingWords = std::move(words); }
+
   const OpenDataCounts& counts() const { return _counts; }
   const StressCounts& stressCounts() const { return _stressCounts; }
 
@@ -118,6 +133,8 @@ class OpenDataBuilder {
                    LexemePart (&parts)[2]);
   void _pairPoComparatives(LexemePart& part);
   std::size_t _checkStresses(const DictLib::MorphSourceLemma& lemma);
+  // Whether the lexeme is attested, and which of its forms stay out of the rhymes.
+  void _attest(LexemePart& part, const Tables& tables, const std::vector<StressSource>& sources);
   void _setFrequencyClass(LexemePart& part, const Tables& tables,
                           const std::vector<StressSource>& sources);
   std::vector<DictLib::MorphSourceLemma> _readings(const LexemePart& part,
@@ -134,6 +151,7 @@ class OpenDataBuilder {
   StressCounts _stressCounts;
   bool _collect = false, _collectCells = false;
   std::string _wordList, _cellList;
+  std::unordered_set<std::string> _attestingWords;
 };
 
 }  // namespace DataTools

@@ -571,7 +571,11 @@ void shortFemininesOfOneSyllable(LexemeForms& w) {
 }
 
 // The superlative in "-ейший" keeps the vowel of the comparative in "-ее" (сине́е:
-// сине́йший; краси́вее: краси́вейший), through its declension.
+// сине́йший; краси́вее: краси́вейший), through its declension. A comparative stressed on
+// its suffix ("-е́е") puts the superlative's stress on "-е́йш-" over a pattern or another
+// word's record (the patterns stressed the nominatives гру́стнейший, холо́днейший,
+// я́снейший as the positive beside грустне́е and the rest of the block on "-е́йш-"), and a
+// comparative's own record over the superlative's own.
 void superlatives(LexemeForms& w) {
   const std::size_t comparative = decidedForm(
       w, [](const FormGrammar& k) { return k.is(P::comparative) && !k.secondComparative; });
@@ -581,8 +585,19 @@ void superlatives(LexemeForms& w) {
   const std::string head = base.substr(0, base.size() - 1) + "\xE9";  // "-ей"
   const int vowel = vowelNumber(base, w.stress(comparative));
   if (vowel >= vowelsIn(base) - 1) return;
-  for (std::size_t f = 0; f < w.size(); ++f)
-    if (w.grammar(f).superlative && w.text(f).starts_with(head)) deriveVowel(w, f, vowel);
+  const bool onSuffix = vowel == vowelsIn(base) - 2;
+  const bool recorded = onSuffix && ownRecord(w, comparative);
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    if (!w.grammar(f).superlative || !w.text(f).starts_with(head)) continue;
+    if (!onSuffix) {
+      deriveVowel(w, f, vowel);
+    } else if (!recorded) {
+      deriveOver(w, f, vowel);
+    } else {
+      const int index = indexOfVowel(w.text(f), vowel);
+      if (index >= 0 && index != w.stress(f) && !w.hasYo(f)) w.set(f, index);
+    }
+  }
 }
 
 // The feminine, neuter and plural past beside a stressed masculine (ви́дел: ви́дела,

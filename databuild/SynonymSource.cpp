@@ -358,9 +358,57 @@ bool readSupplement(const std::string& text, std::vector<SupplementEntry>& entri
   return true;
 }
 
+bool readReview(const std::string& text, std::set<std::string>& kept, std::string& error) {
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    if (line.empty()) continue;
+    std::vector<std::string> fields;
+    for (std::size_t at = 0;;) {
+      const std::size_t tab = line.find('\t', at);
+      fields.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+      if (tab == std::string::npos) break;
+      at = tab + 1;
+    }
+    rows.push_back(std::move(fields));
+  }
+  if (rows.empty()) {
+    error = "no header line";
+    return false;
+  }
+  const auto column = [&](const char* name) {
+    const auto& header = rows.front();
+    return std::size_t(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const std::size_t lemma = column("lemma"), verdict = column("verdict");
+  if (lemma == rows.front().size() || verdict == rows.front().size()) {
+    error = "the header names no \"lemma\" or no \"verdict\" column";
+    return false;
+  }
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string>& row = rows[i];
+    const std::string v = verdict < row.size() ? row[verdict] : std::string();
+    if (lemma >= row.size() || row[lemma].empty() ||
+        (v != "kept" && v != "mended" && v != "replaced")) {
+      error = "line " + std::to_string(i + 1) + " has no lemma or a verdict other than kept, " +
+              "mended or replaced";
+      return false;
+    }
+    if (v != "kept") continue;
+    std::string headword = row[lemma];
+    headword.erase(std::remove(headword.begin(), headword.end(), '^'), headword.end());
+    kept.insert(foldYo(headword));
+  }
+  return true;
+}
+
 std::string makeSynonymSource(const MythesThesaurus& thesaurus, WordReadings& readings,
                               const std::string& description, const std::string& stylesheet,
-                              SynonymSourceStats& stats,
+                              const std::set<std::string>& kept, SynonymSourceStats& stats,
                               const std::vector<SupplementEntry>& supplement) {
   stats = SynonymSourceStats();
   // Entries in the order of their first occurrence; later occurrences merge into them.
@@ -423,12 +471,12 @@ std::string makeSynonymSource(const MythesThesaurus& thesaurus, WordReadings& re
     }
   }
   // Homonyms are numbered where one headword has entries for several parts of speech.
-  std::map<std::string, int> numbered, kept;
+  std::map<std::string, int> numbered, remaining;
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (!dropped[i]) ++kept[foldYo(entries[i].spelling)];
+    if (!dropped[i]) ++remaining[foldYo(entries[i].spelling)];
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string folded = foldYo(entries[i].spelling);
-    if (!dropped[i] && kept[folded] > 1) entries[i].homonym = ++numbered[folded];
+    if (!dropped[i] && remaining[folded] > 1) entries[i].homonym = ++numbered[folded];
   }
 
   std::string out =
@@ -449,9 +497,15 @@ std::string makeSynonymSource(const MythesThesaurus& thesaurus, WordReadings& re
   };
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (dropped[i]) continue;
-    auto found = ours.find(foldYo(entries[i].spelling));
+    const std::string headword = foldYo(entries[i].spelling);
+    auto found = ours.find(headword);
     if (found == ours.end()) {
-      out += writer.entry(entries[i]) + "\n\n";
+      if (kept.count(headword)) {
+        out += writer.entry(entries[i]) + "\n\n";
+        ++stats.keptEntries;
+      } else {
+        ++stats.unreviewedEntries;
+      }
       continue;
     }
     ++stats.replacedEntries;

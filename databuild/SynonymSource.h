@@ -12,9 +12,13 @@
 //     exactly one reading;
 //   - our own supplement (resources/synonyms/) merged in: its entries, written by hand in
 //     the same form, take the place of the thesaurus's entries of their headword or add
-//     the headwords it lacks.
+//     the headwords it lacks;
+//   - of the thesaurus's cards only those a review read and kept as they are: an unread
+//     card is too often wrong (kinds given as synonyms, a neighbour's group pasted in) to
+//     reach a user.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,13 @@ struct SupplementEntry {
 bool readSupplement(const std::string& text, std::vector<SupplementEntry>& entries,
                     std::string& error);
 
+// The headwords whose thesaurus cards a review kept, from the review's table (UTF-8, tab
+// separated, a header line naming the columns "lemma" and "verdict"; a verdict is "kept",
+// "mended" or "replaced"), matched as the supplement's ("^" dropped, "ё" read as "е").
+// False, with the reason, for a table without those columns or with another verdict, so
+// that a misspelt verdict never lets a card through or holds one back unseen.
+bool readReview(const std::string& text, std::set<std::string>& kept, std::string& error);
+
 struct SynonymSourceStats {
   int entries = 0;          // entries written
   int mergedHeadwords = 0;  // headword occurrences merged into an earlier entry
@@ -71,6 +82,8 @@ struct SynonymSourceStats {
   int headwordsWithGram = 0;
   int supplementEntries = 0;    // entries of the supplement written
   int replacedEntries = 0;      // entries of the thesaurus the supplement replaced
+  int keptEntries = 0;          // entries of the thesaurus written, a review having kept them
+  int unreviewedEntries = 0;    // entries of the thesaurus left out, no review having kept them
   int selfSynonyms = 0;         // headwords given as their own synonym, dropped
   int damagedWords = 0;         // damaged items of repeated lines, dropped
   int emptiedSenses = 0;        // senses left with no word by the drops, dropped
@@ -87,12 +100,13 @@ struct SynonymSourceStats {
 
 // The whole source text, UTF-8 (the caller converts it to Windows-1251 with CR LF line
 // ends). `description` is the DictDescription element; `stylesheet` the file name the
-// second line names. The supplement's entries of a headword stand where the thesaurus's
-// first entry of that headword stood (all of the thesaurus's entries of it go); those of
-// headwords the thesaurus lacks follow its entries.
+// second line names. The thesaurus's entries are written only for the headwords of `kept`
+// (as readReview gives them). The supplement's entries of a headword stand where the
+// thesaurus's first entry of that headword stood (all of the thesaurus's entries of it
+// go); those of headwords the thesaurus lacks follow its entries.
 std::string makeSynonymSource(const MythesThesaurus& thesaurus, WordReadings& readings,
                               const std::string& description, const std::string& stylesheet,
-                              SynonymSourceStats& stats,
+                              const std::set<std::string>& kept, SynonymSourceStats& stats,
                               const std::vector<SupplementEntry>& supplement = {});
 
 }  // namespace DataTools

@@ -147,6 +147,70 @@ TEST(OpenDataBuilder, KeepsJunkLexemesOutOfTheRhymes) {
   EXPECT_EQ(c.lexemesKept, 6u);  // the grammatical dictionary keeps them all
 }
 
+// Common nouns no source but az attests: a mass noun's stressed ending guessed from its
+// paradigm stays out of the rhymes (the loanwords "биота́", "амрита́" of the "-ота́" nouns)
+// unless its stem ends in the Russian suffix ("грязнота́"),
+// and so does every form of a person's noun spelled as a given name az lists; the words of
+// another dictionary attest a noun, whose guesses then rhyme.
+TEST(OpenDataBuilder, KeepsGuessesOfUnattestedWordsOutOfTheRhymes) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"а"_w, "ы"_w, "ой"_w, "", "а"_w});
+  f.tags = azJsonArray({"NOUN,inan,femn,Sgtm sing,nomn", "NOUN,inan,femn,Sgtm sing,gent",
+                        "NOUN,inan,femn,Sgtm sing,ablt", "NOUN,anim,masc sing,nomn",
+                        "NOUN,anim,masc sing,gent", "NOUN,anim,masc,Name sing,nomn",
+                        "NOUN,anim,masc,Name sing,gent"});
+  f.paradigms = azParadigmArray({{{0, 1, 2}, {0, 1, 2}, {0, 0, 0}},  // красота красоты красотой
+                                 {{3, 4}, {3, 4}, {0, 0}},    // грот грота
+                                 {{3, 4}, {5, 6}, {0, 0}}});  // the name Грот
+  f.meta = azMeta();
+  const char* endings[] = {"а"_w, "ы"_w, "ой"_w};
+  std::vector<std::string> keys;
+  for (const char* stem : {"красот"_w, "чистот"_w, "высот"_w, "биот"_w, "дрот"_w, "грязнот"_w})
+    for (int form = 0; form < 3; ++form)
+      keys.push_back(azKey(stem + std::string(endings[form]), 0, form));
+  for (int p = 1; p <= 2; ++p) {
+    keys.push_back(azKey("грот"_w, p, 0));
+    keys.push_back(azKey("грота"_w, p, 1));
+  }
+  f.dawg = buildTestDawg(keys);
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  StressLexicon lexicon;
+  for (const char* stem : {"красот"_w, "чистот"_w, "высот"_w})
+    for (const char* e : endings) lexicon.add(stem + std::string(e), int(std::string(stem).size()));
+  StressSettings settings;
+  settings.paradigmSupport = 2;
+  settings.sharedSupport = 1000;
+  settings.modelSupport = 2;
+  settings.minHeldOutForms = 0;
+  settings.requiredAccuracy = 0;
+  settings.heldOutModulus = 1 << 20;
+  FrequencyProxy frequency;
+  OpenDataBuilder builder(az, lexicon, frequency, settings);
+  builder.attestWords({"дрота"_w});
+  builder.collectWordList(true);
+  builder.collectCellList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(&morph, &rhymes));
+  const std::string& list = builder.wordList();
+  // Stressed in the grammatical dictionary all the same.
+  EXPECT_NE(builder.cellList().find("\tбиота\tNOUN,inan,femn,Sgtm sing,nomn\t\t4\t"),
+            std::string::npos)
+      << builder.cellList();
+  for (const char* word : {"биота\t", "биоты\t", "биотой\t", "грот\t1\t2\t0\t"})
+    EXPECT_EQ(list.find(word), std::string::npos) << word << list;
+  for (const char* word :
+       {"красота\t3\t6\t", "дрота\t2\t4\t", "дротой\t2\t4\t", "грязнота\t3\t7\t"})
+    EXPECT_NE(list.find(word), std::string::npos) << word << list;
+  const OpenDataCounts& c = builder.counts();
+  EXPECT_EQ(c.unattestedLexemes, 3u);  // биота, грязнота, the common грот
+  EXPECT_EQ(c.rhymeGuessedEndings, 3u);
+  EXPECT_EQ(c.rhymeNameSpellings, 1u);
+}
+
 // Words the sources spell or rank wrongly: a misspelt informal gerund ("прийдя" beside
 // "придя") leaves the verb's table, while an informal one that is no misspelling stays
 // ("умолкши" beside "умолкнув"); nouns read letter by letter stay out of the rhymes; a

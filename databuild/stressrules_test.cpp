@@ -310,6 +310,24 @@ TEST(StressRules, SuperlativeFollowsTheComparativeAndASoftComparativeItsEnding) 
                                    {"краси'вее", "COMP,Qual"},
                                    {"красивейшего", "ADJF,Supr,Qual masc,sing,gent"}}}),
             (Words{"краси'вый", "краси'вее", "краси'вейшего"}));
+  // A comparative recorded on its suffix outweighs the lexicon's own wrong record of a
+  // superlative's cell, one stressed by a pattern a pattern's stem stress; one recorded on
+  // its stem leaves such a record alone.
+  EXPECT_EQ(apply("superlative", {"грустн",
+                                  {{"гру'стный", "ADJF,Qual masc,sing,nomn"},
+                                   {"грустне'е", "COMP,Qual"},
+                                   {"гру'стнейший", "ADJF,Supr,Qual masc,sing,nomn"},
+                                   {"грустнейшего", "ADJF,Supr,Qual masc,sing,gent"}}}),
+            (Words{"гру'стный", "грустне'е", "грустне'йший", "грустне'йшего"}));
+  EXPECT_EQ(apply("superlative", {"ясн",
+                                  {{"я'сный", "ADJF,Qual masc,sing,nomn"},
+                                   {"ясне`е", "COMP,Qual"},
+                                   {"я`снейший", "ADJF,Supr,Qual masc,sing,nomn"}}}),
+            (Words{"я'сный", "ясне'е", "ясне'йший"}));
+  EXPECT_EQ(apply("superlative", {"красив",
+                                  {{"краси'вее", "COMP,Qual"},
+                                   {"красиве'йший", "ADJF,Supr,Qual masc,sing,nomn"}}}),
+            (Words{"краси'вее", "красиве'йший"}));
 }
 
 TEST(StressRules, AShortFeminineOfOneSyllableTakesItsEndingOverAnotherWordsRecord) {

@@ -103,12 +103,24 @@ class TableReadings : public DataTools::WordReadings {
   }
 };
 
+// Every headword of the thesaurus, as if a review had kept all its cards.
+std::set<std::string> allKept(const MythesThesaurus& t) {
+  std::set<std::string> kept;
+  for (const auto& h : t.headwords()) {
+    std::string text = h.headword.text;
+    for (std::size_t at; (at = text.find("ё")) != std::string::npos;) text.replace(at, 2, "е");
+    kept.insert(text);
+  }
+  return kept;
+}
+
+const char kDescription[] = "<DictDescription><Title>Синонимы</Title></DictDescription>";
+
 std::string source(const std::string& thesaurus, DataTools::WordReadings& readings,
                    DataTools::SynonymSourceStats& stats) {
   MythesThesaurus t;
   EXPECT_TRUE(t.read("UTF-8\n" + thesaurus));
-  return DataTools::makeSynonymSource(
-      t, readings, "<DictDescription><Title>Синонимы</Title></DictDescription>", "s.xsl", stats);
+  return DataTools::makeSynonymSource(t, readings, kDescription, "s.xsl", allKept(t), stats);
 }
 
 TEST(SynonymSource, MergesRepeatsAndSplitsHomonymsByPartOfSpeech) {
@@ -218,8 +230,8 @@ TEST(SynonymSource, TheSupplementReplacesAHeadwordsEntriesOrAddsIt) {
              "веселый|1\n(синоним)|весельчак\n"
              "мор|1\n(синоним)|чума\n"));
   DataTools::SynonymSourceStats stats;
-  const std::string xml = DataTools::makeSynonymSource(
-      t, r, "<DictDescription><Title>Синонимы</Title></DictDescription>", "s.xsl", stats, ours);
+  const std::string xml =
+      DataTools::makeSynonymSource(t, r, kDescription, "s.xsl", allKept(t), stats, ours);
   // Ours stands where the thesaurus's first entry of the headword stood; both homonyms of
   // "знать" and the "веселый" without "ё" are gone; "море", new, comes last.
   const std::size_t know = xml.find("<w>ве^дать</w>"), merry = xml.find("<w>ра^достный</w>"),
@@ -242,6 +254,57 @@ TEST(SynonymSource, TheSupplementReplacesAHeadwordsEntriesOrAddsIt) {
   EXPECT_EQ(error, "the entry at line 1 has no heading");
 }
 
+// A card of the thesaurus reaches the dictionary only where the review kept it; a card the
+// review mended or replaced, or never read, stays out, and the supplement stands for the
+// headword where it has an entry.
+TEST(SynonymSource, WritesOnlyTheThesaurusCardsTheReviewKept) {
+  std::set<std::string> kept;
+  std::string error;
+  ASSERT_TRUE(DataTools::readReview(
+      "rank\tlemma\tverdict\treason\r\n1\tдом\tkept\tsound\r\n2\tзна^ть\tmended\tthin\n"
+      "3\tактёр\tkept\tsound\n4\tмир\treplaced\tanother card\n",
+      kept, error))
+      << error;
+  EXPECT_EQ(kept, (std::set<std::string>{"дом", "актер"}));
+  // A verdict misspelt, a column missing: the table is refused with the line.
+  EXPECT_FALSE(DataTools::readReview("lemma\tverdict\nдом\tkeep\n", kept, error));
+  EXPECT_EQ(error, "line 2 has no lemma or a verdict other than kept, mended or replaced");
+  EXPECT_FALSE(DataTools::readReview("rank\tlemma\n1\tдом\n", kept, error));
+  EXPECT_FALSE(DataTools::readReview("", kept, error));
+
+  std::vector<DataTools::SupplementEntry> ours;
+  ASSERT_TRUE(DataTools::readSupplement(
+      "<Entry><Heading>зна^ть</Heading><Sense n=\"1\"><Labels><l>синоним</l></Labels>"
+      "<w>ве^дать</w></Sense></Entry>\n",
+      ours, error));
+  TableReadings r;
+  MythesThesaurus t;
+  ASSERT_TRUE(
+      t.read("UTF-8\n"
+             "дом|1\n(синоним)|здание\n"
+             "знать|1\n(синоним)|уметь\n"
+             "мир|1\n(синоним)|вселенная\n"
+             "актер|1\n(синоним)|артист\n"
+             "здание|1\n(синоним)|библиотека|завод|театр\n"));
+  DataTools::SynonymSourceStats stats;
+  const std::string xml = DataTools::makeSynonymSource(
+      t, r, kDescription, "s.xsl", std::set<std::string>{"дом", "актер"}, stats, ours);
+  for (const char* in : {"<w>здание</w>", "<w>артист</w>", "<w>ве^дать</w>"})
+    EXPECT_TRUE(has(xml, in)) << in << "\n" << xml;
+  for (const char* out : {"уметь", "вселенная", "библиотека"}) EXPECT_FALSE(has(xml, out)) << out;
+  EXPECT_EQ(stats.keptEntries, 2);
+  EXPECT_EQ(stats.unreviewedEntries, 2);
+  EXPECT_EQ(stats.replacedEntries, 1);
+  EXPECT_EQ(stats.supplementEntries, 1);
+
+  // No review: the supplement alone.
+  const std::string none =
+      DataTools::makeSynonymSource(t, r, kDescription, "s.xsl", {}, stats, ours);
+  EXPECT_FALSE(has(none, "<w>здание</w>"));
+  EXPECT_TRUE(has(none, "<w>ве^дать</w>"));
+  EXPECT_EQ(stats.unreviewedEntries, 4);
+}
+
 // Lines the thesaurus damaged are not passed on: an item with a piece cut out of the word
 // another copy of the line has, a word split by a "|", another headword's lines glued into
 // a block; nor is the headword given as its own synonym.
@@ -259,8 +322,8 @@ TEST(SynonymSource, DropsDamagedItemsAndTheHeadwordItself) {
              "всегда|2\n(синоним)|завсегда\n(синоним)|вечно|навсегда|вовек\n"
              "целиком|1\n(синоним)|огулом|во всем объеме|сполна|целиком\n"));
   EXPECT_EQ(t.foreignLines(), 1);
-  const std::string xml = DataTools::makeSynonymSource(
-      t, r, "<DictDescription><Title>Синонимы</Title></DictDescription>", "s.xsl", stats);
+  const std::string xml =
+      DataTools::makeSynonymSource(t, r, kDescription, "s.xsl", allKept(t), stats);
   EXPECT_TRUE(has(xml,
                   "<Entry><Heading>людный</Heading>\n<Sense n=\"1\"><Labels><l>синоним</l>"
                   "</Labels><w>населенный</w><w>обитаемый</w></Sense>"))

@@ -1,15 +1,18 @@
-// synonyms_builder: the XML source of the synonym dictionary from mythes-ru's thesaurus,
-// stressed by the grammatical dictionary, with our own supplement merged in; xmldict_build
-// then compiles it.
-//   synonyms_builder --morph rus_morph.dic --info DESCRIPTION.xml [--supplement PART]...
-//                    THESAURUS.dat OUTPUT.xml
-// DESCRIPTION.xml (UTF-8) holds the DictDescription element; the PARTs (UTF-8, in order)
-// are the supplement's (resources/synonyms/). The lines of the thesaurus
-// that cannot be used are listed with their reasons; the output (Windows-1251, CR LF) is
-// replaced only when all went well.
+// synonyms_builder: the XML source of the synonym dictionary: our own supplement, and the
+// cards of mythes-ru's thesaurus that a review kept, stressed by the grammatical
+// dictionary; xmldict_build then compiles it.
+//   synonyms_builder --morph rus_morph.dic --info DESCRIPTION.xml [--reviewed REVIEW.tsv]
+//                    [--supplement PART]... THESAURUS.dat OUTPUT.xml
+// DESCRIPTION.xml (UTF-8) holds the DictDescription element, where "@ENTRIES@" stands for
+// the number of entries written, to the nearest hundred ("2 700"); REVIEW.tsv is the review's
+// verdicts on the thesaurus's cards (data/thesaurus_review.tsv): only the cards it keeps
+// are written, and none without it; the PARTs (UTF-8, in order) are the supplement's
+// (resources/synonyms/). The lines of the thesaurus that cannot be used are listed with
+// their reasons; the output (Windows-1251, CR LF) is replaced only when all went well.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,7 @@ namespace {
 int usage() {
   std::fputs(
       "usage: synonyms_builder --morph rus_morph.dic --info DESCRIPTION.xml "
-      "[--supplement PART]... THESAURUS.dat OUTPUT.xml\n",
+      "[--reviewed REVIEW.tsv] [--supplement PART]... THESAURUS.dat OUTPUT.xml\n",
       stderr);
   return 2;
 }
@@ -55,10 +58,19 @@ bool writeReplacing(const std::string& path, const std::string& bytes) {
 
 double percent(int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
 
+// The count as a description gives it: to the nearest hundred, thousands apart ("2 700").
+std::string roughCount(int n) {
+  const int hundreds = (n + 50) / 100 * 100;
+  std::string digits = std::to_string(hundreds > 0 ? hundreds : n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), " ");
+  return digits;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string morphPath, infoPath;
+  std::string morphPath, infoPath, reviewPath;
   std::vector<std::string> supplementParts;
   int i = 1;
   for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
@@ -66,6 +78,8 @@ int main(int argc, char** argv) {
       morphPath = argv[i + 1];
     else if (std::strcmp(argv[i], "--info") == 0)
       infoPath = argv[i + 1];
+    else if (std::strcmp(argv[i], "--reviewed") == 0)
+      reviewPath = argv[i + 1];
     else if (std::strcmp(argv[i], "--supplement") == 0)
       supplementParts.push_back(argv[i + 1]);
     else
@@ -98,6 +112,18 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  std::set<std::string> kept;
+  if (!reviewPath.empty()) {
+    std::string text, error;
+    if (!DataTools::readFile(reviewPath, text)) {
+      std::fprintf(stderr, "synonyms_builder: cannot read %s\n", reviewPath.c_str());
+      return 1;
+    }
+    if (!DataTools::readReview(text, kept, error)) {
+      std::fprintf(stderr, "synonyms_builder: %s: %s\n", reviewPath.c_str(), error.c_str());
+      return 1;
+    }
+  }
   DataTools::MythesThesaurus thesaurus;
   const bool read = thesaurus.read(thesaurusText);
   for (const DataTools::ThesaurusProblem& p : thesaurus.problems())
@@ -121,8 +147,12 @@ int main(int argc, char** argv) {
   DataTools::SynonymSourceStats stats;
   std::string stylesheet = outputPath.substr(outputPath.rfind('/') + 1);
   stylesheet = stylesheet.substr(0, stylesheet.rfind('.')) + ".xsl";
-  const std::string source =
-      DataTools::makeSynonymSource(thesaurus, readings, description, stylesheet, stats, supplement);
+  std::string source = DataTools::makeSynonymSource(thesaurus, readings, description, stylesheet,
+                                                    kept, stats, supplement);
+  const std::string placeholder = "@ENTRIES@";
+  const std::size_t at = source.find(placeholder);
+  if (at != std::string::npos)
+    source.replace(at, placeholder.size(), roughCount(stats.entries + stats.supplementEntries));
   if (!writeReplacing(outputPath, withCrLf(Platform::utf8ToCp1251(source)))) {
     std::fprintf(stderr, "synonyms_builder: cannot write %s\n", outputPath.c_str());
     return 1;
@@ -133,7 +163,10 @@ int main(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
-      "entries: %d (%d repeated headwords merged, %d homonyms), senses %d (antonyms %d; %d "
+      "supplement: %d entries, in place of %d entries of the thesaurus\n"
+      "thesaurus: %d entries kept by the review and written, %d left out (no review kept them)\n"
+      "thesaurus entries written: %d (%d repeated headwords merged, %d homonyms), senses %d "
+      "(antonyms %d; %d "
       "repeated lines dropped)\n"
       "headwords stressed %d (%.1f%%), with part of speech %d (%.1f%%); one-word headwords of "
       "two or more vowels unstressed %d, entries without part of speech %d; %d headwords read by "
@@ -142,8 +175,8 @@ int main(int argc, char** argv) {
       "senses left empty\n"
       "words in senses: %d, single words %d, stressed %d (%.1f%% of single words); "
       "words in phrases %d, stressed %d (%.1f%%)\n"
-      "supplement: %d entries, in place of %d entries of the thesaurus\n"
-      "%s written in %.1f s\n",
+      "%s written in %.1f s: %d entries\n",
+      stats.supplementEntries, stats.replacedEntries, stats.keptEntries, stats.unreviewedEntries,
       stats.entries, stats.mergedHeadwords, stats.homonyms, stats.senses, stats.antonymSenses,
       stats.repeatedLines, stats.stressedHeadwords, percent(stats.stressedHeadwords, stats.entries),
       stats.headwordsWithGram, percent(stats.headwordsWithGram, stats.entries),
@@ -151,6 +184,6 @@ int main(int argc, char** argv) {
       stats.selfSynonyms, stats.damagedWords, stats.emptiedSenses, stats.words, stats.singleWords,
       stats.stressedWords, percent(stats.stressedWords, stats.singleWords), stats.phraseWords,
       stats.stressedPhraseWords, percent(stats.stressedPhraseWords, stats.phraseWords),
-      stats.supplementEntries, stats.replacedEntries, outputPath.c_str(), seconds);
+      outputPath.c_str(), seconds, stats.supplementEntries + stats.entries);
   return 0;
 }

@@ -2,8 +2,9 @@
 # Builds the program, then opens its window (no arguments, on a desktop) or runs the
 # command-line front end on a word. The grammatical, rhyme and synonym dictionaries are
 # built from the open sources first when the program folder lacks one of them; the synonym
-# dictionary also when our synonym supplement or its card stylesheet changed since it was
-# built (the dictionary keeps the stylesheet it was compiled with).
+# dictionary also when our synonym supplement, the review's verdicts on the thesaurus's
+# cards, its description or its card stylesheet changed since it was built (the dictionary
+# keeps the stylesheet it was compiled with).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -12,7 +13,7 @@ if [ ! -f build/bin/rus_rhymes.dic ] || [ ! -f build/bin/rus_morph.dic ]; then
   data/build.sh
 elif [ ! -f build/bin/rus_synonyms_all.dic ] ||
   [ -n "$(find resources/synonyms resources/embed/cards/synonyms.xsl resources/embed/cards/cards.css \
-    -newer build/bin/rus_synonyms_all.dic)" ]; then
+    data/thesaurus_review.tsv data/rus_synonyms_info.xml -newer build/bin/rus_synonyms_all.dic)" ]; then
   data/build.sh --synonyms-only
 fi
 # The arguments are those of "lyrvane rhymes": words and NAME=VALUE query parameters.

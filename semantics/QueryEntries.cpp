@@ -19,6 +19,7 @@ using Word = CoreLib::WordT<CoreLib::StrEx>;
 
 enum : unsigned {
   kNoEntry = 2470,  // "%s: нет статьи."
+  kFormOf = 2472,   // "%s — форма слова «%s»."
 };
 
 // One result of a lemma search as a search of its own: the entry search's lemma step run
@@ -64,6 +65,7 @@ bool sameReading(const Word& a, const Word& b) {
 
 struct Reading {
   Word lemma;
+  Word form;  // the form of the lemma that the word asked is
   bool hasEntry = false;
   // The word asked is this reading's dictionary form ("берег" of бе́рег, not of беречь).
   bool asked = false;
@@ -80,17 +82,20 @@ CoreLib::StrEx foldedText(const char* text) {
 
 // One pass of the query: its key, then its readings one at a time. The readings are
 // listed with whether the entry search found an entry for them.
-void lookUp(DictLib::DictEntries& found, const DictLib::Homonym& key, const DictLib::Form& word,
+// Returns whether the key itself is a headword.
+bool lookUp(DictLib::DictEntries& found, const DictLib::Homonym& key, const DictLib::Form& word,
             bool oneWord, bool& lemmaMatch, std::vector<Reading>& readings) {
+  const int before = found.getCount();
   found.search(key.headword.getMarkedText().c_str(), DictLib::DictEntries::KindCombination, -1,
                false);
-  if (!oneWord || found.getDictionaries().isEmpty()) return;
+  const bool headword = found.getCount() > before;
+  if (!oneWord || found.getDictionaries().isEmpty()) return headword;
   DictLib::DictEx* morph = found.getDictionaries()[0]->getMorphDict();
-  if (morph == nullptr) return;
+  if (morph == nullptr) return headword;
   auto& morphology = DictLib::LemmaEntryMorphology::instance();
   const auto search = morphology.searchStressedLemmas(
       *morph, word, DictLib::EntryMorphology::kLemmaSearchOptions, -1);
-  if (!search) return;
+  if (!search) return headword;
   const bool lowerCase = !startsUpper(word.c_str());
   // A pattern's lemmas are matches, not readings of one word.
   const bool pattern = DictLib::isSearchPattern(word.c_str());
@@ -111,8 +116,9 @@ void lookUp(DictLib::DictEntries& found, const DictLib::Homonym& key, const Dict
         known.asked = known.asked || asked;
         listed = true;
       }
-    if (!listed) readings.push_back(Reading{lemma, has, asked});
+    if (!listed) readings.push_back(Reading{lemma, wordOf(search->getFoundForm(r)), has, asked});
   }
+  return headword;
 }
 
 // The readings to name: where the word asked is a dictionary form, only its lemmas count
@@ -125,6 +131,25 @@ std::vector<Word> withoutEntry(const std::vector<Reading>& readings) {
   for (const Reading& r : readings)
     if (!r.hasEntry && (r.asked || !lemmaAsked)) missing.push_back(r.lemma);
   return missing;
+}
+
+// The other words whose cards a word of its own finds as their form ("суть" finds "быть").
+std::vector<FormOf> formsOf(const std::vector<Reading>& readings, bool headword) {
+  const bool lemmaAsked =
+      std::any_of(readings.begin(), readings.end(), [](const Reading& r) { return r.asked; });
+  std::vector<FormOf> forms;
+  if (!headword && !lemmaAsked) return forms;
+  for (const Reading& r : readings)
+    if (r.hasEntry && !r.asked) forms.push_back(FormOf{r.form, r.lemma});
+  return forms;
+}
+
+// The word as the notes write it: one vowel and "ё" need no mark, as the cards print them.
+CoreLib::StrEx noteWord(Word word) {
+  const char stressedLetter = word.getStressedLetter();
+  if (word.countSyllablesFrom(0) < 2 || stressedLetter == '\xB8' || stressedLetter == '\xA8')
+    word.accent = CoreLib::kNoStress;
+  return CoreLib::formatStress(word, 3);
 }
 
 }  // namespace
@@ -140,8 +165,9 @@ QueryReadings findQueryEntries(DictLib::DictEntries& found, const CoreLib::StrEx
 
   const int before = found.getCount();
   std::vector<Reading> readings;
-  lookUp(found, key, word, oneWord, result.lemmaMatch, readings);
+  const bool headword = lookUp(found, key, word, oneWord, result.lemmaMatch, readings);
   result.missing = withoutEntry(readings);
+  result.formsOf = formsOf(readings, headword);
   if (!stressed || found.getCount() > before) return result;
 
   // Nothing for the reading the stress asked for: that is said, and what the word has
@@ -152,22 +178,33 @@ QueryReadings findQueryEntries(DictLib::DictEntries& found, const CoreLib::StrEx
   DictLib::Form unstressed;
   unstressed.assign(key.getText().c_str());
   std::vector<Reading> others;
-  lookUp(found, plain, unstressed, oneWord, result.lemmaMatch, others);
+  result.formsOf =
+      formsOf(others, lookUp(found, plain, unstressed, oneWord, result.lemmaMatch, others));
   return result;
 }
 
 CoreLib::StrEx missingReadingsHtml(const QueryReadings& readings) {
   CoreLib::StrEx html;
-  for (Word word : readings.missing) {
-    // One vowel and "ё" need no mark, as the cards print them.
-    const char stressedLetter = word.getStressedLetter();
-    if (word.countSyllablesFrom(0) < 2 || stressedLetter == '\xB8' || stressedLetter == '\xA8')
-      word.accent = CoreLib::kNoStress;
-    const CoreLib::StrEx stressed = CoreLib::formatStress(word, 3);
+  for (const Word& word : readings.missing) {
+    const CoreLib::StrEx stressed = noteWord(word);
     html += "<div class='msg'><div class='header'>";
     html += CoreLib::formatString(CoreLib::loadLangString(kNoEntry, CoreLib::LangNotSet).c_str(),
                                   stressed.c_str());
     html += "</div></div>\n";
+  }
+  return html;
+}
+
+CoreLib::StrEx formOfHtml(const std::vector<FormOf>& formsOf, const DictLib::Phrase& key) {
+  const CoreLib::StrEx headword = foldedText(key.getText().c_str());
+  CoreLib::StrEx html;
+  for (const FormOf& f : formsOf) {
+    if (foldedText(f.lemma.c_str()).compare(headword) != 0) continue;
+    html += "<div class='msg'><div class='header'>";
+    html += CoreLib::formatString(CoreLib::loadLangString(kFormOf, CoreLib::LangNotSet).c_str(),
+                                  noteWord(f.form).c_str(), noteWord(f.lemma).c_str());
+    html += "</div></div>\n";
+    break;
   }
   return html;
 }

@@ -415,11 +415,25 @@ bool CWordView::RouteKeyToInput(QKeyEvent* e) {
   // A key the input leaves comes back to the view: it ends here.
   if (routingKey) return true;
   QWidget* input = GetInputWnd();
-  // A key the focused input did not take (a lone Shift before the "*" of a pattern) rises
-  // to the view: selecting the text then would let the next letter replace it.
   if (QWidget* focus = QApplication::focusWidget();
-      input && focus && (focus == input || input->isAncestorOf(focus)))
+      input && focus && (focus == input || input->isAncestorOf(focus))) {
+    // A key the focused input did not take (a lone Shift before the "*" of a pattern)
+    // rises to the view: selecting the text then would let the next letter replace it.
+    // A letter never rises from the input, which takes every one: this one was typed while
+    // the card had the focus, and the card hands back the keys it leaves only later, after
+    // an earlier letter has moved the focus to the input. It goes on the end of the word.
+    const QString text = e->text();
+    const bool letter = text.size() == 1 && text[0].isPrint() &&
+                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (letter) {
+      routingKey = true;
+      const QScopeGuard done([this] { routingKey = false; });
+      QKeyEvent copy(e->type(), e->key(), e->modifiers(), text, e->isAutoRepeat(),
+                     ushort(e->count()));
+      QApplication::sendEvent(GetWordEdit(), &copy);
+    }
     return true;
+  }
   if (input && input->isVisible()) {
     routingKey = true;
     const QScopeGuard done([this] { routingKey = false; });

@@ -82,6 +82,7 @@ Keys FindEntries(const Dictionaries& dictionaries, const Word& query, const Foll
       SemanticsLib::findQueryEntries(search, query.toMarkedText(true));
   result.lemmaMatch = readings.lemmaMatch;
   result.missing = std::move(readings.missing);
+  result.formsOf = std::move(readings.formsOf);
   result.followed = link.hasKey();
   for (int i = 0; i < search.getCount(); ++i) {
     DictLib::Homonym key;
@@ -172,6 +173,12 @@ Page BuildCards(const Dictionaries& dictionaries, const Keys& keys, const CardOp
       maker.setShownEntries(nullptr);
       CoreLib::convertStressMarkup(cards, 3, options.accentMode);
       if (lastKey >= 0 && lastKey != k) page.html += "<div class='cards_splitter'></div>";
+      // Another word's cards, found as its form, open under a note naming that word.
+      if (lastKey != k) {
+        StrEx note = SemanticsLib::formOfHtml(keys.formsOf, keys.keys[std::size_t(k)].headword);
+        CoreLib::convertStressMarkup(note, 3, options.accentMode);
+        page.html += note;
+      }
       page.html += cards;
       lastKey = k;
     }

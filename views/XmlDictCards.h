@@ -15,6 +15,7 @@
 #include "corelib/StrEx.h"
 #include "corelib/Word.h"
 #include "dictlib/textdict/Homonym.h"
+#include "semantics/QueryEntries.h"
 #include "semantics/XmlDict.h"
 
 namespace XmlDictCards {
@@ -54,6 +55,9 @@ struct Keys {
   bool followed = false;
   // The readings of the word that have no entry: the page says so above the cards.
   std::vector<Word> missing;
+  // Other words whose cards the word, a word of its own, finds as their form: a note
+  // naming the word opens their cards.
+  std::vector<SemanticsLib::FormOf> formsOf;
 };
 Keys FindEntries(const Dictionaries& dictionaries, const Word& query, const FollowedLink& link);
 

@@ -477,6 +477,31 @@ TEST_F(MorphViewE2E, PatternListsMatchesWithCountsAndAPickOpensACard) {
   Shot("morph_pattern_pick.png");
 }
 
+// After a pattern's list the mode follows what is typed: a word without "*" or "?" is a
+// word again, with its live list, and Enter gives its table; the reset button stays off with
+// the filters at their defaults.
+TEST_F(MorphViewE2E, AWordTypedAfterAPatternIsAWordAgain) {
+  auto* reset = Control<QWidget>(PanelId::resetFilters);
+  ASSERT_NE(reset, nullptr);
+  Type(QStringLiteral("кош*"));
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown() && view->GetCardList()->GetCount() > 3; }));
+  EXPECT_EQ(morph->GetModeCombo()->currentIndex(), int(DictLib::MorphSearchMode::pattern));
+
+  Type(QStringLiteral("кошка"));
+  EXPECT_EQ(morph->GetModeCombo()->currentIndex(), int(DictLib::MorphSearchMode::word));
+  EXPECT_TRUE(morph->GetModeCombo()->isEnabled());
+  ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).count("кошка") > 0; }))
+      << "a live list of the word's readings";
+  EXPECT_FALSE(reset->isEnabled()) << "the filters are at their defaults";
+  Enter(view->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return view->IsCardShown(); }));
+  EXPECT_EQ(view->GetViewTitle(), QStringLiteral("Формы"));
+  EXPECT_TRUE(CardShows(QStringLiteral("кошками"))) << CardText().toStdString();
+  EXPECT_FALSE(reset->isEnabled());
+  Shot("morph_word_after_pattern.png");
+}
+
 TEST_F(MorphViewE2E, BackOnAnErrorCardWithAnEmptyHistoryStaysPut) {
   // A pattern of one letter is too short: an error card.
   Type(QStringLiteral("*а"));
@@ -720,8 +745,8 @@ TEST_F(SynonymViewE2E, TheStressChoosesTheReadingOfAHomograph) {
   })) << CardText().toStdString();
   const QString page = CardText().trimmed().remove(QChar(0x301));
   EXPECT_TRUE(page.startsWith(QStringLiteral("пила: нет статьи."))) << page.left(80).toStdString();
-  EXPECT_TRUE(page.contains(QStringLiteral("\nпить")))
-      << "пить's card, offered: " << page.left(120).toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("\nпила — форма слова «пить».\nпить")))
+      << "пить's card, offered under a note: " << page.left(160).toStdString();
   Shot("synonym_homograph.png");
 
   ASSERT_TRUE(view->OnHyperlink(QStringLiteral("бере'г#0#0"), QString()));
@@ -736,6 +761,16 @@ TEST_F(SynonymViewE2E, TheStressChoosesTheReadingOfAHomograph) {
       << CardText().toStdString();
   EXPECT_TRUE(CardText().remove(QChar(0x301)).contains(QStringLiteral("побережье")))
       << CardText().toStdString();
+
+  // A word of its own first, and another word's card that it finds as its form under a
+  // note saying whose it is.
+  ASSERT_TRUE(view->OnHyperlink(QStringLiteral("суть#0#0"), QString()));
+  ASSERT_TRUE(Settled([&] { return CardText().contains(QStringLiteral("форма слова")); }))
+      << CardText().toStdString();
+  const QString essence = CardText().trimmed().remove(QChar(0x301));
+  EXPECT_TRUE(essence.startsWith(QStringLiteral("суть ж."))) << essence.left(80).toStdString();
+  EXPECT_TRUE(essence.contains(QStringLiteral("\nсуть — форма слова «быть».\nбыть")))
+      << essence.toStdString();
 }
 
 TEST_F(SynonymViewE2E, WordsOpenedFromTheHistoryListNeverRaise) {

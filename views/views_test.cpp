@@ -777,6 +777,15 @@ TEST_F(DictViewTest, APrintableKeyInTheCardReplacesTheInputText) {
   QApplication::sendEvent(&view, &key);
   EXPECT_EQ(view.GetWordInput()->Edit()->text(), QStringLiteral("л"));
   EXPECT_TRUE(view.GetWordInput()->Edit()->hasFocus());
+  // The card hands back the keys it leaves only later: a letter typed before the first one
+  // moved the focus arrives once the input has it, and goes on the end of the word.
+  QKeyEvent late(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("е"));
+  QApplication::sendEvent(&view, &late);
+  EXPECT_EQ(view.GetWordInput()->Edit()->text(), QStringLiteral("ле"));
+  // A key with Ctrl is no letter: it stays out of the word.
+  QKeyEvent chord(QEvent::KeyPress, Qt::Key_unknown, Qt::ControlModifier, QStringLiteral("с"));
+  QApplication::sendEvent(&view, &chord);
+  EXPECT_EQ(view.GetWordInput()->Edit()->text(), QStringLiteral("ле"));
 }
 
 // The "*" of a pattern is Shift+8 on a real keyboard: the lone Shift, which the input does

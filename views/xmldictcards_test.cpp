@@ -133,6 +133,29 @@ TEST_F(CardPage, TheTypedStressChoosesTheReading) {
   EXPECT_EQ(FindEntries(dicts, word("бе'рег"), FollowedLink()).missing.size(), 1u);
 }
 
+// A word of its own shows its own card; another word's card that it finds as that word's
+// form ("берёг" of "беречь") opens under a note saying whose it is, and a form typed as
+// such ("бере'г"), no word of its own, needs none.
+TEST_F(CardPage, AnotherWordsCardOpensUnderANote) {
+  dicts.removeAll();
+  dicts.add(compiled("shore",
+                     {"<Entry><Heading>бе^рег</Heading><Sense><w>побере^жье</w></Sense></Entry>",
+                      "<Entry><Heading>бере^чь</Heading><Sense><w>храни^ть</w></Sense></Entry>"},
+                     "Берег"));
+  const std::string note =
+      "<div class='msg'><div class='header'>берёг — форма слова «бер<u>е</u>чь».</div></div>";
+  const std::string html = page("берег");
+  const std::size_t own = at(html, "побер<u>е</u>жье"), noted = at(html, note.c_str()),
+                    other = at(html, "хран<u>и</u>ть");
+  ASSERT_NE(other, std::string::npos) << html;
+  EXPECT_TRUE(own < noted && noted < other) << html;
+  EXPECT_EQ(at(html, "нет статьи"), std::string::npos) << html;
+  EXPECT_EQ(FindEntries(dicts, word("берег"), FollowedLink()).formsOf.size(), 1u);
+  const std::string kept = page("бере'г");
+  EXPECT_NE(at(kept, "хран<u>и</u>ть"), std::string::npos) << kept;
+  EXPECT_EQ(at(kept, "форма слова"), std::string::npos) << kept;
+}
+
 TEST_F(CardPage, EveryDictionaryAnswersAndCardsOfOneKeyStayTogether) {
   Keys keys;
   keys.keys.resize(2);
