@@ -54,7 +54,10 @@ bool hasGpu() {
 // at all. Returns whether it set the X11 variable, which is cleared once the application is
 // made, so programs started from ours (a browser for a link) get their OpenGL back.
 bool drawWithoutOpenGl() {
-  if (hasGpu() || std::getenv("QT_XCB_GL_INTEGRATION") || std::getenv("QT_QUICK_BACKEND"))
+  // A graphics choice the user made stands.
+  const char* backend = std::getenv("QT_QUICK_BACKEND");
+  if (hasGpu() || std::getenv("QT_XCB_GL_INTEGRATION") || std::getenv("QSG_RHI_BACKEND") ||
+      (backend && std::string(backend) != "software"))
     return false;
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   setenv("QT_XCB_GL_INTEGRATION", "none", 1);
