@@ -1295,9 +1295,10 @@ bool CDictView::CreateCard() {
   cardCreated = true;
   card->setGeometry(GetListRect());
   // Told once the first page loaded is drawn, whatever it shows (the start page, a card).
-  connect(card, &SimpleBrowser::pageReady, this, [this] {
+  auto requestReport = [this] {
     if (!firstPageDrawn && firstPageReport < 0) firstPageReport = card->RequestShownReport();
-  });
+  };
+  connect(card, &SimpleBrowser::pageReady, this, requestReport);
   connect(card, &SimpleBrowser::pageShown, this, [this](int seq) {
     if (firstPageDrawn || seq != firstPageReport) return;
     // The page has drawn its frame; the window shows it once the view's surface paints it.
@@ -1313,6 +1314,8 @@ bool CDictView::CreateCard() {
     QTimer::singleShot(kFirstPaintWaitMs, this, shown);
   });
   card->Create();
+  // Written to before the view showed, the card may have made its page and loaded it.
+  if (card->IsPageReady()) requestReport();
   return true;
 }
 
