@@ -1481,24 +1481,21 @@ void CDictView::SetupCommands() {
       [this](CCmdUI& ui) {
         ui.Enable(true);
         ui.SetRadio(listMode == ListMode::search || (listMode == ListMode::none && cardShown));
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_F));
+      });
   AddViewCommand(
       ViewCommand::historyList, [this] { SetListMode(ListMode::history); },
       [this](CCmdUI& ui) {
         const bool on = listMode == ListMode::history;
         ui.SetRadio(on);
         ui.Enable(on || GetHistory()->GetCount() > 0);
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_H));
+      });
   AddViewCommand(
       ViewCommand::favoritesList, [this] { SetListMode(ListMode::favorites); },
       [this](CCmdUI& ui) {
         const bool on = listMode == ListMode::favorites;
         ui.SetRadio(on);
         ui.Enable(on || GetHistory()->HasFavorites());
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_J));
+      });
   AddViewCommand(
       ViewCommand::selectAll,
       [this] {
@@ -1507,8 +1504,7 @@ void CDictView::SetupCommands() {
       [this](CCmdUI& ui) {
         IWordListCtrl* shown = GetCurrentList();
         ui.Enable(!(listMode == ListMode::search && !cardShown) && shown && !shown->IsEmpty());
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_A));
+      });
   AddViewCommand(
       ViewCommand::addFavorite, [this] { OnFavouriteCommand(true); },
       [this](CCmdUI& ui) {
@@ -1568,7 +1564,7 @@ void CDictView::LoadToolBars() {
   optionsBar->SetIndent(3);
   optionsBar->SetBorderLines(true, false);
   optionsBar->LoadToolBar(
-      {ViewCommand::sortMenu, ViewCommand::layoutMenu, ViewCommand::fontLarger,
+      {ViewCommand::sortMenu, ViewCommand::cycleLayout, ViewCommand::fontLarger,
        ViewCommand::fontSmaller, ViewCommand::accentMark, ViewCommand::accentColor},
       GetRouter(), ViewImages::Strip(ViewImages::optionsBar, 0),
       ViewImages::Strip(ViewImages::optionsBar, 1), ViewImages::Strip(ViewImages::optionsBar, 2));

@@ -2,7 +2,6 @@
 // dictionary's description and the settings form, and the view's title.
 #include "views/InfoPages.h"
 
-#include <QKeySequence>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -86,10 +85,6 @@ enum : unsigned {
   settingsTitle = 18,
   helpTitle = 129,
 };
-
-// The pin and update commands are the main window's.
-constexpr int kPinCommand = 40002;
-constexpr int kUpdateCommand = 118;
 
 StrEx russianString(unsigned id) { return CoreLib::loadLangString(id, CoreLib::LangRussian); }
 
@@ -195,7 +190,7 @@ void CDictView::ApplySettingsForm(const QString& id, int checked) {
   }
   if (id == QLatin1String("ID_PINNED")) {
     // The main window pins itself; it is asked only when the page differs from it.
-    if (s.IsPinnedWindow != on) GetHost().ExecuteFrameCommand(kPinCommand);
+    if (s.IsPinnedWindow != on) GetHost().ExecuteFrameCommand(ViewCommand::pin);
   } else if (id == QLatin1String("IDC_COPY_FORMAT_COMBO")) {
     const int index = card->GetSelectIndex(id);
     if (index >= 0 && index < WordListClipboardFormat::unknown)
@@ -210,7 +205,7 @@ void CDictView::ApplySettingsForm(const QString& id, int checked) {
 
 void CDictView::OnPageButton(const QString& id) {
   if (id == QLatin1String("IDC_APP_UPDATE") || id == QLatin1String("IDC_CHECK_APP_UPDATE"))
-    GetHost().ExecuteFrameCommand(kUpdateCommand);
+    GetHost().ExecuteFrameCommand(ViewCommand::update);
 }
 
 StrEx CDictView::DescriptionCard(DictLib::DictInfo& info) {
@@ -251,16 +246,13 @@ StrEx CDictView::MakeDictionaryTitle(const StrEx& title, const StrEx& comment) {
 }
 
 void CDictView::SetupInfoCommands() {
-  AddViewCommand(
-      ViewCommand::help,
-      [this] {
-        // The dictionary's description shares the page kind; "?" there opens the help.
-        if (cardKind == CardKind::aboutPage && !IsDictionaryAboutShown())
-          NavigateBack();
-        else
-          BuildAboutPage();
-      },
-      {}, QKeySequence(Qt::Key_F1));
+  AddViewCommand(ViewCommand::help, [this] {
+    // The dictionary's description shares the page kind; "?" there opens the help.
+    if (cardKind == CardKind::aboutPage && !IsDictionaryAboutShown())
+      NavigateBack();
+    else
+      BuildAboutPage();
+  });
   AddViewCommand(ViewCommand::about, [this] {
     if (cardKind == CardKind::aboutPage) return;
     GetHost().ShowFromTray();
@@ -272,20 +264,12 @@ void CDictView::SetupInfoCommands() {
     else
       BuildSettingsPage();
   });
-  QAction* dictionary = AddViewCommand(
-      ViewCommand::dictionaryAbout,
-      [this] {
-        if (cardKind == CardKind::aboutPage)
-          NavigateBack();
-        else
-          ShowDictionaryAbout(StrEx());
-      },
-      {}, QKeySequence(Qt::CTRL | Qt::Key_Question));
-  // Ctrl+/ is the same key as Ctrl+? without Shift; the Russian layout puts "?" elsewhere.
-  dictionary->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
-                            QKeySequence(Qt::CTRL | Qt::Key_Slash),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)});
+  AddViewCommand(ViewCommand::dictionaryAbout, [this] {
+    if (cardKind == CardKind::aboutPage)
+      NavigateBack();
+    else
+      ShowDictionaryAbout(StrEx());
+  });
   // The font size means nothing to the settings form, the stress display nothing to
   // either page.
   for (int command : {int(ViewCommand::fontLarger), int(ViewCommand::fontSmaller)})
