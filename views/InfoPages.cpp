@@ -1,6 +1,7 @@
 // The information pages' templates: loading them, filling the about page's version block,
 // and the settings form's check boxes. The dictionary view shows them in its card.
 #include "views/InfoPages.h"
+
 #include "appdata/AppSettings.h"
 #include "appdata/AppVersion.h"
 #include "controls/LegacyHtmlFilter.h"
