@@ -127,9 +127,52 @@ std::vector<StrEx> splitLink(const StrEx& text) {
 
 }  // namespace
 
+// --- The card presenter's side ---
+
+class CDictView::CardSide : public CardPresenter::Card, public CardPresenter::View {
+ public:
+  explicit CardSide(CDictView& view) : v(view) {}
+
+  void ShowBody(const StrEx& html) override {
+    v.card->ClearBody();
+    v.card->AppendHtml(html);
+  }
+  void ShowPage(const StrEx& html) override { v.card->SetPageHtml(html); }
+  void ShowResourcePage(unsigned id) override { v.card->LoadPageResource(id); }
+  void SetCheckBox(const QString& id, bool checked) override { v.card->SetCheckBox(id, checked); }
+  void EnableElement(const QString& id, bool enable) override { v.card->EnableElement(id, enable); }
+  void SetSelectIndex(const QString& id, int index) override { v.card->SetSelectIndex(id, index); }
+  int GetSelectIndex(const QString& id) const override { return v.card->GetSelectIndex(id); }
+  std::optional<bool> ReportedCheck(const QString& id) const override {
+    const auto reported = v.card->FormValues().find(id);
+    if (reported == v.card->FormValues().end()) return std::nullopt;
+    return reported->checked;
+  }
+
+  void ChangeKind(CardKind kind) override { v.SetCardKind(kind); }
+  StrEx MessageHtml(DictLib::MessageType type, const StrEx& header, const StrEx& help,
+                    const StrEx& comment) override {
+    return v.BuildMessageHtml(type, header, help, comment);
+  }
+  StrEx DescriptionHtml(const StrEx& text) override { return v.GetDictionaryInfoHtml(text); }
+  void OpenDescription() override { v.ShowDictionaryAbout(StrEx()); }
+  QString ViewTitle() override { return v.GetViewTitle(); }
+  void SetTitle(const QString& title) override { v.GetToolBar()->SetTitle(title); }
+  void SetInputWord(const Word& word) override { v.SetInputWord(word); }
+  Word ShownWord() const override { return v.GetWordEdit()->GetWord(); }
+  void FocusCard() override { v.FocusCard(); }
+  void GoBack() override { v.NavigateBack(); }
+  IViewHost& Host() override { return v.GetHost(); }
+
+ private:
+  CDictView& v;
+};
+
 CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* parent,
                      ListMode startMode)
-    : CWordView(type, viewHost, parent) {
+    : CWordView(type, viewHost, parent),
+      cardSide(std::make_unique<CardSide>(*this)),
+      presenter(*cardSide, *cardSide) {
   historyWord = emptyWord();
   lastQueryWord = emptyWord();
   favorites = CoreLib::CPtr<Favorites>(new Favorites(GetHistory()));
@@ -182,10 +225,11 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
     if (e.type != QLatin1String("mousemove") && e.type != QLatin1String("wheel"))
       GetRouter().UpdateAfterInput();
   });
-  ConnectGuarded(card, &CHtmlWordListCtrl::checkboxClicked, this,
-                 [this](const QString& id, int checked) { ApplySettingsForm(id, checked); });
+  ConnectGuarded(
+      card, &CHtmlWordListCtrl::checkboxClicked, this,
+      [this](const QString& id, int checked) { presenter.ApplySettingsForm(id, checked); });
   ConnectGuarded(card, &CHtmlWordListCtrl::buttonClicked, this,
-                 [this](const QString& id) { OnPageButton(id); });
+                 [this](const QString& id) { presenter.OnPageButton(id); });
   ConnectGuarded(card, &CHtmlWordListCtrl::deletePressed, this, [this] { DeleteSelectedItems(); });
   ConnectGuarded(card, &CHtmlWordListCtrl::spacePressed, this, [this] { ToggleSelectedResults(); });
   ConnectGuarded(list, &CWordListCtrl::contextMenuRequested, this,
@@ -255,113 +299,22 @@ void CDictView::OnBodyDone() {
 
 bool CDictView::ShowMessageCard(DictLib::MessageType type, const StrEx& header, const StrEx& help,
                                 const StrEx& comment) {
-  if (!IsMessageKind(CardKindOf(type)))
-    throw std::invalid_argument("CDictView::ShowMessageCard: unknown message kind");
-  messageHeader = header;
-  messageHelp = help;
-  messageComment = comment;
-  SetCardKind(CardKindOf(type));
-  if (IsMessageKind(cardKind)) {
-    const StrEx html = BuildMessageHtml(type, header, help, comment);
-    card->ClearBody();
-    card->AppendHtml(html);
-    FocusCard();
-  } else {
-    tooltipPending = true;
-  }
+  presenter.ShowMessage(type, header, help, comment);
   return true;
 }
 
-StrEx CDictView::BuildMessageHtml(DictLib::MessageType, const StrEx& header, const StrEx& help,
-                                  const StrEx& comment) {
-  StrEx html("<div class='msg'>");
-  auto block = [&](const char* cls, const StrEx& text) {
-    if (text.isEmpty()) return;
-    html += "<div class='";
-    html += cls;
-    html += "'>";
-    html += text;
-    html += "</div>";
-  };
-  block("header", header);
-  block("help", help);
-  block("comment", comment);
-  html += "</div>";
-  return html;
-}
-
 void CDictView::ShowMessageTooltip() {
-  if (!tooltipPending) return;
-  tooltipPending = false;
-  auto widen = [](const StrEx& text) {
-    const std::string utf8 = Platform::cp1251ToUtf8({text.c_str(), std::size_t(text.length())});
-    std::u16string wide = QString::fromStdString(utf8).toStdU16String();
-    ConvertTooltipMarkup(wide);
-    return QString::fromStdU16String(wide);
-  };
-  SuperTooltipInfo info;
-  info.toolWindow = this;
-  info.header = widen(messageHeader);
-  StrEx body = messageHelp;
-  body += " ";
-  info.body = widen(body);
-  info.footer = widen(messageComment);
+  std::optional<SuperTooltipInfo> info = presenter.TakeTooltip();
+  if (!info) return;
+  info->toolWindow = this;
   const QRect input = GetWordInputRect();
-  info.rect = QRect(mapToGlobal(input.bottomRight()), QSize(0, 0));
-  info.direction = 48;
-  SetTooltipStyle();
-  info.body = QStringLiteral("<style>") + tooltipStyle + QStringLiteral("</style>") + info.body;
-  lastTooltip = info;
+  info->rect = QRect(mapToGlobal(input.bottomRight()), QSize(0, 0));
+  info->direction = 48;
+  lastTooltip = *info;
   CXSuperTooltip* tooltip = GetHost().GetSuperTooltip();
   if (!tooltip) return;
   repaint();
-  tooltip->ShowAt(info);
-}
-
-void CDictView::ConvertTooltipMarkup(std::u16string& text) {
-  // The stress written as a character reference becomes the combining accent itself.
-  const std::u16string ref = u"&#769;";
-  for (std::size_t p; (p = text.find(ref)) != std::u16string::npos;)
-    text.replace(p, ref.size(), u"\u0301");
-  // Underlined letters are the stress in the tooltip's style sheet.
-  for (;;) {
-    const std::size_t open = text.find(u"<u>");
-    if (open == std::u16string::npos) break;
-    const std::size_t close = text.find(u"</u>", open + 3);
-    if (close == std::u16string::npos) break;
-    const std::u16string inner = text.substr(open + 3, close - open - 3);
-    text.replace(open, close + 4 - open, u"<span class=\"accent\">" + inner + u"</span>");
-  }
-  // Abbreviations keep only their text.
-  for (std::size_t from = 0;;) {
-    std::size_t open = text.find(u"<abbr", from);
-    if (open == std::u16string::npos) break;
-    const std::size_t after = open + 5;
-    std::size_t tagEnd;
-    if (after < text.size() && text[after] == u'>') {
-      tagEnd = after;
-    } else if (after < text.size() && text[after] == u' ') {
-      tagEnd = text.find(u'>', after);
-      const std::size_t nextOpen = text.find(u'<', after);
-      if (tagEnd == std::u16string::npos || (nextOpen != std::u16string::npos && nextOpen < tagEnd))
-        break;
-    } else {
-      from = after;  // another element whose name starts the same way
-      continue;
-    }
-    const std::size_t close = text.find(u"</abbr>", tagEnd + 1);
-    if (close == std::u16string::npos) break;
-    const std::u16string inner = text.substr(tagEnd + 1, close - tagEnd - 1);
-    text.replace(open, close + 7 - open, inner);
-    from = open;
-  }
-}
-
-void CDictView::SetTooltipStyle() {
-  tooltipStyle = QStringLiteral(
-      "a:link { color:#3232C8; text-decoration:none; }a:hover { color:#3232C8; "
-      "text-decoration:underline; }.accent { color:#D20000; }.desc { color:#008F00; "
-      "font-style:italic; font-weight:normal; }");
+  tooltip->ShowAt(*info);
 }
 
 // --- The frame's and view manager's side ---
@@ -390,7 +343,7 @@ QRect CDictView::GetContentRect() const {
 void CDictView::UpdateToolBarState() {
   CWordView::UpdateToolBarState();
   // A narrow window names the dictionary by its short name rather than cut its title.
-  const bool dictionaryTitle = cardShown && !IsInfoPageKind(cardKind);
+  const bool dictionaryTitle = cardShown && !IsInfoPageKind(GetCardKind());
   GetToolBar()->SetTitle(GetViewTitle(), dictionaryTitle
                                              ? GetHost().GetDictionaryShortTitle(GetDictType())
                                              : QString());
@@ -399,11 +352,11 @@ void CDictView::UpdateToolBarState() {
 }
 
 QString CDictView::GetViewTitle() {
-  if (cardShown && !IsInfoPageKind(cardKind)) return CWordView::GetViewTitle();
+  if (cardShown && !IsInfoPageKind(GetCardKind())) return CWordView::GetViewTitle();
   unsigned id = ViewCommand::searchList;
-  if (cardShown && cardKind == CardKind::aboutPage)
+  if (cardShown && GetCardKind() == CardKind::aboutPage)
     id = 129;
-  else if (cardShown && cardKind == CardKind::settingsPage)
+  else if (cardShown && GetCardKind() == CardKind::settingsPage)
     id = ViewCommand::settings;
   else if (listMode == ListMode::history)
     id = ViewCommand::historyList;
@@ -609,7 +562,7 @@ bool CDictView::RunQuery(bool addToHistory) {
 }
 
 void CDictView::RefreshResultList() {
-  if (cardKind == CardKind::dictionary)
+  if (GetCardKind() == CardKind::dictionary)
     if (IWordListCtrl* c = GetCurrentList()) c->Rebuild();
 }
 
@@ -633,9 +586,9 @@ void CDictView::ApplyAccentMode() {
 
 bool CDictView::SetListMode(ListMode mode) {
   if (mode == ListMode::none && listMode != ListMode::none) mode = ListMode::search;
-  bool force = (cardShown && mode != ListMode::none) || IsMessageKind(cardKind);
+  bool force = (cardShown && mode != ListMode::none) || IsMessageKind(GetCardKind());
   if (!searchList && mode == ListMode::search) {
-    force = IsInfoPageKind(cardKind);
+    force = IsInfoPageKind(GetCardKind());
     mode = ListMode::none;
   }
   const bool changed = mode != listMode;
@@ -839,8 +792,8 @@ bool CDictView::NavigateBack() {
     }
     return GoBack();
   }
-  if (cardShown && IsMessageKind(cardKind)) {
-    if (!cardShownBeforeInfo) {
+  if (cardShown && IsMessageKind(GetCardKind())) {
+    if (!presenter.WasCardShownBeforeMessage()) {
       LeaveCard();
       return true;
     }
@@ -927,9 +880,7 @@ void CDictView::QueryHistoryStep() {
 // --- Card and list visibility ---
 
 void CDictView::SetCardKind(CardKind kind) {
-  if (cardKind == kind) return;
-  if (!IsMessageKind(cardKind) && IsMessageKind(kind)) cardShownBeforeInfo = cardShown;
-  cardKind = kind;
+  if (!presenter.StoreKind(kind, cardShown)) return;
   optionsBar->CheckButton(ViewCommand::help, kind == CardKind::aboutPage);
   optionsBar->CheckButton(ViewCommand::settings, kind == CardKind::settingsPage);
   card->Clear();
@@ -943,7 +894,7 @@ bool CDictView::SetCardShown(bool show) {
   if (show) {
     RememberCardEntry(true);
   } else {
-    cardKind = CardKind::dictionary;
+    presenter.ForgetKind();
     optionsBar->CheckButton(ViewCommand::help, false);
     optionsBar->CheckButton(ViewCommand::settings, false);
   }
@@ -1158,12 +1109,12 @@ bool CDictView::OnHyperlink(const QString& link, const QString& entryId) {
   }
   const std::vector<StrEx> fields = splitLink(text);
   if (fields[0] == StrEx(kAboutLink)) {
-    BuildAboutPage();
+    presenter.ShowAboutPage();
     if (fields.size() > 1) card->ScrollToElement(FromCp1251(fields[1]));
     return true;
   }
   if (fields[0] == StrEx(kSettingsLink)) {
-    BuildSettingsPage();
+    presenter.ShowSettingsPage();
     return true;
   }
   Word word;
@@ -1550,206 +1501,19 @@ void CDictView::LoadToolBars() {
 
 // --- Information pages ---
 
-namespace {
-
-// The information pages' titles in the string table.
-
-enum : unsigned {
-  aboutTitle = 14,       // "О программе"
-  dictionaryAbout = 15,  // "О словаре"
-  dictionariesAbout = 16,
-  settingsTitle = 18,
-  helpTitle = 129,
-};
-
-// The pin and update commands are the main window's.
-constexpr int kPinCommand = 40002;
-constexpr int kUpdateCommand = 118;
-
-StrEx russianString(unsigned id) { return CoreLib::loadLangString(id, CoreLib::LangRussian); }
-
-// A page's name as the word input shows it, its stress to be found from the letters.
-Word pageWord(unsigned id) {
-  Word word(russianString(id).c_str());
-  word.accent = word.isEmpty() ? CoreLib::kNoStress : CoreLib::kStressUndetermined;
-  word.accent2 = word.accent3 = CoreLib::kNoStress;
-  return word;
-}
-
-}  // namespace
-
-void CDictView::BuildAboutPage() {
-  SetCardKind(CardKind::aboutPage);
-  StrEx page = InfoPages::LoadPage(InfoPages::aboutPage);
-  InfoPages::FillAboutPage(page, GetAppSettings(), GetAppVersionString(),
-                           GetHost().HasUpdateSite());
-  card->SetPageHtml(page);
-  GetToolBar()->SetTitle(UiString(helpTitle));
-  SetInputWord(pageWord(aboutTitle));
-  FocusCard();
-}
-
-void CDictView::BuildSettingsPage() {
-  SetCardKind(CardKind::settingsPage);
-  card->LoadPageResource(InfoPages::settingsPage);
-  SetInputWord(emptyWord());
-  GetToolBar()->SetTitle(UiString(settingsTitle).section('\n', 1, 1));
-  FocusCard();
-
-  const LyrvaneAppSettings& s = GetAppSettings();
-  for (const InfoPages::FormCheck& check : InfoPages::kFormChecks)
-    card->SetCheckBox(QString::fromLatin1(check.id), s.*check.setting);
-  // With no update site there is nothing to check: the setting shows as unavailable.
-  const QString updateCheck = QStringLiteral("IDC_CHECK_UPDATE_CHECK");
-  const bool updates = GetHost().HasUpdateSite();
-  if (!updates) card->SetCheckBox(updateCheck, false);
-  card->EnableElement(updateCheck, updates);
-  card->SetCheckBox(QStringLiteral("ID_PINNED"), s.IsPinnedWindow);
-  card->EnableElement(QStringLiteral("IDC_COPY_FORMAT_COMBO"), s.IsCopyToClipboardEnabled);
-  card->SetSelectIndex(QStringLiteral("IDC_COPY_FORMAT_COMBO"), s.WordListFormatForClipboard);
-  card->SetSelectIndex(QStringLiteral("IDC_DEFAULT_QUALITY_COMBO"),
-                       int(RhymeLib::RhymeSettings::instance().Quality.value));
-}
-
-void CDictView::RefreshAboutPage() {
-  if (cardKind == CardKind::aboutPage) BuildAboutPage();
-}
-
-void CDictView::RefreshSettingsPage() {
-  if (cardKind == CardKind::settingsPage) BuildSettingsPage();
-}
-
 bool CDictView::ShowDictionaryAbout(const StrEx& text) {
-  SetCardKind(CardKind::aboutPage);
-  GetToolBar()->SetTitle(GetViewTitle());
-  card->ClearBody();
-  StrEx html = GetDictionaryInfoHtml(text);
-  // A description is the dictionary maker's HTML.
-  CoreLib::removeActiveHtml(html);
-  FixHtmlForLegacyBrowser(html);
-  card->AppendHtml(html);
-  SetInputWord(pageWord(dictionaryAbout));
-  FocusCard();
+  presenter.ShowDescription(text);
   return true;
-}
-
-bool CDictView::IsDictionaryAboutShown() const {
-  if (cardKind != CardKind::aboutPage) return false;
-  const Word shown = GetWordEdit()->GetWord();
-  return std::strcmp(shown.c_str(), russianString(dictionaryAbout).c_str()) == 0 ||
-         std::strcmp(shown.c_str(), russianString(dictionariesAbout).c_str()) == 0;
-}
-
-bool CDictView::LeaveInfoPageImpl() {
-  if (!IsInfoPageKind(cardKind)) return false;
-  NavigateBack();
-  tooltipPending = false;
-  return true;
-}
-
-// Each setting takes the state the page reports for its control, never a toggle of what
-// the program believes, so a click the program missed or a page out of step cannot turn
-// a setting the wrong way.
-void CDictView::ApplySettingsForm(const QString& id, int checked) {
-  LyrvaneAppSettings& s = GetAppSettings();
-  const auto reported = card->FormValues().find(id);
-  const bool on = reported != card->FormValues().end() ? reported->checked : checked != 0;
-  for (const InfoPages::FormCheck& check : InfoPages::kFormChecks) {
-    if (id != QLatin1String(check.id)) continue;
-    s.*check.setting = on;
-    if (check.hookSwitch) GetHost().PublishHookSwitches();
-    if (check.setting == &LyrvaneAppSettings::IsCopyToClipboardEnabled)
-      card->EnableElement(QStringLiteral("IDC_COPY_FORMAT_COMBO"), on);
-    return;
-  }
-  if (id == QLatin1String("ID_PINNED")) {
-    // The main window pins itself; it is asked only when the page differs from it.
-    if (s.IsPinnedWindow != on) GetHost().ExecuteFrameCommand(kPinCommand);
-  } else if (id == QLatin1String("IDC_COPY_FORMAT_COMBO")) {
-    const int index = card->GetSelectIndex(id);
-    if (index >= 0 && index < WordListClipboardFormat::unknown)
-      s.WordListFormatForClipboard = WordListClipboardFormat(std::uint8_t(index));
-  } else if (id == QLatin1String("IDC_DEFAULT_QUALITY_COMBO")) {
-    const int index = card->GetSelectIndex(id);
-    if (index == 0 || index == 1)
-      RhymeLib::RhymeSettings::instance().Quality =
-          PhoneticsLib::RhymeQualityLevel(std::uint8_t(index));
-  }
-}
-
-void CDictView::OnPageButton(const QString& id) {
-  if (id == QLatin1String("IDC_APP_UPDATE") || id == QLatin1String("IDC_CHECK_APP_UPDATE"))
-    GetHost().ExecuteFrameCommand(kUpdateCommand);
-}
-
-StrEx CDictView::DescriptionCard(DictLib::DictInfo& info) {
-  CoreLib::HtmlPage page;
-  info.getInfoHtml(page, false);
-  StrEx card = page.getHtml();
-  // Our dictionaries keep their sources and the sources' notices in the comment: without
-  // a description of its own, a card shows that, a paragraph for each block of lines.
-  const StrEx& comment = info.getComment();
-  const int end = card.reverseFind("</div>", -1);
-  if (!info.getDescription().isEmpty() || comment.isEmpty() || end < 0) return card;
-  std::string text(comment.c_str(), std::size_t(comment.length()));
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  StrEx help("<div class='help'>\n");
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t next = text.find("\n\n", at);
-    if (next == std::string::npos) next = text.size();
-    const std::string paragraph = text.substr(at, next - at);
-    if (paragraph.find_first_not_of(" \n") != std::string::npos) {
-      help += "<p>";
-      help += CoreLib::htmlEscape(paragraph.c_str());
-      help += "</p>\n";
-    }
-    at = next + 2;
-  }
-  help += "</div>\n";
-  card.insert(end, help.c_str());
-  return card;
-}
-
-StrEx CDictView::MakeDictionaryTitle(const StrEx& title, const StrEx& comment) {
-  StrEx text(title);
-  if (!comment.isEmpty()) {
-    text += ", ";
-    text += comment;
-  }
-  return text;
 }
 
 void CDictView::SetupInfoCommands() {
   AddViewCommand(
-      ViewCommand::help,
-      [this] {
-        // The dictionary's description shares the page kind; "?" there opens the help.
-        if (cardKind == CardKind::aboutPage && !IsDictionaryAboutShown())
-          NavigateBack();
-        else
-          BuildAboutPage();
-      },
-      {}, QKeySequence(Qt::Key_F1));
-  AddViewCommand(ViewCommand::about, [this] {
-    if (cardKind == CardKind::aboutPage) return;
-    GetHost().ShowFromTray();
-    BuildAboutPage();
-  });
-  AddViewCommand(ViewCommand::settings, [this] {
-    if (cardKind == CardKind::settingsPage)
-      NavigateBack();
-    else
-      BuildSettingsPage();
-  });
+      ViewCommand::help, [this] { presenter.ToggleHelp(); }, {}, QKeySequence(Qt::Key_F1));
+  AddViewCommand(ViewCommand::about, [this] { presenter.OpenAbout(); });
+  AddViewCommand(ViewCommand::settings, [this] { presenter.ToggleSettings(); });
   QAction* dictionary = AddViewCommand(
-      ViewCommand::dictionaryAbout,
-      [this] {
-        if (cardKind == CardKind::aboutPage)
-          NavigateBack();
-        else
-          ShowDictionaryAbout(StrEx());
-      },
-      {}, QKeySequence(Qt::CTRL | Qt::Key_Question));
+      ViewCommand::dictionaryAbout, [this] { presenter.ToggleDescription(); }, {},
+      QKeySequence(Qt::CTRL | Qt::Key_Question));
   // Ctrl+/ is the same key as Ctrl+? without Shift; the Russian layout puts "?" elsewhere.
   dictionary->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
                             QKeySequence(Qt::CTRL | Qt::Key_Slash),
@@ -1759,8 +1523,8 @@ void CDictView::SetupInfoCommands() {
   // either page.
   for (int command : {int(ViewCommand::fontLarger), int(ViewCommand::fontSmaller)})
     GetRouter().SetUpdateHandler(
-        command, [this](CCmdUI& ui) { ui.Enable(cardKind != CardKind::settingsPage); });
+        command, [this](CCmdUI& ui) { ui.Enable(GetCardKind() != CardKind::settingsPage); });
   for (int command : {int(ViewCommand::accentMark), int(ViewCommand::accentColor)})
     GetRouter().SetUpdateHandler(command,
-                                 [this](CCmdUI& ui) { ui.Enable(!IsInfoPageKind(cardKind)); });
+                                 [this](CCmdUI& ui) { ui.Enable(!IsInfoPageKind(GetCardKind())); });
 }

@@ -93,7 +93,7 @@ class CRhymeView : public CDictViewEx {
   bool ClearResults();
   void ShowStartPage();
   // The start page is shown as an information message is.
-  static constexpr CardKind kStartPageKind = CardKind::information;
+  static constexpr CardKind kStartPageKind = CardPresenter::startPage;
   void UpdateQualityCounts();
   // The groups box counts only while the rhymes are sorted by part of speech.
   void UpdateGroupsCheck();
