@@ -176,6 +176,7 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   historyWord = emptyWord();
   lastQueryWord = emptyWord();
   favorites = CoreLib::CPtr<Favorites>(new Favorites(GetHistory()));
+  navigator = std::make_unique<HistoryNavigator>(*GetHistory(), *GetFilteredHistory(), *favorites);
   card = new CHtmlWordListCtrl(this);
   card->setObjectName(QStringLiteral("2222"));
   // The program's style sheet, which the query output's own pages link too: the message
@@ -516,7 +517,7 @@ bool CDictView::RunQuery(bool addToHistory) {
         if (!cardShown) SetCardShown(true);
         if (addToHistory) {
           AddToHistory();
-          if (wasList) RememberCardEntry(true);
+          if (wasList) navigator->RememberCardEntry();
           GetWordInput()->ReloadHistory();
         } else if (!step) {
           TouchCurrentHistoryEntry();
@@ -595,9 +596,9 @@ bool CDictView::SetListMode(ListMode mode) {
   if (!changed && !force) return false;
   // The card a history or favourites list was opened over, for Esc to go back to.
   if (mode == ListMode::history || mode == ListMode::favorites) {
-    if (IsDictionaryCardShown()) cardBeforeList = GetHistory()->GetCurrentEntry();
+    navigator->OnListOpened(IsDictionaryCardShown());
   } else {
-    cardBeforeList = CoreLib::CPtr<HistoryEntry>();
+    navigator->ForgetCardBeforeList();
   }
   SetCardKind(CardKind::dictionary);
   if (changed && listMode == ListMode::history) GetHistory()->SortByLastUse();
@@ -607,7 +608,7 @@ bool CDictView::SetListMode(ListMode mode) {
     bool result = false;
     if (!cardShown) {
       cardShown = true;
-      RememberCardEntry(true);
+      navigator->RememberCardEntry();
       UpdateListVisibility();
       result = true;
     }
@@ -740,7 +741,7 @@ bool CDictView::QueryListItem(int row) {
   }
   if (!cardShown && listMode == ListMode::history) {
     GetFilteredHistory()->SetCurrentEntry(row);
-    RememberCardEntry(true);
+    navigator->RememberCardEntry();
   }
   IWordListCtrl* shown = GetCurrentList();
   const CoreLib::CPtr<DictLib::IOutputWord> word = shown->GetOutputWord(row);
@@ -782,28 +783,29 @@ bool CDictView::GoForward() {
 }
 
 bool CDictView::NavigateBack() {
-  if (IsDictionaryCardShown()) {
-    // Back from the current query's card goes to the list it came from; a view with no
-    // list behind its card (no search list) walks back to the query before instead of
-    // leaving an empty window.
-    if (IsCardEntryCurrent() && listMode != ListMode::none) {
+  HistoryNavigator::Shown shown;
+  shown.dictionaryCard = IsDictionaryCardShown();
+  shown.message = cardShown && IsMessageKind(GetCardKind());
+  shown.cardBeforeMessage = presenter.WasCardShownBeforeMessage();
+  shown.listBehindCard = listMode != ListMode::none;
+  switch (navigator->WhatBackDoes(shown)) {
+    case HistoryNavigator::BackStep::leaveCard:
       LeaveCard();
       return true;
-    }
-    return GoBack();
-  }
-  if (cardShown && IsMessageKind(GetCardKind())) {
-    if (!presenter.WasCardShownBeforeMessage()) {
-      LeaveCard();
-      return true;
-    }
-    if (ShowCurrentHistoryWord()) {
-      QueryCurrentWord(false, false);
-      return true;
-    }
-    SetCardKind(CardKind::dictionary);
-    CancelInput();
-    return false;
+    case HistoryNavigator::BackStep::historyBack:
+      return GoBack();
+    case HistoryNavigator::BackStep::requery:
+      if (ShowCurrentHistoryWord()) {
+        QueryCurrentWord(false, false);
+        return true;
+      }
+      [[fallthrough]];
+    case HistoryNavigator::BackStep::clearInput:
+      SetCardKind(CardKind::dictionary);
+      CancelInput();
+      return false;
+    case HistoryNavigator::BackStep::none:
+      break;
   }
   return false;
 }
@@ -844,7 +846,8 @@ bool CDictView::CancelInput() {
       !cardShown && (listMode == ListMode::history || listMode == ListMode::favorites);
   // Esc in a list opened over a card, with no filter typed, closes the list back to that
   // card, whose entry stays where it is in the history.
-  if (listed && cardBeforeList && filterEdit->GetWord().isEmpty() && ReturnToCardBeforeList())
+  if (listed && navigator->HasCardBeforeList() && filterEdit->GetWord().isEmpty() &&
+      ReturnToCardBeforeList())
     return true;
   if (CWordView::CancelInput()) return true;
   if (listed) {
@@ -855,19 +858,10 @@ bool CDictView::CancelInput() {
 }
 
 bool CDictView::ReturnToCardBeforeList() {
-  const CoreLib::CPtr<HistoryEntry> shown = cardBeforeList;
-  auto indexOfShown = [&] {
-    for (int k = 0; k < GetHistory()->GetCount(); ++k)
-      if (GetHistory()->GetEntry(k).get() == shown.get()) return k;
-    return -1;
-  };
-  if (indexOfShown() < 0) return false;  // deleted in the list
   // Leaving the history list sorts it anew.
-  SetListMode(ListMode::search);
-  const int i = indexOfShown();
+  if (!navigator->ReturnToCardBeforeList([this] { SetListMode(ListMode::search); })) return false;
   // Its query runs once more, as Back runs it, without a new history entry; posted, so
   // that a view which clears its results on Esc does so first.
-  GetHistory()->SetCurrent(i);
   if (ShowCurrentHistoryWord()) QueryHistoryStep();
   return true;
 }
@@ -892,7 +886,7 @@ bool CDictView::SetCardShown(bool show) {
   const bool changed = cardShown != show;
   cardShown = show;
   if (show) {
-    RememberCardEntry(true);
+    navigator->RememberCardEntry();
   } else {
     presenter.ForgetKind();
     optionsBar->CheckButton(ViewCommand::help, false);
@@ -906,21 +900,6 @@ bool CDictView::ForgetListBehindCard() {
   if (listMode == ListMode::none) return false;
   listMode = ListMode::none;
   return true;
-}
-
-bool CDictView::RememberCardEntry(bool remember) {
-  if (!remember) {
-    const bool had = !cardEntry.isNull();
-    cardEntry = CoreLib::CPtr<HistoryEntry>();
-    return had;
-  }
-  if (GetHistory()->GetCurrentIndex() < 0 || IsCardEntryCurrent()) return false;
-  cardEntry = GetHistory()->GetCurrentEntry();
-  return true;
-}
-
-bool CDictView::IsCardEntryCurrent() const {
-  return !cardEntry.isNull() && cardEntry.get() == GetHistory()->GetCurrentEntry().get();
 }
 
 void CDictView::UpdateListVisibility() {
@@ -987,15 +966,13 @@ void CDictView::TouchCurrentHistoryEntry() {
 
 void CDictView::UpdateFavouriteButtons() {
   const bool show = CanAddQueryToFavourites() && IsDictionaryCardShown();
-  const bool favourite = show && GetHistory()->GetCurrentKind() == HistoryEntryKind::Favorites;
+  const bool favourite = show && navigator->IsCurrentFavourite();
   GetToolBar()->HideButton(ViewCommand::addFavorite, !show || favourite);
   GetToolBar()->HideButton(ViewCommand::removeFavorite, !show || !favourite);
 }
 
 void CDictView::OnFavouriteCommand(bool add) {
-  if (GetHistory()->SetCurrentKind(add ? HistoryEntryKind::Favorites
-                                       : HistoryEntryKind::SearchResults))
-    GetWordInput()->ReloadHistory();
+  if (navigator->SetCurrentFavourite(add)) GetWordInput()->ReloadHistory();
   UpdateFavouriteButtons();
   GetToolBar()->RecalcLayout();
   if (!cardShown && listMode == ListMode::favorites) ShowFavouritesList();
@@ -1011,55 +988,22 @@ bool CDictView::DeleteSelectedItems() {
 bool CDictView::DeleteHistoryEntries() {
   std::vector<int> rows;
   list->GetSelection(rows);
-  if (rows.empty()) return false;
-  std::sort(rows.begin(), rows.end());
-  // The rows stand for the entries the filtered list shows there.
-  const CoreLib::CPtr<HistoryEntry> current = GetHistory()->GetCurrentEntry();
-  std::vector<int> entries;
-  for (int row : rows) {
-    const int i = GetFilteredHistory()->SetCurrentEntry(row);
-    if (i >= 0) entries.push_back(i);
-  }
-  int currentIndex = -1;
-  for (int i = 0; current && i < GetHistory()->GetCount(); ++i)
-    if (GetHistory()->GetEntry(i).get() == current.get()) currentIndex = i;
-  GetHistory()->SetCurrent(currentIndex);
-  int favourites = 0;
-  for (int i : entries)
-    if (GetHistory()->GetEntry(i)->IsFavorite()) ++favourites;
-  if (favourites > 0) {
-    const QString question =
-        uiString(57840).replace(QStringLiteral("%d"), QString::number(favourites));
-    if (!GetHost().AskYesNo(question))
-      entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                   [&](int i) { return GetHistory()->GetEntry(i)->IsFavorite(); }),
-                    entries.end());
-  }
-  if (entries.empty()) return false;
-  std::sort(entries.begin(), entries.end());
-  const bool currentDeleted =
-      current &&
-      std::find(entries.begin(), entries.end(), GetHistory()->GetCurrentIndex()) != entries.end();
-  CoreLib::Array<int> indices;
-  for (int i : entries) indices.add(i);
-  if (!GetHistory()->RemoveEntries(indices)) return false;
+  const HistoryNavigator::Deleted deleted =
+      navigator->DeleteHistoryRows(rows, [this](int favourites) {
+        const QString question =
+            uiString(57840).replace(QStringLiteral("%d"), QString::number(favourites));
+        return !GetHost().AskYesNo(question);
+      });
+  if (!deleted.any) return false;
   list->ClearSelection();
-  GetFilteredHistory()->invalidate();
-  GetFilteredHistory()->runPendingAction();
   list->ForgetListStamp();
   list->Rebuild();
   GetWordInput()->ReloadHistory();
-  if (GetHistory()->GetCount() == 0) {
+  if (GetHistory()->GetCount() == 0)
     SetListMode(ListMode::search);
-  } else {
-    int row = rows.front();
-    if (row >= list->GetCount()) row = list->GetCount() - 1;
-    if (row >= 0) {
-      list->SetSelectedAndFocused(row, true);
-      SetCurrentHistoryItem();
-    }
-  }
-  if (currentDeleted && !searchList) {
+  else
+    SelectRowAfterDeleting(*std::min_element(rows.begin(), rows.end()));
+  if (deleted.currentDeleted && !searchList) {
     card->Clear();
     GetWordInput()->Edit()->ClearWord();
     FocusInput();
@@ -1071,28 +1015,26 @@ bool CDictView::DeleteFavourites() {
   std::vector<int> rows;
   list->GetSelection(rows);
   if (rows.empty()) return false;
-  std::sort(rows.begin(), rows.end());
-  unsigned question = 57841;
-  if (rows.size() > 1)
-    question = int(rows.size()) == list->GetCount() && !favorites->hasHiddenWords() ? 57843 : 57842;
-  if (!GetHost().AskOkCancel(uiString(question))) return false;
-  CoreLib::Array<int> indices;
-  for (int row : rows) indices.add(row);
-  if (!favorites->RemoveEntries(indices)) return false;
+  if (!GetHost().AskOkCancel(uiString(navigator->FavouritesQuestion(rows, list->GetCount()))))
+    return false;
+  if (!navigator->DeleteFavouriteRows(rows)) return false;
   list->ClearSelection();
-  favorites->invalidate();
-  favorites->runPendingAction();
   list->ForgetListStamp();
   list->Rebuild();
   if (list->GetCount() == 0) {
     if (!favorites->hasHiddenWords()) SetListMode(ListMode::search);
   } else {
-    int row = rows.front();
-    if (row >= list->GetCount()) row = list->GetCount() - 1;
-    list->SetSelectedAndFocused(row, true);
-    SetCurrentHistoryItem();
+    SelectRowAfterDeleting(*std::min_element(rows.begin(), rows.end()));
   }
   return true;
+}
+
+// The row where the first deleted one stood, or the last, selected and current.
+void CDictView::SelectRowAfterDeleting(int row) {
+  row = std::min(row, list->GetCount() - 1);
+  if (row < 0) return;
+  list->SetSelectedAndFocused(row, true);
+  SetCurrentHistoryItem();
 }
 
 // --- Links, clipboard, context menu ---
@@ -1498,8 +1440,6 @@ void CDictView::LoadToolBars() {
     optionsBar->AttachSuperTooltip(*tooltip);
   }
 }
-
-// --- Information pages ---
 
 bool CDictView::ShowDictionaryAbout(const StrEx& text) {
   presenter.ShowDescription(text);

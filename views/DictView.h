@@ -21,6 +21,7 @@
 #include "dictlib/query/QueryOutputController.h"
 #include "dictlib/results/ResultWords.h"
 #include "views/CardPresenter.h"
+#include "views/HistoryNavigator.h"
 #include "views/WordView.h"
 
 class CMenuEx;
@@ -153,8 +154,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // The card's results cleared while the user types: no list stands behind the card, or
   // comes back when the card shows (the kept list mode becomes none). True when one did.
   bool ForgetListBehindCard();
-  bool RememberCardEntry(bool remember);
-  bool IsCardEntryCurrent() const;
   // Shows again the card a history or favourites list was opened over; false when it has
   // no entry in the history any more.
   bool ReturnToCardBeforeList();
@@ -215,6 +214,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // A navigation key of the input or the view goes to the shown list: true when taken.
   bool HandleListKey(QKeyEvent* e);
   void ForwardKeyToList(int key, Qt::KeyboardModifiers mods);
+  void SelectRowAfterDeleting(int row);
   void OnResetFilters();
   void OnFavouriteCommand(bool add);
   // Sends an edit command to the input the user sees.
@@ -236,8 +236,8 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool busy = false;
   bool dictionaryAvailable = false;
   CoreLib::CPtr<Favorites> favorites;
-  CoreLib::CPtr<HistoryEntry> cardEntry;
-  CoreLib::CPtr<HistoryEntry> cardBeforeList;
+  // Back, the card's history entry, favourites and deleting entries.
+  std::unique_ptr<HistoryNavigator> navigator;
   CHtmlWordListCtrl* card = nullptr;
   CWordListCtrl* list = nullptr;
   CWordEdit* filterEdit = nullptr;
