@@ -41,9 +41,6 @@ namespace {
 enum : unsigned {
   kNewVersion = 125,
   kSettingsNotSaved = 1778,
-  kStayOnTop = 2100,
-  kNextDictionary = 2102,
-  kToolBar = 2104,
   kNoDictionaries = 2106,
   kMinimize = 2108,
   kRestore = 2110,
@@ -51,17 +48,10 @@ enum : unsigned {
   kClose = 2114,
   kNoDictionaryFiles = 2116,
   kAboutText = 2118,
-  // The texts of these two commands are keyed by the commands' ids.
-  kAbout = FrameCommand::about,
-  kExit = FrameCommand::exit,
-  kHideToTray = 57671,
-  kShowFromTray = 57672,
-  kUpdateProgram = 57673,
   kCheckForUpdates = 57674,
   kNoUpdates = 57675,
   kUnpin = 57846,
   kPin = 57847,
-  kHelp = 129,
 };
 
 // The notice of a newer version, with its number.
@@ -100,7 +90,7 @@ QRect toQRect(const CoreLib::Rect& r) {
 
 CMainFrame::CMainFrame(Options options)
     : _options(std::move(options)),
-      _router(new CCommandRouter(this)),
+      _router(new CCommandRouter(this, &FrameCommandTable())),
       _stack(new QStackedWidget(this)),
       _noDictionaries(new QLabel(this)),
       _tray(new CSystemTray(this)),
@@ -210,17 +200,16 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::SetupCommands() {
   CCommandRouter& r = *_router;
+  r.SetKeyWidget(this);
   // Every command is offered to the active view first; the frame handles what it leaves.
-  auto add = [&](int id, const QString& text, const QKeySequence& key, CCommandRouter::Handler h) {
-    QAction* action = r.AddCommand(id, text, key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
+  auto add = [&](int id, CCommandRouter::Handler h) {
+    r.AddCommand(id);
     r.SetHandler(id, [this, id, h = std::move(h)] {
       CShellView* view = _views->ActiveViewOrNull();
       if (!view || !view->OnCommand(id)) h();
     });
   };
-  add(FrameCommand::pin, UiString(kStayOnTop), QKeySequence(Qt::CTRL | Qt::Key_T), [this] {
+  add(FrameCommand::pin, [this] {
     GetAppSettings().IsPinnedWindow = !GetAppSettings().IsPinnedWindow;
     ApplyAlwaysOnTop();
   });
@@ -228,37 +217,27 @@ void CMainFrame::SetupCommands() {
   r.SetUpdateHandler(FrameCommand::pin,
                      [](CCmdUI& ui) { ui.SetCheck(GetAppSettings().IsPinnedWindow); });
   // The window menu's item does what the toolbar's does.
-  add(FrameCommand::pinWindowMenu, QString(), QKeySequence(),
-      [this] { _router->Execute(FrameCommand::pin); });
-  add(FrameCommand::windowMenu, QString(), QKeySequence(Qt::ALT | Qt::Key_Space), [this] {
+  add(FrameCommand::pinWindowMenu, [this] { _router->Execute(FrameCommand::pin); });
+  add(FrameCommand::windowMenu, [this] {
     QMenu* menu = createPopupMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(mapToGlobal(QPoint(0, 0)));
   });
-  add(FrameCommand::nextDictionary, UiString(kNextDictionary), QKeySequence(Qt::CTRL | Qt::Key_Tab),
-      [this] { SwitchDictionary(false, true); });
-  add(FrameCommand::nextDictionaryCarry, QString(), QKeySequence(Qt::Key_Tab),
-      [this] { SwitchDictionary(true, true); });
-  add(FrameCommand::prevDictionaryCarry, QString(), QKeySequence(Qt::SHIFT | Qt::Key_Backtab),
-      [this] { SwitchDictionary(true, false); });
-  r.GetAction(FrameCommand::prevDictionaryCarry)
-      ->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::Key_Backtab)});
-  add(FrameCommand::toggleMaximize, QString(), QKeySequence(Qt::CTRL | Qt::Key_Return),
-      [this] { isMaximized() ? showNormal() : showMaximized(); });
-  add(FrameCommand::exit, UiString(kExit), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+  add(FrameCommand::nextDictionary, [this] { SwitchDictionary(false, true); });
+  add(FrameCommand::nextDictionaryCarry, [this] { SwitchDictionary(true, true); });
+  add(FrameCommand::prevDictionaryCarry, [this] { SwitchDictionary(true, false); });
+  add(FrameCommand::toggleMaximize, [this] { isMaximized() ? showNormal() : showMaximized(); });
+  add(FrameCommand::exit, [this] { close(); });
   auto toolBarShown = [this] {
     return _toolBar ? !_toolBar->isHidden() : GetAppSettings().IsToolBarShown;
   };
-  add(FrameCommand::toggleToolBar, UiString(kToolBar), QKeySequence(),
-      [this, toolBarShown] { ShowToolBar(!toolBarShown()); });
+  add(FrameCommand::toggleToolBar, [this, toolBarShown] { ShowToolBar(!toolBarShown()); });
   r.GetAction(FrameCommand::toggleToolBar)->setCheckable(true);
   r.SetUpdateHandler(FrameCommand::toggleToolBar,
                      [toolBarShown](CCmdUI& ui) { ui.SetCheck(toolBarShown()); });
-  add(FrameCommand::about, UiString(kAbout), QKeySequence(), [this] { ShowAbout(); });
-  // F1 belongs to the view shown, which opens its about page with the keys table; a second
-  // F1 on the frame would make the key ambiguous and then neither would answer.
-  add(FrameCommand::help, UiString(kHelp), QKeySequence(), [this] { ShowAbout(); });
-  add(FrameCommand::toggleTray, UiString(kShowFromTray), QKeySequence(), [this] {
+  add(FrameCommand::about, [this] { ShowAbout(); });
+  add(FrameCommand::help, [this] { ShowAbout(); });
+  add(FrameCommand::toggleTray, [this] {
     if (isVisible() && !isMinimized()) {
       HideToTray();
     } else {
@@ -267,14 +246,14 @@ void CMainFrame::SetupCommands() {
     }
   });
   r.SetUpdateHandler(FrameCommand::toggleTray, [this](CCmdUI& ui) {
-    ui.SetText(UiString(isVisible() && !isMinimized() ? kHideToTray : kShowFromTray));
+    ui.SetText(
+        UiString(isVisible() && !isMinimized() ? FrameText::hideToTray : FrameText::showFromTray));
   });
-  add(FrameCommand::update, UiString(kUpdateProgram), QKeySequence(),
-      [this] { OnUpdateCommand(); });
+  add(FrameCommand::update, [this] { OnUpdateCommand(); });
   r.SetUpdateHandler(FrameCommand::update, [](CCmdUI& ui) {
     LyrvaneAppSettings& s = GetAppSettings();
     if (s.IsNewerAppVersionAvailable()) {
-      ui.SetText(UiString(kUpdateProgram));
+      ui.SetText(UiString(FrameText::updateProgram));
       ui.Enable(true);
     } else if (!HasUpdateSite()) {
       // No update site is set: there is nothing to check.
@@ -572,7 +551,10 @@ void CMainFrame::ApplyAlwaysOnTop() {
     pin->setIcon(pinImage(pinned));
   }
   if (QAction* item = _router->GetAction(FrameCommand::pinWindowMenu)) {
-    item->setText(UiString(pinned ? kUnpin : kPin));
+    // The item names the key its row shows: the toolbar pin's.
+    const QKeySequence key = _router->Table()->ShownKey(FrameCommand::pinWindowMenu);
+    item->setText(WithoutKey(UiString(pinned ? kUnpin : kPin)) + QLatin1Char('\t') +
+                  key.toString(QKeySequence::NativeText));
     item->setIcon(pinImage(pinned));
   }
   if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == pinned) return;
@@ -735,7 +717,7 @@ void CMainFrame::ShowAbout() {
   auto* box = new QMessageBox(this);
   box->setObjectName(QStringLiteral("aboutBox"));
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowTitle(UiString(kAbout));
+  box->setWindowTitle(_router->Table()->MenuText(FrameCommand::about));
   box->setTextFormat(Qt::RichText);
   box->setTextInteractionFlags(Qt::TextBrowserInteraction);
   QString text = QStringLiteral("<p><b>Lyrvane</b> %1</p><p>%2</p>")

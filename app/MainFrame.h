@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/FrameCommands.h"
 #include "app/SystemTray.h"
 #include "app/UpdateCheck.h"
 #include "app/ViewManager.h"
@@ -26,28 +27,6 @@ class CXSuperTooltip;
 class QLabel;
 class QToolBar;
 class QToolButton;
-
-// Command ids of the frame.
-namespace FrameCommand {
-enum : int {
-  help = ViewCommand::help,
-  update = 118,
-  pin = 40002,
-  // The stay-on-top item of the window menu, and the key that opens that menu.
-  pinWindowMenu = 57845,
-  windowMenu = 61696,
-  nextDictionary = 40004,
-  prevDictionaryCarry = 42200,
-  nextDictionaryCarry = 42201,
-  switchFirst = ViewCommand::switchDictionary,
-  searchFirst = ViewCommand::searchInDictionary,
-  toggleTray = 41029,
-  toggleMaximize = 43021,
-  about = ViewCommand::about,
-  exit = 57665,
-  toggleToolBar = 59392,
-};
-}
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT

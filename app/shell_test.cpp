@@ -409,6 +409,26 @@ TEST(MainFrame, OpensAtItsDefaultPlaceAndKeepsAPlacementOnlyOnAScreen) {
   s.WindowPlacement = WindowPlacementRecord();
 }
 
+// The frame's keys work anywhere in the window, the view's inside the view: a key in both
+// would be ambiguous, and then neither would answer. The frame shares with the views only
+// the ids it offers them first, and has a command of each kind for every dictionary.
+TEST(FrameCommands, TheFramesKeysAndEachViewsNeverMeet) {
+  const CCommandTable& frame = FrameCommandTable();
+  for (const CCommandTable* view :
+       {&ViewCommands::DictViewTable(), &ViewCommands::ResultViewTable(),
+        &ViewCommands::RhymeViewTable(), &ViewCommands::CardViewTable()}) {
+    EXPECT_EQ(CCommandTable::Clashes({&frame, view}, false), QStringList());
+    EXPECT_EQ(CCommandTable::Clashes({&frame, view}, true),
+              (QStringList{QStringLiteral("id %1").arg(int(FrameCommand::help)),
+                           QStringLiteral("id %1").arg(int(FrameCommand::about))}));
+  }
+  for (const DictViewInfo& row : CViewManager::DefaultRows()) {
+    EXPECT_TRUE(frame.Has(row.switchCommand)) << row.switchCommand;
+    EXPECT_TRUE(frame.Has(row.searchCommand)) << row.searchCommand;
+  }
+  for (const CommandRow& row : frame.Rows()) EXPECT_EQ(row.keyScope, Qt::WindowShortcut) << row.id;
+}
+
 TEST(MainFrame, PinTwiceReturnsToTheNormalBand) {
   CMainFrame::Options options;
   options.fileCheck = [](const CoreLib::StrEx&) { return false; };

@@ -762,6 +762,22 @@ TEST_F(LyrvaneRealDictionaries, FormsTakeTheStressTheirGrammarTiesThemTo) {
       {"пропороть", "  1л  пропорю'    пропо'рем\n"},
       {"пропороть", "    пропо'рем, пропори'  "},
       {"смелый", "    смел    смела'  "},
+      // a mobile present's passive participle and its short forms on the stem, and the
+      // short forms of a present one as its full forms (not the first person's "но́сим")
+      {"лечить", "  им      ле'ченный   "},
+      {"лечить", "    ле'чен  ле'чена  ле'чено  ле'чены\n"},
+      {"носить", "    носи'м  носи'ма  носи'мо  носи'мы\n"},
+      {"рвать", "    рван    рвана'  рва'но  рва'ны\n"},
+      // verbal adverbs: of the present as the first person, of the past as the infinitive
+      // (not the noun's "уко́лов")
+      {"лечить", "    леча'\n"},
+      {"уколоть", "    уколо'в, уколо'вши\n"},
+      // comparatives in "-е", "-е́й", "-ее" and superlatives in "-айший"
+      {"жаркий", "    жа'рче, пожа'рче, жарче'й, пожарче'й\n"},
+      {"жаркий", "жа'ркий, жарча'йший "},
+      // a nominative plural as its oblique plural, a feminine in "-ья́" on its ending
+      {"книга", "  им  кни'га            кни'ги\n"},
+      {"ладья", "  вн  ладью'          ладьи'\n"},
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});

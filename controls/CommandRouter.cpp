@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QWidget>
+#include <stdexcept>
 
 #include "controls/ExceptionBoundary.h"
 
@@ -27,13 +29,34 @@ void CCmdUI::SetRadio(bool on) {
 
 void CCmdUI::SetText(const QString& text) { _action->setText(text); }
 
-CCommandRouter::CCommandRouter(QObject* parent) : QObject(parent) {}
+CCommandRouter::CCommandRouter(QObject* parent, const CCommandTable* table)
+    : QObject(parent), _table(table) {}
 
-QAction* CCommandRouter::AddCommand(int id, const QString& text, const QKeySequence& shortcut) {
+void CCommandRouter::UseTable(const CCommandTable* table) {
+  _table = table;
+  for (auto it = _actions.cbegin(); it != _actions.cend(); ++it) ApplyRow(it.key(), it.value());
+}
+
+void CCommandRouter::SetKeyWidget(QWidget* widget) {
+  _keyWidget = widget;
+  for (auto it = _actions.cbegin(); it != _actions.cend(); ++it)
+    if (!it.value()->shortcuts().isEmpty()) widget->addAction(it.value());
+}
+
+void CCommandRouter::ApplyRow(int id, QAction* action) {
+  const CommandRow* row = _table ? _table->Find(id) : nullptr;
+  if (!row) return;
+  if (action->text().isEmpty()) action->setText(_table->MenuText(id));
+  action->setShortcuts(row->keys);
+  action->setShortcutContext(row->keyScope);
+  if (_keyWidget && !row->keys.isEmpty()) _keyWidget->addAction(action);
+}
+
+QAction* CCommandRouter::AddCommand(int id, const QString& text) {
   if (QAction* a = _actions.value(id)) return a;
   auto* action = new QAction(text, this);
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
   action->setData(id);
+  ApplyRow(id, action);
   connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
   _actions.insert(id, action);
   return action;
@@ -46,6 +69,8 @@ int CCommandRouter::CommandOf(const QAction* action) const {
 }
 
 void CCommandRouter::SetHandler(int id, Handler handler) {
+  // 0 is no command: a handler bound to it is a name that stood for something else.
+  if (id == 0) throw std::invalid_argument("CCommandRouter::SetHandler: no command id");
   AddCommand(id);
   _handlers.insert(id, std::move(handler));
 }

@@ -1,5 +1,6 @@
 // Command ids to QActions. Menus, toolbars and key chords share one QAction per command
-// id; a triggered action runs its handler inside the exception boundary. Update handlers
+// id, made from the command's row of the router's table (its text and keys); a triggered
+// action runs its handler inside the exception boundary. Update handlers
 // set the enabled, checked and radio states of a command: they run for a menu's commands
 // just before it shows, and for every command after user input (once per burst of
 // input, after the event that caused it).
@@ -12,7 +13,10 @@
 #include <QPointer>
 #include <functional>
 
+#include "controls/CommandTable.h"
+
 class QMenu;
+class QWidget;
 
 // What an update handler sets on one command.
 class CCmdUI {
@@ -36,16 +40,25 @@ class CCommandRouter : public QObject {
   using Handler = std::function<void()>;
   using UpdateHandler = std::function<void(CCmdUI&)>;
 
-  explicit CCommandRouter(QObject* parent = nullptr);
+  explicit CCommandRouter(QObject* parent = nullptr, const CCommandTable* table = nullptr);
 
-  // The command's action, made on first use with the text and shortcut given then.
-  QAction* AddCommand(int id, const QString& text = QString(),
-                      const QKeySequence& shortcut = QKeySequence());
+  // The table whose rows give the commands their texts and keys (it outlives the router).
+  // The commands made before take their rows from the new table.
+  void UseTable(const CCommandTable* table);
+  const CCommandTable* Table() const { return _table; }
+  // The widget the commands' keys work in (the scope of their rows decides how far).
+  void SetKeyWidget(QWidget* widget);
+
+  // The command's action, made on first use: with its row's text and keys, or with the text
+  // given (a command whose text is known only at run time).
+  QAction* AddCommand(int id, const QString& text = QString());
   QAction* GetAction(int id) const { return _actions.value(id); }
   // The command id of an action of this router; 0 for any other.
   int CommandOf(const QAction* action) const;
 
+  // std::invalid_argument for id 0.
   void SetHandler(int id, Handler handler);
+  bool HasHandler(int id) const { return _handlers.contains(id); }
   void SetUpdateHandler(int id, UpdateHandler handler);
 
   // The menu's commands are brought up to date before it shows.
@@ -70,6 +83,10 @@ class CCommandRouter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ApplyRow(int id, QAction* action);
+
+  const CCommandTable* _table = nullptr;
+  QPointer<QWidget> _keyWidget;
   QHash<int, QAction*> _actions;
   QHash<int, Handler> _handlers;
   QHash<int, UpdateHandler> _updaters;

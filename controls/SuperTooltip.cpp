@@ -175,13 +175,17 @@ void CXSuperTooltip::AddTool(QWidget* window, const SuperTooltipInfo& tool) {
   for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-void CXSuperTooltip::LoadTooltipText(SuperTooltipInfo& tool) const {
+void CXSuperTooltip::LoadTooltipText(SuperTooltipInfo& tool, const CCommandTable* table) const {
   if (tool.id == 0) return;
-  const QStringList parts = UiString(unsigned(tool.id)).split('\n');
+  const CommandRow* row = table ? table->Find(tool.id) : nullptr;
+  const QStringList parts = UiString(row ? row->text : unsigned(tool.id)).split('\n');
   auto part = [&](int i) { return i < parts.size() ? parts[i] : QString(); };
   tool.header = part(1);
   tool.body = part(2).isEmpty() ? part(0) : part(2);
   tool.footer = part(3);
+  // A command of a table names the key its row gives it, whatever the string says.
+  if (const QKeySequence key = row ? table->ShownKey(tool.id) : QKeySequence(); !key.isEmpty())
+    tool.header = tool.header.section('\t', 0, 0) + '\t' + key.toString(QKeySequence::NativeText);
 }
 
 QString CXSuperTooltip::HeaderHtml(const SuperTooltipInfo& tool) const {
@@ -451,9 +455,12 @@ QWidget* CXSuperTooltip::HitTestToolbar(const QPoint& globalPos) {
     info.header.clear();
     info.body.clear();
     info.footer.clear();
-    LoadTooltipText(info);
-    // The button's own command names its key, whichever router it belongs to.
-    if (!action->shortcut().isEmpty() && !_accelerators.count(info.id))
+    // The button's command names its key: from the table of the router it belongs to, or
+    // for a router without one, from its action.
+    const auto* router = qobject_cast<const CCommandRouter*>(action->parent());
+    const CCommandTable* table = router ? router->Table() : nullptr;
+    LoadTooltipText(info, table);
+    if (!table && !action->shortcut().isEmpty() && !_accelerators.count(info.id))
       _accelerators[info.id] = action->shortcut();
     BuildHtml(info, _current);
     return w;

@@ -21,6 +21,7 @@
 #include "controls/DrawUtils.h"
 
 class CCommandRouter;
+class CCommandTable;
 class QLabel;
 
 struct SuperTooltipInfo {
@@ -72,7 +73,9 @@ class CXSuperTooltip : public QWidget {
   void SetAccelerator(int command, const QKeySequence& key) { _accelerators[command] = key; }
 
   void AddTool(QWidget* window, const SuperTooltipInfo& tool);
-  void LoadTooltipText(SuperTooltipInfo& tool) const;
+  // The tool's texts from the string table: at its command's row's key when the table has
+  // one (the header then names the row's key), else at its id.
+  void LoadTooltipText(SuperTooltipInfo& tool, const CCommandTable* table = nullptr) const;
   QString BuildHtml(SuperTooltipInfo& tool, TooltipRecord& record);
   QString PrepareTool(SuperTooltipInfo& tool);
   void ShowAt(SuperTooltipInfo& tool);

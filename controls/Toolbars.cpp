@@ -112,19 +112,24 @@ bool CTrueColorToolBar::LoadToolBar(const std::vector<int>& commands, CCommandRo
                                     std::shared_ptr<CImageList> disabled) {
   clear();
   if (normal) setIconSize(normal->GetImageSize());
-  int image = 0;
+  const CCommandTable* table = router.Table();
+  int position = 0;
   for (int command : commands) {
     if (command == 0) {
       addSeparator();
       continue;
     }
-    QAction* a = router.AddCommand(command, UiString(unsigned(command)).section('\n', 1, 1));
+    QAction* a = router.AddCommand(command);
     a->setData(command);
     a->setToolTip(QString());  // the super tooltip speaks for it
+    // The row names the command's image in the strip; a command of no table takes the
+    // strip's images in the order of the buttons.
+    const CommandRow* row = table ? table->Find(command) : nullptr;
+    const int image = row && row->image >= 0 ? row->image : position;
     if (normal) a->setIcon(iconOf(image, normal.get(), hot.get(), disabled.get()));
     addAction(a);
     if (QToolButton* b = ButtonOf(command)) b->setAutoRaise(true);
-    ++image;
+    ++position;
   }
   return normal != nullptr;
 }
@@ -350,9 +355,11 @@ QPixmap ImageToMenuBitmap(const CImageList* list, int index, std::int64_t backgr
 }
 
 QAction* CMenuEx::AppendItem(CCommandRouter& router, int command, unsigned stringId, bool enabled) {
-  QString text = UiString(stringId ? stringId : unsigned(command));
   QAction* a = router.AddCommand(command);
-  a->setText(text.section('\n', 0, 0));
+  if (stringId)
+    a->setText(UiString(stringId).section('\n', 0, 0));
+  else if (const CCommandTable* table = router.Table(); table && table->Has(command))
+    a->setText(table->MenuText(command));
   a->setEnabled(enabled);
   addAction(a);
   return a;

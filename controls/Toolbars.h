@@ -44,8 +44,8 @@ class CTrueColorToolBar : public QToolBar {
 
   explicit CTrueColorToolBar(QWidget* parent = nullptr);
 
-  // Buttons from command ids (0: a separator), through the router's actions; the images
-  // of the strips go to the buttons in order. False when the normal list is missing.
+  // Buttons from command ids (0: a separator), through the router's actions; each takes
+  // the image its row names from the strips. False when the normal list is missing.
   bool LoadToolBar(const std::vector<int>& commands, CCommandRouter& router,
                    std::shared_ptr<CImageList> normal, std::shared_ptr<CImageList> hot,
                    std::shared_ptr<CImageList> disabled);
@@ -162,7 +162,8 @@ class CMenuEx : public QMenu {
   Q_OBJECT
  public:
   using QMenu::QMenu;
-  // An item for a command with the text of a string id (of the command when 0).
+  // An item for a command with the text of a string id (of the command's row when 0; the
+  // item names the command's key, from its row too).
   QAction* AppendItem(CCommandRouter& router, int command, unsigned stringId, bool enabled);
   bool SetItemImage(QAction* item, const CImageList* list, int index);
 };

@@ -75,7 +75,7 @@ TEST(CommandRouter, ActionsRunHandlersAndUpdatesRunBeforeAMenuAndAfterInput) {
   CCommandRouter router;
   bool canAdd = false;
   int added = 0;
-  QAction* add = router.AddCommand(40012, "Добавить", QKeySequence("Ctrl+D"));
+  QAction* add = router.AddCommand(40012, "Добавить");
   EXPECT_EQ(router.AddCommand(40012), add);  // one action per command
   EXPECT_EQ(router.CommandOf(add), 40012);
   router.SetHandler(40012, [&] { ++added; });

@@ -108,18 +108,23 @@ TEST(SuperTooltip, PlacementFollowsTheDirectionAndStaysOnTheScreen) {
 }
 
 TEST(SuperTooltip, ToolbarButtonsShowHeaderBodyAndShortcut) {
-  CCommandRouter router;
-  QAction* back = router.AddCommand(40005, "Назад", QKeySequence("Alt+Left"));
-  back->setData(40005);
+  // The strings of 40010 name Ctrl+R at the header's right; the row's own key wins.
+  const CCommandTable table({{.id = 40005, .text = 40005, .keys = {QKeySequence("Alt+Left")}},
+                             {.id = 40010, .text = 40010, .keys = {QKeySequence("Ctrl+K")}}});
+  CCommandRouter router(nullptr, &table);
+  QAction* back = router.AddCommand(40005);
+  QAction* results = router.AddCommand(40010);
   QAction* silent = router.AddCommand(40999, "");
-  silent->setData(40999);
+  // Short names keep the three buttons on the bar (the rows' texts are whole sentences).
+  back->setText("1");
+  results->setText("2");
   QToolBar bar;
   bar.addAction(back);
+  bar.addAction(results);
   bar.addAction(silent);
   bar.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
   CXSuperTooltip tip;
-  tip.LoadAccelerators(router);
   tip.AddTool(&bar, SuperTooltipInfo());
 
   auto hover = [&](QAction* action) {
@@ -135,6 +140,13 @@ TEST(SuperTooltip, ToolbarButtonsShowHeaderBodyAndShortcut) {
   EXPECT_TRUE(text.contains("Перейти к предыдущему запросу"));
   EXPECT_TRUE(text.contains(QKeySequence("Alt+Left").toString(QKeySequence::NativeText)));
   EXPECT_GE(tip.geometry().top(), bar.mapToGlobal(QPoint(0, bar.height())).y());  // below the bar
+  hover(results);
+  ASSERT_TRUE(tip.isVisible());
+  EXPECT_TRUE(
+      tip.CurrentRecord().text.contains(QKeySequence("Ctrl+K").toString(QKeySequence::NativeText)))
+      << tip.CurrentRecord().text.toStdString();
+  EXPECT_FALSE(tip.CurrentRecord().text.contains("Ctrl+R"))
+      << tip.CurrentRecord().text.toStdString();
   // A tool with no text: no tooltip.
   hover(silent);
   EXPECT_FALSE(tip.isVisible());

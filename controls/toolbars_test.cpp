@@ -107,12 +107,20 @@ TEST(Toolbars, TitleCentredOrBetweenTheButtons) {
   bar.grab();
 }
 
-TEST(Toolbars, MenuItemsFromTheStringTable) {
-  CCommandRouter router;
+TEST(Toolbars, MenuItemsFromTheCommandTable) {
+  // 42400's string names Ctrl+G after a tab: the item shows the row's key instead.
+  const CCommandTable table({{.id = 40005, .text = 40005},
+                             {.id = 42400, .text = 42400, .keys = {QKeySequence("Ctrl+K")}}});
+  CCommandRouter router(nullptr, &table);
   CMenuEx menu;
   QAction* back = menu.AppendItem(router, 40005, 0, false);
   EXPECT_EQ(back->text(), "Перейти к предыдущему запросу (карточке)");
   EXPECT_FALSE(back->isEnabled());
+  QAction* group = menu.AppendItem(router, 42400, 0, true);
+  EXPECT_EQ(group->text(), "&Группировать");
+  EXPECT_EQ(group->shortcut(), QKeySequence("Ctrl+K"));
+  // A text of its own takes the place of the row's.
+  EXPECT_EQ(menu.AppendItem(router, 42400, 57823, true)->text(), "Свернуть все группы");
   MenuCommandImages images;
   images.LoadOwnImages();
   EXPECT_TRUE(menu.SetItemImage(back, images.GetNormalImages().get(), 0));

@@ -276,7 +276,11 @@ void activePastParticiples(LexemeForms& w) {
     const FormGrammar& k = w.grammar(f);
     const bool participle = k.is(P::participle) && !k.passive && k.tense == 'p';
     const bool gerund = k.is(P::gerund) && k.tense == 'p';
-    if ((!participle && !gerund) || !w.text(f).starts_with(withV) || w.recorded(f)) continue;
+    // A record of a spelling a word of another dictionary form shares may be that word's
+    // (the surname Го́рев beside горе́в); the two aspects of one infinitive share theirs.
+    if ((!participle && !gerund) || !w.text(f).starts_with(withV) ||
+        (w.recorded(f) && ownSpelling(w, f)))
+      continue;
     if (w.stress(f) != stress) w.set(f, stress);
   }
 }
@@ -326,6 +330,37 @@ void passivePresentParticiples(LexemeForms& w) {
     if ((k.is(P::participle) || k.is(P::shortParticiple)) && k.passive && k.tense == 'r' &&
         w.text(f).starts_with(base))
       deriveVowel(w, f, vowel);
+  }
+}
+
+// The short forms of a passive present participle keep its full forms' stress (люби́мый:
+// люби́м, люби́ма, люби́мо, люби́мы; ви́димый: ви́димы), over a pattern or the record of
+// another word spelled alike (лю́бим, the first person plural).
+void shortPassivePresentParticiples(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  const std::size_t full = decidedForm(w, [](const FormGrammar& k) {
+    return k.is(P::participle) && k.passive && k.tense == 'r' && k.gender == 'm' && k.number == 1 &&
+           k.kase == 'n';
+  });
+  if (full == w.size() || w.text(full).size() < 4) return;
+  const std::string& text = w.text(full);
+  const std::string stem = text.substr(0, text.size() - 2);  // "-ый", "-ий"
+  const int vowel = vowelNumber(text, w.stress(full));
+  if (vowel >= vowelsIn(stem)) return;
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (!k.is(P::shortParticiple) || !k.passive || k.tense != 'r' || !w.text(f).starts_with(stem))
+      continue;
+    // A record of the masculine spelled as the first person plural is that person's
+    // (но́сим: носи́м).
+    bool person = false;
+    for (std::size_t g = 0; g < w.size() && !person; ++g)
+      person = presentPerson(w.grammar(g), 1, 2) && w.text(g) == w.text(f);
+    const int index = indexOfVowel(w.text(f), vowel);
+    if (person && !w.hasYo(f) && index >= 0 && index != w.stress(f))
+      w.set(f, index);
+    else
+      deriveOver(w, f, vowel);
   }
 }
 
@@ -389,6 +424,8 @@ void passivePastParticiples(LexemeForms& w) {
   bool allEndings = false;   // every short form but the masculine on its ending
   bool unprefixed = false;   // a root of one syllable alone
   bool stemBefore = false;   // "-ить", "-еть": the participle replaces the vowel
+  bool mobile = false;       // "-ить", "-еть" of a present that moves its stress
+  bool stemParticiple = false;  // and a participle without "ё" (ку́ренный, not делённый)
   if (before == kLowerA || before == kLowerYa) {
     if (infinitiveVowel < lastVowel) {
       full = infinitiveVowel;
@@ -424,6 +461,15 @@ void passivePastParticiples(LexemeForms& w) {
                vowelNumber(w.text(first), w.stress(first)) == vowelsIn(w.text(first)) - 1) {
       full = lastVowel;  // "-е́нн-" in place of the infinitive's "-и́-"
       allEndings = true;
+    } else if (second < w.size() && first < w.size() &&
+               vowelNumber(w.text(first), w.stress(first)) == vowelsIn(w.text(first)) - 1 &&
+               vowelNumber(w.text(second), w.stress(second)) < vowelsIn(w.text(second)) - 1) {
+      // The present moves its stress back from the first person (курю́, ку́ришь; смотрю́,
+      // смо́тришь): the participle keeps the other persons' stem vowel (ку́ренный,
+      // смо́тренный, полу́ченный); the few that stress "-ённ-" write its "ё" (делённый,
+      // изменённый), which no derivation overrides.
+      full = vowelNumber(w.text(second), w.stress(second));
+      mobile = true;
     }
   }
   auto passivePast = [](const FormGrammar& k, PartOfSpeech pos) {
@@ -439,6 +485,7 @@ void passivePastParticiples(LexemeForms& w) {
       const std::size_t enn = text.find("енн"_w);
       if (enn == std::string::npos || vowelsIn(std::string_view(text).substr(0, enn)) != lastVowel)
         continue;
+      stemParticiple = stemParticiple || (mobile && !w.hasYo(f));
       (strong ? deriveOver : deriveVowel)(w, f, full);
       continue;
     }
@@ -456,11 +503,14 @@ void passivePastParticiples(LexemeForms& w) {
   const std::size_t fullForm =
       decidedForm(w, [&](const FormGrammar& k) { return passivePast(k, P::participle); });
   if (fullForm == w.size()) return;
-  const int fullVowel = vowelNumber(w.text(fullForm), w.stress(fullForm));
+  // A mobile present's participle may have a variant in "-ённый" beside it (приманённый,
+  // прима́ненный): the short forms without "ё" are the stem-stressed one's.
+  const int fullVowel = stemParticiple ? full : vowelNumber(w.text(fullForm), w.stress(fullForm));
   // "-ённый" stresses the endings of its short forms: унесённый, унесена́, унесено́.
   const std::string& fullText = w.text(fullForm);
   const std::size_t fullStress = std::size_t(w.stress(fullForm));
-  allEndings = (fullText[fullStress] == kYo || (allEndings && fullText[fullStress] == kYe)) &&
+  allEndings = !stemParticiple &&
+               (fullText[fullStress] == kYo || (allEndings && fullText[fullStress] == kYe)) &&
                fullText.compare(fullStress + 1, 2, "нн"_w) == 0;
   for (std::size_t f = 0; f < w.size(); ++f) {
     const FormGrammar& k = w.grammar(f);
@@ -469,12 +519,19 @@ void passivePastParticiples(LexemeForms& w) {
     const bool masculine = k.gender == 'm' && k.number == 1;
     const bool feminine = k.gender == 'f' && k.number == 1;
     const int last = vowelsIn(text) - 1;
+    // The short forms of a mobile present's participle are stressed on its stem as the
+    // full ones, whatever a pattern learnt from "-ённый" (ку́рен, ку́рена, not курена́).
+    const auto derive = strong && stemParticiple ? deriveOver : deriveVowel;
     if (masculine)
-      deriveVowel(w, f, std::min(fullVowel, last));
+      derive(w, f, std::min(fullVowel, last));
     else if (allEndings || (feminine && endingShort))
-      deriveVowel(w, f, last);
+      derive(w, f, last);
     else if (!unprefixed || !endingShort)
-      deriveVowel(w, f, fullVowel);
+      derive(w, f, fullVowel);
+    else
+      // A mobile root alone keeps its stem in the neuter and plural (зва́но, зва́ны, взя́то),
+      // but "дать": дано́, даны́; over a pattern, which learnt the one from the others.
+      deriveOver(w, f, stem == "да"_w ? last : fullVowel);
   }
 }
 
@@ -567,6 +624,21 @@ void shortFemininesOfOneSyllable(LexemeForms& w) {
     const StressLexicon& lexicon = w.context().lexicon;
     if (!lexicon.hasClass(text, kNounClass) || lexicon.hasClass(text, kVerbClass)) continue;
     if (w.stress(f) != int(text.size()) - 1) w.set(f, int(text.size()) - 1);
+  }
+}
+
+// A superlative in "-айший" after a hushing consonant stresses its "-а́й-" (жарча́йший,
+// глубоча́йший, ближа́йший): the suffix always bears the stress.
+void superlativesInAjshij(LexemeForms& w) {
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    if (!w.grammar(f).superlative) continue;
+    const std::string& text = w.text(f);
+    const std::size_t at = text.rfind("айш"_w);
+    if (at == std::string::npos || at == 0) continue;
+    const char before = text[at - 1];
+    if (before != '\xE6' && before != '\xF7' && before != '\xF8' && before != '\xF9')  // ж ч ш щ
+      continue;
+    deriveVowel(w, f, vowelNumber(text, int(at)));
   }
 }
 
@@ -1614,6 +1686,228 @@ void stressOneVowel(LexemeForms& w) {
   }
 }
 
+// A comparative in "-е" after a consonant is stressed on the vowel before it (ста́рше,
+// кра́ше, поста́рше, деше́вле): its suffix never bears the stress.
+void comparativesInE(LexemeForms& w) {
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    if (!w.grammar(f).is(P::comparative)) continue;
+    const std::string& text = w.text(f);
+    const int vowels = vowelsIn(text);
+    if (text.size() < 3 || text.back() != kYe || !isLowerConsonant(text[text.size() - 2]) ||
+        vowels < 2)
+      continue;
+    deriveVowel(w, f, vowels - 2);
+  }
+}
+
+// A comparative in "-ей" is stressed as its twin in "-ее" (старе́е: старе́й; тепле́е: тепле́й,
+// потепле́й).
+void comparativesInEj(LexemeForms& w) {
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    const std::string& text = w.text(f);
+    if (!k.is(P::comparative) || text.size() < 4 || !text.ends_with("ей"_w)) continue;
+    const std::string twin = text.substr(0, text.size() - 1) + "е"_w;
+    const std::size_t base = decidedForm(w, [&](const FormGrammar& g) {
+      return g.is(P::comparative) && g.secondComparative == k.secondComparative;
+    });
+    bool found = false;
+    for (std::size_t g = base; g < w.size() && !found; ++g) {
+      const FormGrammar& other = w.grammar(g);
+      if (!w.decided(g) || !other.is(P::comparative) ||
+          other.secondComparative != k.secondComparative || w.text(g) != twin)
+        continue;
+      deriveVowel(w, f, vowelNumber(twin, w.stress(g)));
+      found = true;
+    }
+    // Beside a comparative in "-е" after a consonant, the spoken "-е́й" (ярче́й, жарче́й).
+    const std::string plain = text.substr(0, text.size() - 1);
+    if (found || !isLowerConsonant(plain[plain.size() - 2])) continue;
+    for (std::size_t g = 0; g < w.size(); ++g)
+      if (w.grammar(g).is(P::comparative) && w.text(g) == plain) {
+        deriveVowel(w, f, vowelsIn(text) - 1);
+        break;
+      }
+  }
+}
+
+// A comparative in "-ее" ("-ей") is stressed as the short feminine: on "-е́е" beside a
+// feminine on its ending (тепла́: тепле́е; мила́: миле́е), on the same vowel of the stem
+// beside one on its stem (обы́чна: обы́чнее; знамени́та: знамени́тее). Where no record
+// stresses it: the lexicon's own comparatives say otherwise now and then (здоро́ва,
+// здорове́е).
+void comparativesAsShortFeminine(LexemeForms& w) {
+  if (!w.head().is(P::adjective)) return;
+  const std::size_t feminine = decidedForm(w, [](const FormGrammar& k) {
+    return k.is(P::shortAdjective) && k.gender == 'f' && k.number == 1;
+  });
+  // Not from a record another word may own (ту́скла, the verb's past, beside тускла́).
+  if (feminine == w.size() || (w.recorded(feminine) && !ownRecord(w, feminine))) return;
+  const std::string& base = w.text(feminine);
+  if (base.size() < 3 || base.back() != kLowerA) return;
+  int vowel = vowelNumber(base, w.stress(feminine));
+  const int last = vowelsIn(base) - 1;
+  const std::string stem = base.substr(0, base.size() - 1);
+  // On the stem, the full forms' vowel where the short ones draw it back (сча́стлива,
+  // счастли́вый: счастли́вее).
+  if (vowel < last && w.decided(0) && vowelNumber(w.text(0), w.stress(0)) < last)
+    vowel = vowelNumber(w.text(0), w.stress(0));
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    if (!w.grammar(f).is(P::comparative)) continue;
+    std::string_view text = w.text(f);
+    if (w.grammar(f).secondComparative && text.starts_with("по"_w)) text.remove_prefix(2);
+    if (text != stem + "ее"_w && text != stem + "ей"_w) continue;
+    const int offset = int(w.text(f).size() - text.size()) == 2 ? 1 : 0;  // "по"
+    deriveVowel(w, f, vowel + offset);
+  }
+}
+
+// A verbal adverb in "-ши" is stressed as the active past participle in "-ший" it shares
+// its stem with (наше́дший: наше́дши; горе́вший: горе́вши; вознёсшийся: вознёсшись).
+void gerundsAsPastParticiples(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    const std::string& text = w.text(f);
+    if (!k.is(P::gerund) || k.tense != 'p') continue;
+    const bool reflexive = text.ends_with("шись"_w);
+    if (!reflexive && !text.ends_with("ши"_w)) continue;
+    const std::string participle =
+        reflexive ? text.substr(0, text.size() - 2) + "йся"_w : text + "й"_w;
+    const std::size_t g = decidedForm(w, [](const FormGrammar& p) {
+      return p.is(P::participle) && !p.passive && p.tense == 'p' && p.gender == 'm' &&
+             p.number == 1 && p.kase == 'n';
+    });
+    for (std::size_t h = g; h < w.size(); ++h) {
+      const FormGrammar& p = w.grammar(h);
+      if (!w.decided(h) || !p.is(P::participle) || p.passive || p.tense != 'p' ||
+          w.text(h) != participle)
+        continue;
+      deriveVowel(w, f, vowelNumber(participle, w.stress(h)));
+      break;
+    }
+  }
+}
+
+// A verbal adverb of the present stem in "-я", "-а" is stressed as the first person singular:
+// on its ending beside an ending-stressed one (курю́: куря́; плачу́: платя́; пишу́: пиша́),
+// else on the same vowel (ви́жу: ви́дя; игра́ю: игра́я). Only where the third person plural
+// shows it is made of that stem ("дава́я" is not made of "даю́т").
+void presentGerunds(LexemeForms& w) {
+  if (!w.head().is(P::infinitive)) return;
+  const std::size_t first =
+      decidedForm(w, [](const FormGrammar& k) { return presentPerson(k, 1, 1); });
+  if (first == w.size() || !ownSpelling(w, first)) return;
+  const std::string_view base = withoutParticle(w.text(first));
+  const int baseVowels = vowelsIn(base);
+  const int vowel = vowelNumber(w.text(first), w.stress(first));
+  if (baseVowels == 0 || vowel >= baseVowels || !isLowerVowel(base.back())) return;
+  const bool onEnding = vowel == baseVowels - 1;
+  std::vector<std::string> stems;  // of the third person plural
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    if (!presentPerson(w.grammar(f), 3, 2)) continue;
+    const std::string_view plural = withoutParticle(w.text(f));
+    if (plural.size() > 2 && (plural.ends_with("ут"_w) || plural.ends_with("ют"_w) ||
+                              plural.ends_with("ат"_w) || plural.ends_with("ят"_w)))
+      stems.emplace_back(plural.substr(0, plural.size() - 2));
+  }
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    if (!w.grammar(f).is(P::gerund)) continue;
+    const std::string_view text = withoutParticle(w.text(f));
+    if (text.size() < 2 || (text.back() != kLowerA && text.back() != kLowerYa)) continue;
+    const std::string_view stem = text.substr(0, text.size() - 1);
+    if (std::find(stems.begin(), stems.end(), stem) == stems.end()) continue;
+    const int vowels = vowelsIn(text);
+    if (onEnding)
+      deriveVowel(w, f, vowels - 1);
+    else if (vowel < vowels - 1)
+      deriveVowel(w, f, vowel);
+  }
+}
+
+// A noun whose dative, instrumental and locative plural are all stressed on one vowel of the
+// plural's stem stresses its nominative plural (and the accusative spelled so) there too: no
+// noun stresses the nominative plural's ending beside such a plural (ре́кам: ре́ки, where
+// "реки́" is the genitive singular's record).
+void nominativePluralAsObliques(LexemeForms& w) {
+  if (!w.head().is(P::noun)) return;
+  std::string prefix;
+  bool any = false;
+  std::string nominative;
+  int index = -1;
+  bool agree = true;
+  int oblique = 0;
+  for (std::size_t f = 0; f < w.size() && agree; ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (k.number != 2 || k.abbreviation) continue;
+    const std::string& text = w.text(f);
+    if (!any) {
+      prefix = text;
+      any = true;
+    } else {
+      std::size_t common = 0;
+      while (common < prefix.size() && common < text.size() && prefix[common] == text[common])
+        ++common;
+      prefix.resize(common);
+    }
+    if (k.kase == 'n') {
+      agree = nominative.empty() || nominative == text;  // two nominatives: про́воды, провода́
+      nominative = text;
+    } else if (k.kase == 'd' || k.kase == 'i' || k.kase == 'l') {
+      agree = w.decided(f) && (index < 0 || w.stress(f) == index);
+      index = w.stress(f);
+      ++oblique;
+    }
+  }
+  // The stress must stand before what the plural's forms share (a stem of "-ы" in every
+  // one, the surname's "Огневы́", "Огневы́х", is no stem).
+  if (!agree || oblique < 2 || index < 0 || std::size_t(index) >= prefix.size() ||
+      nominative.empty() || vowelsIn(std::string_view(nominative).substr(prefix.size())) == 0)
+    return;
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (k.number != 2 || k.abbreviation || w.text(f) != nominative || !derivable(w, f)) continue;
+    w.set(f, index);
+  }
+}
+
+// A feminine in a stressed "-ья́" keeps its accusative singular's ending (статью́, семью́,
+// судью́), over the record of another word spelled so (ста́тью of "стать", полы́нью of
+// "полы́нь"); and where its dative, instrumental and locative plural are on the ending, so is
+// its nominative plural (статьи́, beside статья́м: no such noun draws it back).
+void feminineNounsInYa(LexemeForms& w) {
+  const FormGrammar& head = w.head();
+  const std::string& lemma = w.text(0);
+  if (!head.is(P::noun) || head.lexemeGender != 'f' || head.number != 1 || head.kase != 'n' ||
+      lemma.size() < 3 || !lemma.ends_with("ья"_w) || !w.decided(0) ||
+      w.stress(0) != int(lemma.size()) - 1)
+    return;
+  auto onEnding = [&](std::size_t f) {
+    return w.stress(f) >= 0 && vowelNumber(w.text(f), w.stress(f)) == vowelsIn(w.text(f)) - 1 &&
+           std::size_t(w.stress(f)) > 0 && w.text(f)[std::size_t(w.stress(f)) - 1] == '\xFC';
+  };
+  bool pluralOnEnding = true, pluralSeen = false;
+  for (std::size_t f = 0; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    if (k.number != 2 || (k.kase != 'd' && k.kase != 'i' && k.kase != 'l')) continue;
+    const std::string& text = w.text(f);
+    // "-ья́м", "-ья́ми", "-ья́х": the vowel after "ь".
+    const std::size_t soft = text.rfind('\xFC');
+    pluralSeen = true;
+    pluralOnEnding =
+        pluralOnEnding && w.decided(f) && soft != std::string::npos && w.stress(f) == int(soft) + 1;
+  }
+  for (std::size_t f = 1; f < w.size(); ++f) {
+    const FormGrammar& k = w.grammar(f);
+    const std::string& text = w.text(f);
+    const bool accusative = k.number == 1 && k.kase == 'a' && text.ends_with("ью"_w);
+    const bool plural = k.number == 2 && (k.kase == 'n' || k.kase == 'a') &&
+                        text.ends_with("ьи"_w) && pluralSeen && pluralOnEnding;
+    if ((!accusative && !plural) || onEnding(f) || w.hasYo(f) || ownRecord(w, f)) continue;
+    w.set(f, int(text.size()) - 1);
+  }
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<StressRule>> stressRules() {
@@ -1634,13 +1928,22 @@ std::vector<std::unique_ptr<StressRule>> stressRules() {
   add("active past participle and verbal adverb", activePastParticiples);
   add("active past participle after a consonant", consonantPastParticiples);
   add("passive present participle", passivePresentParticiples);
+  add("short passive present participle as the full one", shortPassivePresentParticiples);
   add("passive past participle", passivePastParticiples);
+  add("verbal adverb in -shi as its participle", gerundsAsPastParticiples);
+  add("present verbal adverb", presentGerunds);
   add("imperative", imperatives);
   add("comparative of a soft adjective", softComparatives);
+  add("comparative in -e after a consonant", comparativesInE);
+  add("comparative in -ej as in -ee", comparativesInEj);
+  add("comparative as the short feminine", comparativesAsShortFeminine);
   add("superlative", superlatives);
+  add("superlative in -ajshij", superlativesInAjshij);
   add("short feminine of one syllable", shortFemininesOfOneSyllable);
   add("past beside its masculine", pastFromMasculine);
   add("plural on the ending", pluralOnTheEnding);
+  add("nominative plural as the oblique plural", nominativePluralAsObliques);
+  add("feminine in -ya on the ending", feminineNounsInYa);
   add("one stress through a declension", keepDeclensionStress);
   add("one stress through a declension, against other words' records", oneDeclensionStress);
   add("short forms of an adjective", followShortForms);

@@ -305,6 +305,10 @@ TEST(StressRules, SuperlativeFollowsTheComparativeAndASoftComparativeItsEnding) 
                       {"синейший", "ADJF,Supr,Qual masc,sing,nomn"}}};
   EXPECT_EQ(apply("comparative of a soft adjective", synij),
             (Words{"си'ний", "си'нее", "сине'е", "синейший"}));
+  EXPECT_EQ(apply("superlative in -ajshij", {"жар",
+                                             {{"жа'ркий", "ADJF,Qual masc,sing,nomn"},
+                                              {"жарчайший", "ADJF,Supr,Qual masc,sing,nomn"}}})[1],
+            "жарча'йший");
   EXPECT_EQ(apply("superlative", {"красив",
                                   {{"краси'вый", "ADJF,Qual masc,sing,nomn"},
                                    {"краси'вее", "COMP,Qual"},
@@ -517,3 +521,179 @@ TEST(StressRules, NounsOfAFixedStemAndVariantForms) {
 }
 
 }  // namespace
+
+TEST(StressRules, AMobilePresentsPassivePastParticipleKeepsTheStemsStress) {
+  const char* full = "PRTF,impf,tran,past,pssv masc,sing,nomn";
+  const char* shortMasc = "PRTS,impf,tran,past,pssv masc,sing";
+  const char* shortFemn = "PRTS,impf,tran,past,pssv femn,sing";
+  const char* first = "VERB,impf,tran sing,1per,pres,indc";
+  const char* second = "VERB,impf,tran sing,2per,pres,indc";
+  // курю́, ку́ришь: ку́ренный and its short forms on the stem, over a pattern learnt from
+  // participles in "-ённый".
+  EXPECT_EQ(apply("passive past participle", {"кур",
+                                              {{"кури'ть", kInfinitive},
+                                               {"курю'", first},
+                                               {"ку'ришь", second},
+                                               {"куренны`й", full},
+                                               {"курен", shortMasc},
+                                               {"курена`", shortFemn}}}),
+            (Words{"кури'ть", "курю'", "ку'ришь", "ку'ренный", "ку'рен", "ку'рена"}));
+  EXPECT_EQ(apply("passive past participle", {"смотр",
+                                              {{"смотре'ть", kInfinitive},
+                                               {"смотрю'", first},
+                                               {"смо'тришь", second},
+                                               {"смотренный", full},
+                                               {"смотрена", shortFemn}}}),
+            (Words{"смотре'ть", "смотрю'", "смо'тришь", "смо'тренный", "смо'трена"}));
+  // One that writes "ё" keeps it, and its short forms their endings.
+  EXPECT_EQ(apply("passive past participle", {"дел",
+                                              {{"дели'ть", kInfinitive},
+                                               {"делю'", first},
+                                               {"де'лишь", second},
+                                               {"делё`нный", full},
+                                               {"делена", shortFemn}}}),
+            (Words{"дели'ть", "делю'", "де'лишь", "делё'нный", "делена'"}));
+  // A mobile root alone keeps its stem in the short neuter and plural, but "дать".
+  const char* shortNeut = "PRTS,perf,tran,past,pssv neut,sing";
+  const char* shortPlur = "PRTS,perf,tran,past,pssv plur";
+  EXPECT_EQ(apply("passive past participle", {"зва",
+                                              {{"зва'ть", kInfinitive},
+                                               {"званный", full},
+                                               {"звана", shortFemn},
+                                               {"звано", shortNeut},
+                                               {"званы", shortPlur}}}),
+            (Words{"зва'ть", "зва'нный", "звана'", "зва'но", "зва'ны"}));
+  EXPECT_EQ(
+      apply(
+          "passive past participle",
+          {"да",
+           {{"да'ть", kPerfective}, {"данный", full}, {"да`но", shortNeut}, {"даны", shortPlur}}}),
+      (Words{"да'ть", "да'нный", "дано'", "даны'"}));
+}
+
+TEST(StressRules, ShortPassivePresentParticiplesKeepTheFullOnesStress) {
+  // The first person's record "лю́бим" is no evidence for the short participle.
+  EXPECT_EQ(apply("short passive present participle as the full one",
+                  {"люб",
+                   {{"люби'ть", kInfinitive},
+                    {"люби`мый", "PRTF,impf,tran,pres,pssv masc,sing,nomn"},
+                    {"лю'бим", "PRTS,impf,pres,pssv masc,sing"},
+                    {"любимо", "PRTS,impf,pres,pssv neut,sing"},
+                    {"любимы", "PRTS,impf,pres,pssv plur"}},
+                   {"любим"}}),
+            (Words{"люби'ть", "люби'мый", "люби'м", "люби'мо", "люби'мы"}));
+}
+
+TEST(StressRules, ComparativesInEAndEjFollowTheirStemAndTwin) {
+  // (The "по" forms are stressed as their bases when the dictionary is built.)
+  const Lexeme staryj{"стар",
+                      {{"ста'рый", "ADJF,Qual masc,sing,nomn"},
+                       {"старе'е", "COMP,Qual"},
+                       {"старей", "COMP,Qual V-ej,Infr"},
+                       {"старше", "COMP,Qual"}}};
+  EXPECT_EQ(apply("comparative in -e after a consonant", staryj),
+            (Words{"ста'рый", "старе'е", "старей", "ста'рше"}));
+  EXPECT_EQ(apply("comparative in -ej as in -ee", staryj),
+            (Words{"ста'рый", "старе'е", "старе'й", "старше"}));
+  // The spoken "-е́й" beside a comparative in "-е".
+  EXPECT_EQ(apply("comparative in -ej as in -ee",
+                  {"ярч", {{"ярче", "COMP,Qual"}, {"ярчей", "COMP,Qual V-ej"}}})[1],
+            "ярче'й");
+  // Without a record, as the short feminine: on the ending beside бела́, on the full
+  // forms' stem vowel beside a stem-stressed one; not from another word's record.
+  const Lexeme belyj{"бел",
+                     {{"бе'лый", "ADJF,Qual masc,sing,nomn"},
+                      {"бела'", "ADJS,Qual femn,sing"},
+                      {"белее", "COMP,Qual"},
+                      {"белей", "COMP,Qual V-ej"}}};
+  EXPECT_EQ(apply("comparative as the short feminine", belyj),
+            (Words{"бе'лый", "бела'", "беле'е", "беле'й"}));
+  const Lexeme schastlivyj{"сча",
+                           {{"счастли'вый", "ADJF,Qual masc,sing,nomn"},
+                            {"сча'стлива", "ADJS,Qual femn,sing"},
+                            {"счастливее", "COMP,Qual"}}};
+  EXPECT_EQ(apply("comparative as the short feminine", schastlivyj)[2], "счастли'вее");
+  Lexeme other = belyj;
+  other.contested = {"бела"};
+  EXPECT_EQ(apply("comparative as the short feminine", other)[2], "белее");
+}
+
+TEST(StressRules, VerbalAdverbsFollowTheParticipleAndTheFirstPerson) {
+  EXPECT_EQ(apply("verbal adverb in -shi as its participle",
+                  {"на",
+                   {{"найти'", kPerfective},
+                    {"наше'дший", "PRTF,perf,tran,past,actv masc,sing,nomn"},
+                    {"нашедши", "GRND,perf,tran past,V-sh"}}}),
+            (Words{"найти'", "наше'дший", "наше'дши"}));
+  // The surname's record "Го́рев" gives way to the infinitive; the verb's own would not.
+  const Lexeme goret{"гор",
+                     {{"горе'ть", kInfinitive},
+                      {"го'рев", "GRND,impf,intr past"},
+                      {"горевши", "GRND,impf,intr past,V-sh"}},
+                     {"горев"}};
+  EXPECT_EQ(apply("active past participle and verbal adverb", goret),
+            (Words{"горе'ть", "горе'в", "горе'вши"}));
+  Lexeme own = goret;
+  own.contested.clear();
+  EXPECT_EQ(apply("active past participle and verbal adverb", own)[1], "го'рев");
+  const char* first = "VERB,impf,tran sing,1per,pres,indc";
+  const char* plural = "VERB,impf,tran plur,3per,pres,indc";
+  const char* gerund = "GRND,impf,tran pres";
+  EXPECT_EQ(
+      apply("present verbal adverb",
+            {"кур",
+             {{"кури'ть", kInfinitive}, {"курю'", first}, {"ку'рят", plural}, {"куря", gerund}}}),
+      (Words{"кури'ть", "курю'", "ку'рят", "куря'"}));
+  EXPECT_EQ(
+      apply("present verbal adverb",
+            {"ви",
+             {{"ви'деть", kInfinitive}, {"ви'жу", first}, {"ви'дят", plural}, {"видя", gerund}}}),
+      (Words{"ви'деть", "ви'жу", "ви'дят", "ви'дя"}));
+  // "дава́я" is not made of "даю́т": nothing said.
+  EXPECT_EQ(
+      apply("present verbal adverb",
+            {"да",
+             {{"дава'ть", kInfinitive}, {"даю'", first}, {"даю'т", plural}, {"давая", gerund}}}),
+      (Words{"дава'ть", "даю'", "даю'т", "давая"}));
+}
+
+TEST(StressRules, NominativePluralsFollowTheObliquePluralAndFemininesInYa) {
+  const char* sing = "NOUN,inan,femn sing,";
+  const char* plur = "NOUN,inan,femn plur,";
+  auto tag = [](const char* number, const char* kase) { return std::string(number) + kase; };
+  // "реки́" is the genitive singular's record; ре́кам, ре́ками, ре́ках say ре́ки.
+  EXPECT_EQ(apply("nominative plural as the oblique plural", {"ре",
+                                                              {{"река'", tag(sing, "nomn")},
+                                                               {"реки'", tag(sing, "gent")},
+                                                               {"реки", tag(plur, "nomn")},
+                                                               {"ре'кам", tag(plur, "datv")},
+                                                               {"ре'ками", tag(plur, "ablt")},
+                                                               {"ре'ках", tag(plur, "loct")}}}),
+            (Words{"река'", "реки'", "ре'ки", "ре'кам", "ре'ками", "ре'ках"}));
+  // A surname's plural ends in "-ы" in every case: no stem stress to follow.
+  const char* surname = "NOUN,anim,GNdr,Ms-f,Pltm,Surn plur,";
+  EXPECT_EQ(apply("nominative plural as the oblique plural",
+                  {"огнев",
+                   {{"огневы", std::string(surname) + "nomn"},
+                    {"огневы`м", std::string(surname) + "datv"},
+                    {"огневы`ми", std::string(surname) + "ablt"},
+                    {"огневы`х", std::string(surname) + "loct"}}})[0],
+            "огневы");
+  // "ста́тью" is the record of "стать"; a pattern's "ста́тьи" follows it.
+  EXPECT_EQ(apply("feminine in -ya on the ending", {"стат",
+                                                    {{"статья'", tag(sing, "nomn")},
+                                                     {"статьи'", tag(sing, "gent")},
+                                                     {"ста'тью", tag(sing, "accs")},
+                                                     {"ста`тьи", tag(plur, "nomn")},
+                                                     {"стате'й", tag(plur, "gent")},
+                                                     {"статья'м", tag(plur, "datv")},
+                                                     {"статья'х", tag(plur, "loct")}},
+                                                    {"статью"}}),
+            (Words{"статья'", "статьи'", "статью'", "статьи'", "стате'й", "статья'м", "статья'х"}));
+  // Beside a plural on its stem (се́мьям) the nominative keeps it.
+  EXPECT_EQ(apply("feminine in -ya on the ending", {"сем",
+                                                    {{"семья'", tag(sing, "nomn")},
+                                                     {"се'мьи", tag(plur, "nomn")},
+                                                     {"се'мьям", tag(plur, "datv")}}}),
+            (Words{"семья'", "се'мьи", "се'мьям"}));
+}

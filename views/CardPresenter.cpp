@@ -35,10 +35,6 @@ enum : unsigned {
   helpTitle = 129,
 };
 
-// The pin and update commands are the main window's.
-constexpr int kPinCommand = 40002;
-constexpr int kUpdateCommand = 118;
-
 StrEx russianString(unsigned id) { return CoreLib::loadLangString(id, CoreLib::LangRussian); }
 
 // A page's name as the word input shows it, its stress to be found from the letters.
@@ -288,7 +284,7 @@ void CardPresenter::ApplySettingsForm(const QString& id, int checked) {
   }
   if (id == QLatin1String("ID_PINNED")) {
     // The main window pins itself; it is asked only when the page differs from it.
-    if (s.IsPinnedWindow != on) view.Host().ExecuteFrameCommand(kPinCommand);
+    if (s.IsPinnedWindow != on) view.Host().ExecuteFrameCommand(ViewCommand::pin);
   } else if (id == QLatin1String("IDC_COPY_FORMAT_COMBO")) {
     const int index = card.GetSelectIndex(id);
     if (index >= 0 && index < WordListClipboardFormat::unknown)
@@ -303,7 +299,7 @@ void CardPresenter::ApplySettingsForm(const QString& id, int checked) {
 
 void CardPresenter::OnPageButton(const QString& id) {
   if (id == QLatin1String("IDC_APP_UPDATE") || id == QLatin1String("IDC_CHECK_APP_UPDATE"))
-    view.Host().ExecuteFrameCommand(kUpdateCommand);
+    view.Host().ExecuteFrameCommand(ViewCommand::update);
 }
 
 StrEx CardPresenter::DescriptionCard(DictLib::DictInfo& info) {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -1340,24 +1339,21 @@ void CDictView::SetupCommands() {
       [this](CCmdUI& ui) {
         ui.Enable(true);
         ui.SetRadio(listMode == ListMode::search || (listMode == ListMode::none && cardShown));
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_F));
+      });
   AddViewCommand(
       ViewCommand::historyList, [this] { SetListMode(ListMode::history); },
       [this](CCmdUI& ui) {
         const bool on = listMode == ListMode::history;
         ui.SetRadio(on);
         ui.Enable(on || GetHistory()->GetCount() > 0);
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_H));
+      });
   AddViewCommand(
       ViewCommand::favoritesList, [this] { SetListMode(ListMode::favorites); },
       [this](CCmdUI& ui) {
         const bool on = listMode == ListMode::favorites;
         ui.SetRadio(on);
         ui.Enable(on || GetHistory()->HasFavorites());
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_J));
+      });
   AddViewCommand(
       ViewCommand::selectAll,
       [this] {
@@ -1366,8 +1362,7 @@ void CDictView::SetupCommands() {
       [this](CCmdUI& ui) {
         IWordListCtrl* shown = GetCurrentList();
         ui.Enable(!(listMode == ListMode::search && !cardShown) && shown && !shown->IsEmpty());
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_A));
+      });
   AddViewCommand(
       ViewCommand::addFavorite, [this] { OnFavouriteCommand(true); },
       [this](CCmdUI& ui) {
@@ -1427,7 +1422,7 @@ void CDictView::LoadToolBars() {
   optionsBar->SetIndent(3);
   optionsBar->SetBorderLines(true, false);
   optionsBar->LoadToolBar(
-      {ViewCommand::sortMenu, ViewCommand::layoutMenu, ViewCommand::fontLarger,
+      {ViewCommand::sortMenu, ViewCommand::cycleLayout, ViewCommand::fontLarger,
        ViewCommand::fontSmaller, ViewCommand::accentMark, ViewCommand::accentColor},
       GetRouter(), ViewImages::Strip(ViewImages::optionsBar, 0),
       ViewImages::Strip(ViewImages::optionsBar, 1), ViewImages::Strip(ViewImages::optionsBar, 2));
@@ -1447,18 +1442,10 @@ bool CDictView::ShowDictionaryAbout(const StrEx& text) {
 }
 
 void CDictView::SetupInfoCommands() {
-  AddViewCommand(
-      ViewCommand::help, [this] { presenter.ToggleHelp(); }, {}, QKeySequence(Qt::Key_F1));
+  AddViewCommand(ViewCommand::help, [this] { presenter.ToggleHelp(); });
   AddViewCommand(ViewCommand::about, [this] { presenter.OpenAbout(); });
   AddViewCommand(ViewCommand::settings, [this] { presenter.ToggleSettings(); });
-  QAction* dictionary = AddViewCommand(
-      ViewCommand::dictionaryAbout, [this] { presenter.ToggleDescription(); }, {},
-      QKeySequence(Qt::CTRL | Qt::Key_Question));
-  // Ctrl+/ is the same key as Ctrl+? without Shift; the Russian layout puts "?" elsewhere.
-  dictionary->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question),
-                            QKeySequence(Qt::CTRL | Qt::Key_Slash),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)});
+  AddViewCommand(ViewCommand::dictionaryAbout, [this] { presenter.ToggleDescription(); });
   // The font size means nothing to the settings form, the stress display nothing to
   // either page.
   for (int command : {int(ViewCommand::fontLarger), int(ViewCommand::fontSmaller)})

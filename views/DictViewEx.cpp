@@ -76,13 +76,13 @@ CDictViewEx::~CDictViewEx() = default;
 
 void CDictViewEx::SetupResultCommands() {
   using namespace ResultCommand;
+  GetRouter().UseTable(&ViewCommands::ResultViewTable());
   AddViewCommand(
       cycleLayout, [this] { SetResultViewMode(ResultListRules::NextLayout(GetResultViewMode())); },
       [this](CCmdUI& ui) {
         ui.Enable(IsDictionaryCardShown());
         ui.SetCheck(GetResultViewMode() == ResultListRules::table);
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_L));
+      });
   for (int mode = 0; mode < 3; ++mode)
     AddViewCommand(
         layoutInLine + mode, [this, mode] { SetResultViewMode(mode); },
@@ -102,8 +102,7 @@ void CDictViewEx::SetupResultCommands() {
         const bool can = IsCardShown() && c->SupportsGroups();
         ui.Enable(can);
         ui.SetCheck(can && c->IsGroupingOn());
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_G));
+      });
   AddViewCommand(collapseGroups, [this] { GetShownControl()->ExpandAllGroups(false); });
   AddViewCommand(expandGroups, [this] { GetShownControl()->ExpandAllGroups(true); });
   AddViewCommand(
@@ -143,8 +142,9 @@ void CDictViewEx::SetupResultCommands() {
     return GetHistory()->GetCurrentEntry() && GetHistory()->GetCurrentWord().equals(historyWord) &&
            GetHistory()->CurrentHasList() && !CurrentSelectedList()->isEmpty();
   };
+  // Named whole: the view's flag of the same name would stand for the command's id.
   AddViewCommand(
-      showSelected, [this] { ShowSelectedWords(); },
+      ResultCommand::showSelected, [this] { ShowSelectedWords(); },
       [this, shownHasSelected](CCmdUI& ui) {
         ui.Enable(IsCardShown() && !showSelected && shownHasSelected());
       });
@@ -159,8 +159,7 @@ void CDictViewEx::SetupResultCommands() {
       [this, shownHasSelected](CCmdUI& ui) {
         ui.Enable(IsCardShown() &&
                   (showSelected || (shownHasSelected() && !GetShownControl()->IsEmpty())));
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_R));
+      });
   auto hasSelectedRow = [this] { return GetShownControl()->GetSelectedIndex() >= 0; };
   AddViewCommand(
       addToSelected, [this] { MoveSelectedWords(); },
@@ -176,14 +175,9 @@ void CDictViewEx::SetupResultCommands() {
   AddViewCommand(
       moveSelected, [this] { MoveSelectedWords(); },
       [this, hasSelectedRow](CCmdUI& ui) { ui.Enable(IsCardShown() && hasSelectedRow()); });
-  QAction* copy = AddViewCommand(ViewCommand::copy, [this] {
+  AddViewCommand(ViewCommand::copy, [this] {
     if (!CopySelectionToClipboard()) SendEditCommand(ViewCommand::copy);
   });
-  if (copy->shortcut().isEmpty()) {
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(copy);
-  }
 }
 
 void CDictViewEx::BuildMenus() {
@@ -576,8 +570,8 @@ bool CDictViewEx::AppendContextMenuItems(int row, QMenu* menu) {
   auto append = [&](int command, unsigned text, bool enabled) {
     QAction* a = m ? m->AppendItem(r, command, text, enabled) : nullptr;
     if (!a) {
-      a = r.AddCommand(command);
-      a->setText(UiString(text ? text : unsigned(command)).section('\n', 0, 0));
+      a = r.AddCommand(command);  // with its row's text
+      if (text) a->setText(UiString(text).section('\n', 0, 0));
       a->setEnabled(enabled);
       menu->addAction(a);
     }

@@ -15,36 +15,6 @@
 
 class QMenu;
 
-// Commands of the result list.
-namespace ResultCommand {
-enum : int {
-  showResults = ViewCommand::showResults,
-  showSelected = ViewCommand::showSelected,
-  addToSelected = MenuImageCommand::addToSelected,
-  removeFromSelected = MenuImageCommand::removeFromSelected,
-  toggleSelected = 40016,
-  cycleLayout = 40021,
-  sortMenu = ViewCommand::sortMenu,
-  layoutMenu = 40050,
-  layoutInLine = 40051,
-  layoutColumns = 40052,
-  layoutTable = 40053,
-  sortByWord = 41010,
-  sortByBadness = 41011,
-  sortByPartOfSpeech = 41012,
-  sortByGramInfo = 41013,
-  sortBySyllables = 41014,
-  sortByFrequency = 41015,
-  sortAscending = MenuImageCommand::sortAscending,
-  sortDescending = MenuImageCommand::sortDescending,
-  sortFromEnd = 41020,
-  moveSelected = 42310,
-  toggleGrouping = 42400,
-  collapseGroups = 57823,
-  expandGroups = 57824,
-};
-}
-
 class CDictViewEx : public CDictView {
   Q_OBJECT
  public:

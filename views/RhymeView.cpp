@@ -96,17 +96,10 @@ CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QW
   SetPanelTemplates(PanelId::rhymeSimplePanel, PanelId::rhymeFullPanel);
   badnessMode = !GetAppSettings().RhymeQualityMode;
 
-  // Alt with the plus or minus key; the numeric-pad signs are caught as keys (below),
-  // since shortcuts do not tell them from the main keyboard's.
-  QAction* worse = AddViewCommand(RhymeCommand::worseQuality, [this] { OnWorseQuality(); });
-  worse->setShortcuts(
-      {QKeySequence(Qt::ALT | Qt::Key_Plus), QKeySequence(Qt::ALT | Qt::Key_Equal)});
-  QAction* better = AddViewCommand(RhymeCommand::betterQuality, [this] { OnBetterQuality(); });
-  better->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Minus));
-  for (QAction* a : {worse, better}) {
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-  }
+  // Alt with the plus or minus key; the numeric-pad signs are caught as keys (below).
+  GetRouter().UseTable(&ViewCommands::RhymeViewTable());
+  AddViewCommand(RhymeCommand::worseQuality, [this] { OnWorseQuality(); });
+  AddViewCommand(RhymeCommand::betterQuality, [this] { OnBetterQuality(); });
   qApp->installEventFilter(this);
   // A sort command may make the groups box usable or not.
   connect(&GetRouter(), &CCommandRouter::commandExecuted, this, [this] { UpdateGroupsCheck(); });

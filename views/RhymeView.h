@@ -27,14 +27,6 @@ class CNumberComboBox;
 class CSpinButtonCtrl;
 class QAbstractButton;
 
-// Commands of the rhyme view.
-namespace RhymeCommand {
-enum : int {
-  worseQuality = 40036,
-  betterQuality = 40037,
-};
-}  // namespace RhymeCommand
-
 class CRhymeView : public CDictViewEx {
   Q_OBJECT
  public:

@@ -1,8 +1,11 @@
-// Command ids of the dictionary views and the frame. The numbers are those the string
-// table and the toolbars use, so a command's texts and images follow its id. Each id is
-// named here once; the frame's and the result list's commands name theirs from these.
+// The commands of the dictionary views: their ids, each named here once, and the tables
+// whose rows give each its texts, toolbar image and keys (see controls/CommandTable.h).
+// The views' toolbars, menus, tooltips and keys all read a view's table; a view binds the
+// handlers of the rows it owns. The frame's own commands live in app/FrameCommands.h; it
+// offers each to the active view first.
 #pragma once
 
+#include "controls/CommandTable.h"
 #include "controls/Toolbars.h"
 
 namespace ViewCommand {
@@ -22,7 +25,8 @@ enum : int {
   addFavorite = 40014,
   removeFavorite = 40015,
   showFilterPanel = 40020,
-  layoutMenu = 40021,
+  // The layout button: a click turns to the next layout, its arrow opens their menu.
+  cycleLayout = 40021,
   resetFontSize = 40029,
   fontLarger = 40030,
   fontSmaller = 40031,
@@ -40,5 +44,67 @@ enum : int {
   // (switchDictionary + slot), and query the current word in it (searchInDictionary + slot).
   switchDictionary = 42000,
   searchInDictionary = 42100,
+  // The frame's commands a view's pages ask it to run.
+  pin = 40002,
+  update = 118,
 };
 }
+
+// Commands of the result list.
+namespace ResultCommand {
+enum : int {
+  showResults = ViewCommand::showResults,
+  showSelected = ViewCommand::showSelected,
+  addToSelected = MenuImageCommand::addToSelected,
+  removeFromSelected = MenuImageCommand::removeFromSelected,
+  toggleSelected = 40016,
+  cycleLayout = ViewCommand::cycleLayout,
+  sortMenu = ViewCommand::sortMenu,
+  // The name of the layouts' menu; no command.
+  layoutMenu = 40050,
+  layoutInLine = 40051,
+  layoutColumns = 40052,
+  layoutTable = 40053,
+  sortByWord = 41010,
+  sortByBadness = 41011,
+  sortByPartOfSpeech = 41012,
+  sortByGramInfo = 41013,
+  sortBySyllables = 41014,
+  sortByFrequency = 41015,
+  sortAscending = MenuImageCommand::sortAscending,
+  sortDescending = MenuImageCommand::sortDescending,
+  sortFromEnd = 41020,
+  moveSelected = 42310,
+  toggleGrouping = 42400,
+  collapseGroups = 57823,
+  expandGroups = 57824,
+};
+}
+
+// Commands of the rhyme view.
+namespace RhymeCommand {
+enum : int {
+  worseQuality = 40036,
+  betterQuality = 40037,
+};
+}
+
+// Commands of the card views; the numeric-pad keys work from the word input too.
+namespace CardCommand {
+enum : int {
+  moreDetail = 40038,
+  lessDetail = 40039,
+  toggleExpandLinks = 309,
+  toggleReferences = 325,
+};
+}
+
+namespace ViewCommands {
+// The commands of every dictionary view.
+const CCommandTable& DictViewTable();
+// Over those, the result-list views' (rhymes, word forms).
+const CCommandTable& ResultViewTable();
+const CCommandTable& RhymeViewTable();
+// Over the dictionary views', the card views'.
+const CCommandTable& CardViewTable();
+}  // namespace ViewCommands

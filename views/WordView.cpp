@@ -58,7 +58,8 @@ CWordView::CWordView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
       history(new History()),
       dictType(type),
       host(viewHost ? viewHost : &IViewHost::Default()),
-      router(new CCommandRouter(this)) {
+      router(new CCommandRouter(this, &ViewCommands::DictViewTable())) {
+  router->SetKeyWidget(this);
   history->SetOptions(type, 1000, 64, false, false, nullptr);
   filteredHistory = CoreLib::CPtr<FilteredHistory>(new FilteredHistory(history.get()));
   setObjectName(QStringLiteral("view_%1").arg(int(type.value)));
@@ -89,25 +90,16 @@ CWordView::CWordView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
         // there is nothing to go back from.
         const int position = wordInput->GetHistoryPosition();
         ui.Enable(position >= 0 && position + 1 < wordInput->GetHistoryCount());
-      },
-      QKeySequence(Qt::CTRL | Qt::Key_Left));
+      });
   AddViewCommand(
       ViewCommand::forward, [this] { GoForward(); },
-      [this](CCmdUI& ui) { ui.Enable(wordInput->GetHistoryPosition() > 0); },
-      QKeySequence(Qt::CTRL | Qt::Key_Right));
-  AddViewCommand(
-      ViewCommand::fontLarger, [this] { ChangeFontSize(true); }, {},
-      QKeySequence(Qt::CTRL | Qt::Key_Plus));
-  AddViewCommand(
-      ViewCommand::fontSmaller, [this] { ChangeFontSize(false); }, {},
-      QKeySequence(Qt::CTRL | Qt::Key_Minus));
-  AddViewCommand(
-      ViewCommand::resetFontSize, [this] { ResetFontSize(); }, {},
-      QKeySequence(Qt::CTRL | Qt::Key_0));
+      [this](CCmdUI& ui) { ui.Enable(wordInput->GetHistoryPosition() > 0); });
+  AddViewCommand(ViewCommand::fontLarger, [this] { ChangeFontSize(true); });
+  AddViewCommand(ViewCommand::fontSmaller, [this] { ChangeFontSize(false); });
+  AddViewCommand(ViewCommand::resetFontSize, [this] { ResetFontSize(); });
   AddViewCommand(ViewCommand::accentMark, [this] { ToggleAccentMode(); });
   AddViewCommand(ViewCommand::accentColor, [this] { ToggleAccentMode(); });
-  AddViewCommand(
-      ViewCommand::escape, [this] { CancelInput(); }, {}, QKeySequence(Qt::Key_Escape));
+  AddViewCommand(ViewCommand::escape, [this] { CancelInput(); });
   AddViewCommand(ViewCommand::cancel, [this] { cancel(); });
   router->WatchInput(true);
 }
@@ -120,12 +112,8 @@ CWordView::~CWordView() {
 }
 
 QAction* CWordView::AddViewCommand(int id, CCommandRouter::Handler handler,
-                                   CCommandRouter::UpdateHandler update, const QKeySequence& key) {
-  QAction* action = router->AddCommand(id, QString(), key);
-  if (!key.isEmpty()) {
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-  }
+                                   CCommandRouter::UpdateHandler update) {
+  QAction* action = router->AddCommand(id);
   router->SetHandler(id, std::move(handler));
   if (update) router->SetUpdateHandler(id, std::move(update));
   return action;

@@ -129,10 +129,10 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
  protected:
   // The panel's list of dictionaries is filled anew (availability or the view changed).
   void RefreshPanelDictionaryList();
-  // Registers a command of the view: its handler and update handler, with its key.
+  // Binds a command of the view's table: its handler and update handler (its texts and keys
+  // are its row's).
   QAction* AddViewCommand(int id, CCommandRouter::Handler handler,
-                          CCommandRouter::UpdateHandler update = {},
-                          const QKeySequence& key = QKeySequence());
+                          CCommandRouter::UpdateHandler update = {});
   virtual void OnInitialUpdate();
   // Asked once, after the first update and the events waiting then, whether the view's
   // dictionary can be used.

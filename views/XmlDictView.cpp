@@ -82,21 +82,12 @@ CXmlDictView::CXmlDictView(DictLib::DictType type, CoreLib::CPtr<DictLib::MorphD
   SetPanelTemplates(PanelId::cardPanel, PanelId::cardPanel);
 
   // The numeric-pad keys act on the card options wherever the focus is in the view or its
-  // panel (see eventFilter); the commands also carry them for the menus' key texts.
-  QAction* more = AddViewCommand(CardCommand::moreDetail, [this] { StepDetailLevel(1); });
-  more->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
-  QAction* less = AddViewCommand(CardCommand::lessDetail, [this] { StepDetailLevel(-1); });
-  less->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
-  QAction* expand = AddViewCommand(CardCommand::toggleExpandLinks, [this] { ToggleExpandLinks(); });
-  expand->setShortcuts(
-      {QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk), QKeySequence(Qt::ALT | Qt::Key_8)});
-  QAction* references =
-      AddViewCommand(CardCommand::toggleReferences, [this] { ToggleReferenceEntries(); });
-  references->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Slash)});
-  for (QAction* a : {more, less, expand, references}) {
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-  }
+  // panel (see eventFilter); the table's rows also carry them for the menus' key texts.
+  GetRouter().UseTable(&ViewCommands::CardViewTable());
+  AddViewCommand(CardCommand::moreDetail, [this] { StepDetailLevel(1); });
+  AddViewCommand(CardCommand::lessDetail, [this] { StepDetailLevel(-1); });
+  AddViewCommand(CardCommand::toggleExpandLinks, [this] { ToggleExpandLinks(); });
+  AddViewCommand(CardCommand::toggleReferences, [this] { ToggleReferenceEntries(); });
   // The input, the card's page and the panel's lists would each take the keys first.
   qApp->installEventFilter(this);
 }

@@ -23,16 +23,6 @@
 
 class CListCtrlEx;
 
-// Commands of the card views; the numeric-pad keys work from the word input too.
-namespace CardCommand {
-enum : int {
-  moreDetail = 40036,       // Num +
-  lessDetail = 40037,       // Num -
-  toggleExpandLinks = 309,  // Num *
-  toggleReferences = 325,   // Num /
-};
-}
-
 class CXmlDictView : public CDictView {
   Q_OBJECT
  public:

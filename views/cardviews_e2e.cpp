@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "appdata/AppSettings.h"
 #include "controls/ListCtrlEx.h"
@@ -298,6 +301,7 @@ TEST_F(MorphViewE2E, EveryButtonHasATooltipNamingItsKeyThatGoesInTime) {
   CXSuperTooltip& tip = frame->tooltip;
   const QPoint away = frame->mapToGlobal(QPoint(frame->width() / 2, frame->height() / 2));
   int keys = 0;
+  QElapsedTimer shown;  // since the last button's tooltip showed
   for (CTrueColorToolBar* bar :
        {static_cast<CTrueColorToolBar*>(view->GetToolBar()), view->GetToolBar()->RightToolBar(),
         static_cast<CTrueColorToolBar*>(view->GetOptionsBar()),
@@ -313,6 +317,7 @@ TEST_F(MorphViewE2E, EveryButtonHasATooltipNamingItsKeyThatGoesInTime) {
       QCursor::setPos(button->mapToGlobal(button->rect().center()));
       ASSERT_TRUE(
           QTest::qWaitFor([&] { return tip.isVisible() && tip.CurrentRecord().id == id; }, 5000));
+      shown.start();
       const QString text = tip.CurrentRecord().text;
       EXPECT_TRUE(text.contains("<b>")) << text.toStdString();
       // The key stands at the header's right, as the string table or the command has it.
@@ -334,11 +339,90 @@ TEST_F(MorphViewE2E, EveryButtonHasATooltipNamingItsKeyThatGoesInTime) {
   }
   EXPECT_EQ(keys, 6) << "search, history, favourites, back, forward, help";
   Shot("morph_button_tooltip.png");
-  // Resting on the last button, the tooltip goes when its time is up.
-  QElapsedTimer shown;
-  shown.start();
+  // Resting on the last button, the tooltip goes when its time is up (counted from its
+  // showing: the picture above may take a while on a loaded machine).
   ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, CXSuperTooltip::kShowMs + 5000));
   EXPECT_GE(shown.elapsed(), CXSuperTooltip::kShowMs - 1000);
+}
+
+// The key a button's tooltip names is the key that runs the button's command: read from the
+// tooltip as the user reads it, pressed where a query leaves the focus, it runs that command (or,
+// for the buttons of the results and the selected words, which take turns, the command they share
+// the key with). A command that cannot run now holds the key all the same.
+TEST_F(MorphViewE2E, EachButtonsTooltipNamesTheKeyThatRunsItsCommand) {
+  auto showCard = [&](const QString& word) {
+    if (!view->IsCardShown() || view->IsInfoPageShown())
+      view->GetRouter().Execute(ViewCommand::searchList);
+    Type(word);
+    Enter(view->GetWordEdit());
+    return Settled([&] { return view->IsDictionaryCardShown() && CardText().contains(word); });
+  };
+  ASSERT_TRUE(showCard(QStringLiteral("кошка")));
+  ASSERT_TRUE(showCard(QStringLiteral("дом")));
+  CCommandRouter& router = view->GetRouter();
+  const CCommandTable* table = router.Table();
+  ASSERT_NE(table, nullptr);
+  CXSuperTooltip& tip = frame->tooltip;
+  const QPoint away = frame->mapToGlobal(QPoint(frame->width() / 2, frame->height() / 2));
+  const QRegularExpression keyCell(QStringLiteral("<td align=\"right\"><b>(.*?)</b>"));
+  std::set<int> ran, named;
+  for (int pass = 0; pass < 4; ++pass) {
+    CTrueColorToolBar* bar = pass == 0   ? static_cast<CTrueColorToolBar*>(view->GetToolBar())
+                             : pass == 1 ? view->GetToolBar()->RightToolBar()
+                             : pass == 2 ? static_cast<CTrueColorToolBar*>(view->GetOptionsBar())
+                                         : view->GetOptionsBar()->RightToolBar();
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction*> actions = bar->actions();
+    for (QAction* action : actions) {
+      QWidget* button = bar->widgetForAction(action);
+      if (action->isSeparator() || !button || !button->isVisible()) continue;
+      const int id = action->data().toInt();
+      SCOPED_TRACE(id);
+      const CommandRow* row = table->Find(id);
+      ASSERT_NE(row, nullptr) << "every button has its row";
+      QCursor::setPos(away);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 5000));
+      QCursor::setPos(button->mapToGlobal(button->rect().center()));
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return tip.isVisible() && tip.CurrentRecord().id == id; }, 5000));
+      const QRegularExpressionMatch match = keyCell.match(tip.CurrentRecord().text);
+      const QKeySequence key =
+          match.hasMatch() ? QKeySequence::fromString(match.captured(1), QKeySequence::NativeText)
+                           : QKeySequence();
+      EXPECT_EQ(key.toString(), table->ShownKey(id).toString())
+          << tip.CurrentRecord().text.toStdString();
+      if (key.isEmpty()) continue;
+      named.insert(id);
+      const int command = row->keyOf ? row->keyOf : id;
+      QAction* runs = router.GetAction(command);
+      ASSERT_NE(runs, nullptr);
+      EXPECT_TRUE(runs->shortcuts().contains(key));
+      router.UpdateCommands({command});
+      if (!runs->isEnabled()) continue;
+      QSignalSpy executed(&router, &CCommandRouter::commandExecuted);
+      QCursor::setPos(away);
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      QTest::keySequence(focus, key);
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            for (const QList<QVariant>& signal : executed)
+              if (signal.at(0).toInt() == command) return true;
+            return false;
+          },
+          5000))
+          << key.toString().toStdString();
+      ran.insert(id);
+      // Back to the card the bars were read over.
+      ASSERT_TRUE(showCard(QStringLiteral("дом")));
+    }
+  }
+  // The lists, the history's walk, the layout, the font and help: their keys were pressed.
+  for (int id : {int(ViewCommand::searchList), int(ViewCommand::historyList),
+                 int(ViewCommand::back), int(ViewCommand::cycleLayout), int(ViewCommand::help)})
+    EXPECT_TRUE(ran.count(id)) << id;
+  EXPECT_TRUE(ran.count(ViewCommand::fontLarger) || ran.count(ViewCommand::fontSmaller));
+  EXPECT_TRUE(named.count(ViewCommand::forward) && named.count(ViewCommand::favoritesList));
 }
 
 // A pattern typed over a card is not looked up until Enter: the card says so rather than
