@@ -732,6 +732,34 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
   }
 }
 
+// A spelling the stress lexicon stresses differently under different parts of speech gives
+// each word the stress of its own part of speech, and none of them both: "после́" the case
+// of "посо́л", "по́сле" the adverb and the preposition; "а́вгуста" the month's, "Авгу́ста" the
+// name; "бу́ря" the noun, "буря́" the verbal adverb; "гла́дких" the adjective.
+TEST_F(LyrvaneRealDictionaries, ASpellingOfSeveralPartsOfSpeechGivesEachItsOwnStress) {
+  const struct {
+    const char* word;
+    std::vector<const char*> lines, absent;
+  } cases[] = {
+      {"после",
+       {"после'          С од, мр, пр, ед", "по'сле          Н ", "по'сле          ПРЕДЛ"},
+       {"по'сле          С", "после'          Н", "после'          ПРЕДЛ"}},
+      {"августа",
+       {"а'вгуста        С но, мр, рд, ед", "Авгу'ста        С имя"},
+       {"Авгу'ста        С но", "а'вгуста        С имя"}},
+      {"буря", {"бу'ря           С но", "буря'           ДЕЕПР"}, {"буря'           С"}},
+      {"гладких", {"гла'дких"}, {"гладки'х"}},
+  };
+  for (const auto& c : cases) {
+    Result r = run(folder, {"forms", c.word});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* line : c.lines)
+      EXPECT_NE(r.out.find(line), std::string::npos) << c.word << "\n" << r.out;
+    for (const char* line : c.absent)
+      EXPECT_EQ(r.out.find(line), std::string::npos) << c.word << "\n" << r.out;
+  }
+}
+
 // A form the grammar ties to its word's other forms takes its stress from them, not from
 // a record of another word or a guess: a masculine's plural spelled as its locative, a
 // reflexive verb as its twin, a verb's feminine past as its root under other prefixes, the

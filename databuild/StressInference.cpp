@@ -81,6 +81,73 @@ void StressLexicon::add(std::string_view word, int stressIndex) {
   if (std::find(v.begin(), v.end(), stressIndex) == v.end()) v.push_back(stressIndex);
 }
 
+void StressLexicon::add(std::string_view word, int stressIndex, int partOfSpeech) {
+  const std::string key(word);
+  auto& v = _words[key];
+  auto& classes = _stressClasses[key];
+  auto at = std::size_t(std::find(v.begin(), v.end(), stressIndex) - v.begin());
+  if (at == v.size()) v.push_back(stressIndex);
+  classes.resize(v.size(), 0);
+  if (partOfSpeech >= 0 && partOfSpeech < 16) classes[at] |= std::uint16_t(1u << partOfSpeech);
+  addClass(word, partOfSpeech);
+}
+
+std::uint16_t StressLexicon::alikeClasses(int c) {
+  if (c < 0 || c > 10) return 0x7FF;
+  // Pairs of classes that stress one spelling alike: an adverb and a function word
+  // ("по́сле"), an adjective's short neuter and its adverb ("тепло́"), a verb and its verbal
+  // adverbs, an adjective and a pronoun or numeral used as one. A finite verb and its
+  // participle do not ("лю́бим", "люби́м"), nor a
+  // noun and a proper name ("а́вгуста", "Авгу́ста"), nor a noun's case and an adverb
+  // ("кру́гом", "круго́м"), nor an adjective and a participle (festvox's participle records of
+  // "гладких" are stressed as no adjective is).
+  static constexpr std::uint16_t kAlike[11] = {
+      0x001,                          // 0 noun
+      0x002,                          // 1 proper name
+      0x004 | 0x008 | 0x080 | 0x100,  // 2 adjective
+      0x008 | 0x004,                  // 3 pronoun
+      0x010 | 0x040,                  // 4 verb
+      0x020,                          // 5 participle
+      0x040 | 0x010,                  // 6 verbal adverb
+      0x080 | 0x004,                  // 7 numeral
+      0x100 | 0x200 | 0x004,          // 8 adverb
+      0x200 | 0x100,                  // 9 function word
+      0x400,                          // 10 phrase
+  };
+  return kAlike[c];
+}
+
+std::vector<int> StressLexicon::stressesFor(std::string_view word, int partOfSpeech,
+                                            std::uint16_t spelledAs) const {
+  const auto it = _words.find(std::string(word));
+  if (it == _words.end()) return {};
+  const std::vector<int>& all = it->second;
+  const auto tagged = _stressClasses.find(it->first);
+  // One stress says nothing of whose it is: festvox's tags are too coarse to refuse it (a
+  // noun declined as an adjective has the adjective's record, an adverb its noun's).
+  if (tagged == _stressClasses.end() || all.size() < 2) return all;
+  // An untagged stress is evidence for every class.
+  auto classesOf = [&](std::size_t k) -> std::uint16_t {
+    const std::uint16_t c = k < tagged->second.size() ? tagged->second[k] : 0;
+    return c != 0 ? c : 0x7FF;
+  };
+  const std::uint16_t alike = alikeClasses(partOfSpeech);
+  std::uint16_t claimed = 0;  // the classes whose records some form so spelled takes
+  for (int c = 0; c < 11; ++c)
+    if (spelledAs >> c & 1u) claimed |= alikeClasses(c);
+  // The records of the form's kind; without them, those of a class no form so spelled has:
+  // the tag's error, which may be anyone's (a record of a word the grammar lacks is
+  // that word's, "Ку́стов" beside "кусто́в").
+  std::vector<int> own, unclaimed;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if ((classesOf(k) & alike) != 0)
+      own.push_back(all[k]);
+    else if ((classesOf(k) & claimed) == 0)
+      unclaimed.push_back(all[k]);
+  }
+  return own.empty() ? unclaimed : own;
+}
+
 const std::vector<int>* StressLexicon::find(std::string_view word) const {
   auto it = _words.find(std::string(word));
   return it == _words.end() ? nullptr : &it->second;
@@ -152,6 +219,30 @@ int indexOf(const std::string& text, int d, std::size_t suffixStart) {
 
 }  // namespace
 
+void StressInference::_collectSpellingClasses() {
+  _classesOfSpelling.clear();
+  const auto& lexemes = _az.lexemes();
+  for (std::size_t l = 0; l < lexemes.size(); ++l) {
+    const AzParadigm& p = _az.paradigms()[lexemes[l].paradigm];
+    const std::size_t n = std::min<std::size_t>(_az.formCount(lexemes[l]), 256);
+    for (std::size_t f = 0; f < n; ++f) {
+      std::string text = _az.formText(lexemes[l], f);
+      if (!_lexicon.find(text)) continue;
+      const int c = _classOfTag[p.tag[f]];
+      auto& classes = _classesOfSpelling[std::move(text)];
+      if (c >= 0 && c < 11) classes |= std::uint16_t(1u << c);
+    }
+  }
+}
+
+std::vector<int> StressInference::_recordsOf(std::size_t l, std::size_t f,
+                                             const std::string& text) const {
+  const auto spelled = _classesOfSpelling.find(text);
+  if (spelled == _classesOfSpelling.end()) return {};
+  const int c = _classOfTag[_az.paradigms()[_az.lexemes()[l].paradigm].tag[f]];
+  return _lexicon.stressesFor(text, c, spelled->second);
+}
+
 void StressInference::_collectEvidence(bool hideHeldOut) {
   const auto& lexemes = _az.lexemes();
   _evidence.assign(lexemes.size(), {});
@@ -186,8 +277,8 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
     }
     for (std::size_t f = 0; f < n; ++f) {
       const std::string& text = texts[f];
-      const std::vector<int>* known =
-          hideHeldOut && _heldOutWord(text) ? nullptr : _lexicon.find(text);
+      const std::vector<int> known =
+          hideHeldOut && _heldOutWord(text) ? std::vector<int>() : _recordsOf(l, f, text);
       // A spelling that stands for forms of different kinds in the lexeme ("глаза":
       // genitive singular, nominative plural) is evidence for one of them, not for each.
       bool shared = false, firstOfSpelling = true;
@@ -205,7 +296,7 @@ void StressInference::_collectEvidence(bool hideHeldOut) {
       }
       bool fromYo = false;
       const std::size_t suffixStart = _az.formPrefix(lexeme, f).size() + lexeme.stem.size();
-      for (int s : evidenceOf(text, known, fromYo)) {
+      for (int s : evidenceOf(text, known.empty() ? nullptr : &known, fromYo)) {
         const int d = dOf(text, s, suffixStart);
         if (d < -15 || d > 100) continue;
         Evidence e{std::uint8_t(f), std::int8_t(d), fromYo, shared && !fromYo};
@@ -438,10 +529,10 @@ int StressInference::_singularVowel(std::size_t l, const std::vector<std::string
   for (std::size_t g = 1; g < texts.size() && vowel >= 0; ++g) {
     const FormGrammar& k = _grammar[p.tag[g]];
     if (k.number != 1 || k.kase != 'g' || contested(texts[g])) continue;
-    const std::vector<int>* known = _lexicon.find(texts[g]);
+    const std::vector<int> known = _recordsOf(l, g, texts[g]);
     const std::size_t start = _az.formPrefix(lexeme, g).size() + lexeme.stem.size();
-    if (known && known->size() == 1 && (*known)[0] >= 0 && std::size_t((*known)[0]) < start &&
-        vowelNumber(texts[g], (*known)[0]) != vowel)
+    if (known.size() == 1 && known[0] >= 0 && std::size_t(known[0]) < start &&
+        vowelNumber(texts[g], known[0]) != vowel)
       vowel = -1;
   }
   return vowel;
@@ -1142,7 +1233,8 @@ void StressInference::_measureHeldOut() {
   auto truthOf = [&](std::size_t l, std::size_t f, std::vector<int>& truth) {
     const std::string text = _az.formText(lexemes[l], f);
     bool fromYo;
-    truth = evidenceOf(text, _lexicon.find(text), fromYo);
+    const std::vector<int> known = _recordsOf(l, f, text);
+    truth = evidenceOf(text, known.empty() ? nullptr : &known, fromYo);
     return !fromYo && !truth.empty();  // measured on the lexicon's words only
   };
   // Held-out measurement: one spelling in ten is hidden from the evidence, and one
@@ -1335,6 +1427,7 @@ void StressInference::_countResults() {
 
 void StressInference::run() {
   _counts = StressCounts();
+  _collectSpellingClasses();
   _measureHeldOut();
   Pass pass;
   _inferFromEvidence(pass);

@@ -63,8 +63,24 @@ class AzDictionary;
 class StressLexicon {
  public:
   void add(std::string_view word, int stressIndex);
+  // A record of a word tagged with its part of speech: the stress and the class, and which
+  // class stressed it so.
+  void add(std::string_view word, int stressIndex, int partOfSpeech);
   // The stresses of a word; null when the lexicon does not have it.
   const std::vector<int>* find(std::string_view word) const;
+  // The stresses of a word that are evidence for a form of the class given (0..10; any
+  // other value takes every record). Where the word's records stress it differently under
+  // different parts of speech, each stress is its own lexeme's: "по́сле" a preposition's, not
+  // the case of посо́л spelled alike ("после́"), and the other way round. Records of the
+  // form's class or of one that stresses alike (an adverb and a function word, a verb and
+  // its verbal adverbs) count, and so does a record of a class that no form so spelled has
+  // (`spelledAs`, bit per class of the forms of every lexeme of the spelling): the tag's
+  // error, which may be anyone's. A word of one stress keeps it for every form. Empty when
+  // nothing counts or the lexicon lacks the word.
+  std::vector<int> stressesFor(std::string_view word, int partOfSpeech,
+                               std::uint16_t spelledAs) const;
+  // The classes whose records are evidence for a form of class c (bit per class).
+  static std::uint16_t alikeClasses(int c);
   std::size_t size() const { return _words.size(); }
 
   // The part-of-speech classes (0..10) the lexicon's records of a word are tagged with.
@@ -74,6 +90,8 @@ class StressLexicon {
  private:
   std::unordered_map<std::string, std::vector<int>> _words;
   std::unordered_map<std::string, std::uint16_t> _classes;  // bit per class
+  // The classes of each stress of a word, beside _words (bit per class; 0 untagged).
+  std::unordered_map<std::string, std::vector<std::uint16_t>> _stressClasses;
 };
 
 enum class StressSource : std::uint8_t {
@@ -163,6 +181,11 @@ class StressInference {
   };
   struct Pass;
 
+  // The classes of the forms of every lexeme spelled as a lexicon word.
+  void _collectSpellingClasses();
+  // The lexicon's stresses of form f of lexeme l that are evidence for it: those its part of
+  // speech explains (StressLexicon::stressesFor).
+  std::vector<int> _recordsOf(std::size_t l, std::size_t f, const std::string& text) const;
   void _collectEvidence(bool hideHeldOut);
   void _countPatterns(Pass& pass, bool skipHeldOutLexemes) const;
   // Stresses the forms of lexeme l that `stress` leaves open from the evidence given
@@ -244,6 +267,8 @@ class StressInference {
   std::vector<FormGrammar> _grammar;                        // per tag
   std::vector<std::vector<Evidence>> _evidence;             // per lexeme
   std::unordered_map<std::string, int> _lexemesOfSpelling;  // lexicon spellings
+  // The classes (bit per class) of the forms that spell a lexicon spelling.
+  std::unordered_map<std::string, std::uint16_t> _classesOfSpelling;
   // The dictionary form of the lexemes that spell a lexicon spelling; empty for several.
   std::unordered_map<std::string, std::string> _lemmaOfSpelling;
   // The shape (a hash of all its spellings) of the lexemes that spell a lexicon spelling;

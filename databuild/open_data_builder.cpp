@@ -92,8 +92,7 @@ bool readLexicon(const std::string& path, DataTools::StressLexicon& lexicon) {
     DataTools::RhymeWordLine line;
     if (DataTools::parseRhymeWordLine(std::string_view(text).substr(from, end - from), line) &&
         line.stressIndex >= 0) {
-      lexicon.add(line.text, line.stressIndex);
-      lexicon.addClass(line.text, line.partOfSpeech);
+      lexicon.add(line.text, line.stressIndex, line.partOfSpeech);
     }
     from = end + 1;
   }

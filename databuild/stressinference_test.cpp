@@ -493,6 +493,78 @@ TEST(StressInference, ARecordAnotherLexemeOfTheSpellingExplainsMakesNoSecondRead
   EXPECT_EQ(nounRecord.alternatives()[noun][0], 1);
 }
 
+TEST(StressLexicon, ARecordIsEvidenceForItsOwnPartOfSpeech) {
+  // "после": a function word's "по́сле" and a noun's case "после́"; "кустов": a proper
+  // name's "Ку́стов" and a noun's "кусто́в"; "тепло": one stress for every class.
+  StressLexicon lexicon;
+  lexicon.add("после"_w, 1, 9);
+  lexicon.add("после"_w, 4, 0);
+  lexicon.add("кустов"_w, 1, 1);
+  lexicon.add("кустов"_w, 4, 0);
+  lexicon.add("тепло"_w, 4, 8);
+  lexicon.add("дорого"_w, 1);  // untagged records count for every class
+  lexicon.add("дорого"_w, 3, 2);
+  constexpr std::uint16_t noun = 1, adverb = 1 << 8, function = 1 << 9;
+  const struct {
+    const char* word;
+    int partOfSpeech;
+    std::uint16_t spelledAs;
+    std::vector<int> want;
+  } cases[] = {
+      {"после"_w, 0, noun | adverb | function, {4}},
+      {"после"_w, 8, noun | adverb | function, {1}},  // an adverb stresses as a function word
+      {"после"_w, 9, noun | adverb | function, {1}},
+      {"после"_w, 4, noun | function, {}},       // both records are other words'
+      {"после"_w, -1, noun | function, {1, 4}},  // a form of no class takes every record
+      // A record of a class no form so spelled has may be anyone's, but only where the form
+      // has no record of its own class.
+      {"кустов"_w, 0, noun, {4}},
+      {"кустов"_w, 3, noun, {1}},
+      {"тепло"_w, 0, noun | adverb, {4}},
+      {"дорого"_w, 0, adverb, {1}},
+      {"дорого"_w, 2, adverb, {1, 3}},
+      {"нет"_w, 0, noun, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(lexicon.stressesFor(c.word, c.partOfSpeech, c.spelledAs), c.want)
+        << c.word << " " << c.partOfSpeech;
+}
+
+TEST(StressInference, ASpellingStressedPerPartOfSpeechGivesEachLexemeItsOwnStress) {
+  // "после" is the prepositional of "посо́л" (end-stressed: "после́"), an adverb and a
+  // preposition ("по́сле"): each takes its own record, and none has a second reading.
+  const TestParadigm noun{{{"\xEE\xEB", "NOUN,anim,masc sing,nomn"},      // ол
+                           {"\xEB\xE0", "NOUN,anim,masc sing,gent"},      // ла
+                           {"\xEB\xF3", "NOUN,anim,masc sing,datv"},      // лу
+                           {"\xEB\xEE\xEC", "NOUN,anim,masc sing,ablt"},  // лом
+                           {"\xEB\xE5", "NOUN,anim,masc sing,loct"}}};    // ле
+  const TestParadigm adverb{{{"", "ADVB"}}}, preposition{{{"", "PREP"}}};
+  AzTestFiles files =
+      azFiles({noun, adverb, preposition}, {{0, "пос"_w}, {1, "после"_w}, {2, "после"_w}});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(files.load(az, error)) << error;
+  StressLexicon lexicon;
+  for (const auto& [word, stress] : std::vector<std::pair<std::string, int>>{
+           {"посол"_w, 3}, {"посла"_w, 4}, {"послу"_w, 4}, {"послом"_w, 4}, {"после"_w, 4}})
+    lexicon.add(word, stress, 0);
+  lexicon.add("после"_w, 1, 9);
+  std::vector<int> classOfTag;
+  for (const std::string& tag : az.tags())
+    classOfTag.push_back(tag.rfind("ADVB", 0) == 0 ? 8 : tag.rfind("PREP", 0) == 0 ? 9 : 0);
+  StressInference inference(az, lexicon, classOfTag, smallSettings());
+  inference.run();
+  const auto& s = inference.stresses();
+  const std::size_t posol = lexemeOf(az, 0, "пос"_w);
+  EXPECT_EQ(marked(az, s, posol, 4), "после'"_w);
+  EXPECT_EQ(inference.alternatives()[posol][4], -1);
+  for (int p : {1, 2}) {
+    const std::size_t l = lexemeOf(az, p, "после"_w);
+    EXPECT_EQ(marked(az, s, l, 0), "по'сле"_w) << p;
+    EXPECT_EQ(inference.alternatives()[l][0], -1) << p;
+  }
+}
+
 TEST(StressInference, ANeuterInEKeepsItsSingularOnTheStem) {
   // "поле́" is the record of another word's form ("пола́", "на поле́"): a neuter's "-е"
   // is never stressed, so the noun's singular takes its stem vowel; "деревце́" has no
