@@ -410,9 +410,10 @@ CoreLib::StrEx CMorphView::GetDictionaryTitle() {
 
 CoreLib::StrEx CMorphView::GetDictionaryInfoHtml(const CoreLib::StrEx& text) {
   CoreLib::StrEx html = text;
-  if (morphDict) html += DescriptionCard(*morphDict);
+  if (morphDict) html += CardPresenter::DescriptionCard(*morphDict);
   html += "\n";
-  if (phoneticDict && phoneticDict->isLoaded()) html += DescriptionCard(*phoneticDict);
+  if (phoneticDict && phoneticDict->isLoaded())
+    html += CardPresenter::DescriptionCard(*phoneticDict);
   return html;
 }
 

@@ -648,22 +648,12 @@ bool CRhymeView::CancelInput() {
 
 void CRhymeView::ShowStartPage() {
   if (!GetWordEdit()->GetWord().isEmpty() || !IsCardShown()) return;
-  SetCardKind(kStartPageKind);
-  CoreLib::StrEx page = CoreLib::wideToHtml(CoreLib::loadHtmlResource(kStartPage), false);
-  CoreLib::StrEx body, attributes;
-  if (ExtractHtmlElement(page, "body", body, attributes, false)) page = body;
   const CoreLib::StrEx comment =
       IsBadnessMode() ? CoreLib::StrEx("<div class='extra'>") +
                             CoreLib::loadLangString(kBadnessComment, CoreLib::LangNotSet) +
                             CoreLib::StrEx("</div>")
                       : CoreLib::StrEx();
-  page.replace("$comment", comment.c_str());
-  GetCard()->ClearBody();
-  FixHtmlForLegacyBrowser(page);
-  GetCard()->AppendHtml(page);
-  GetCard()->EnableElement(QStringLiteral("CtrlCC"), GetAppSettings().IsCtrlCcEnabled);
-  GetCard()->EnableElement(QStringLiteral("CtrlInsertInsert"),
-                           GetAppSettings().IsCtrlInsertInsertEnabled);
+  Cards().ShowStartPage(kStartPage, comment);
   FocusInput();
 }
 
@@ -700,5 +690,5 @@ CoreLib::StrEx CRhymeView::GetDictionaryTitle() {
 
 CoreLib::StrEx CRhymeView::GetDictionaryInfoHtml(const CoreLib::StrEx& text) {
   if (!dicts.rhymes) return text;
-  return text + DescriptionCard(*dicts.rhymes);
+  return text + CardPresenter::DescriptionCard(*dicts.rhymes);
 }

@@ -83,7 +83,7 @@ class CRhymeView : public CDictViewEx {
   bool ClearResults();
   void ShowStartPage();
   // The start page is shown as an information message is.
-  static constexpr CardKind kStartPageKind = CardKind::information;
+  static constexpr CardKind kStartPageKind = CardPresenter::startPage;
   void UpdateQualityCounts();
   void OnBetterQuality();
   void OnWorseQuality();

@@ -387,7 +387,7 @@ CoreLib::StrEx CXmlDictView::GetDictionaryTitle() {
   CoreLib::StrEx title;
   for (const auto& d : dictionaries) {
     if (!title.isEmpty()) title += "<br><hr>";
-    title += MakeDictionaryTitle(d->getTitle(), d->getComment());
+    title += CardPresenter::MakeDictionaryTitle(d->getTitle(), d->getComment());
   }
   return title;
 }
@@ -396,7 +396,7 @@ CoreLib::StrEx CXmlDictView::GetDictionaryInfoHtml(const CoreLib::StrEx& name) {
   CoreLib::StrEx html;
   for (const auto& d : dictionaries)
     if (d->isLoaded() && (name.isEmpty() || d->getShortName().compare(name) == 0))
-      html += DescriptionCard(*d);
+      html += CardPresenter::DescriptionCard(*d);
   return html;
 }
 
