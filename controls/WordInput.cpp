@@ -279,15 +279,20 @@ void CWordEdit::keyReleaseEvent(QKeyEvent* e) {
   QLineEdit::keyReleaseEvent(e);
 }
 
+qreal CWordEdit::CaretX() const {
+  // The caret's rectangle stands 5 pixels left of the caret and is 9 wider than the caret
+  // line: its middle, rounded up, is the caret's own place (its centre() is a pixel short).
+  const QRect r = cursorRect();
+  return (r.left() + r.right() + 1) / 2;
+}
+
 int CWordEdit::LetterAt(const QPoint& pos) const {
   // The letter whose cell holds the point, measured from the caret's known place.
-  const QFontMetrics fm(font());
+  const QFontMetricsF fm(font());
   const QString t = text();
-  const int caret = cursorPosition();
-  const int caretX = cursorRect().center().x();
-  const int origin = caretX - fm.horizontalAdvance(t.left(caret));
+  const qreal origin = CaretX() - fm.horizontalAdvance(t.left(cursorPosition()));
   for (int i = 0; i < t.size(); ++i) {
-    const int right = origin + fm.horizontalAdvance(t.left(i + 1));
+    const qreal right = origin + fm.horizontalAdvance(t.left(i + 1));
     if (pos.x() < right) return i;
   }
   return -1;
@@ -353,21 +358,23 @@ void CWordEdit::paintEvent(QPaintEvent* e) {
     if (p < 0 || p >= t.size()) return;
     QPainter painter(this);
     painter.setFont(font());
-    const QFontMetrics fm(font());
-    const int origin = cursorRect().center().x() - fm.horizontalAdvance(t.left(cursorPosition()));
+    // Fractional advances, as the edit lays its text out: whole pixels per letter drift, and
+    // the letter drawn over its twin would stand a pixel or two off, opening a gap beside it.
+    const QFontMetricsF fm(font());
+    const qreal origin = CaretX() - fm.horizontalAdvance(t.left(cursorPosition()));
     QStyleOptionFrame opt;
     initStyleOption(&opt);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
-    const int x = origin + fm.horizontalAdvance(t.left(p));
-    const QRect cell(x, contents.top(), fm.horizontalAdvance(t.mid(p, 1)), contents.height());
+    const qreal x = origin + fm.horizontalAdvance(t.left(p));
+    const QRectF cell(x, contents.top(), fm.horizontalAdvance(t.mid(p, 1)), contents.height());
     const bool selected =
         hasSelectedText() && p >= selectionStart() && p < selectionStart() + selectedText().size();
-    painter.setClipRect(cell & contents);
+    painter.setClipRect(cell.intersected(QRectF(contents)));
     const QString letter = t.mid(p, 1);
     if (_stressMode == DictLib::AccentOutputMode::color) {
       painter.fillRect(cell, palette().color(selected ? QPalette::Highlight : QPalette::Base));
       painter.setPen(ToQColor(StressColor(selected)));
-      painter.drawText(QRect(cell.left(), cell.top(), cell.width() + 4, cell.height()),
+      painter.drawText(QRectF(cell.left(), cell.top(), cell.width() + 4, cell.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, letter);
     } else {
       const std::string b = ToCp1251(letter);
@@ -375,7 +382,7 @@ void CWordEdit::paintEvent(QPaintEvent* e) {
       if (a.isVowel(b[0]) && a.isDiacritic(b[0]) && a.isAccented(b[0])) return;  // ё
       painter.setClipping(false);
       painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-      painter.drawText(QRect(cell.left(), cell.top(), cell.width() + 4, cell.height()),
+      painter.drawText(QRectF(cell.left(), cell.top(), cell.width() + 4, cell.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, letter + QChar(0x301));
     }
   });

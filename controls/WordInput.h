@@ -101,6 +101,8 @@ class CWordEdit : public QLineEdit {
   void EraseSelectionFromWord();
   void ShowHistoryWord();
   void ApplyFont();
+  // The caret's x in the edit, where the laid-out text's letters are measured from.
+  qreal CaretX() const;
   int LetterAt(const QPoint& pos) const;
   void PostCommit();
 

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
+#include <vector>
 
 #include "controls/WordText.h"
 #include "corelib/Alphabet.h"
@@ -92,6 +94,46 @@ TEST_F(WordInputTest, DoubleClickSetsRemovesAndClearsTheStress) {
   EXPECT_EQ(edit.GetWord().accent, CoreLib::kStressUndetermined);
   EXPECT_TRUE(QTest::qWaitFor([&] { return committed.count() == 3; }));
   edit.grab();  // paints the coloured stress without failing
+}
+
+// The stressed letter, drawn in colour over its twin, stands exactly where the edit laid the
+// twin out: no gap opens beside it ("до м").
+TEST_F(WordInputTest, TheColouredLetterStandsWhereItsTwinStood) {
+  const auto inkColumns = [](const QImage& image, QRgb base) {
+    std::vector<bool> ink(image.width(), false);
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height() && !ink[x]; ++y) {
+        const QRgb c = image.pixel(x, y);
+        ink[x] = std::abs(qRed(c) - qRed(base)) + std::abs(qGreen(c) - qGreen(base)) +
+                     std::abs(qBlue(c) - qBlue(base)) >
+                 90;
+      }
+    return ink;
+  };
+  for (const int size : {10, 13, 17}) {
+    CWordEdit edit;
+    QFont font = edit.font();
+    font.setPointSize(size);
+    edit.setFont(font);
+    edit.resize(240, 40);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    Word dom;
+    dom.setText(Platform::utf8ToCp1251("домовой").c_str(), CoreLib::StressNone);
+    dom.accent = std::int8_t(CoreLib::kStressUndetermined);
+    edit.SetWord(dom);
+    edit.clearFocus();
+    const QRgb base = edit.palette().color(QPalette::Base).rgb();
+    // Only the text's row: the frame and the caret stay out.
+    const QRect row = edit.rect().adjusted(3, 6, -3, -6);
+    const std::vector<bool> plain = inkColumns(edit.grab(row).toImage(), base);
+    dom.accent = 5;  // домово'й
+    edit.SetWord(dom);
+    const std::vector<bool> stressed = inkColumns(edit.grab(row).toImage(), base);
+    int differing = 0;
+    for (std::size_t x = 0; x < plain.size(); ++x) differing += plain[x] != stressed[x];
+    EXPECT_LE(differing, 1) << "point size " << size;
+  }
 }
 
 TEST_F(WordInputTest, CompletesFromTheHistoryAndCommitsWithEnter) {
