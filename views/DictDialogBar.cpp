@@ -2,16 +2,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QVBoxLayout>
 #include <algorithm>
-#include <climits>
 
 #include "controls/CommandRouter.h"
 #include "controls/ControlImages.h"
@@ -24,117 +24,34 @@
 
 namespace {
 
-using K = PanelControl::Kind;
 using namespace PanelId;
 
 // The controls' captions in the string table.
 enum : unsigned {
   kRhymeText = 57686,
-  kBadnessText = 57703,
   kReferenceEntriesText = 2400,
   kCardText = 2401,
   kExpandLinksText = 2402,
   kPartOfSpeechText = 2403,
   kLexisText = 2404,
   kSyllablesText = 2405,
-  kVariantsText = 2406,
-  kGroupsText = 2407,
   kResetFiltersText = 2408,
   kWordText = 2409,
   kLemmasText = 2410,
   kPhoneticsText = 2411,
 };
 
-PanelControl hidden(PanelControl c) {
-  c.hidden = true;
-  return c;
-}
-
-PanelControl multiLine(PanelControl c) {
-  c.multiLine = true;
-  return c;
-}
-
-PanelTemplate cardTemplate() {
-  return {
-      cardPanel,
-      {56, 163},
-      {
-          multiLine({referenceArticlesCheck, K::checkBox, kReferenceEntriesText, {3, 3, 52, 18}}),
-          {cardLabel, K::centredStatic, kCardText, {3, 27, 50, 8}},
-          {detailList, K::listView, 0, {3, 37, 50, 57}},
-          hidden(multiLine({expandLinksCheck, K::checkBox, kExpandLinksText, {3, 100, 50, 18}})),
-      }};
-}
-
-// The full rhyme panel offers the quality as the simple one does (the mode button over
-// the quality combo, or over the badness range in badness mode), so a query in quality
-// mode never runs with a quality the user cannot see or choose. The badness caption of
-// the older layout stays, hidden, under the mode button that now carries it.
-PanelTemplate rhymeFullTemplate() {
-  return {rhymeFullPanel,
-          {56, 163},
-          {
-              hidden({badnessLabel, K::centredStatic, kBadnessText, {3, 2, 50, 8}}),
-              {modeButton, K::pushButton, kRhymeText, {3, 0, 50, 12}},
-              {qualityCombo, K::numberCombo, 0, {3, 13, 50, 116}},
-              hidden({badnessLowerEdit, K::edit, 0, {3, 15, 23, 14}}),
-              hidden({badnessLowerSpin, K::upDown, 0, {12, 18, 10, 14}}),
-              hidden({badnessUpperEdit, K::edit, 0, {30, 15, 23, 14}}),
-              hidden({badnessUpperSpin, K::upDown, 0, {41, 18, 12, 14}}),
-              {partOfSpeechLabel, K::centredStatic, kPartOfSpeechText, {3, 29, 50, 8}},
-              {partOfSpeechCombo, K::numberCombo, 0, {3, 38, 50, 121}},
-              {lexisLabel, K::centredStatic, kLexisText, {3, 54, 50, 8}},
-              {lexisCombo, K::numberCombo, 0, {3, 63, 50, 104}},
-              {syllablesLabel, K::centredStatic, kSyllablesText, {3, 79, 50, 8}},
-              {syllablesLowerEdit, K::edit, 0, {3, 88, 23, 14}},
-              {syllablesLowerSpin, K::upDown, 0, {13, 91, 10, 17}},
-              {syllablesUpperEdit, K::edit, 0, {30, 88, 23, 14}},
-              {syllablesUpperSpin, K::upDown, 0, {43, 91, 10, 17}},
-              hidden({variantsCheck, K::checkBox, kVariantsText, {3, 107, 50, 10}}),
-              hidden({groupsCheck, K::checkBox, kGroupsText, {3, 123, 50, 10}}),
-              {resetFilters, K::pushButton, kResetFiltersText, {3, 139, 50, 21}, false, true},
-          }};
-}
-
-PanelTemplate rhymeSimpleTemplate() {
-  return {rhymeSimplePanel,
-          {56, 163},
-          {
-              {modeButton, K::pushButton, kRhymeText, {3, 0, 50, 12}},
-              {qualityCombo, K::numberCombo, 0, {3, 13, 50, 116}},
-              {partOfSpeechLabel, K::centredStatic, kPartOfSpeechText, {3, 29, 50, 8}},
-              {partOfSpeechCombo, K::numberCombo, 0, {3, 38, 50, 121}},
-              {lexisLabel, K::centredStatic, kLexisText, {3, 54, 50, 8}},
-              {lexisCombo, K::numberCombo, 0, {3, 63, 50, 104}},
-              {syllablesLabel, K::centredStatic, kSyllablesText, {3, 79, 50, 8}},
-              {syllablesCombo, K::numberCombo, 0, {3, 88, 50, 95}},
-              hidden({groupsCheck, K::checkBox, kGroupsText, {3, 106, 50, 10}}),
-              {resetFilters, K::pushButton, kResetFiltersText, {3, 139, 50, 21}},
-              hidden({badnessLowerEdit, K::edit, 0, {3, 15, 23, 14}}),
-              hidden({badnessLowerSpin, K::upDown, 0, {12, 18, 10, 14}}),
-              hidden({badnessUpperEdit, K::edit, 0, {30, 15, 23, 14}}),
-              hidden({badnessUpperSpin, K::upDown, 0, {41, 18, 12, 14}}),
-          }};
-}
-
-PanelTemplate grammarTemplate() {
-  return {grammarPanel,
-          {56, 163},
-          {
-              {wordModeLabel, K::centredStatic, kWordText, {3, 4, 50, 8}},
-              {wordModeCombo, K::plainCombo, 0, {3, 13, 50, 116}},
-              {partOfSpeechLabel, K::centredStatic, kPartOfSpeechText, {3, 29, 50, 8}},
-              {partOfSpeechCombo, K::numberCombo, 0, {3, 38, 50, 263}},
-              {lexisLabel, K::centredStatic, kLexisText, {3, 54, 50, 8}},
-              {lexisCombo, K::numberCombo, 0, {3, 63, 50, 104}},
-              {syllablesLabel, K::centredStatic, kSyllablesText, {3, 79, 50, 8}},
-              {syllablesCombo, K::numberCombo, 0, {3, 88, 50, 95}},
-              {lemmasCheck, K::checkBox, kLemmasText, {3, 106, 50, 9}},
-              {phoneticsCheck, K::checkBox, kPhoneticsText, {3, 125, 50, 9}},
-              {resetFilters, K::pushButton, kResetFiltersText, {3, 139, 50, 21}},
-          }};
-}
+// The panel's standard size and margins in dialog units; a control across the panel
+// takes its width less the margins.
+constexpr int kPanelWidth = 56;
+constexpr int kPanelHeight = 163;
+constexpr int kMargin = 3;
+constexpr int kControlWidth = kPanelWidth - 2 * kMargin;
+// Gaps between rows: a caption and its control, one group and the next, the reset button
+// and the filters above it.
+constexpr int kCaptionGap = 1;
+constexpr int kGroupGap = 4;
+constexpr int kButtonGap = 8;
 
 // The text with line breaks where a line would grow wider than `width`; a text with
 // breaks of its own keeps them.
@@ -155,14 +72,6 @@ QString wrapText(const QString& text, const QFontMetrics& fm, int width) {
 
 }  // namespace
 
-const PanelTemplate* FindPanelTemplate(int id) {
-  static const PanelTemplate templates[] = {cardTemplate(), rhymeFullTemplate(),
-                                            rhymeSimpleTemplate(), grammarTemplate()};
-  for (const PanelTemplate& t : templates)
-    if (t.id == id) return &t;
-  return nullptr;
-}
-
 CDictDialogBar::CDictDialogBar(QWidget* parent) : QWidget(parent) {
   setFont(DialogFont());
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -170,36 +79,32 @@ CDictDialogBar::CDictDialogBar(QWidget* parent) : QWidget(parent) {
 
 CDictDialogBar::~CDictDialogBar() = default;
 
-QRect CDictDialogBar::MapDialogRect(const QRect& units) const {
-  const QSize base = DialogBaseUnits(font());
-  const int cx = base.width(), cy = base.height();
-  return QRect(MulDiv(units.x(), cx, 4), MulDiv(units.y(), cy, 8), MulDiv(units.width(), cx, 4),
-               MulDiv(units.height(), cy, 8));
+int CDictDialogBar::Across(int units) const {
+  return MulDiv(units, DialogBaseUnits(font()).width(), 4);
+}
+
+int CDictDialogBar::Down(int units) const {
+  return MulDiv(units, DialogBaseUnits(font()).height(), 8);
 }
 
 QSize CDictDialogBar::minimumSizeHint() const {
   // Low enough to show its lowest control whole, wherever the dictionary list put it.
-  int bottom = 0;
-  for (const auto& [id, w] : _controls)
-    if (w && !w->isHidden()) bottom = std::max(bottom, w->geometry().bottom());
+  int bottom = _rows ? _rows->sizeHint().height() : 0;
   if (_list && !_list->isHidden()) bottom = std::max(bottom, _list->geometry().bottom());
   return QSize(sizeHint().width(), bottom > 0 ? bottom + 5 : 0);
 }
 
 QSize CDictDialogBar::sizeHint() const {
-  const PanelTemplate* t = FindPanelTemplate(_templateId);
-  if (!t) return QSize();
-  return MapDialogRect(QRect(QPoint(), t->size)).size() + QSize(ExtraWidthForItems(), 0);
+  if (!IsCreated()) return QSize();
+  return QSize(Across(kPanelWidth) + ExtraWidthForItems(), Down(kPanelHeight));
 }
 
 int CDictDialogBar::ExtraWidthForItems() const {
-  // The templates were sized for a narrower font and a slimmer drop-down arrow: their
-  // longest items ("наилучшая", "уникальная") would show cut when chosen.
-  const PanelTemplate* t = FindPanelTemplate(_templateId);
-  if (!t) return 0;
+  // The standard width suits a narrower font and a slimmer drop-down arrow: the longest
+  // items ("наилучшая", "уникальная") would show cut when chosen.
   int extra = 0;
-  for (const PanelControl& c : t->controls) {
-    auto* combo = GetControlAs<QComboBox>(c.id);
+  for (const auto& [id, w] : _controls) {
+    auto* combo = qobject_cast<QComboBox*>(w.data());
     if (!combo) continue;
     const QFontMetrics fm(combo->font());
     int text = 0;
@@ -213,53 +118,56 @@ int CDictDialogBar::ExtraWidthForItems() const {
     option.initFrom(combo);
     const QSize needed = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
                                                           QSize(text, fm.height()), combo);
-    extra = std::max(extra, needed.width() - MapDialogRect(c.rect).width());
+    extra = std::max(extra, needed.width() - Across(kControlWidth));
   }
   return extra;
 }
 
-void CDictDialogBar::SpreadExtraWidth() {
-  const PanelTemplate* t = FindPanelTemplate(_templateId);
-  if (!t) return;
-  const int templateWidth = MapDialogRect(QRect(QPoint(), t->size)).width();
-  const int middle = templateWidth / 2;
-  const int extra = std::max(0, width() - templateWidth);
-  const int delta = extra - _extraWidth;
-  if (delta == 0) return;
-  _extraWidth = extra;
-  for (const PanelControl& c : t->controls) {
-    QWidget* w = GetControl(c.id);
-    if (!w) continue;
-    const QRect r = MapDialogRect(c.rect);
-    if (r.left() >= middle)
-      w->move(w->x() + delta, w->y());
-    else if (r.right() >= middle)
-      w->resize(w->width() + delta, w->height());
-  }
+int CDictDialogBar::ControlWidth() const {
+  const QMargins margins = _rows ? _rows->contentsMargins() : QMargins();
+  return sizeHint().width() - margins.left() - margins.right();
 }
 
 void CDictDialogBar::Destroy() {
   for (auto& [id, w] : _controls) delete w.data();
   _controls.clear();
+  delete _rows.data();
   delete _list.data();
   delete _tooltip.data();
   _templateId = 0;
   _defaultTop = -1;
-  _extraWidth = 0;
 }
 
 bool CDictDialogBar::Create(QWidget* parent, int templateId) {
   Destroy();
-  const PanelTemplate* t = FindPanelTemplate(templateId);
-  if (!t) return false;
+  if (templateId != cardPanel && templateId != rhymeFullPanel && templateId != rhymeSimplePanel &&
+      templateId != grammarPanel)
+    return false;
   if (parent != parentWidget()) setParent(parent);
-  QWidget* previous = nullptr;
-  for (const PanelControl& c : t->controls) {
-    QWidget* w = MakeControl(c, previous);
-    _controls.emplace_back(c.id, w);
-    previous = w;
-  }
   _templateId = templateId;
+  _rows = new QVBoxLayout(this);
+  // The panel's own hints size it, not the rows' minimum.
+  _rows->setSizeConstraint(QLayout::SetNoConstraint);
+  _rows->setSpacing(0);
+  switch (templateId) {
+    case cardPanel:
+      // The card boxes' two-line texts take the room up to the shade at the right.
+      _defaultTop = Down(3);
+      _rows->setContentsMargins(Across(kMargin), _defaultTop, Across(kMargin - 2), 0);
+      BuildCardPanel();
+      break;
+    case grammarPanel:
+      _defaultTop = Down(4);
+      _rows->setContentsMargins(Across(kMargin), _defaultTop, Across(kMargin), 0);
+      BuildGrammarPanel();
+      break;
+    default:
+      _defaultTop = 0;
+      _rows->setContentsMargins(Across(kMargin), _defaultTop, Across(kMargin), 0);
+      BuildRhymePanel(templateId == rhymeSimplePanel);
+      break;
+  }
+  _rows->addStretch();
   resize(sizeHint());
 
   _list = new CListCtrlEx(this);
@@ -294,62 +202,147 @@ bool CDictDialogBar::Create(QWidget* parent, int templateId) {
   return true;
 }
 
-QWidget* CDictDialogBar::MakeControl(const PanelControl& c, QWidget* previous) {
-  const QString text = c.textId ? UiString(c.textId) : QString();
-  QRect r = MapDialogRect(c.rect);
-  QWidget* w = nullptr;
-  switch (c.kind) {
-    case K::centredStatic: {
-      auto* label = new QLabel(text, this);
-      label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-      w = label;
-      break;
-    }
-    case K::edit: {
-      auto* edit = new QLineEdit(this);
-      edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-      edit->setAlignment(Qt::AlignRight);
-      w = edit;
-      break;
-    }
-    case K::upDown:
-      w = new CSpinButtonCtrl(this);
-      break;
-    case K::numberCombo:
-    case K::plainCombo: {
-      QComboBox* combo = c.kind == K::numberCombo ? new CNumberComboBox(this) : new QComboBox(this);
-      // A template gives a drop-down list the height of its open list; closed, it is as
-      // high as its text needs.
-      r.setHeight(combo->sizeHint().height());
-      w = combo;
-      break;
-    }
-    case K::checkBox:
-      w = new QCheckBox(text, this);
-      break;
-    case K::pushButton: {
-      auto* button = new QPushButton(text, this);
-      button->setFlat(c.flat);
-      button->setFocusPolicy(Qt::TabFocus);
-      w = button;
-      break;
-    }
-    case K::listView:
-      w = new CListCtrlEx(this);
-      break;
+// --- The rows ---
+
+// The quality comes from the combo, or in badness mode from the badness range, which
+// takes the combo's place; the mode button above them names which.
+void CDictDialogBar::BuildRhymePanel(bool simple) {
+  AddRow(Button(modeButton, kRhymeText), 0);
+  // One row: only what shows takes room in it.
+  auto* quality = new QHBoxLayout;
+  quality->setSpacing(Across(4));
+  quality->addWidget(Combo(qualityCombo, true), 1);
+  quality->addLayout(Number(badnessLowerEdit, badnessLowerSpin), 1);
+  quality->addLayout(Number(badnessUpperEdit, badnessUpperSpin), 1);
+  // Shown in badness mode (the view's choice).
+  for (int id : {badnessLowerEdit, badnessLowerSpin, badnessUpperEdit, badnessUpperSpin})
+    GetControl(id)->hide();
+  AddRow(quality, Down(kCaptionGap));
+  AddRow(Caption(partOfSpeechLabel, kPartOfSpeechText), Down(kGroupGap));
+  AddRow(Combo(partOfSpeechCombo, true), Down(kCaptionGap));
+  AddRow(Caption(lexisLabel, kLexisText), Down(kGroupGap));
+  AddRow(Combo(lexisCombo, true), Down(kCaptionGap));
+  AddRow(Caption(syllablesLabel, kSyllablesText), Down(kGroupGap));
+  if (simple) {
+    AddRow(Combo(syllablesCombo, true), Down(kCaptionGap));
+  } else {
+    auto* syllables = new QHBoxLayout;
+    syllables->setSpacing(Across(4));
+    syllables->addLayout(Number(syllablesLowerEdit, syllablesLowerSpin), 1);
+    syllables->addLayout(Number(syllablesUpperEdit, syllablesUpperSpin), 1);
+    AddRow(syllables, Down(kCaptionGap));
   }
-  w->setObjectName(QString::number(c.id));
-  w->setProperty("toolId", c.id);
-  w->setGeometry(r);
-  if (c.kind == K::upDown) {
-    auto* spin = static_cast<CSpinButtonCtrl*>(w);
-    spin->SetBuddy(qobject_cast<QLineEdit*>(previous));
-  }
-  w->setVisible(!c.hidden);
-  if (c.multiLine) w->setProperty("multiLine", true);
-  ConnectControl(c, w);
-  if (c.kind == K::checkBox) SetControlText(w, text);
+  AddRow(Button(resetFilters, kResetFiltersText, !simple), Down(kButtonGap));
+}
+
+void CDictDialogBar::BuildGrammarPanel() {
+  AddRow(Caption(wordModeLabel, kWordText), 0);
+  AddRow(Combo(wordModeCombo, false), Down(kCaptionGap));
+  AddRow(Caption(partOfSpeechLabel, kPartOfSpeechText), Down(kGroupGap));
+  AddRow(Combo(partOfSpeechCombo, true), Down(kCaptionGap));
+  AddRow(Caption(lexisLabel, kLexisText), Down(kGroupGap));
+  AddRow(Combo(lexisCombo, true), Down(kCaptionGap));
+  AddRow(Caption(syllablesLabel, kSyllablesText), Down(kGroupGap));
+  AddRow(Combo(syllablesCombo, true), Down(kCaptionGap));
+  AddRow(Check(lemmasCheck, kLemmasText), Down(6));
+  // The phonetics box shows more in the card and filters nothing: it stands apart.
+  AddRow(Check(phoneticsCheck, kPhoneticsText), Down(8));
+  AddRow(Button(resetFilters, kResetFiltersText), Down(4));
+}
+
+// The links box shows only while a dictionary has links to expand (the view decides).
+void CDictDialogBar::BuildCardPanel() {
+  AddRow(Check(referenceArticlesCheck, kReferenceEntriesText, true), 0);
+  // The list keeps the panel's usual margin (its caption centred over it).
+  auto inset = [this](QWidget* w) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, Across(kMargin) - Across(kMargin - 2), 0);
+    row->addWidget(w);
+    return row;
+  };
+  AddRow(inset(Caption(cardLabel, kCardText)), Down(kGroupGap));
+  AddRow(inset(Register(detailList, new CListCtrlEx(this))), Down(kCaptionGap));
+  AddRow(Check(expandLinksCheck, kExpandLinksText, true), Down(6));
+  GetControl(expandLinksCheck)->hide();
+}
+
+void CDictDialogBar::AddRow(QWidget* w, int gapAbove) {
+  if (gapAbove > 0) _rows->addSpacing(gapAbove);
+  _rows->addWidget(w);
+}
+
+void CDictDialogBar::AddRow(QLayout* l, int gapAbove) {
+  if (gapAbove > 0) _rows->addSpacing(gapAbove);
+  _rows->addLayout(l);
+}
+
+QWidget* CDictDialogBar::Register(int id, QWidget* w) {
+  w->setObjectName(QString::number(id));
+  w->setProperty("toolId", id);
+  // Shown also when the panel stands already (made again for another view mode).
+  w->show();
+  _controls.emplace_back(id, w);
   return w;
+}
+
+QLabel* CDictDialogBar::Caption(int id, unsigned textId) {
+  auto* label = new QLabel(UiString(textId), this);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Register(id, label);
+  return label;
+}
+
+QComboBox* CDictDialogBar::Combo(int id, bool numbers) {
+  QComboBox* combo = numbers ? new CNumberComboBox(this) : new QComboBox(this);
+  // As wide as the panel gives, which follows the longest item (ExtraWidthForItems).
+  combo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  Register(id, combo);
+  if (auto* n = qobject_cast<CNumberComboBox*>(combo))
+    connect(n, &CNumberComboBox::itemChosen, this, [this, id] { _pendingCancel.erase(id); });
+  else
+    connect(combo, qOverload<int>(&QComboBox::activated), this,
+            [this, id] { _pendingCancel.erase(id); });
+  combo->view()->window()->installEventFilter(this);
+  connect(combo->model(), &QAbstractItemModel::rowsInserted, this, [this] { updateGeometry(); });
+  return combo;
+}
+
+QCheckBox* CDictDialogBar::Check(int id, unsigned textId, bool multiLine) {
+  auto* check = new QCheckBox(this);
+  Register(id, check);
+  if (multiLine) check->setProperty("multiLine", true);
+  SetControlText(check, UiString(textId));
+  return check;
+}
+
+QPushButton* CDictDialogBar::Button(int id, unsigned textId, bool flat) {
+  auto* button = new QPushButton(UiString(textId), this);
+  button->setFlat(flat);
+  button->setFocusPolicy(Qt::TabFocus);
+  Register(id, button);
+  return button;
+}
+
+QLayout* CDictDialogBar::Number(int editId, int spinId) {
+  auto* edit = new QLineEdit(this);
+  edit->setAlignment(Qt::AlignRight);
+  edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  Register(editId, edit);
+  auto* spin = new CSpinButtonCtrl(this);
+  spin->setFixedWidth(Across(8));
+  spin->SetBuddy(edit);  // which takes digits only
+  Register(spinId, spin);
+  auto* pair = new QHBoxLayout;
+  pair->setSpacing(0);
+  pair->addWidget(edit, 1);
+  pair->addWidget(spin);
+  return pair;
+}
+
+std::vector<int> CDictDialogBar::GetControlIds() const {
+  std::vector<int> ids;
+  for (const auto& [id, w] : _controls) ids.push_back(id);
+  return ids;
 }
 
 bool CDictDialogBar::SetControlText(int id, const QString& text) {
@@ -359,7 +352,7 @@ bool CDictDialogBar::SetControlText(int id, const QString& text) {
   return true;
 }
 
-void CDictDialogBar::SetControlText(QWidget* w, const QString& text) {
+void CDictDialogBar::SetControlText(QWidget* w, const QString& text) const {
   QString shown = text;
   if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     if (w->property("multiLine").toBool()) {
@@ -369,7 +362,7 @@ void CDictDialogBar::SetControlText(QWidget* w, const QString& text) {
       const int box =
           button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button) +
           button->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, button);
-      shown = wrapText(text, button->fontMetrics(), w->width() - box);
+      shown = wrapText(text, button->fontMetrics(), ControlWidth() - box);
     }
     button->setText(shown);
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -377,63 +370,63 @@ void CDictDialogBar::SetControlText(QWidget* w, const QString& text) {
   }
 }
 
-void CDictDialogBar::ConnectControl(const PanelControl& c, QWidget* w) {
-  const int id = c.id;
-  switch (c.kind) {
-    case K::numberCombo:
-      connect(static_cast<CNumberComboBox*>(w), &CNumberComboBox::itemChosen, this,
-              [this, id](int item) {
-                _pendingCancel.erase(id);
-                Notify({id, FilterNotify::selEndOk, item});
-              });
-      static_cast<QComboBox*>(w)->view()->window()->installEventFilter(this);
-      // The panel's width follows the longest item.
-      connect(static_cast<QComboBox*>(w)->model(), &QAbstractItemModel::rowsInserted, this,
-              [this] { updateGeometry(); });
-      break;
-    case K::plainCombo:
-      connect(static_cast<QComboBox*>(w), qOverload<int>(&QComboBox::activated), this,
-              [this, id](int item) {
-                _pendingCancel.erase(id);
-                Notify({id, FilterNotify::selEndOk, item});
-              });
-      static_cast<QComboBox*>(w)->view()->window()->installEventFilter(this);
-      connect(static_cast<QComboBox*>(w)->model(), &QAbstractItemModel::rowsInserted, this,
-              [this] { updateGeometry(); });
-      break;
-    case K::checkBox:
-    case K::pushButton:
-      connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, [this, id] {
-        Notify({id, FilterNotify::clicked});
-      });
-      break;
-    case K::upDown:
-      connect(static_cast<CSpinButtonCtrl*>(w), &CSpinButtonCtrl::deltaPos, this,
-              [this, id](int pos, int delta, bool* refuse) {
-                FilterNotify n{id, FilterNotify::deltaPos};
-                n.pos = pos;
-                n.delta = delta;
-                *refuse = Notify(n) != 0;
-              });
-      break;
-    case K::listView:
-      connect(static_cast<CListCtrlEx*>(w), &QAbstractItemView::clicked, this,
-              [this, id](const QModelIndex& index) {
-                Notify({id, FilterNotify::itemActivate, index.row()});
-              });
-      break;
-    case K::centredStatic:
-    case K::edit:
-      break;
+// --- The view's handlers ---
+
+void CDictDialogBar::Bind(QObject* receiver, const std::vector<PanelBinding>& table) {
+  using ExceptionBoundary::ConnectGuarded;
+  for (const PanelBinding& row : table) {
+    QWidget* w = GetControl(row.id);
+    if (!w) continue;
+    if (row.event == PanelEvent::spinStep) {
+      auto* spin = qobject_cast<CSpinButtonCtrl*>(w);
+      const auto* step = std::get_if<PanelBinding::Step>(&row.handler);
+      Q_ASSERT(spin && step);
+      if (!spin || !step) continue;
+      // A step whose handler failed is refused.
+      ConnectGuarded(spin, &CSpinButtonCtrl::deltaPos, receiver,
+                     [step = *step](int pos, int delta, bool* refuse) {
+                       *refuse = true;
+                       *refuse = !step(pos, delta);
+                     });
+      continue;
+    }
+    const auto* action = std::get_if<PanelBinding::Action>(&row.handler);
+    Q_ASSERT(action);
+    if (!action) continue;
+    const PanelBinding::Action run = *action;
+    switch (row.event) {
+      case PanelEvent::clicked:
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+          ConnectGuarded(button, &QAbstractButton::clicked, receiver, [run](bool) { run(); });
+        break;
+      case PanelEvent::chosen:
+        if (auto* numbers = qobject_cast<CNumberComboBox*>(w))
+          ConnectGuarded(numbers, &CNumberComboBox::itemChosen, receiver, [run](int) { run(); });
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+          ConnectGuarded(combo, qOverload<int>(&QComboBox::activated), receiver,
+                         [run](int) { run(); });
+        break;
+      case PanelEvent::closedUnchosen:
+        ConnectGuarded(this, &CDictDialogBar::listClosedUnchosen, receiver,
+                       [run, id = row.id](int closed) {
+                         if (closed == id) run();
+                       });
+        break;
+      case PanelEvent::rowClicked:
+        if (auto* list = qobject_cast<QAbstractItemView*>(w))
+          ConnectGuarded(list, &QAbstractItemView::clicked, receiver,
+                         [run](const QModelIndex&) { run(); });
+        break;
+      case PanelEvent::spinStep:
+        break;
+    }
   }
 }
 
-int CDictDialogBar::Notify(const FilterNotify& notify) {
-  int result = 0;
-  ExceptionBoundary::Run([&] {
-    if (_owner) result = _owner->OnFilterNotify(notify);
-  });
-  return result;
+void CDictDialogBar::Unbind(QObject* receiver) {
+  disconnect(receiver);
+  for (const auto& [id, w] : _controls)
+    if (w) w->disconnect(receiver);
 }
 
 bool CDictDialogBar::eventFilter(QObject* watched, QEvent* event) {
@@ -445,7 +438,7 @@ bool CDictDialogBar::eventFilter(QObject* watched, QEvent* event) {
       const int comboId = id;
       _pendingCancel.insert(comboId);
       ExceptionBoundary::PostGuarded(this, [this, comboId] {
-        if (_pendingCancel.erase(comboId)) Notify({comboId, FilterNotify::selEndCancel});
+        if (_pendingCancel.erase(comboId)) emit listClosedUnchosen(comboId);
       });
       break;
     }
@@ -504,8 +497,7 @@ bool CDictDialogBar::RefreshDictionaryList() {
 }
 
 void CDictDialogBar::RepositionControls() {
-  if (!_list) return;
-  SpreadExtraWidth();
+  if (!_list || !_rows) return;
   const QRect client = rect().adjusted(-1, -1, 0, 0);
   int offset = 4;
   if (!_list->isHidden()) {
@@ -513,22 +505,20 @@ void CDictDialogBar::RepositionControls() {
     _list->setGeometry(client.left(), client.top(), client.width(), h);
     offset = h + 10;
   } else if (_list->GetItemCount() == 1 && viewManager) {
+    // The grammatical dictionary alone: its panel is the tallest, it goes higher still.
     const int row = _list->item(0)->data(Qt::UserRole).toInt();
     if (row >= 0 && row < viewManager->GetCount() &&
         viewManager->GetInfo(row).dictType == DictLib::DictType::morphologic)
       offset = -5;
   }
-  int top = INT_MAX;
-  for (const auto& [id, w] : _controls)
-    if (w) top = std::min(top, w->y());
-  if (top == INT_MAX) return;
-  if (_defaultTop < 0) _defaultTop = top;
-  const int dy = _defaultTop + offset - top;
-  if (dy != 0) {
-    for (const auto& [id, w] : _controls)
-      if (w) w->move(w->x(), w->y() + dy);
+  QMargins margins = _rows->contentsMargins();
+  const int top = std::max(0, _defaultTop + offset);
+  if (margins.top() != top) {
+    margins.setTop(top);
+    _rows->setContentsMargins(margins);
     updateGeometry();
   }
+  _rows->activate();
   update();
 }
 

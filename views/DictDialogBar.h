@@ -1,22 +1,24 @@
 // The filter panel of a dictionary view: beside the view, a list of the available
-// dictionaries to switch to, and under it the view's filter controls, built from one of
-// the panel templates below. The panel knows nothing of the filters: it lays the controls
-// out, paints its gradient background (which the labels and check boxes show through),
-// shows the controls' tooltips, hands every notification of a filter control to its view
-// and turns a click on a dictionary into the main window's search command for it.
+// dictionaries to switch to, and under it the view's filter controls in rows (a caption
+// over its control, two numbers side by side, alternatives sharing one place). The
+// panel knows nothing of the filters: it lays the controls out, paints its gradient
+// background (which the labels and check boxes show through), shows the controls'
+// tooltips and turns a click on a dictionary into the main window's search command for
+// it. The view connects the controls' signals to its handlers through its binding table
+// (Bind).
 //
-// Controls are found by their template id (GetControl); each carries the id as its
-// object name and as its "toolId" property.
+// Controls are found by their id (GetControl); each carries the id as its object name
+// and as its "toolId" property.
 #pragma once
 
 #include <QPixmap>
 #include <QPointer>
-#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "controls/DrawUtils.h"
@@ -25,8 +27,14 @@
 #include "views/ViewList.h"
 
 class CCommandRouter;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QVBoxLayout;
 
-// The panel templates and the ids of their controls.
+// The panels and the ids of their controls.
 namespace PanelId {
 enum : int {
   cardPanel = 150,       // card views of the XML dictionaries
@@ -38,7 +46,6 @@ enum : int {
   resetFilters = 217,  // "Сбросить фильтры"
 
   // Rhyme view.
-  badnessLabel = 207,
   partOfSpeechLabel = 249,
   partOfSpeechCombo = 248,
   lexisLabel = 306,
@@ -52,8 +59,6 @@ enum : int {
   syllablesLowerSpin = 281,
   syllablesUpperEdit = 278,
   syllablesUpperSpin = 279,
-  variantsCheck = 254,
-  groupsCheck = 307,
   modeButton = 328,
   qualityCombo = 310,
   syllablesCombo = 311,
@@ -72,58 +77,24 @@ enum : int {
 };
 }
 
-// One control of a panel template, placed in dialog units.
-struct PanelControl {
-  enum Kind {
-    centredStatic,
-    edit,         // digits only
-    upDown,       // a CSpinButtonCtrl whose buddy is the edit before it in the template
-    numberCombo,  // a CNumberComboBox
-    plainCombo,   // a QComboBox
-    checkBox,
-    pushButton,
-    listView,  // a CListCtrlEx
-  };
+// What a view listens to on a control: the control's own signal.
+enum class PanelEvent {
+  clicked,         // a button or check box (QAbstractButton::clicked)
+  chosen,          // a combo's item was chosen
+  closedUnchosen,  // a combo's list closed with no choice (told by the panel)
+  spinStep,        // an up-down is about to step; the handler may refuse the step
+  rowClicked,      // a list's row was clicked
+};
+
+// One row of a view's binding table: which handler hears which event of which control.
+// A spin step's handler gets the position and the step and answers whether to take it;
+// every other handler takes nothing.
+struct PanelBinding {
+  using Action = std::function<void()>;
+  using Step = std::function<bool(int position, int delta)>;
   int id;
-  Kind kind;
-  unsigned textId;  // the caption's string (0: none); "\n" breaks the line
-  QRect rect;       // dialog units
-  bool hidden = false;
-  bool flat = false;
-  bool multiLine = false;  // the text wraps to the control's width
-};
-
-struct PanelTemplate {
-  int id = 0;
-  QSize size;  // dialog units
-  std::vector<PanelControl> controls;
-};
-
-// The template with this id; null when there is none.
-const PanelTemplate* FindPanelTemplate(int id);
-
-// A filter control's notification as the panel hands it to its view.
-struct FilterNotify {
-  enum Code {
-    clicked,       // a button or check box
-    selEndOk,      // a combo's item was chosen (item: its index)
-    selEndCancel,  // a combo's list closed with no choice
-    deltaPos,      // an up-down is about to step (pos, delta); a non-zero answer refuses
-    itemActivate,  // a list view's row was clicked (item: its row)
-  };
-  int id = 0;
-  Code code = clicked;
-  int item = -1;
-  int pos = 0;
-  int delta = 0;
-};
-
-// The view side of a panel.
-class IFilterPanelOwner {
- public:
-  virtual ~IFilterPanelOwner() = default;
-  // The answer is the control's result (only an up-down reads it).
-  virtual int OnFilterNotify(const FilterNotify& notify) = 0;
+  PanelEvent event;
+  std::variant<Action, Step> handler;
 };
 
 class CDictDialogBar : public QWidget {
@@ -144,24 +115,30 @@ class CDictDialogBar : public QWidget {
   using CommandSink = std::function<void(int command)>;
   void SetCommandSink(CommandSink sink) { _sink = std::move(sink); }
   void SetCommandRouter(CCommandRouter* router) { _router = router; }
-  // Who gets the filter controls' notifications (the view).
-  void SetOwner(IFilterPanelOwner* owner) { _owner = owner; }
 
-  // Builds the template's controls (any earlier ones are destroyed first), the dictionary
-  // list and the tooltip, and fills the list. False, and no controls, for an unknown
-  // template.
+  // Builds the panel's controls (any earlier ones are destroyed first) and lays them out
+  // under the dictionary list, makes the list and the tooltip, and fills the list. False,
+  // and no controls, for an unknown panel.
   bool Create(QWidget* parent, int templateId);
+  // Connects each row's control signal to its handler, which runs within `receiver`'s
+  // life and inside the exception boundary. Rows naming a control this panel has not are
+  // skipped, so one table serves every panel of a view.
+  void Bind(QObject* receiver, const std::vector<PanelBinding>& table);
+  // Disconnects every handler of `receiver` (a view going away before its panel).
+  void Unbind(QObject* receiver);
   // Removes the controls, the list and the tooltip; the panel is then not created.
   void Destroy();
   bool IsCreated() const { return _templateId != 0; }
   int GetTemplateId() const { return _templateId; }
 
-  // A control of the template by id; null when the template has none.
+  // A control of the panel by id; null when the panel has none.
   QWidget* GetControl(int id) const;
   template <class T>
   T* GetControlAs(int id) const {
     return qobject_cast<T*>(GetControl(id));
   }
+  // The ids of the panel's controls, top to bottom.
+  std::vector<int> GetControlIds() const;
   CListCtrlEx* GetDictionaryList() const { return _list; }
   CXSuperTooltip* GetTooltip() const { return _tooltip; }
 
@@ -169,9 +146,9 @@ class CDictDialogBar : public QWidget {
   bool FillDictionaryList();
   // Fills the list and lays the panel out; false (nothing laid out) when filling failed.
   bool RefreshDictionaryList();
+  // Puts the controls under the dictionary list (higher when the list is hidden).
   void RepositionControls();
-  bool HeightDiffers(int top) const { return top != _defaultTop; }
-  // The template's highest control top in pixels, measured at the first layout; -1 before.
+  // Where the first control stands with no list above it, in pixels; -1 before Create.
   int GetDefaultTop() const { return _defaultTop; }
 
   // Selects the row and sends its search command; false for a row that is not there.
@@ -180,14 +157,14 @@ class CDictDialogBar : public QWidget {
   // Sets a control's text; a multi-line one wraps to its width. False for no such control.
   bool SetControlText(int id, const QString& text);
 
-  // A rectangle in dialog units as pixels of the panel font.
-  QRect MapDialogRect(const QRect& units) const;
-  // The panel's size in pixels: its template's size, wider by what the style needs for
-  // the longest item of its drop-down lists to show whole when chosen.
+  // The panel's size in pixels: its standard size, wider by what the style needs for the
+  // longest item of its drop-down lists to show whole when chosen.
   QSize sizeHint() const override;
+  // As high as its controls need.
   QSize minimumSizeHint() const override;
-  // The pixels the panel needs beyond its template's width (0 when the items fit).
+  // The pixels the panel needs beyond its standard width (0 when the items fit).
   int ExtraWidthForItems() const;
+
 
   // The last painted background, which the controls show through.
   const QPixmap& GetBackground() const { return _background; }
@@ -197,33 +174,50 @@ class CDictDialogBar : public QWidget {
   // The gradient's bottom colour at that height.
   static COLORREF BottomColor(int height, int workAreaHeight);
 
+ signals:
+  // A combo's list closed and no choice followed.
+  void listClosedUnchosen(int id);
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* MakeControl(const PanelControl& c, QWidget* previous);
-  int Notify(const FilterNotify& notify);
-  void ConnectControl(const PanelControl& c, QWidget* w);
-  static void SetControlText(QWidget* w, const QString& text);
+  // Dialog units (a quarter of the font's average width, an eighth of its height) as
+  // pixels.
+  int Across(int units) const;
+  int Down(int units) const;
+  // The controls, each registered by id.
+  QLabel* Caption(int id, unsigned textId);
+  QComboBox* Combo(int id, bool numbers);
+  QCheckBox* Check(int id, unsigned textId, bool multiLine = false);
+  QPushButton* Button(int id, unsigned textId, bool flat = false);
+  // An edit with its up-down at its right.
+  QLayout* Number(int editId, int spinId);
+  QWidget* Register(int id, QWidget* w);
+  // The rows of the panels.
+  void AddRow(QWidget* w, int gapAbove);
+  void AddRow(QLayout* l, int gapAbove);
+  void BuildRhymePanel(bool simple);
+  void BuildGrammarPanel();
+  void BuildCardPanel();
+  // The width left for a control across the panel.
+  int ControlWidth() const;
+  void SetControlText(QWidget* w, const QString& text) const;
   void SetupTooltip();
-  // Gives the controls the panel's width beyond the template: those across the panel grow,
-  // those in its right half move right.
-  void SpreadExtraWidth();
 
   QPointer<CListCtrlEx> _list;
   QPointer<CXSuperTooltip> _tooltip;
   CCommandRouter* _router = nullptr;
   CommandSink _sink;
-  IFilterPanelOwner* _owner = nullptr;
+  QPointer<QVBoxLayout> _rows;
   int _templateId = 0;
   int _defaultTop = -1;
-  int _extraWidth = 0;  // what SpreadExtraWidth has given the controls
   QPixmap _background;
   int _backgroundArea = 0;
   // Combos whose list closed and whose choice has not come (yet).
   std::set<int> _pendingCancel;
-  // Template controls by id, in template order.
+  // The controls by id, top to bottom.
   std::vector<std::pair<int, QPointer<QWidget>>> _controls;
 };

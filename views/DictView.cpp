@@ -5,24 +5,33 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
+#include <QWebEngineView>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "appdata/AppSettings.h"
+#include "appdata/AppVersion.h"
 #include "appdata/UserNotices.h"
 #include "controls/ExceptionBoundary.h"
+#include "controls/LegacyHtmlFilter.h"
 #include "controls/SuperTooltip.h"
 #include "controls/Toolbars.h"
 #include "controls/WordListColumns.h"
 #include "controls/WordText.h"
+#include "corelib/ActiveHtml.h"
 #include "corelib/BufFile.h"
+#include "corelib/HtmlPage.h"
 #include "corelib/HtmlText.h"
 #include "corelib/Letters.h"
 #include "corelib/ResourceString.h"
 #include "corelib/Shell.h"
 #include "corelib/TypedText.h"
+#include "dictlib/dictionary/DictInfo.h"
 #include "dictlib/dictionary/Phrase.h"
 #include "dictlib/grammar/Form.h"
 #include "dictlib/query/QueryHtmlOutput.h"
@@ -30,6 +39,8 @@
 #include "platform/Encoding.h"
 #include "platform/Heap.h"
 #include "platform/StringTable.h"
+#include "rhymelib/RhymeSettings.h"
+#include "views/InfoPages.h"
 #include "views/ViewImages.h"
 #include "views/XmlDictCards.h"
 
@@ -117,13 +128,59 @@ std::vector<StrEx> splitLink(const StrEx& text) {
 
 }  // namespace
 
+// --- The card presenter's side ---
+
+class CDictView::CardSide : public CardPresenter::Card, public CardPresenter::View {
+ public:
+  explicit CardSide(CDictView& view) : v(view) {}
+
+  void ShowBody(const StrEx& html) override {
+    v.card->ClearBody();
+    v.card->AppendHtml(html);
+  }
+  void ShowPage(const StrEx& html) override { v.card->SetPageHtml(html); }
+  void ShowResourcePage(unsigned id) override { v.card->LoadPageResource(id); }
+  void SetCheckBox(const QString& id, bool checked) override { v.card->SetCheckBox(id, checked); }
+  void EnableElement(const QString& id, bool enable) override { v.card->EnableElement(id, enable); }
+  void SetSelectIndex(const QString& id, int index) override { v.card->SetSelectIndex(id, index); }
+  int GetSelectIndex(const QString& id) const override { return v.card->GetSelectIndex(id); }
+  std::optional<bool> ReportedCheck(const QString& id) const override {
+    const auto reported = v.card->FormValues().find(id);
+    if (reported == v.card->FormValues().end()) return std::nullopt;
+    return reported->checked;
+  }
+
+  void ChangeKind(CardKind kind) override { v.SetCardKind(kind); }
+  StrEx MessageHtml(DictLib::MessageType type, const StrEx& header, const StrEx& help,
+                    const StrEx& comment) override {
+    return v.BuildMessageHtml(type, header, help, comment);
+  }
+  StrEx DescriptionHtml(const StrEx& text) override { return v.GetDictionaryInfoHtml(text); }
+  void OpenDescription() override { v.ShowDictionaryAbout(StrEx()); }
+  QString ViewTitle() override { return v.GetViewTitle(); }
+  void SetTitle(const QString& title) override { v.GetToolBar()->SetTitle(title); }
+  void SetInputWord(const Word& word) override { v.SetInputWord(word); }
+  Word ShownWord() const override { return v.GetWordEdit()->GetWord(); }
+  void FocusCard() override { v.FocusCard(); }
+  void GoBack() override { v.NavigateBack(); }
+  IViewHost& Host() override { return v.GetHost(); }
+
+ private:
+  CDictView& v;
+};
+
 CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* parent,
                      ListMode startMode)
-    : CWordView(type, viewHost, parent) {
+    : CWordView(type, viewHost, parent),
+      cardSide(std::make_unique<CardSide>(*this)),
+      presenter(*cardSide, *cardSide) {
   historyWord = emptyWord();
   lastQueryWord = emptyWord();
   favorites = CoreLib::CPtr<Favorites>(new Favorites(GetHistory()));
-  card = new CHtmlWordListCtrl(this);
+  navigator = std::make_unique<HistoryNavigator>(*GetHistory(), *GetFilteredHistory(), *favorites);
+  // The card's page is made when the view first shows (CreateCard): each page costs the
+  // shared page process memory, and a view the user never opens needs none.
+  card = new CHtmlWordListCtrl(this, /*makePage=*/false);
   card->setObjectName(QStringLiteral("2222"));
   // The program's style sheet, which the query output's own pages link too: the message
   // cards and the information pages are written with its classes. Its text goes into the
@@ -172,10 +229,11 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
     if (e.type != QLatin1String("mousemove") && e.type != QLatin1String("wheel"))
       GetRouter().UpdateAfterInput();
   });
-  ConnectGuarded(card, &CHtmlWordListCtrl::checkboxClicked, this,
-                 [this](const QString& id, int checked) { ApplySettingsForm(id, checked); });
+  ConnectGuarded(
+      card, &CHtmlWordListCtrl::checkboxClicked, this,
+      [this](const QString& id, int checked) { presenter.ApplySettingsForm(id, checked); });
   ConnectGuarded(card, &CHtmlWordListCtrl::buttonClicked, this,
-                 [this](const QString& id) { OnPageButton(id); });
+                 [this](const QString& id) { presenter.OnPageButton(id); });
   ConnectGuarded(card, &CHtmlWordListCtrl::deletePressed, this, [this] { DeleteSelectedItems(); });
   ConnectGuarded(card, &CHtmlWordListCtrl::spacePressed, this, [this] { ToggleSelectedResults(); });
   ConnectGuarded(list, &CWordListCtrl::contextMenuRequested, this,
@@ -245,113 +303,22 @@ void CDictView::OnBodyDone() {
 
 bool CDictView::ShowMessageCard(DictLib::MessageType type, const StrEx& header, const StrEx& help,
                                 const StrEx& comment) {
-  if (!IsMessageKind(CardKindOf(type)))
-    throw std::invalid_argument("CDictView::ShowMessageCard: unknown message kind");
-  messageHeader = header;
-  messageHelp = help;
-  messageComment = comment;
-  SetCardKind(CardKindOf(type));
-  if (IsMessageKind(cardKind)) {
-    const StrEx html = BuildMessageHtml(type, header, help, comment);
-    card->ClearBody();
-    card->AppendHtml(html);
-    FocusCard();
-  } else {
-    tooltipPending = true;
-  }
+  presenter.ShowMessage(type, header, help, comment);
   return true;
 }
 
-StrEx CDictView::BuildMessageHtml(DictLib::MessageType, const StrEx& header, const StrEx& help,
-                                  const StrEx& comment) {
-  StrEx html("<div class='msg'>");
-  auto block = [&](const char* cls, const StrEx& text) {
-    if (text.isEmpty()) return;
-    html += "<div class='";
-    html += cls;
-    html += "'>";
-    html += text;
-    html += "</div>";
-  };
-  block("header", header);
-  block("help", help);
-  block("comment", comment);
-  html += "</div>";
-  return html;
-}
-
 void CDictView::ShowMessageTooltip() {
-  if (!tooltipPending) return;
-  tooltipPending = false;
-  auto widen = [](const StrEx& text) {
-    const std::string utf8 = Platform::cp1251ToUtf8({text.c_str(), std::size_t(text.length())});
-    std::u16string wide = QString::fromStdString(utf8).toStdU16String();
-    ConvertTooltipMarkup(wide);
-    return QString::fromStdU16String(wide);
-  };
-  SuperTooltipInfo info;
-  info.toolWindow = this;
-  info.header = widen(messageHeader);
-  StrEx body = messageHelp;
-  body += " ";
-  info.body = widen(body);
-  info.footer = widen(messageComment);
+  std::optional<SuperTooltipInfo> info = presenter.TakeTooltip();
+  if (!info) return;
+  info->toolWindow = this;
   const QRect input = GetWordInputRect();
-  info.rect = QRect(mapToGlobal(input.bottomRight()), QSize(0, 0));
-  info.direction = 48;
-  SetTooltipStyle();
-  info.body = QStringLiteral("<style>") + tooltipStyle + QStringLiteral("</style>") + info.body;
-  lastTooltip = info;
+  info->rect = QRect(mapToGlobal(input.bottomRight()), QSize(0, 0));
+  info->direction = 48;
+  lastTooltip = *info;
   CXSuperTooltip* tooltip = GetHost().GetSuperTooltip();
   if (!tooltip) return;
   repaint();
-  tooltip->ShowAt(info);
-}
-
-void CDictView::ConvertTooltipMarkup(std::u16string& text) {
-  // The stress written as a character reference becomes the combining accent itself.
-  const std::u16string ref = u"&#769;";
-  for (std::size_t p; (p = text.find(ref)) != std::u16string::npos;)
-    text.replace(p, ref.size(), u"\u0301");
-  // Underlined letters are the stress in the tooltip's style sheet.
-  for (;;) {
-    const std::size_t open = text.find(u"<u>");
-    if (open == std::u16string::npos) break;
-    const std::size_t close = text.find(u"</u>", open + 3);
-    if (close == std::u16string::npos) break;
-    const std::u16string inner = text.substr(open + 3, close - open - 3);
-    text.replace(open, close + 4 - open, u"<span class=\"accent\">" + inner + u"</span>");
-  }
-  // Abbreviations keep only their text.
-  for (std::size_t from = 0;;) {
-    std::size_t open = text.find(u"<abbr", from);
-    if (open == std::u16string::npos) break;
-    const std::size_t after = open + 5;
-    std::size_t tagEnd;
-    if (after < text.size() && text[after] == u'>') {
-      tagEnd = after;
-    } else if (after < text.size() && text[after] == u' ') {
-      tagEnd = text.find(u'>', after);
-      const std::size_t nextOpen = text.find(u'<', after);
-      if (tagEnd == std::u16string::npos || (nextOpen != std::u16string::npos && nextOpen < tagEnd))
-        break;
-    } else {
-      from = after;  // another element whose name starts the same way
-      continue;
-    }
-    const std::size_t close = text.find(u"</abbr>", tagEnd + 1);
-    if (close == std::u16string::npos) break;
-    const std::u16string inner = text.substr(tagEnd + 1, close - tagEnd - 1);
-    text.replace(open, close + 7 - open, inner);
-    from = open;
-  }
-}
-
-void CDictView::SetTooltipStyle() {
-  tooltipStyle = QStringLiteral(
-      "a:link { color:#3232C8; text-decoration:none; }a:hover { color:#3232C8; "
-      "text-decoration:underline; }.accent { color:#D20000; }.desc { color:#008F00; "
-      "font-style:italic; font-weight:normal; }");
+  tooltip->ShowAt(*info);
 }
 
 // --- The frame's and view manager's side ---
@@ -380,7 +347,7 @@ QRect CDictView::GetContentRect() const {
 void CDictView::UpdateToolBarState() {
   CWordView::UpdateToolBarState();
   // A narrow window names the dictionary by its short name rather than cut its title.
-  const bool dictionaryTitle = cardShown && !IsInfoPageKind(cardKind);
+  const bool dictionaryTitle = cardShown && !IsInfoPageKind(GetCardKind());
   GetToolBar()->SetTitle(GetViewTitle(), dictionaryTitle
                                              ? GetHost().GetDictionaryShortTitle(GetDictType())
                                              : QString());
@@ -389,11 +356,11 @@ void CDictView::UpdateToolBarState() {
 }
 
 QString CDictView::GetViewTitle() {
-  if (cardShown && !IsInfoPageKind(cardKind)) return CWordView::GetViewTitle();
+  if (cardShown && !IsInfoPageKind(GetCardKind())) return CWordView::GetViewTitle();
   unsigned id = ViewCommand::searchList;
-  if (cardShown && cardKind == CardKind::aboutPage)
+  if (cardShown && GetCardKind() == CardKind::aboutPage)
     id = 129;
-  else if (cardShown && cardKind == CardKind::settingsPage)
+  else if (cardShown && GetCardKind() == CardKind::settingsPage)
     id = ViewCommand::settings;
   else if (listMode == ListMode::history)
     id = ViewCommand::historyList;
@@ -553,7 +520,7 @@ bool CDictView::RunQuery(bool addToHistory) {
         if (!cardShown) SetCardShown(true);
         if (addToHistory) {
           AddToHistory();
-          if (wasList) RememberCardEntry(true);
+          if (wasList) navigator->RememberCardEntry();
           GetWordInput()->ReloadHistory();
         } else if (!step) {
           TouchCurrentHistoryEntry();
@@ -599,7 +566,7 @@ bool CDictView::RunQuery(bool addToHistory) {
 }
 
 void CDictView::RefreshResultList() {
-  if (cardKind == CardKind::dictionary)
+  if (GetCardKind() == CardKind::dictionary)
     if (IWordListCtrl* c = GetCurrentList()) c->Rebuild();
 }
 
@@ -623,18 +590,18 @@ void CDictView::ApplyAccentMode() {
 
 bool CDictView::SetListMode(ListMode mode) {
   if (mode == ListMode::none && listMode != ListMode::none) mode = ListMode::search;
-  bool force = (cardShown && mode != ListMode::none) || IsMessageKind(cardKind);
+  bool force = (cardShown && mode != ListMode::none) || IsMessageKind(GetCardKind());
   if (!searchList && mode == ListMode::search) {
-    force = IsInfoPageKind(cardKind);
+    force = IsInfoPageKind(GetCardKind());
     mode = ListMode::none;
   }
   const bool changed = mode != listMode;
   if (!changed && !force) return false;
   // The card a history or favourites list was opened over, for Esc to go back to.
   if (mode == ListMode::history || mode == ListMode::favorites) {
-    if (IsDictionaryCardShown()) cardBeforeList = GetHistory()->GetCurrentEntry();
+    navigator->OnListOpened(IsDictionaryCardShown());
   } else {
-    cardBeforeList = CoreLib::CPtr<HistoryEntry>();
+    navigator->ForgetCardBeforeList();
   }
   SetCardKind(CardKind::dictionary);
   if (changed && listMode == ListMode::history) GetHistory()->SortByLastUse();
@@ -644,7 +611,7 @@ bool CDictView::SetListMode(ListMode mode) {
     bool result = false;
     if (!cardShown) {
       cardShown = true;
-      RememberCardEntry(true);
+      navigator->RememberCardEntry();
       UpdateListVisibility();
       result = true;
     }
@@ -777,7 +744,7 @@ bool CDictView::QueryListItem(int row) {
   }
   if (!cardShown && listMode == ListMode::history) {
     GetFilteredHistory()->SetCurrentEntry(row);
-    RememberCardEntry(true);
+    navigator->RememberCardEntry();
   }
   IWordListCtrl* shown = GetCurrentList();
   const CoreLib::CPtr<DictLib::IOutputWord> word = shown->GetOutputWord(row);
@@ -819,28 +786,29 @@ bool CDictView::GoForward() {
 }
 
 bool CDictView::NavigateBack() {
-  if (IsDictionaryCardShown()) {
-    // Back from the current query's card goes to the list it came from; a view with no
-    // list behind its card (no search list) walks back to the query before instead of
-    // leaving an empty window.
-    if (IsCardEntryCurrent() && listMode != ListMode::none) {
+  HistoryNavigator::Shown shown;
+  shown.dictionaryCard = IsDictionaryCardShown();
+  shown.message = cardShown && IsMessageKind(GetCardKind());
+  shown.cardBeforeMessage = presenter.WasCardShownBeforeMessage();
+  shown.listBehindCard = listMode != ListMode::none;
+  switch (navigator->WhatBackDoes(shown)) {
+    case HistoryNavigator::BackStep::leaveCard:
       LeaveCard();
       return true;
-    }
-    return GoBack();
-  }
-  if (cardShown && IsMessageKind(cardKind)) {
-    if (!cardShownBeforeInfo) {
-      LeaveCard();
-      return true;
-    }
-    if (ShowCurrentHistoryWord()) {
-      QueryCurrentWord(false, false);
-      return true;
-    }
-    SetCardKind(CardKind::dictionary);
-    CancelInput();
-    return false;
+    case HistoryNavigator::BackStep::historyBack:
+      return GoBack();
+    case HistoryNavigator::BackStep::requery:
+      if (ShowCurrentHistoryWord()) {
+        QueryCurrentWord(false, false);
+        return true;
+      }
+      [[fallthrough]];
+    case HistoryNavigator::BackStep::clearInput:
+      SetCardKind(CardKind::dictionary);
+      CancelInput();
+      return false;
+    case HistoryNavigator::BackStep::none:
+      break;
   }
   return false;
 }
@@ -881,7 +849,8 @@ bool CDictView::CancelInput() {
       !cardShown && (listMode == ListMode::history || listMode == ListMode::favorites);
   // Esc in a list opened over a card, with no filter typed, closes the list back to that
   // card, whose entry stays where it is in the history.
-  if (listed && cardBeforeList && filterEdit->GetWord().isEmpty() && ReturnToCardBeforeList())
+  if (listed && navigator->HasCardBeforeList() && filterEdit->GetWord().isEmpty() &&
+      ReturnToCardBeforeList())
     return true;
   if (CWordView::CancelInput()) return true;
   if (listed) {
@@ -892,19 +861,10 @@ bool CDictView::CancelInput() {
 }
 
 bool CDictView::ReturnToCardBeforeList() {
-  const CoreLib::CPtr<HistoryEntry> shown = cardBeforeList;
-  auto indexOfShown = [&] {
-    for (int k = 0; k < GetHistory()->GetCount(); ++k)
-      if (GetHistory()->GetEntry(k).get() == shown.get()) return k;
-    return -1;
-  };
-  if (indexOfShown() < 0) return false;  // deleted in the list
   // Leaving the history list sorts it anew.
-  SetListMode(ListMode::search);
-  const int i = indexOfShown();
+  if (!navigator->ReturnToCardBeforeList([this] { SetListMode(ListMode::search); })) return false;
   // Its query runs once more, as Back runs it, without a new history entry; posted, so
   // that a view which clears its results on Esc does so first.
-  GetHistory()->SetCurrent(i);
   if (ShowCurrentHistoryWord()) QueryHistoryStep();
   return true;
 }
@@ -917,9 +877,7 @@ void CDictView::QueryHistoryStep() {
 // --- Card and list visibility ---
 
 void CDictView::SetCardKind(CardKind kind) {
-  if (cardKind == kind) return;
-  if (!IsMessageKind(cardKind) && IsMessageKind(kind)) cardShownBeforeInfo = cardShown;
-  cardKind = kind;
+  if (!presenter.StoreKind(kind, cardShown)) return;
   optionsBar->CheckButton(ViewCommand::help, kind == CardKind::aboutPage);
   optionsBar->CheckButton(ViewCommand::settings, kind == CardKind::settingsPage);
   card->Clear();
@@ -931,9 +889,9 @@ bool CDictView::SetCardShown(bool show) {
   const bool changed = cardShown != show;
   cardShown = show;
   if (show) {
-    RememberCardEntry(true);
+    navigator->RememberCardEntry();
   } else {
-    cardKind = CardKind::dictionary;
+    presenter.ForgetKind();
     optionsBar->CheckButton(ViewCommand::help, false);
     optionsBar->CheckButton(ViewCommand::settings, false);
   }
@@ -945,21 +903,6 @@ bool CDictView::ForgetListBehindCard() {
   if (listMode == ListMode::none) return false;
   listMode = ListMode::none;
   return true;
-}
-
-bool CDictView::RememberCardEntry(bool remember) {
-  if (!remember) {
-    const bool had = !cardEntry.isNull();
-    cardEntry = CoreLib::CPtr<HistoryEntry>();
-    return had;
-  }
-  if (GetHistory()->GetCurrentIndex() < 0 || IsCardEntryCurrent()) return false;
-  cardEntry = GetHistory()->GetCurrentEntry();
-  return true;
-}
-
-bool CDictView::IsCardEntryCurrent() const {
-  return !cardEntry.isNull() && cardEntry.get() == GetHistory()->GetCurrentEntry().get();
 }
 
 void CDictView::UpdateListVisibility() {
@@ -1026,15 +969,13 @@ void CDictView::TouchCurrentHistoryEntry() {
 
 void CDictView::UpdateFavouriteButtons() {
   const bool show = CanAddQueryToFavourites() && IsDictionaryCardShown();
-  const bool favourite = show && GetHistory()->GetCurrentKind() == HistoryEntryKind::Favorites;
+  const bool favourite = show && navigator->IsCurrentFavourite();
   GetToolBar()->HideButton(ViewCommand::addFavorite, !show || favourite);
   GetToolBar()->HideButton(ViewCommand::removeFavorite, !show || !favourite);
 }
 
 void CDictView::OnFavouriteCommand(bool add) {
-  if (GetHistory()->SetCurrentKind(add ? HistoryEntryKind::Favorites
-                                       : HistoryEntryKind::SearchResults))
-    GetWordInput()->ReloadHistory();
+  if (navigator->SetCurrentFavourite(add)) GetWordInput()->ReloadHistory();
   UpdateFavouriteButtons();
   GetToolBar()->RecalcLayout();
   if (!cardShown && listMode == ListMode::favorites) ShowFavouritesList();
@@ -1050,55 +991,22 @@ bool CDictView::DeleteSelectedItems() {
 bool CDictView::DeleteHistoryEntries() {
   std::vector<int> rows;
   list->GetSelection(rows);
-  if (rows.empty()) return false;
-  std::sort(rows.begin(), rows.end());
-  // The rows stand for the entries the filtered list shows there.
-  const CoreLib::CPtr<HistoryEntry> current = GetHistory()->GetCurrentEntry();
-  std::vector<int> entries;
-  for (int row : rows) {
-    const int i = GetFilteredHistory()->SetCurrentEntry(row);
-    if (i >= 0) entries.push_back(i);
-  }
-  int currentIndex = -1;
-  for (int i = 0; current && i < GetHistory()->GetCount(); ++i)
-    if (GetHistory()->GetEntry(i).get() == current.get()) currentIndex = i;
-  GetHistory()->SetCurrent(currentIndex);
-  int favourites = 0;
-  for (int i : entries)
-    if (GetHistory()->GetEntry(i)->IsFavorite()) ++favourites;
-  if (favourites > 0) {
-    const QString question =
-        uiString(57840).replace(QStringLiteral("%d"), QString::number(favourites));
-    if (!GetHost().AskYesNo(question))
-      entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                   [&](int i) { return GetHistory()->GetEntry(i)->IsFavorite(); }),
-                    entries.end());
-  }
-  if (entries.empty()) return false;
-  std::sort(entries.begin(), entries.end());
-  const bool currentDeleted =
-      current &&
-      std::find(entries.begin(), entries.end(), GetHistory()->GetCurrentIndex()) != entries.end();
-  CoreLib::Array<int> indices;
-  for (int i : entries) indices.add(i);
-  if (!GetHistory()->RemoveEntries(indices)) return false;
+  const HistoryNavigator::Deleted deleted =
+      navigator->DeleteHistoryRows(rows, [this](int favourites) {
+        const QString question =
+            uiString(57840).replace(QStringLiteral("%d"), QString::number(favourites));
+        return !GetHost().AskYesNo(question);
+      });
+  if (!deleted.any) return false;
   list->ClearSelection();
-  GetFilteredHistory()->invalidate();
-  GetFilteredHistory()->runPendingAction();
   list->ForgetListStamp();
   list->Rebuild();
   GetWordInput()->ReloadHistory();
-  if (GetHistory()->GetCount() == 0) {
+  if (GetHistory()->GetCount() == 0)
     SetListMode(ListMode::search);
-  } else {
-    int row = rows.front();
-    if (row >= list->GetCount()) row = list->GetCount() - 1;
-    if (row >= 0) {
-      list->SetSelectedAndFocused(row, true);
-      SetCurrentHistoryItem();
-    }
-  }
-  if (currentDeleted && !searchList) {
+  else
+    SelectRowAfterDeleting(*std::min_element(rows.begin(), rows.end()));
+  if (deleted.currentDeleted && !searchList) {
     card->Clear();
     GetWordInput()->Edit()->ClearWord();
     FocusInput();
@@ -1110,28 +1018,26 @@ bool CDictView::DeleteFavourites() {
   std::vector<int> rows;
   list->GetSelection(rows);
   if (rows.empty()) return false;
-  std::sort(rows.begin(), rows.end());
-  unsigned question = 57841;
-  if (rows.size() > 1)
-    question = int(rows.size()) == list->GetCount() && !favorites->hasHiddenWords() ? 57843 : 57842;
-  if (!GetHost().AskOkCancel(uiString(question))) return false;
-  CoreLib::Array<int> indices;
-  for (int row : rows) indices.add(row);
-  if (!favorites->RemoveEntries(indices)) return false;
+  if (!GetHost().AskOkCancel(uiString(navigator->FavouritesQuestion(rows, list->GetCount()))))
+    return false;
+  if (!navigator->DeleteFavouriteRows(rows)) return false;
   list->ClearSelection();
-  favorites->invalidate();
-  favorites->runPendingAction();
   list->ForgetListStamp();
   list->Rebuild();
   if (list->GetCount() == 0) {
     if (!favorites->hasHiddenWords()) SetListMode(ListMode::search);
   } else {
-    int row = rows.front();
-    if (row >= list->GetCount()) row = list->GetCount() - 1;
-    list->SetSelectedAndFocused(row, true);
-    SetCurrentHistoryItem();
+    SelectRowAfterDeleting(*std::min_element(rows.begin(), rows.end()));
   }
   return true;
+}
+
+// The row where the first deleted one stood, or the last, selected and current.
+void CDictView::SelectRowAfterDeleting(int row) {
+  row = std::min(row, list->GetCount() - 1);
+  if (row < 0) return;
+  list->SetSelectedAndFocused(row, true);
+  SetCurrentHistoryItem();
 }
 
 // --- Links, clipboard, context menu ---
@@ -1148,12 +1054,12 @@ bool CDictView::OnHyperlink(const QString& link, const QString& entryId) {
   }
   const std::vector<StrEx> fields = splitLink(text);
   if (fields[0] == StrEx(kAboutLink)) {
-    BuildAboutPage();
+    presenter.ShowAboutPage();
     if (fields.size() > 1) card->ScrollToElement(FromCp1251(fields[1]));
     return true;
   }
   if (fields[0] == StrEx(kSettingsLink)) {
-    BuildSettingsPage();
+    presenter.ShowSettingsPage();
     return true;
   }
   Word word;
@@ -1258,20 +1164,60 @@ void CDictView::OnCheckDictionary() {
   UpdateToolBarState();
 }
 
+namespace {
+
+// Calls `painted` once, on the turn after the widget's next paint (what it painted is on
+// the screen then), unless `receiver` is gone.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(QWidget* widget, QObject* receiver, std::function<void()> painted)
+      : QObject(widget), _receiver(receiver), _painted(std::move(painted)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QMetaObject::invokeMethod(
+          _receiver, [painted = _painted] { ExceptionBoundary::Run(painted); },
+          Qt::QueuedConnection);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QObject* _receiver;
+  std::function<void()> _painted;
+};
+
+}  // namespace
+
 bool CDictView::CreateCard() {
   if (cardCreated) return false;
   cardCreated = true;
   card->setGeometry(GetListRect());
   // Told once the first page loaded is drawn, whatever it shows (the start page, a card).
-  connect(card, &SimpleBrowser::pageReady, this, [this] {
+  auto requestReport = [this] {
     if (!firstPageDrawn && firstPageReport < 0) firstPageReport = card->RequestShownReport();
-  });
+  };
+  connect(card, &SimpleBrowser::pageReady, this, requestReport);
   connect(card, &SimpleBrowser::pageShown, this, [this](int seq) {
     if (firstPageDrawn || seq != firstPageReport) return;
-    firstPageDrawn = true;
-    emit firstPageShown();
+    // The page has drawn its frame; the window shows it once the view's surface paints it.
+    // Whoever waits for the first card (the other views' making) would hold up that paint.
+    auto shown = [this] {
+      if (std::exchange(firstPageDrawn, true)) return;
+      emit firstPageShown();
+    };
+    QWidget* surface = card->View() ? card->View()->focusProxy() : nullptr;
+    if (!surface) return shown();
+    new PaintWatch(surface, this, shown);
+    // A frame painted before the page's report came gives no paint to wait for.
+    QTimer::singleShot(kFirstPaintWaitMs, this, shown);
   });
   card->Create();
+  // Written to before the view showed, the card may have made its page and loaded it.
+  if (card->IsPageReady()) requestReport();
   return true;
 }
 
@@ -1532,4 +1478,24 @@ void CDictView::LoadToolBars() {
     GetToolBar()->AttachSuperTooltip(*tooltip);
     optionsBar->AttachSuperTooltip(*tooltip);
   }
+}
+
+bool CDictView::ShowDictionaryAbout(const StrEx& text) {
+  presenter.ShowDescription(text);
+  return true;
+}
+
+void CDictView::SetupInfoCommands() {
+  AddViewCommand(ViewCommand::help, [this] { presenter.ToggleHelp(); });
+  AddViewCommand(ViewCommand::about, [this] { presenter.OpenAbout(); });
+  AddViewCommand(ViewCommand::settings, [this] { presenter.ToggleSettings(); });
+  AddViewCommand(ViewCommand::dictionaryAbout, [this] { presenter.ToggleDescription(); });
+  // The font size means nothing to the settings form, the stress display nothing to
+  // either page.
+  for (int command : {int(ViewCommand::fontLarger), int(ViewCommand::fontSmaller)})
+    GetRouter().SetUpdateHandler(
+        command, [this](CCmdUI& ui) { ui.Enable(GetCardKind() != CardKind::settingsPage); });
+  for (int command : {int(ViewCommand::accentMark), int(ViewCommand::accentColor)})
+    GetRouter().SetUpdateHandler(command,
+                                 [this](CCmdUI& ui) { ui.Enable(!IsInfoPageKind(GetCardKind())); });
 }

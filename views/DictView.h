@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "dictlib/grammar/FormAndLemma.h"
 #include "dictlib/query/QueryOutputController.h"
 #include "dictlib/results/ResultWords.h"
+#include "views/CardPresenter.h"
+#include "views/HistoryNavigator.h"
 #include "views/WordView.h"
 
 class CMenuEx;
@@ -26,24 +29,11 @@ class CMenuEx;
 class CDictView : public CWordView, public DictLib::IQueryOutputController {
   Q_OBJECT
  public:
-  // What the card shows: a message of one of DictLib::MessageType's kinds, or the
-  // dictionary card of a query. The information pages share the numbers of two message
-  // kinds: the about pages that of help, the settings page that of an unknown message.
-  enum class CardKind : std::uint8_t {
-    criticalError = DictLib::MessageType::criticalError,
-    error = DictLib::MessageType::error,
-    warning = DictLib::MessageType::warning,
-    information = DictLib::MessageType::info,
-    question = DictLib::MessageType::question,
-    aboutPage = DictLib::MessageType::help,
-    settingsPage = DictLib::MessageType::unknown,
-    dictionary = DictLib::MessageType::count,
-  };
-  static constexpr CardKind CardKindOf(DictLib::MessageType type) { return CardKind(type.value); }
-  // A message or an information page, which the card shows in place of the query's card.
-  static constexpr bool IsMessageKind(CardKind kind) { return kind < CardKind::dictionary; }
+  // What the card shows; the card presenter keeps it.
+  using CardKind = CardPresenter::Kind;
+  static constexpr bool IsMessageKind(CardKind kind) { return CardPresenter::IsMessageKind(kind); }
   static constexpr bool IsInfoPageKind(CardKind kind) {
-    return kind == CardKind::aboutPage || kind == CardKind::settingsPage;
+    return CardPresenter::IsInfoPageKind(kind);
   }
 
   // A view starts on its search list, or with `startMode` none on its card.
@@ -67,9 +57,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   using CWordView::QueryWord;
   ListMode GetListMode() const override;
   bool SetListMode(ListMode mode) override;
-  bool IsInfoPageShown() const override { return cardShown && IsInfoPageKind(cardKind); }
+  bool IsInfoPageShown() const override { return cardShown && IsInfoPageKind(GetCardKind()); }
   bool IsDescriptionShown() const override { return IsDictionaryAboutShown(); }
-  void LeaveInfoPage() override { LeaveInfoPageImpl(); }
+  void LeaveInfoPage() override { presenter.LeaveInfoPage(); }
   void ShowDescription() override { ShowDictionaryAbout(CoreLib::StrEx()); }
   void ClipboardQuery(const QString& text, bool force) override;
   bool IsQueryTyped() const override { return queryTyped; }
@@ -105,15 +95,14 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual bool IsCardWithoutFavourites() const { return cardShown && !CanAddQueryToFavourites(); }
   virtual CoreLib::StrEx GetDictionaryTitle() = 0;
   virtual CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& text) = 0;
-  // A dictionary's description card: its title, what it holds and its counts, then its
-  // description (the sources and their notices).
-  static CoreLib::StrEx DescriptionCard(DictLib::DictInfo& info);
   virtual bool ShowDictionaryAbout(const CoreLib::StrEx& text);
   virtual CoreLib::StrEx GetSelectionText() { return CoreLib::StrEx(); }
   virtual bool QueryClipboardWord(bool force);
-  virtual CoreLib::StrEx BuildMessageHtml(DictLib::MessageType type, const CoreLib::StrEx& header,
+  virtual CoreLib::StrEx BuildMessageHtml(DictLib::MessageType, const CoreLib::StrEx& header,
                                           const CoreLib::StrEx& help,
-                                          const CoreLib::StrEx& comment);
+                                          const CoreLib::StrEx& comment) {
+    return CardPresenter::MessageHtml(header, help, comment);
+  }
   virtual Word GetInputWord() const;
   // Why the text in the word input cannot be looked up, in the user's words (the command
   // line's check and words); empty when it can.
@@ -165,8 +154,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // The card's results cleared while the user types: no list stands behind the card, or
   // comes back when the card shows (the kept list mode becomes none). True when one did.
   bool ForgetListBehindCard();
-  bool RememberCardEntry(bool remember);
-  bool IsCardEntryCurrent() const;
   // Shows again the card a history or favourites list was opened over; false when it has
   // no entry in the history any more.
   bool ReturnToCardBeforeList();
@@ -177,8 +164,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   void LeaveCard();
   void ShowSearchListCommand();
   void ShowMessageTooltip();
-  static void ConvertTooltipMarkup(std::u16string& text);
-  void SetTooltipStyle();
   // A link clicked in the card or in the message tooltip; `entryId` is the id of the card
   // entry that holds the link (empty when none).
   bool OnHyperlink(const QString& link, const QString& entryId);
@@ -190,26 +175,17 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   void OnWordClicked(int row, int flag);
   bool CreateCard();
 
-  // --- Information pages ---
-  void BuildAboutPage();
-  void BuildSettingsPage();
-  void RefreshAboutPage();
-  void RefreshSettingsPage();
-  bool IsDictionaryAboutShown() const;
-  bool LeaveInfoPageImpl();
-  // The settings form reports a changed control; a page button was pressed.
-  void ApplySettingsForm(const QString& id, int checked);
-  void OnPageButton(const QString& id);
-  static CoreLib::StrEx MakeDictionaryTitle(const CoreLib::StrEx& title,
-                                            const CoreLib::StrEx& comment);
+  // What the card shows, its messages and the information pages.
+  CardPresenter& Cards() { return presenter; }
+  bool IsDictionaryAboutShown() const { return presenter.IsDescriptionShown(); }
 
   // --- State, for the views built on this one and for tests ---
   bool IsCardShown() const { return cardShown; }
-  CardKind GetCardKind() const { return cardKind; }
+  CardKind GetCardKind() const { return presenter.GetKind(); }
   // The card shows a query's dictionary card (not a message or an information page).
-  bool IsDictionaryCardShown() const { return cardShown && cardKind == CardKind::dictionary; }
+  bool IsDictionaryCardShown() const { return cardShown && GetCardKind() == CardKind::dictionary; }
   ListMode GetStoredListMode() const { return listMode; }
-  bool IsTooltipPending() const { return tooltipPending; }
+  bool IsTooltipPending() const { return presenter.IsTooltipPending(); }
   const Word& GetHistoryWord() const { return historyWord; }
   const Word& GetLastQueryWord() const { return lastQueryWord; }
   CHtmlWordListCtrl* GetCard() const { return card; }
@@ -230,7 +206,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   void mouseReleaseEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void SetupCommands();
-  // The commands of the information pages (help, settings, about).
+  // The commands of the information pages (help, settings, about): the presenter's.
   void SetupInfoCommands();
   void LoadToolBars();
   // Shows the popup menu away from `exclude` (screen coordinates); the chosen item or null.
@@ -238,6 +214,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   // A navigation key of the input or the view goes to the shown list: true when taken.
   bool HandleListKey(QKeyEvent* e);
   void ForwardKeyToList(int key, Qt::KeyboardModifiers mods);
+  void SelectRowAfterDeleting(int row);
   void OnResetFilters();
   void OnFavouriteCommand(bool add);
   // Sends an edit command to the input the user sees.
@@ -249,6 +226,8 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   CoreLib::CPtr<DictLib::ResultWords> searchList;
 
  private:
+  // The card and the view as the card presenter sees them.
+  class CardSide;
   // Whether the card or a list is shown (SetCardShown), which list (SetListMode), and
   // whether the user typed the query (SetQueryTyped).
   bool cardShown = false;
@@ -257,16 +236,12 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool busy = false;
   bool dictionaryAvailable = false;
   CoreLib::CPtr<Favorites> favorites;
-  CoreLib::CPtr<HistoryEntry> cardEntry;
-  CoreLib::CPtr<HistoryEntry> cardBeforeList;
+  // Back, the card's history entry, favourites and deleting entries.
+  std::unique_ptr<HistoryNavigator> navigator;
   CHtmlWordListCtrl* card = nullptr;
   CWordListCtrl* list = nullptr;
   CWordEdit* filterEdit = nullptr;
   Word lastQueryWord;
-  CardKind cardKind = CardKind::dictionary;
-  CoreLib::StrEx messageHeader, messageHelp, messageComment;
-  bool cardShownBeforeInfo = false;
-  bool tooltipPending = false;
   bool enterDown = false;
   CToolBarEx* optionsBar = nullptr;
 
@@ -278,8 +253,11 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool firstPageDrawn = false;
   bool trimPosted = false;
   int firstPageReport = -1;
+  // How long the first page's paint is waited for after the page reports it drawn.
+  static constexpr int kFirstPaintWaitMs = 300;
   bool forwardingKey = false;
-  // The last message tooltip described, and the style sheet it is shown with.
+  // The last message tooltip described.
   SuperTooltipInfo lastTooltip;
-  QString tooltipStyle;
+  std::unique_ptr<CardSide> cardSide;
+  CardPresenter presenter;
 };

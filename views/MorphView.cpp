@@ -98,18 +98,33 @@ void CMorphView::OnInitialUpdate() {
 
 // --- The panel ---
 
-void CMorphView::DetachFilterControls() {
-  modeCombo = nullptr;
-  partOfSpeechCombo = lexisCombo = syllableCombo = nullptr;
-  lemmasCheck = phoneticsCheck = nullptr;
-  attachedPanelId = 0;
+std::vector<PanelBinding> CMorphView::PanelBindings() {
+  namespace P = PanelId;
+  using E = PanelEvent;
+  const auto changed = [this] { OnFilterChanged(); };
+  const auto closed = [this] {
+    if (GetWordEdit()->GetWord().isEmpty())
+      FocusInput();
+    else
+      FocusCard();
+  };
+  std::vector<PanelBinding> table = {
+      {P::wordModeCombo, E::chosen, [this] { OnModeChanged(); }},
+      {P::wordModeCombo, E::closedUnchosen, closed},
+      {P::lemmasCheck, E::clicked, changed},
+      {P::phoneticsCheck, E::clicked, [this] { OnPhoneticsClicked(); }},
+      {P::resetFilters, E::clicked, [this] { OnResetFilters(); }},
+  };
+  for (int combo : {P::partOfSpeechCombo, P::lexisCombo, P::syllablesCombo}) {
+    table.push_back({combo, E::chosen, changed});
+    table.push_back({combo, E::closedUnchosen, closed});
+  }
+  return table;
 }
 
 void CMorphView::AttachFilterControls() {
-  if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
-  if (!CreateFilterPanel()) return;
+  if (!CreateFilterPanel(PanelBindings())) return;
   CDictDialogBar* panel = GetFilterPanel();
-  attachedPanelId = panel->GetTemplateId();
   modeCombo = panel->GetControlAs<QComboBox>(PanelId::wordModeCombo);
   partOfSpeechCombo = panel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
   lexisCombo = panel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
@@ -244,37 +259,11 @@ void CMorphView::UpdateResetButton() {
     reset->setEnabled(filtersEnabled && !AreFiltersAtDefaults());
 }
 
-int CMorphView::OnFilterNotify(const FilterNotify& n) {
-  ExceptionBoundary::Run([&] {
-    switch (n.code) {
-      case FilterNotify::selEndOk:
-        if (n.id == PanelId::wordModeCombo)
-          OnModeChanged();
-        else
-          OnFilterChanged();
-        break;
-      case FilterNotify::selEndCancel:
-        if (GetWordEdit()->GetWord().isEmpty())
-          FocusInput();
-        else
-          FocusCard();
-        break;
-      case FilterNotify::clicked:
-        if (n.id == PanelId::resetFilters) {
-          OnResetFilters();
-        } else if (n.id == PanelId::lemmasCheck) {
-          OnFilterChanged();
-        } else if (n.id == PanelId::phoneticsCheck && IsCardShown() && !IsShowingSelected() &&
-                   !IsChoicePending()) {
-          lemmaLinkPending = true;
-          PostQueryRequest(true);
-        }
-        break;
-      default:
-        break;
-    }
-  });
-  return 0;
+void CMorphView::OnPhoneticsClicked() {
+  // The card shows the transcriptions or not: its word is asked again.
+  if (!IsCardShown() || IsShowingSelected() || IsChoicePending()) return;
+  lemmaLinkPending = true;
+  PostQueryRequest(true);
 }
 
 void CMorphView::OnFilterChanged() {
@@ -421,9 +410,10 @@ CoreLib::StrEx CMorphView::GetDictionaryTitle() {
 
 CoreLib::StrEx CMorphView::GetDictionaryInfoHtml(const CoreLib::StrEx& text) {
   CoreLib::StrEx html = text;
-  if (morphDict) html += DescriptionCard(*morphDict);
+  if (morphDict) html += CardPresenter::DescriptionCard(*morphDict);
   html += "\n";
-  if (phoneticDict && phoneticDict->isLoaded()) html += DescriptionCard(*phoneticDict);
+  if (phoneticDict && phoneticDict->isLoaded())
+    html += CardPresenter::DescriptionCard(*phoneticDict);
   return html;
 }
 

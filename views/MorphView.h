@@ -84,7 +84,6 @@ class CMorphView : public CDictViewEx {
   void OnBodyDone() override;
   bool ShowQueryWord(const Word& word) override;
   bool SaveState() override;
-  int OnFilterNotify(const FilterNotify& notify) override;
 
   // --- Own operations ---
   bool ResetParameters();
@@ -107,7 +106,9 @@ class CMorphView : public CDictViewEx {
   void OnInitialUpdate() override;
 
  private:
-  void DetachFilterControls();
+  // The panel's controls and the view's handlers of them.
+  std::vector<PanelBinding> PanelBindings();
+  void OnPhoneticsClicked();
   // A choice among several found words is pending: the card lists them.
   bool IsChoicePending() const;
 
@@ -122,7 +123,6 @@ class CMorphView : public CDictViewEx {
   QPointer<QAbstractButton> lemmasCheck;
   bool filtersEnabled = true;
   QPointer<QAbstractButton> phoneticsCheck;
-  int attachedPanelId = 0;
   bool lemmaLinkPending = false;
   int shownResultLayout = -1;
   int lastMode = 0;

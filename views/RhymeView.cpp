@@ -26,7 +26,6 @@ using Word = CWordView::Word;
 using PanelControls::NameTableText;
 using PanelControls::ResetCounts;
 using PanelControls::SelectData;
-using PanelControls::SetCheck;
 using PanelControls::ShowCounts;
 using PanelControls::ShowEmptyItems;
 using RhymeFilters::PanelValues;
@@ -101,8 +100,6 @@ CRhymeView::CRhymeView(const Dictionaries& dictionaries, IViewHost* viewHost, QW
   AddViewCommand(RhymeCommand::worseQuality, [this] { OnWorseQuality(); });
   AddViewCommand(RhymeCommand::betterQuality, [this] { OnBetterQuality(); });
   qApp->installEventFilter(this);
-  // A sort command may make the groups box usable or not.
-  connect(&GetRouter(), &CCommandRouter::commandExecuted, this, [this] { UpdateGroupsCheck(); });
 }
 
 CRhymeView::~CRhymeView() { output.setController(nullptr); }
@@ -165,18 +162,39 @@ void CRhymeView::UpdateMenuPopup(QMenu* popup, int index, bool system) {
 
 // --- The panel ---
 
-void CRhymeView::DetachFilterControls() {
-  partOfSpeechCombo = lexisCombo = qualityCombo = syllableCombo = nullptr;
-  badnessLowerSpin = badnessUpperSpin = syllableLowerSpin = syllableUpperSpin = nullptr;
-  variantsCheck = groupsCheck = nullptr;
-  attachedPanelId = 0;
+std::vector<PanelBinding> CRhymeView::PanelBindings() {
+  namespace P = PanelId;
+  using E = PanelEvent;
+  const auto chosen = [this] {
+    UpdateResetButton();
+    PostQuery();
+  };
+  const auto closed = [this] {
+    if (GetWordEdit()->GetWord().isEmpty())
+      FocusInput();
+    else
+      FocusCard();
+  };
+  const auto step = [this](int id) {
+    return [this, id](int position, int delta) { return OnSpinStep(id, position, delta); };
+  };
+  std::vector<PanelBinding> table = {
+      {P::modeButton, E::clicked, [this] { OnModeButton(); }},
+      {P::resetFilters, E::clicked, [this] { OnResetFilters(); }},
+  };
+  for (int combo : {P::qualityCombo, P::partOfSpeechCombo, P::lexisCombo, P::syllablesCombo}) {
+    table.push_back({combo, E::chosen, chosen});
+    table.push_back({combo, E::closedUnchosen, closed});
+  }
+  for (int spin :
+       {P::badnessLowerSpin, P::badnessUpperSpin, P::syllablesLowerSpin, P::syllablesUpperSpin})
+    table.push_back({spin, E::spinStep, step(spin)});
+  return table;
 }
 
 void CRhymeView::AttachFilterControls() {
-  if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
-  if (!CreateFilterPanel()) return;
+  if (!CreateFilterPanel(PanelBindings())) return;
   CDictDialogBar* panel = GetFilterPanel();
-  attachedPanelId = panel->GetTemplateId();
   partOfSpeechCombo = panel->GetControlAs<CNumberComboBox>(PanelId::partOfSpeechCombo);
   lexisCombo = panel->GetControlAs<CNumberComboBox>(PanelId::lexisCombo);
   qualityCombo = panel->GetControlAs<CNumberComboBox>(PanelId::qualityCombo);
@@ -185,8 +203,6 @@ void CRhymeView::AttachFilterControls() {
   badnessUpperSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::badnessUpperSpin);
   syllableLowerSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesLowerSpin);
   syllableUpperSpin = panel->GetControlAs<CSpinButtonCtrl>(PanelId::syllablesUpperSpin);
-  variantsCheck = panel->GetControlAs<QAbstractButton>(PanelId::variantsCheck);
-  groupsCheck = panel->GetControlAs<QAbstractButton>(PanelId::groupsCheck);
   FillCombos();
   for (CSpinButtonCtrl* s : {badnessLowerSpin.data(), badnessUpperSpin.data()})
     if (s) s->SetRange(RhymeFilters::kFullBadness.lo, RhymeFilters::kFullBadness.hi);
@@ -228,7 +244,9 @@ void CRhymeView::FillCombos() {
   }
 }
 
-bool CRhymeView::IsSimpleLayout() const { return attachedPanelId != PanelId::rhymeFullPanel; }
+bool CRhymeView::IsSimpleLayout() const {
+  return !GetFilterPanel() || GetFilterPanel()->GetTemplateId() != PanelId::rhymeFullPanel;
+}
 
 bool CRhymeView::IsBadnessMode() const {
   return RhymeFilters::UsesBadness(badnessMode, qualityCombo != nullptr);
@@ -246,11 +264,8 @@ PanelValues CRhymeView::ReadPanelValues() {
   if (syllableCombo) v.syllableItem = syllableCombo->GetSelectedData();
   if (syllableLowerSpin) v.syllableLo = syllableLowerSpin->GetPos();
   if (syllableUpperSpin) v.syllableHi = syllableUpperSpin->GetPos();
-  if (variantsCheck) v.variants = variantsCheck->isChecked();
   if (partOfSpeechCombo) v.partOfSpeech = partOfSpeechCombo->GetSelectedData();
   if (lexisCombo) v.lexis = lexisCombo->GetSelectedData();
-  v.groupsEnabled = groupsCheck && groupsCheck->isEnabled();
-  v.groups = v.groupsEnabled && groupsCheck->isChecked();
   return v;
 }
 
@@ -266,11 +281,9 @@ void CRhymeView::ShowPanelValues(const PanelValues& v) {
   } else {
     SetSpin(syllableLowerSpin, v.syllableLo);
     SetSpin(syllableUpperSpin, v.syllableHi);
-    SetCheck(variantsCheck, v.variants);
   }
   SelectData(partOfSpeechCombo, v.partOfSpeech);
   SelectData(lexisCombo, v.lexis);
-  if (v.groupsEnabled) SetCheck(groupsCheck, v.groups);
 }
 
 void CRhymeView::FilterToParameters(RhymeLib::RhymeQueryParameters& p) {
@@ -463,7 +476,7 @@ void CRhymeView::OnWorseQuality() {
   if (moved) PostQuery();
 }
 
-int CRhymeView::OnSpinDeltaPos(int id, int position, int delta) {
+bool CRhymeView::OnSpinStep(int id, int position, int delta) {
   bool refused = false;
   if (id == PanelId::badnessLowerSpin || id == PanelId::badnessUpperSpin) {
     int lo = badnessLowerSpin ? badnessLowerSpin->GetPos() : 0;
@@ -475,39 +488,7 @@ int CRhymeView::OnSpinDeltaPos(int id, int position, int delta) {
   }
   FocusInput();
   if (!refused) PostQuery();
-  return refused ? 1 : 0;
-}
-
-int CRhymeView::OnFilterNotify(const FilterNotify& n) {
-  int result = 0;
-  ExceptionBoundary::Run([&] {
-    switch (n.code) {
-      case FilterNotify::deltaPos:
-        result = OnSpinDeltaPos(n.id, n.pos, n.delta);
-        break;
-      case FilterNotify::selEndOk:
-        UpdateResetButton();
-        PostQuery();
-        break;
-      case FilterNotify::selEndCancel:
-        if (GetWordEdit()->GetWord().isEmpty())
-          FocusInput();
-        else
-          FocusCard();
-        break;
-      case FilterNotify::clicked:
-        if (n.id == PanelId::modeButton)
-          OnModeButton();
-        else if (n.id == PanelId::resetFilters)
-          OnResetFilters();
-        else if (n.id == PanelId::variantsCheck || n.id == PanelId::groupsCheck)
-          PostQuery();
-        break;
-      default:
-        break;
-    }
-  });
-  return result;
+  return !refused;
 }
 
 // --- Counts ---
@@ -538,7 +519,6 @@ void CRhymeView::UpdateFilterCounts() {
     w->countCategories(DictLib::WordField::syllables, counts);
     ShowCounts(syllableCombo, RhymeFilters::SyllableCounts(counts), truncated, false);
   }
-  UpdateGroupsCheck();
   UpdateQualityCounts();
   if (!IsBadnessMode() && p.Quality == PhoneticsLib::RhymeQualityLevel::best &&
       !w->isStoredList()) {
@@ -546,13 +526,6 @@ void CRhymeView::UpdateFilterCounts() {
     ShowEmptyItems(lexisCombo);
     ShowEmptyItems(syllableCombo);
   }
-}
-
-void CRhymeView::UpdateGroupsCheck() {
-  if (!groupsCheck) return;
-  const bool enabled = sortOrder == DictLib::SortOrder(DictLib::WordField::partOfSpeech, 0);
-  groupsCheck->setEnabled(enabled);
-  SetCheck(groupsCheck, enabled && output.getRhymeParameters().CognateWordsShow);
 }
 
 void CRhymeView::UpdateQualityCounts() {
@@ -675,22 +648,12 @@ bool CRhymeView::CancelInput() {
 
 void CRhymeView::ShowStartPage() {
   if (!GetWordEdit()->GetWord().isEmpty() || !IsCardShown()) return;
-  SetCardKind(kStartPageKind);
-  CoreLib::StrEx page = CoreLib::wideToHtml(CoreLib::loadHtmlResource(kStartPage), false);
-  CoreLib::StrEx body, attributes;
-  if (ExtractHtmlElement(page, "body", body, attributes, false)) page = body;
   const CoreLib::StrEx comment =
       IsBadnessMode() ? CoreLib::StrEx("<div class='extra'>") +
                             CoreLib::loadLangString(kBadnessComment, CoreLib::LangNotSet) +
                             CoreLib::StrEx("</div>")
                       : CoreLib::StrEx();
-  page.replace("$comment", comment.c_str());
-  GetCard()->ClearBody();
-  FixHtmlForLegacyBrowser(page);
-  GetCard()->AppendHtml(page);
-  GetCard()->EnableElement(QStringLiteral("CtrlCC"), GetAppSettings().IsCtrlCcEnabled);
-  GetCard()->EnableElement(QStringLiteral("CtrlInsertInsert"),
-                           GetAppSettings().IsCtrlInsertInsertEnabled);
+  Cards().ShowStartPage(kStartPage, comment);
   FocusInput();
 }
 
@@ -727,5 +690,5 @@ CoreLib::StrEx CRhymeView::GetDictionaryTitle() {
 
 CoreLib::StrEx CRhymeView::GetDictionaryInfoHtml(const CoreLib::StrEx& text) {
   if (!dicts.rhymes) return text;
-  return text + DescriptionCard(*dicts.rhymes);
+  return text + CardPresenter::DescriptionCard(*dicts.rhymes);
 }

@@ -25,7 +25,6 @@
 
 class CNumberComboBox;
 class CSpinButtonCtrl;
-class QAbstractButton;
 
 class CRhymeView : public CDictViewEx {
   Q_OBJECT
@@ -68,7 +67,6 @@ class CRhymeView : public CDictViewEx {
   bool ShowQueryWord(const Word& word) override;
   // The table's visible columns go into the settings, then the view's own state.
   bool SaveState() override;
-  int OnFilterNotify(const FilterNotify& notify) override;
 
   // --- Own operations ---
   bool ResetParameters();
@@ -85,15 +83,13 @@ class CRhymeView : public CDictViewEx {
   bool ClearResults();
   void ShowStartPage();
   // The start page is shown as an information message is.
-  static constexpr CardKind kStartPageKind = CardKind::information;
+  static constexpr CardKind kStartPageKind = CardPresenter::startPage;
   void UpdateQualityCounts();
-  // The groups box counts only while the rhymes are sorted by part of speech.
-  void UpdateGroupsCheck();
   void OnBetterQuality();
   void OnWorseQuality();
   void OnModeButton();
-  // A badness or syllable spin is about to step; a non-zero answer refuses the step.
-  int OnSpinDeltaPos(int id, int position, int delta);
+  // A badness or syllable spin is about to step; false refuses the step.
+  bool OnSpinStep(int id, int position, int delta);
 
   RhymeHtmlOutputForApp& GetOutput() { return output; }
   // The panel's values as the controls hold them (missing controls keep the values of
@@ -112,7 +108,8 @@ class CRhymeView : public CDictViewEx {
  private:
   // The results' filters while the selected words are shown.
   std::optional<RhymeLib::RhymeQueryParameters> resultFilters;
-  void DetachFilterControls();
+  // The panel's controls and the view's handlers of them.
+  std::vector<PanelBinding> PanelBindings();
   void FillCombos();
   void ShowPanelValues(const RhymeFilters::PanelValues& values);
   RhymeFilters::Defaults CurrentDefaults() const;
@@ -130,9 +127,5 @@ class CRhymeView : public CDictViewEx {
   QPointer<CSpinButtonCtrl> syllableLowerSpin;
   QPointer<CSpinButtonCtrl> syllableUpperSpin;
   QPointer<CNumberComboBox> syllableCombo;
-  QPointer<QAbstractButton> variantsCheck;
-  QPointer<QAbstractButton> groupsCheck;
   bool badnessMode = false;
-  // The panel template the controls above belong to; 0 when none.
-  int attachedPanelId = 0;
 };

@@ -107,7 +107,7 @@ CWordView::CWordView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
 CWordView::~CWordView() {
   if (!filterPanel) return;
   // The derived views are gone: the panel reports to nobody while it goes.
-  filterPanel->SetOwner(nullptr);
+  filterPanel->Unbind(this);
   delete filterPanel.data();
 }
 
@@ -290,16 +290,16 @@ void CWordView::FocusInput() {
   if (QWidget* input = GetInputWnd(); input && input->isVisible()) input->setFocus();
 }
 
-bool CWordView::CreateFilterPanel() {
+bool CWordView::CreateFilterPanel(const std::vector<PanelBinding>& bindings) {
   const int id = GetPanelDialogId();
   if (currentPanelId == id) return false;
   delete filterPanel.data();
   currentPanelId = 0;
   if (id == 0) return false;  // a view without a panel
   auto bar = std::make_unique<CDictDialogBar>(host->GetMainWindow());
-  bar->SetOwner(this);
   if (!bar->Create(host->GetMainWindow(), id)) return false;
   filterPanel = bar.release();
+  filterPanel->Bind(this, bindings);
   // The panel lists the frame's dictionaries and switches through the frame's commands.
   if (!filterPanel->viewManager) filterPanel->viewManager = host->GetViewList();
   if (CCommandRouter* frameRouter = host->GetFrameRouter())

@@ -27,7 +27,7 @@
 
 class QMenu;
 
-class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner {
+class CWordView : public CShellView, public CViewMeter {
   Q_OBJECT
  public:
   using Word = CoreLib::WordT<CoreLib::StrEx>;
@@ -95,9 +95,10 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
   QRect GetListRect() const;
   QRect GetDroppedInputRect() const;
   void FocusInput();
-  // Makes the panel of the template the settings ask for, unless it stands already; true
-  // when a new panel was made.
-  bool CreateFilterPanel();
+  // Makes the panel of the template the settings ask for, unless it stands already, and
+  // binds its controls to the view's handlers by the view's table; true when a new panel
+  // was made.
+  bool CreateFilterPanel(const std::vector<PanelBinding>& bindings = {});
   int GetPanelDialogId() const;
   void ShowFilterPanel(bool show);
   bool SetFilterPanelVisible(bool show);
@@ -156,8 +157,6 @@ class CWordView : public CShellView, public CViewMeter, public IFilterPanelOwner
   virtual bool OnKeyUp(QKeyEvent* e);
   bool event(QEvent* e) override;
 
-  // A view without panel controls ignores their notifications.
-  int OnFilterNotify(const FilterNotify&) override { return 0; }
   // The panel templates of the simple and the full panel (0: the view has no panel); the
   // settings choose between them.
   void SetPanelTemplates(int simple, int full) {

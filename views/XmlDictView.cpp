@@ -170,19 +170,19 @@ bool CXmlDictView::ShowSearchList() {
 
 // --- The panel ---
 
-void CXmlDictView::DetachFilterControls() {
-  cardLabel = nullptr;
-  detailList = nullptr;
-  expandLinksCheck = nullptr;
-  referenceCheck = nullptr;
-  attachedPanelId = 0;
+std::vector<PanelBinding> CXmlDictView::PanelBindings() {
+  namespace P = PanelId;
+  using E = PanelEvent;
+  return {
+      {P::detailList, E::rowClicked, [this] { OnCardOptionChanged(); }},
+      {P::expandLinksCheck, E::clicked, [this] { OnCardOptionChanged(); }},
+      {P::referenceArticlesCheck, E::clicked, [this] { OnReferenceEntriesClicked(); }},
+  };
 }
 
 void CXmlDictView::AttachFilterControls() {
-  if (GetPanelDialogId() != attachedPanelId) DetachFilterControls();
-  if (!CreateFilterPanel()) return;
+  if (!CreateFilterPanel(PanelBindings())) return;
   CDictDialogBar* panel = GetFilterPanel();
-  attachedPanelId = panel->GetTemplateId();
   cardLabel = panel->GetControlAs<QLabel>(PanelId::cardLabel);
   detailList = panel->GetControlAs<CListCtrlEx>(PanelId::detailList);
   expandLinksCheck = panel->GetControlAs<QAbstractButton>(PanelId::expandLinksCheck);
@@ -201,9 +201,7 @@ void CXmlDictView::AttachFilterControls() {
       detailList->AddItem(item);
     }
     // The list is as high as its four rows; the box under it follows.
-    const int dy = detailList->CalcContentHeight() - detailList->height();
-    detailList->resize(detailList->width(), detailList->height() + dy);
-    if (expandLinksCheck) expandLinksCheck->move(expandLinksCheck->x(), expandLinksCheck->y() + dy);
+    detailList->setFixedHeight(detailList->CalcContentHeight());
   }
   if (expandLinksCheck) expandLinksCheck->setVisible(AnyLinkExpansion());
   SetDefaultCardOptions();
@@ -291,19 +289,6 @@ void CXmlDictView::OnReferenceEntriesClicked() {
     GetList()->ShowBold(referenceEntries);
   }
   if (IsCardShown() || GetStoredListMode() != ListMode::search) FocusCard();
-}
-
-int CXmlDictView::OnFilterNotify(const FilterNotify& n) {
-  ExceptionBoundary::Run([&] {
-    if (n.id == PanelId::detailList && n.code == FilterNotify::itemActivate) {
-      if (n.item >= 0) OnCardOptionChanged();
-    } else if (n.id == PanelId::expandLinksCheck && n.code == FilterNotify::clicked) {
-      OnCardOptionChanged();
-    } else if (n.id == PanelId::referenceArticlesCheck && n.code == FilterNotify::clicked) {
-      OnReferenceEntriesClicked();
-    }
-  });
-  return 0;
 }
 
 void CXmlDictView::UpdateFilterCounts() { FocusCard(); }
@@ -402,7 +387,7 @@ CoreLib::StrEx CXmlDictView::GetDictionaryTitle() {
   CoreLib::StrEx title;
   for (const auto& d : dictionaries) {
     if (!title.isEmpty()) title += "<br><hr>";
-    title += MakeDictionaryTitle(d->getTitle(), d->getComment());
+    title += CardPresenter::MakeDictionaryTitle(d->getTitle(), d->getComment());
   }
   return title;
 }
@@ -411,7 +396,7 @@ CoreLib::StrEx CXmlDictView::GetDictionaryInfoHtml(const CoreLib::StrEx& name) {
   CoreLib::StrEx html;
   for (const auto& d : dictionaries)
     if (d->isLoaded() && (name.isEmpty() || d->getShortName().compare(name) == 0))
-      html += DescriptionCard(*d);
+      html += CardPresenter::DescriptionCard(*d);
   return html;
 }
 

@@ -58,7 +58,6 @@ class CXmlDictView : public CDictView {
   void TouchCurrentHistoryEntry() override;
   void ResetFilters() override;
   bool AreFiltersAtDefaults() override { return true; }
-  int OnFilterNotify(const FilterNotify& notify) override;
 
   // --- Own operations ---
   // The card of a word no dictionary of the view has: says so, and offers the headwords
@@ -100,7 +99,8 @@ class CXmlDictView : public CDictView {
   Dictionaries dictionaries;
 
  private:
-  void DetachFilterControls();
+  // The panel's controls and the view's handlers of them.
+  std::vector<PanelBinding> PanelBindings();
   bool AnyLinkExpansion() const;
   // Reruns the query when the card is shown, else sends the focus to the input.
   void RequeryOrFocus();
@@ -119,7 +119,6 @@ class CXmlDictView : public CDictView {
   XmlDictCards::FollowedLink followedLink;
   std::uint8_t foundLevels = 0;
   std::vector<XmlDictCards::Failure> failures;
-  int attachedPanelId = 0;
   QPointer<QLabel> cardLabel;
   QPointer<CListCtrlEx> detailList;
   QPointer<QAbstractButton> expandLinksCheck;

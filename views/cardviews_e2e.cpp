@@ -203,11 +203,11 @@ TEST_F(MorphViewE2E, TypedTextListsItsWordsAndEnterShowsThePickedWordsParadigm) 
   auto* pos = Control<CNumberComboBox>(PanelId::partOfSpeechCombo);
   ASSERT_NE(pos, nullptr);
   pos->SelectByData(kVerbItem);
-  morph->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 0});
+  emit pos->itemChosen(pos->currentIndex());
   ASSERT_TRUE(Settled([&] { return !ListWords(view->GetList()).contains("кошка"); }, 10000))
       << ListWords(view->GetList()).join(' ').toStdString();
   pos->SelectByData(0);
-  morph->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 0});
+  emit pos->itemChosen(pos->currentIndex());
   ASSERT_TRUE(Settled([&] { return ListWords(view->GetList()).contains("кошка"); }, 10000));
 
   // Enter on the focused word opens its paradigm, with no choice among its lemmas left.
@@ -281,9 +281,9 @@ TEST_F(MorphViewE2E, ATypedHeadwordComesFirstAndRowsThatReadAlikeDiffer) {
   Type(QStringLiteral("дор"));
   ASSERT_TRUE(Settled([&] { return view->GetList()->GetCount() > 1; }));
   pos->SelectByData(kVerbItem);
-  morph->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 0});
+  emit pos->itemChosen(pos->currentIndex());
   EXPECT_TRUE(reset->isEnabled());
-  morph->OnFilterNotify({PanelId::resetFilters, FilterNotify::clicked, 0});
+  qobject_cast<QAbstractButton*>(reset)->click();
   EXPECT_TRUE(morph->AreFiltersAtDefaults());
   EXPECT_FALSE(reset->isEnabled());
 }
@@ -536,7 +536,7 @@ TEST_F(MorphViewE2E, PatternListsMatchesWithCountsAndAPickOpensACard) {
 
   // The ">7" item keeps just those words.
   counts->SelectByData(8);
-  morph->OnFilterNotify({PanelId::syllablesCombo, FilterNotify::selEndOk, 8});
+  emit counts->itemChosen(counts->currentIndex());
   ASSERT_TRUE(Settled([&] { return found->GetCount() == longWords; }))
       << found->GetCount() << " words, " << longWords << " long";
 

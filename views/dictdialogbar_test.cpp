@@ -1,5 +1,6 @@
-// The filter panel: its templates' controls, the dictionary switcher, the layout under it,
-// the notifications that reach the view, and the background the controls show through.
+// The filter panel: its panels' controls, the dictionary switcher, the layout under it,
+// the bound handlers that hear the controls, and the background the controls show
+// through.
 #include "views/DictDialogBar.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "controls/CommandRouter.h"
 #include "controls/NumberComboBox.h"
@@ -54,13 +56,14 @@ struct StubView : CShellView {
   void SetQueryTyped(bool) override {}
 };
 
-struct RecordingOwner : IFilterPanelOwner {
-  std::vector<FilterNotify> got;
-  int answer = 0;
-  int OnFilterNotify(const FilterNotify& n) override {
-    got.push_back(n);
-    return answer;
-  }
+// What the bound handlers heard: the control and the event, and a step's position and
+// delta.
+struct Heard {
+  int id;
+  PanelEvent event;
+  int pos = 0;
+  int delta = 0;
+  bool operator==(const Heard&) const = default;
 };
 
 class DictDialogBarTest : public ::testing::Test {
@@ -70,7 +73,6 @@ class DictDialogBarTest : public ::testing::Test {
     panel = new CDictDialogBar(&frame);
     panel->viewManager = &views;
     panel->SetCommandRouter(&router);
-    panel->SetOwner(&owner);
     for (const DictViewInfo& row : views.rows) {
       const int command = row.searchCommand;
       router.AddCommand(command);
@@ -84,43 +86,63 @@ class DictDialogBarTest : public ::testing::Test {
   }
   int TopOfControls() const {
     int top = INT_MAX;
-    for (const PanelControl& c : FindPanelTemplate(panel->GetTemplateId())->controls)
-      top = std::min(top, panel->GetControl(c.id)->y());
+    for (int id : panel->GetControlIds())
+      if (!panel->GetControl(id)->isHidden()) top = std::min(top, panel->GetControl(id)->y());
     return top;
+  }
+  // Binds a recording handler to each of the events.
+  void BindRecorders(const std::vector<std::pair<int, PanelEvent>>& events) {
+    std::vector<PanelBinding> table;
+    for (const auto& [id, event] : events) {
+      if (event == PanelEvent::spinStep)
+        table.push_back({id, event, [this, id](int pos, int delta) {
+                           heard.push_back({id, PanelEvent::spinStep, pos, delta});
+                           return allowSteps;
+                         }});
+      else
+        table.push_back({id, event, [this, id, event] { heard.push_back({id, event}); }});
+    }
+    panel->Bind(&receiver, table);
   }
 
   QWidget frame;
   CDictDialogBar* panel;
   FakeViewList views;
   CCommandRouter router;
-  RecordingOwner owner;
+  QObject receiver;
+  std::vector<Heard> heard;
+  bool allowSteps = true;
   std::vector<int> commands;
 };
 
-TEST_F(DictDialogBarTest, TemplatesHaveEveryControlTheirViewsUse) {
+TEST_F(DictDialogBarTest, PanelsHaveEveryControlTheirViewsUse) {
   using namespace PanelId;
   struct Case {
     int templateId;
     std::vector<int> combos, spins, checks, buttons;
+    std::vector<int> hidden;  // until the view shows them
   };
   const Case cases[] = {
       // The full rhyme panel has the quality combo and the mode button too.
       {rhymeFullPanel,
        {qualityCombo, partOfSpeechCombo, lexisCombo},
        {badnessLowerSpin, badnessUpperSpin, syllablesLowerSpin, syllablesUpperSpin},
-       {variantsCheck, groupsCheck},
-       {modeButton, resetFilters}},
+       {},
+       {modeButton, resetFilters},
+       {badnessLowerEdit, badnessLowerSpin, badnessUpperEdit, badnessUpperSpin}},
       {rhymeSimplePanel,
        {qualityCombo, partOfSpeechCombo, lexisCombo, syllablesCombo},
        {badnessLowerSpin, badnessUpperSpin},
-       {groupsCheck},
-       {modeButton, resetFilters}},
+       {},
+       {modeButton, resetFilters},
+       {badnessLowerEdit, badnessLowerSpin, badnessUpperEdit, badnessUpperSpin}},
       {grammarPanel,
        {partOfSpeechCombo, lexisCombo, syllablesCombo},
        {},
        {lemmasCheck, phoneticsCheck},
-       {resetFilters}},
-      {cardPanel, {}, {}, {expandLinksCheck, referenceArticlesCheck}, {}},
+       {resetFilters},
+       {}},
+      {cardPanel, {}, {}, {expandLinksCheck, referenceArticlesCheck}, {}, {expandLinksCheck}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.templateId);
@@ -136,11 +158,13 @@ TEST_F(DictDialogBarTest, TemplatesHaveEveryControlTheirViewsUse) {
       spin->SetPos(3);
       EXPECT_EQ(spin->GetBuddy()->text(), "3");
     }
-    for (const PanelControl& pc : FindPanelTemplate(c.templateId)->controls) {
-      QWidget* w = panel->GetControl(pc.id);
-      ASSERT_TRUE(w) << pc.id;
-      EXPECT_EQ(w->objectName(), QString::number(pc.id));
-      EXPECT_EQ(w->isHidden(), pc.hidden) << pc.id;
+    // Every control is shown but those a view shows in some mode only; none is kept
+    // hidden for nothing.
+    for (int id : panel->GetControlIds()) {
+      QWidget* w = panel->GetControl(id);
+      ASSERT_TRUE(w) << id;
+      EXPECT_EQ(w->objectName(), QString::number(id));
+      EXPECT_EQ(w->isHidden(), std::ranges::count(c.hidden, id) > 0) << id;
     }
     EXPECT_EQ(panel->GetControl(PanelId::dictionaryList), nullptr);
   }
@@ -185,14 +209,19 @@ TEST_F(DictDialogBarTest, ListsAvailableDictionariesAndLaysTheFiltersOutUnderIt)
   ASSERT_TRUE(panel->RefreshDictionaryList());
   EXPECT_TRUE(list->isHidden());
   EXPECT_EQ(TopOfControls(), defaultTop + 4);
+  // (Its panel has room above its first caption; no panel's controls leave the top.)
   views.OnlyAvailable(1);
   ASSERT_TRUE(panel->RefreshDictionaryList());
-  EXPECT_EQ(TopOfControls(), defaultTop - 5);
-  EXPECT_FALSE(panel->HeightDiffers(defaultTop));
+  EXPECT_EQ(TopOfControls(), 0);
+  Create(PanelId::grammarPanel);
+  ASSERT_TRUE(panel->RefreshDictionaryList());
+  const int grammarTop = panel->GetDefaultTop();
+  ASSERT_GT(grammarTop, 5);
+  EXPECT_EQ(TopOfControls(), grammarTop - 5);
 
   panel->viewManager = nullptr;
   EXPECT_FALSE(panel->RefreshDictionaryList());
-  EXPECT_EQ(TopOfControls(), defaultTop - 5);
+  EXPECT_EQ(TopOfControls(), grammarTop - 5);
 }
 
 TEST_F(DictDialogBarTest, AClickOnADictionarySendsItsSearchCommandOnce) {
@@ -215,28 +244,34 @@ TEST_F(DictDialogBarTest, AClickOnADictionarySendsItsSearchCommandOnce) {
   EXPECT_TRUE(panel->ActivateItem(0));
   EXPECT_EQ(sunk, std::vector<int>{42100});
   EXPECT_EQ(commands.size(), 2u);
-  // Notifications of the switcher are the panel's own; the view hears none of them.
-  EXPECT_TRUE(owner.got.empty());
+  // Clicks on the switcher are the panel's own; the view's handlers hear none of them.
+  EXPECT_TRUE(heard.empty());
 }
 
-TEST_F(DictDialogBarTest, FilterNotificationsReachTheView) {
+TEST_F(DictDialogBarTest, BoundHandlersHearTheirControls) {
   using namespace PanelId;
+  using E = PanelEvent;
   Create(PanelId::rhymeFullPanel);
+  panel->RepositionControls();
+  // Rows for controls this panel has not (the simple panel's syllable combo) are skipped.
+  BindRecorders({{badnessUpperSpin, E::spinStep},
+                 {syllablesLowerSpin, E::spinStep},
+                 {resetFilters, E::clicked},
+                 {partOfSpeechCombo, E::chosen},
+                 {partOfSpeechCombo, E::closedUnchosen},
+                 {syllablesCombo, E::chosen}});
   auto* upper = panel->GetControlAs<CSpinButtonCtrl>(badnessUpperSpin);
   upper->SetRange(0, 5);
   upper->SetPos(5);
   // The view refuses the step above 5: the position stays.
-  owner.answer = 1;
+  allowSteps = false;
   EXPECT_FALSE(upper->Step(1));
   EXPECT_EQ(upper->GetPos(), 5);
-  owner.answer = 0;
+  allowSteps = true;
   EXPECT_TRUE(upper->Step(-1));
   EXPECT_EQ(upper->GetPos(), 4);
-  ASSERT_EQ(owner.got.size(), 2u);
-  EXPECT_EQ(owner.got[0].id, badnessUpperSpin);
-  EXPECT_EQ(owner.got[0].code, FilterNotify::deltaPos);
-  EXPECT_EQ(owner.got[0].pos, 5);
-  EXPECT_EQ(owner.got[0].delta, 1);
+  EXPECT_EQ(heard, (std::vector<Heard>{{badnessUpperSpin, E::spinStep, 5, 1},
+                                       {badnessUpperSpin, E::spinStep, 5, -1}}));
 
   // Arrow keys in the syllable edits step their up-downs.
   auto* syllables = panel->GetControlAs<CSpinButtonCtrl>(syllablesLowerSpin);
@@ -244,11 +279,10 @@ TEST_F(DictDialogBarTest, FilterNotificationsReachTheView) {
   syllables->SetPos(2);
   QTest::keyClick(syllables->GetBuddy(), Qt::Key_Up);
   EXPECT_EQ(syllables->GetPos(), 3);
-  EXPECT_EQ(owner.got.back().id, syllablesLowerSpin);
+  EXPECT_EQ(heard.back(), (Heard{syllablesLowerSpin, E::spinStep, 2, 1}));
 
   QTest::mouseClick(panel->GetControlAs<QPushButton>(resetFilters), Qt::LeftButton);
-  EXPECT_EQ(owner.got.back().id, resetFilters);
-  EXPECT_EQ(owner.got.back().code, FilterNotify::clicked);
+  EXPECT_EQ(heard.back(), (Heard{resetFilters, E::clicked}));
 
   auto* pos = panel->GetControlAs<CNumberComboBox>(partOfSpeechCombo);
   pos->AddItem("все", 10);
@@ -257,18 +291,69 @@ TEST_F(DictDialogBarTest, FilterNotificationsReachTheView) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return pos->view()->isVisible(); }));
   QTest::keyClick(pos->view(), Qt::Key_Down);
   QTest::keyClick(pos->view(), Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return owner.got.back().id == partOfSpeechCombo; }));
-  EXPECT_EQ(owner.got.back().code, FilterNotify::selEndOk);
-  EXPECT_EQ(owner.got.back().item, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heard.back().id == partOfSpeechCombo; }));
+  EXPECT_EQ(heard.back(), (Heard{partOfSpeechCombo, E::chosen}));
+  EXPECT_EQ(pos->currentIndex(), 1);
   // A chosen item is never also reported as cancelled.
-  const size_t n = owner.got.size();
+  const size_t n = heard.size();
   QTest::qWait(20);
-  EXPECT_EQ(owner.got.size(), n);
+  EXPECT_EQ(heard.size(), n);
   pos->showPopup();
   ASSERT_TRUE(QTest::qWaitFor([&] { return pos->view()->isVisible(); }));
   QTest::keyClick(pos->view(), Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return owner.got.size() == n + 1; }));
-  EXPECT_EQ(owner.got.back().code, FilterNotify::selEndCancel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == n + 1; }));
+  EXPECT_EQ(heard.back(), (Heard{partOfSpeechCombo, E::closedUnchosen}));
+
+  // A receiver unbound (a view going) hears nothing more.
+  panel->Unbind(&receiver);
+  QTest::mouseClick(panel->GetControlAs<QPushButton>(resetFilters), Qt::LeftButton);
+  EXPECT_EQ(heard.size(), n + 1);
+}
+
+// The rows are laid out top to bottom, a caption over its control, the two numbers of a
+// range side by side, and every text whole at the panel's own size.
+TEST_F(DictDialogBarTest, RowsStandInOrderAndShowTheirTextsWhole) {
+  using namespace PanelId;
+  Create(PanelId::rhymeFullPanel);
+  panel->resize(panel->sizeHint());
+  panel->RepositionControls();
+  auto rect = [&](int id) { return panel->GetControl(id)->geometry(); };
+  const int order[] = {modeButton,        qualityCombo,       partOfSpeechLabel,
+                       partOfSpeechCombo, lexisLabel,         lexisCombo,
+                       syllablesLabel,    syllablesLowerEdit, resetFilters};
+  for (size_t i = 1; i < std::size(order); ++i)
+    EXPECT_GT(rect(order[i]).top(), rect(order[i - 1]).bottom()) << order[i];
+  EXPECT_EQ(rect(qualityCombo).width(), rect(partOfSpeechCombo).width());
+  EXPECT_EQ(rect(syllablesLowerEdit).top(), rect(syllablesUpperEdit).top());
+  EXPECT_LT(rect(syllablesLowerSpin).right(), rect(syllablesUpperEdit).left());
+  EXPECT_LE(rect(syllablesUpperSpin).right(), panel->width());
+  for (int id : panel->GetControlIds()) {
+    if (!panel->GetControl(id)->isHidden()) {
+      EXPECT_LE(rect(id).bottom(), panel->minimumSizeHint().height()) << id;
+    }
+  }
+  // The badness range takes the quality combo's place in badness mode.
+  const QRect quality = rect(qualityCombo);
+  panel->GetControl(qualityCombo)->hide();
+  for (int id : {badnessLowerEdit, badnessLowerSpin, badnessUpperEdit, badnessUpperSpin})
+    panel->GetControl(id)->show();
+  panel->RepositionControls();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rect(badnessLowerEdit).width() > 0; }));
+  EXPECT_EQ(rect(badnessLowerEdit).top(), quality.top());
+  EXPECT_LT(rect(badnessUpperEdit).bottom(), rect(partOfSpeechLabel).top());
+
+  // Captions and boxes read whole: each is as wide as its text needs.
+  for (int id : {partOfSpeechLabel, lexisLabel, syllablesLabel}) {
+    auto* label = panel->GetControlAs<QLabel>(id);
+    EXPECT_GE(label->width(), label->sizeHint().width()) << id;
+  }
+  Create(PanelId::grammarPanel);
+  panel->resize(panel->sizeHint());
+  panel->RepositionControls();
+  for (int id : {lemmasCheck, phoneticsCheck}) {
+    auto* check = panel->GetControlAs<QCheckBox>(id);
+    EXPECT_GE(check->width(), check->sizeHint().width()) << id;
+  }
 }
 
 TEST(DictDialogBarBackground, GradientLineAndShadeFollowTheWorkArea) {

@@ -204,9 +204,9 @@ TEST_F(InfoPagesView, F1OpensTheAboutPageWithItsKeysAndASecondF1LeavesIt) {
   ASSERT_TRUE(view.OnCommand(ViewCommand::about));
   ASSERT_TRUE(view.OnCommand(ViewCommand::about));
   EXPECT_EQ(view.GetCardKind(), CDictView::CardKind::aboutPage);
-  EXPECT_TRUE(view.LeaveInfoPageImpl());
+  EXPECT_TRUE(view.Cards().LeaveInfoPage());
   EXPECT_FALSE(view.IsInfoPageShown());
-  EXPECT_FALSE(view.LeaveInfoPageImpl());
+  EXPECT_FALSE(view.Cards().LeaveInfoPage());
 }
 
 TEST_F(InfoPagesView, TheDictionaryDescriptionIsAnInformationPage) {
@@ -270,7 +270,7 @@ TEST_F(InfoPagesView, SettingsFollowThePageAndAreSaved) {
   Click("ID_PINNED");
   EXPECT_EQ(host.frameCommands, std::vector<int>{40002});
   s.IsPinnedWindow = true;  // as the window does
-  view.RefreshSettingsPage();
+  view.Cards().RefreshSettingsPage();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Checked("ID_PINNED"); }));
 
   s.save();
@@ -284,10 +284,10 @@ TEST_F(InfoPagesView, SettingsFollowThePageAndAreSaved) {
 }
 
 TEST_F(InfoPagesView, PageButtonsAskTheMainWindowForTheUpdate) {
-  view.OnPageButton("IDC_CHECK_APP_UPDATE");
-  view.OnPageButton("IDC_APP_UPDATE");
-  view.OnPageButton("IDC_SOMETHING_ELSE");
-  view.ApplySettingsForm("IDC_SOMETHING_ELSE", 1);
+  view.Cards().OnPageButton("IDC_CHECK_APP_UPDATE");
+  view.Cards().OnPageButton("IDC_APP_UPDATE");
+  view.Cards().OnPageButton("IDC_SOMETHING_ELSE");
+  view.Cards().ApplySettingsForm("IDC_SOMETHING_ELSE", 1);
   EXPECT_EQ(host.frameCommands, (std::vector<int>{118, 118}));
 }
 

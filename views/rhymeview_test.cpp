@@ -231,7 +231,7 @@ TEST_F(RhymeViewTest, AQueryFindsRhymesAndCountsThemPerFilter) {
 
   // Choosing adverbs asks for a query; the panel then reads as adverbs only.
   pos->SelectByData(DictLib::PartOfSpeechClass::adverb + 1);
-  view->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 9});
+  emit pos->itemChosen(pos->currentIndex());
   QApplication::processEvents();
   EXPECT_EQ(view->runs, 1);
   ASSERT_TRUE(view->ExecuteQuery());
@@ -259,16 +259,16 @@ TEST_F(RhymeViewTest, TheResetButtonFollowsEachChangeOfTheFilters) {
   EXPECT_TRUE(view->AreFiltersAtDefaults());
   EXPECT_FALSE(reset->isEnabled());
   pos->SelectByData(DictLib::PartOfSpeechClass::adjective + 1);
-  view->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 9});
+  emit pos->itemChosen(pos->currentIndex());
   EXPECT_FALSE(view->AreFiltersAtDefaults());
   EXPECT_TRUE(reset->isEnabled());
   pos->SelectByData(0);
-  view->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 9});
+  emit pos->itemChosen(pos->currentIndex());
   EXPECT_TRUE(view->AreFiltersAtDefaults());
   EXPECT_FALSE(reset->isEnabled());
   // Put back by the reset the input's Esc makes, it is disabled again.
   pos->SelectByData(DictLib::PartOfSpeechClass::adjective + 1);
-  view->OnFilterNotify({PanelId::partOfSpeechCombo, FilterNotify::selEndOk, 9});
+  emit pos->itemChosen(pos->currentIndex());
   view->ResetFilters();
   EXPECT_FALSE(reset->isEnabled());
 }

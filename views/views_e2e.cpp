@@ -68,4 +68,23 @@ TEST(ViewOnScreen, SearchListMessageCardAndHistory) {
   Screenshot("views_history.png", view);
 }
 
+// A view holds no web page until it first shows (the program's other views need none), and
+// its first page is told drawn all the same once it shows.
+TEST(ViewOnScreen, CardPageIsMadeWhenTheViewFirstShows) {
+  FakeHost host;
+  TestView view(&host);
+  view.InitialUpdate();
+  EXPECT_FALSE(view.GetCard()->IsCreated());
+  EXPECT_FALSE(view.IsFirstPageShown());
+
+  bool drawn = false;
+  QObject::connect(&view, &CShellView::firstPageShown, [&] { drawn = true; });
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_TRUE(view.GetCard()->IsCreated());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawn; }, kStepMs));
+  EXPECT_TRUE(view.IsFirstPageShown());
+  EXPECT_TRUE(view.GetCard()->IsPageReady());
+}
+
 }  // namespace

@@ -685,7 +685,7 @@ TEST(DictViewTooltip, MarkupConversion) {
       {u"<u>не закрыто", u"<u>не закрыто"},
   };
   for (Case& c : cases) {
-    CDictView::ConvertTooltipMarkup(c.in);
+    CardPresenter::ConvertTooltipMarkup(c.in);
     EXPECT_EQ(c.in, c.out);
   }
 }

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QQuickWindow>
 #include <QStringList>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/LyrvaneApp.h"
@@ -29,13 +31,46 @@ void setEngineFlags() {
   // Every view loads only our own pages, and one view shows at a time: they share one
   // page process instead of one each, which saves most of the memory those take.
   addEngineFlag("--renderer-process-limit", "--renderer-process-limit=1");
+  // The engine keeps a second, unsandboxed template process ready for helper services
+  // that run here inside the program: it only holds memory (about 8 MB). The pages'
+  // sandboxed one stays.
+  addEngineFlag("--no-unsandboxed-zygote", "--no-unsandboxed-zygote");
+  // Our pages collect the cards they drop as soon as the next is drawn (see the shell page),
+  // which keeps the page process about 13 MB smaller after a few dozen queries.
+  addEngineFlag("--js-flags", "--js-flags=--expose-gc");
+}
+
+// A GPU the windowing system's OpenGL can use: a DRI render node, or NVIDIA's own driver.
+bool hasGpu() {
+  std::error_code error;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", error))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return std::filesystem::exists("/dev/nvidiactl", error);
+}
+
+// Without a GPU, OpenGL is drawn by the CPU, and merely making the context the web engine
+// shares loads a shader compiler of about 60 MB into the program. Our pages are text, which
+// the engine's software compositor draws as fast: the program then makes no OpenGL context
+// at all. Returns whether it set the X11 variable, which is cleared once the application is
+// made, so programs started from ours (a browser for a link) get their OpenGL back.
+bool drawWithoutOpenGl() {
+  // A graphics choice the user made stands.
+  const char* backend = std::getenv("QT_QUICK_BACKEND");
+  if (hasGpu() || std::getenv("QT_XCB_GL_INTEGRATION") || std::getenv("QSG_RHI_BACKEND") ||
+      (backend && std::string(backend) != "software"))
+    return false;
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  setenv("QT_XCB_GL_INTEGRATION", "none", 1);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setEngineFlags();
+  const bool noOpenGl = drawWithoutOpenGl();
   CGuardedApplication application(argc, argv);
+  if (noOpenGl) unsetenv("QT_XCB_GL_INTEGRATION");
   QApplication::setApplicationName(QStringLiteral("Lyrvane"));
   QApplication::setDesktopFileName(QStringLiteral("lyrvane"));
   int result = 0;
