@@ -220,18 +220,7 @@ const char kShellScript[] = R"JS(
   // chunk, so it is right while chunks before it are still empty; what C++ changes on a
   // word not yet there is kept with its chunk and done when the chunk is filled.
   var chunks = [], fillRun = 0;
-  function dropChunks() { chunks = []; ++fillRun; L.pending = 0; collectSoon(); }
-  // The cards before are garbage once a new one is written. Where the program lets the page
-  // collect it (the engine's gc exposed), it does so once the new card is drawn, and the
-  // page process does not grow with every card until its own collector decides to run.
-  var collectPosted = false;
-  function collectSoon() {
-    if (!window.gc || collectPosted) return;
-    collectPosted = true;
-    requestAnimationFrame(function () {
-      setTimeout(function () { collectPosted = false; window.gc(); }, 0);
-    });
-  }
+  function dropChunks() { chunks = []; ++fillRun; L.pending = 0; }
   function chunkAt(i) {
     var lo = 0, hi = chunks.length - 1;
     while (lo <= hi) {

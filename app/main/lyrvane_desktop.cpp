@@ -35,9 +35,6 @@ void setEngineFlags() {
   // that run here inside the program: it only holds memory (about 8 MB). The pages'
   // sandboxed one stays.
   addEngineFlag("--no-unsandboxed-zygote", "--no-unsandboxed-zygote");
-  // Our pages collect the cards they drop as soon as the next is drawn (see the shell page),
-  // which keeps the page process about 13 MB smaller after a few dozen queries.
-  addEngineFlag("--js-flags", "--js-flags=--expose-gc");
 }
 
 // A GPU the windowing system's OpenGL can use: a DRI render node, or NVIDIA's own driver.
