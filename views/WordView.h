@@ -64,7 +64,6 @@ class CWordView : public CShellView, public CViewMeter {
   virtual QWidget* GetInputWnd() const { return wordInput; }
   virtual CWordEdit* GetWordEdit() const { return wordInput->Edit(); }
   virtual void OnInputTextChanged() {}
-  virtual void RequestQuery();
   virtual void AttachFilterControls() = 0;
   virtual bool FocusCard() = 0;
   virtual void QueryCurrentWord(bool addToHistory, bool post) = 0;
@@ -152,9 +151,8 @@ class CWordView : public CShellView, public CViewMeter {
   // than that would cut the input.
   QSize minimumSizeHint() const override;
   void keyPressEvent(QKeyEvent* e) override;
-  void keyReleaseEvent(QKeyEvent* e) override;
-  // A key let go in the view: Backspace goes back, Enter stops a run or focuses the input.
-  virtual bool OnKeyUp(QKeyEvent* e);
+  // A key let go in the view: Backspace goes back; true when taken.
+  bool OnKeyUp(QKeyEvent* e);
   bool event(QEvent* e) override;
 
   // The panel templates of the simple and the full panel (0: the view has no panel); the
