@@ -191,6 +191,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
     return lists.IsCardShown() && GetCardKind() == CardKind::dictionary;
   }
   ListMode GetStoredListMode() const { return lists.GetStoredMode(); }
+  const ResultListController::Results& GetResults() const { return lists.GetResults(); }
   // Enter committed in the word input or a list's filter: what the list controller decides.
   void RequestQuery();
   bool IsTooltipPending() const { return presenter.IsTooltipPending(); }
@@ -231,6 +232,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   void OnFavouriteCommand(bool add);
   // Sends an edit command to the input the user sees.
   void SendEditCommand(int command);
+
+  // The sort and the selected words of a result-list view, kept by the list controller.
+  ResultListController::Results& Results() { return lists.GetResults(); }
 
   // What the views built on this one set themselves: the word the history takes for the
   // query and their search list.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "appdata/HistoryEntry.h"
+#include "dictlib/results/ResultValueTypes.h"
 #include "views/ShellView.h"
 
 class ResultListController {
@@ -87,8 +88,39 @@ class ResultListController {
   };
   EnterStep WhatEnterDoes(const EnterContext& c) const;
 
+  // --- The results of a result-list view ---
+  // How the card's results are sorted, and whether it shows the words the user picked
+  // from them (the selected words) in their place.
+  class Results {
+   public:
+    const DictLib::SortOrder& GetSortOrder() const { return sort; }
+    bool IsAscending() const { return ascending; }
+    void SetSort(const DictLib::SortOrder& order, bool ascendingOrder) {
+      sort = order;
+      ascending = ascendingOrder;
+    }
+    void SetSortKey(DictLib::WordField key) { sort.key = key; }
+    void SetAscending(bool ascendingOrder) { ascending = ascendingOrder; }
+    void ToggleFromEnd() { sort.fromEnd = sort.fromEnd ? 0 : 1; }
+    bool IsShowingSelected() const { return showSelected; }
+    // True when it changed.
+    bool SetShowingSelected(bool show) {
+      const bool changed = showSelected != show;
+      showSelected = show;
+      return changed;
+    }
+
+   private:
+    DictLib::SortOrder sort{DictLib::WordField::none, 0};
+    bool ascending = true;
+    bool showSelected = false;
+  };
+  Results& GetResults() { return results; }
+  const Results& GetResults() const { return results; }
+
  private:
   bool cardShown;
   ListMode listMode;
   bool queryTyped = true;
+  Results results;
 };

@@ -162,3 +162,21 @@ TEST(ResultListControllerTest, WhatEnterDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResultListControllerTest, ResultsSortAndSelectedWords) {
+  ResultListController c(Mode::search);
+  ResultListController::Results& r = c.GetResults();
+  EXPECT_FALSE(r.IsShowingSelected());
+  EXPECT_TRUE(r.SetShowingSelected(true));
+  EXPECT_FALSE(r.SetShowingSelected(true));  // no change: the view redraws nothing
+  r.SetSort({DictLib::WordField::word, 0}, false);
+  r.ToggleFromEnd();
+  r.SetSortKey(DictLib::WordField::frequency);
+  EXPECT_EQ(r.GetSortOrder().key, DictLib::WordField(DictLib::WordField::frequency));
+  EXPECT_NE(r.GetSortOrder().fromEnd, 0);
+  EXPECT_FALSE(r.IsAscending());
+}
+
+}  // namespace
