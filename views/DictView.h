@@ -101,7 +101,7 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& text) = 0;
   virtual bool ShowDictionaryAbout(const CoreLib::StrEx& text);
   virtual CoreLib::StrEx GetSelectionText() { return CoreLib::StrEx(); }
-  virtual bool QueryClipboardWord(bool force);
+  bool QueryClipboardWord(bool force);
   virtual CoreLib::StrEx BuildMessageHtml(DictLib::MessageType, const CoreLib::StrEx& header,
                                           const CoreLib::StrEx& help,
                                           const CoreLib::StrEx& comment) {
@@ -125,16 +125,16 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual void OnQueryFinished(bool) {}
   virtual bool ShowSearchList();
   virtual bool UpdateSearchList();
-  virtual bool ShowFavouritesList();
-  virtual bool FilterFavourites();
-  virtual bool ShowHistoryList();
-  virtual bool FilterHistory();
-  virtual bool QueryListItem(int row);
+  bool ShowFavouritesList();
+  bool FilterFavourites();
+  bool ShowHistoryList();
+  bool FilterHistory();
+  bool QueryListItem(int row);
   virtual bool QueryLinkedWord(const Word& word, int first, int second,
                                const CoreLib::StrEx& target);
   virtual bool QueryWordFromLink(const Word& word);
   virtual bool QueryPhrase(const DictLib::FormAndLemma& form);
-  virtual bool SetCurrentHistoryItem();
+  bool SetCurrentHistoryItem();
   virtual bool QuerySelectedItem();
   virtual bool ToggleSelectedResults() { return false; }
   virtual bool DeleteSelectedItems();
@@ -144,9 +144,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual CoreLib::CPtr<DictLib::ResultWords> GetResultWords() = 0;
   virtual bool ExecuteQuery() = 0;
   virtual bool RestoreResults(DictLib::ResultWords* words) = 0;
-  virtual DictLib::IResultWords* GetShownWords();
+  DictLib::IResultWords* GetShownWords();
   virtual DictLib::IResultWords* PeekResultWords();
-  virtual DictLib::IResultWords* GetListWords();
+  DictLib::IResultWords* GetListWords();
   virtual bool CanQueryWord(const Word& word) = 0;
   virtual bool AppendContextMenuItems(int row, QMenu* menu);
   virtual void ResetFilters() = 0;

@@ -52,12 +52,12 @@ class CWordView : public CShellView, public CViewMeter {
   // --- The view's own operations, in the order the views built on it override them ---
   // Puts the word into the input; when its text changed, posts a query (true).
   virtual bool QueryWord(const Word& word);
-  virtual int ShowView(bool show);
+  int ShowView(bool show);
   // Brings the enabled and checked states of a popup's commands up to date.
   virtual void UpdateMenuPopup(QMenu* popup, int index, bool system);
   virtual QRect GetContentRect() const;
-  virtual CToolBarEx* GetToolBar() const { return toolBar; }
-  virtual CToolBarEx* GetOptionsBar() const { return GetToolBar(); }
+  CToolBarEx* GetToolBar() const { return toolBar; }
+  CToolBarEx* GetOptionsBar() const { return GetToolBar(); }
   virtual void UpdateToolBarState();
   virtual QString GetViewTitle();
   virtual void RecalcLayout();
@@ -67,12 +67,12 @@ class CWordView : public CShellView, public CViewMeter {
   virtual void AttachFilterControls() = 0;
   virtual bool FocusCard() = 0;
   virtual void QueryCurrentWord(bool addToHistory, bool post) = 0;
-  virtual void PostQueryRequest(bool addToHistory);
+  void PostQueryRequest(bool addToHistory);
   virtual bool RunQuery(bool addToHistory) = 0;
   bool IsBusy() const override = 0;
   virtual void RefreshResultList() = 0;
   virtual void UpdateFilterCounts() = 0;
-  virtual void ChangeFontSize(bool larger);
+  void ChangeFontSize(bool larger);
   virtual void ApplyFont();
   virtual void ApplyAccentMode();
   virtual bool GoBack();
