@@ -57,7 +57,7 @@ class CWordView : public CShellView, public CViewMeter {
   virtual void UpdateMenuPopup(QMenu* popup, int index, bool system);
   virtual QRect GetContentRect() const;
   CToolBarEx* GetToolBar() const { return toolBar; }
-  CToolBarEx* GetOptionsBar() const { return GetToolBar(); }
+  virtual CToolBarEx* GetOptionsBar() const { return GetToolBar(); }
   virtual void UpdateToolBarState();
   virtual QString GetViewTitle();
   virtual void RecalcLayout();
