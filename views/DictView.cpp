@@ -5,8 +5,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
-#include <QWebEngineView>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
@@ -178,9 +176,7 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   lastQueryWord = emptyWord();
   favorites = CoreLib::CPtr<Favorites>(new Favorites(GetHistory()));
   navigator = std::make_unique<HistoryNavigator>(*GetHistory(), *GetFilteredHistory(), *favorites);
-  // The card's page is made when the view first shows (CreateCard): each page costs the
-  // shared page process memory, and a view the user never opens needs none.
-  card = new CHtmlWordListCtrl(this, /*makePage=*/false);
+  card = new CHtmlWordListCtrl(this);
   card->setObjectName(QStringLiteral("2222"));
   // The program's style sheet, which the query output's own pages link too: the message
   // cards and the information pages are written with its classes. Its text goes into the
@@ -1164,60 +1160,20 @@ void CDictView::OnCheckDictionary() {
   UpdateToolBarState();
 }
 
-namespace {
-
-// Calls `painted` once, on the turn after the widget's next paint (what it painted is on
-// the screen then), unless `receiver` is gone.
-class PaintWatch : public QObject {
- public:
-  PaintWatch(QWidget* widget, QObject* receiver, std::function<void()> painted)
-      : QObject(widget), _receiver(receiver), _painted(std::move(painted)) {
-    widget->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Paint) {
-      watched->removeEventFilter(this);
-      QMetaObject::invokeMethod(
-          _receiver, [painted = _painted] { ExceptionBoundary::Run(painted); },
-          Qt::QueuedConnection);
-      deleteLater();
-    }
-    return false;
-  }
-
- private:
-  QObject* _receiver;
-  std::function<void()> _painted;
-};
-
-}  // namespace
-
 bool CDictView::CreateCard() {
   if (cardCreated) return false;
   cardCreated = true;
   card->setGeometry(GetListRect());
   // Told once the first page loaded is drawn, whatever it shows (the start page, a card).
-  auto requestReport = [this] {
+  connect(card, &SimpleBrowser::pageReady, this, [this] {
     if (!firstPageDrawn && firstPageReport < 0) firstPageReport = card->RequestShownReport();
-  };
-  connect(card, &SimpleBrowser::pageReady, this, requestReport);
+  });
   connect(card, &SimpleBrowser::pageShown, this, [this](int seq) {
     if (firstPageDrawn || seq != firstPageReport) return;
-    // The page has drawn its frame; the window shows it once the view's surface paints it.
-    // Whoever waits for the first card (the other views' making) would hold up that paint.
-    auto shown = [this] {
-      if (std::exchange(firstPageDrawn, true)) return;
-      emit firstPageShown();
-    };
-    QWidget* surface = card->View() ? card->View()->focusProxy() : nullptr;
-    if (!surface) return shown();
-    new PaintWatch(surface, this, shown);
-    // A frame painted before the page's report came gives no paint to wait for.
-    QTimer::singleShot(kFirstPaintWaitMs, this, shown);
+    firstPageDrawn = true;
+    emit firstPageShown();
   });
   card->Create();
-  // Written to before the view showed, the card may have made its page and loaded it.
-  if (card->IsPageReady()) requestReport();
   return true;
 }
 

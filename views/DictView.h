@@ -253,8 +253,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool firstPageDrawn = false;
   bool trimPosted = false;
   int firstPageReport = -1;
-  // How long the first page's paint is waited for after the page reports it drawn.
-  static constexpr int kFirstPaintWaitMs = 300;
   bool forwardingKey = false;
   // The last message tooltip described.
   SuperTooltipInfo lastTooltip;
