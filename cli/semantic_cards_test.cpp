@@ -53,7 +53,10 @@ class SemanticCards : public ::testing::Test {
         "</Entry>\r\n\r\n"
         "<Entry><Heading>бере^чь</Heading><Sense><w>храни^ть</w></Sense></Entry>\r\n\r\n"
         "<Entry><Heading hom=\"1\">за^мок</Heading><Sense><w>дворе^ц</w></Sense></Entry>\r\n\r\n"
-        "<Entry><Heading hom=\"2\">замо^к</Heading><Sense><w>запо^р</w></Sense></Entry>");
+        "<Entry><Heading hom=\"2\">замо^к</Heading><Sense><w>запо^р</w></Sense></Entry>\r\n\r\n"
+        "<Entry><Heading>му^ка</Heading><Sense><w>терза^ние</w></Sense></Entry>\r\n\r\n"
+        "<Entry><Heading>малы^шка</Heading><Sense><w>кро^шка</w></Sense></Entry>\r\n\r\n"
+        "<Entry><Heading>строфа^</Heading><Sense><w>купле^т</w></Sense></Entry>");
     compileXmlDict<SemanticsLib::EpithetDict>(
         root, "rus_epithets_all",
         "<Entry><Heading>кот</Heading><WordSet><w count=\"3\">пушистый</w></WordSet></Entry>");
@@ -65,11 +68,16 @@ class SemanticCards : public ::testing::Test {
     // The grammatical dictionary every program folder holds, with the lemma of the cards.
     std::vector<DictLib::MorphSourceLemma> lemmas;
     std::string error;
-    // Homographs: бе́рег and бере́чь's past берёг, за́мок and замо́к.
+    // Homographs: бе́рег and бере́чь's past берёг, за́мок and замо́к, му́ка and мука́. And
+    // stresses of the grammatical dictionary that are no word: малышка́ (a feminine, beside
+    // the genitive of the rare малышо́к) for малы́шка, стро́фа for строфа́.
     ASSERT_TRUE(DictLib::parseMorphLemmaList(
         "= 1\nко'т\tС мр,ед,им,од\nкота'\tС мр,ед,рд,од\n"
         "= 1\nбе'рег\tС мр,ед,им,но\n= 1\nбере'чь\tИНФ нс,пе\nберёг\tГ нс,пе,прш,мр,ед\n"
-        "= 1\nза'мок\tС мр,ед,им,но\n= 1\nзамо'к\tС мр,ед,им,но\n",
+        "= 1\nза'мок\tС мр,ед,им,но\n= 1\nзамо'к\tС мр,ед,им,но\n"
+        "= 1\nму'ка\tС жр,ед,им,но\n= 1\nмука'\tС жр,ед,им,но\n"
+        "= 1\nмалышка'\tС жр,ед,им,од\n= 1\nмалышо'к\tС мр,ед,им,од\nмалышка'\tС мр,ед,рд,од\n"
+        "= 1\nстро'фа\tС жр,ед,им,но\n",
         DictLib::DGramTab::instance(0), lemmas, error))
         << error;
     DictLib::MorphSourceBuilder sources;
@@ -173,6 +181,16 @@ TEST_F(SemanticCards, TheTypedStressChoosesTheReading) {
       {"бе'речь", {"бе\xCC\x81речь: нет статьи.", "храни\xCC\x81ть"}, {}},
       // A pattern's lemmas are matches, not readings the word lacks.
       {"бер*", {"храни\xCC\x81ть"}, {"нет статьи"}},
+      // A homograph the grammatical dictionary knows keeps its note where it lacks an entry.
+      {"мука", {"мука\xCC\x81: нет статьи.", "терза\xCC\x81ние"}, {}},
+      {"му'ка", {"терза\xCC\x81ние"}, {"нет статьи"}},
+      // A stress of the grammatical dictionary whose word an entry heads under another
+      // stress, one no reading has, is that word misstressed: no note for it, nor for the
+      // form of another word that it spells.
+      {"малышка", {"кро\xCC\x81шка"}, {"нет статьи"}},
+      {"строфа", {"купле\xCC\x81т"}, {"нет статьи"}},
+      // Typed so, it is what the user asked for.
+      {"стро'фа", {"стро\xCC\x81фа: нет статьи.", "купле\xCC\x81т"}, {}},
   };
   for (const Case& c : cases) {
     const Result r = run({"synonyms", c.query});
@@ -399,6 +417,20 @@ TEST_F(RealSemanticCards, HomographsInEveryDictionary) {
       const std::string note = "\nсуть — форма слова «быть».";
       EXPECT_EQ(r.out.rfind(note, be), be - note.size()) << command << "\n" << r.out;
     }
+  }
+  // A stress of the grammatical dictionary that is no word (малышка́, the genitive of the
+  // rare малышо́к and a feminine misstressed; стро́фа; спи́на, the genitive of спин) gets no
+  // note above the card of the word meant, in no dictionary; a homograph it knows does
+  // (замо́к where only за́мок has an entry).
+  for (const char* command : {"synonyms", "epithets", "explain"})
+    for (const char* query : {"малышка", "строфа", "спина"}) {
+      const Result r = real({command, query});
+      if (r.exitCode == 1 && r.has("Слово не найдено")) continue;
+      EXPECT_FALSE(r.has("нет статьи")) << command << " " << query << "\n" << r.out;
+    }
+  const Result lock = real({"explain", "замок"});
+  if (!lock.has(stressed("замо'к м."))) {
+    EXPECT_EQ(lock.out.rfind(stressed("замо'к: нет статьи.\n"), 0), 0u) << lock.out;
   }
   // The explanations have both readings of суть: the note is there to be seen.
   EXPECT_TRUE(real({"explain", "суть"}).has("суть — форма слова «быть».\nбыть нсв\n"));

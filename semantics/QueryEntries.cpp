@@ -121,16 +121,45 @@ bool lookUp(DictLib::DictEntries& found, const DictLib::Homonym& key, const Dict
   return headword;
 }
 
+// Whether an entry found is headed by the reading's word under a stress that no reading
+// of the grammatical dictionary has: the entry is that word, and the reading is the
+// grammatical dictionary's own stress of it, which is no word of its own ("строфа" read
+// "стро́фа" beside the entry "строфа́"; "малышка" read "малышка́" beside "малы́шка"). A
+// stress the dictionary knows as a reading stays a homograph ("замо́к" beside "за́мок").
+bool entryRestresses(const Reading& reading, const std::vector<Reading>& readings,
+                     const std::vector<Word>& headwords) {
+  const CoreLib::StrEx spelling = foldedText(reading.lemma.c_str());
+  for (const Word& headword : headwords) {
+    if (headword.accent < 0 || foldedText(headword.c_str()).compare(spelling) != 0) continue;
+    if (std::none_of(readings.begin(), readings.end(),
+                     [&](const Reading& r) { return sameReading(r.lemma, headword); }))
+      return true;
+  }
+  return false;
+}
+
 // The readings to name: where the word asked is a dictionary form, only its lemmas count
 // ("вода" asks for the water, not for a form of "вод"); a word that is only a form of its
-// lemmas ("стали") asks for each of them.
-std::vector<Word> withoutEntry(const std::vector<Reading>& readings) {
+// lemmas ("стали") asks for each of them. `headwords` are the one-word headwords found.
+std::vector<Word> withoutEntry(const std::vector<Reading>& readings,
+                               const std::vector<Word>& headwords) {
   const bool lemmaAsked =
       std::any_of(readings.begin(), readings.end(), [](const Reading& r) { return r.asked; });
   std::vector<Word> missing;
   for (const Reading& r : readings)
-    if (!r.hasEntry && (r.asked || !lemmaAsked)) missing.push_back(r.lemma);
+    if (!r.hasEntry && (r.asked || !lemmaAsked) && !entryRestresses(r, readings, headwords))
+      missing.push_back(r.lemma);
   return missing;
+}
+
+// The one-word headwords of the entries found from `first` on, with their stress.
+std::vector<Word> headwordsFound(const DictLib::DictEntries& found, int first) {
+  std::vector<Word> headwords;
+  for (int k = first; k < found.getCount(); ++k) {
+    const DictLib::Phrase& key = found.getEntry(k).key;
+    if (key.getWordCount() == 1) headwords.push_back(key.getFirstWord());
+  }
+  return headwords;
 }
 
 // The other words whose cards a word of its own finds as their form ("суть" finds "быть").
@@ -166,7 +195,7 @@ QueryReadings findQueryEntries(DictLib::DictEntries& found, const CoreLib::StrEx
   const int before = found.getCount();
   std::vector<Reading> readings;
   const bool headword = lookUp(found, key, word, oneWord, result.lemmaMatch, readings);
-  result.missing = withoutEntry(readings);
+  result.missing = withoutEntry(readings, headwordsFound(found, before));
   result.formsOf = formsOf(readings, headword);
   if (!stressed || found.getCount() > before) return result;
 

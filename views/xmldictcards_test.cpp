@@ -133,6 +133,25 @@ TEST_F(CardPage, TheTypedStressChoosesTheReading) {
   EXPECT_EQ(FindEntries(dicts, word("бе'рег"), FollowedLink()).missing.size(), 1u);
 }
 
+// The window names the same readings as the command line: a stress of the grammatical
+// dictionary that an entry heads under a stress no reading has is no word of its own
+// (малышка́ beside малы́шка), while a homograph it knows keeps its note (замо́к).
+TEST_F(CardPage, AMisstressedReadingIsNoHomograph) {
+  dicts.removeAll();
+  dicts.add(compiled("baby",
+                     {"<Entry><Heading>малы^шка</Heading><Sense><w>кро^шка</w></Sense></Entry>",
+                      "<Entry><Heading>за^мок</Heading><Sense><w>дворе^ц</w></Sense></Entry>"},
+                     "Малышка"));
+  const std::string baby = page("малышка");
+  EXPECT_NE(at(baby, "кр<u>о</u>шка"), std::string::npos) << baby;
+  EXPECT_EQ(at(baby, "нет статьи"), std::string::npos) << baby;
+  EXPECT_TRUE(FindEntries(dicts, word("малышка"), FollowedLink()).missing.empty());
+  const std::string lock = page("замок");
+  EXPECT_EQ(lock.rfind("<div class='msg'><div class='header'>зам<u>о</u>к: нет статьи.", 0), 0u)
+      << lock;
+  EXPECT_NE(at(lock, "двор<u>е</u>ц"), std::string::npos) << lock;
+}
+
 // A word of its own shows its own card; another word's card that it finds as that word's
 // form ("берёг" of "беречь") opens under a note saying whose it is, and a form typed as
 // such ("бере'г"), no word of its own, needs none.
