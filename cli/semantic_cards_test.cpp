@@ -325,10 +325,10 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
         "5. антоним холо'дный, ледяно'й"}},
       // A headword with "ё", found without it too; the supplement's entry in place of the
       // thesaurus's, which listed nouns among the adjectives.
-      {"веселый", {"весёлый прил.", "2. синоним заба'вный", "4. антоним гру'стный, печа'льный"}},
+      {"веселый", {"весёлый прил.", "2. синоним вызывающий смех: заба'вный", "4. антоним гру'стный, печа'льный"}},
       // The thesaurus's misleading entries mended: нега is bliss, not care; wandering and
       // fermenting apart; слёзы with its "ё".
-      {"нега", {"не'га ж.", "1. синоним блаже'нство, наслажде'ние", "4. антоним му'ка"}},
+      {"нега", {"не'га ж.", "1. синоним состояние блаженства: блаже'нство, наслажде'ние", "4. антоним му'ка"}},
       {"бродить", {"1. синоним ходи'ть, гуля'ть", "4. синоним о вине, тесте: ферменти'роваться"}},
       {"плакать", {"2. синоним лить слёзы, пролива'ть слёзы"}},
   };
