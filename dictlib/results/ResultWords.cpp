@@ -620,17 +620,29 @@ void sortWords(_ResultWordsT& list) {
       ResultWord* w = list.slot(i);
       keyed[std::size_t(i)] = Keyed{sortKey(*w, alphabet), w};
     }
-    CoreLib::quickSort([&keyed](int i) -> Keyed& { return keyed[std::size_t(i)]; }, 0, n,
-                       [direction, &compare](const Keyed& a, const Keyed& b) {
-                         if (a.key != b.key) {
-                           const int shift = 56 - (std::countl_zero(a.key ^ b.key) & ~7);
-                           const unsigned ka = unsigned(a.key >> shift) & 0xFF;
-                           const unsigned kb = unsigned(b.key >> shift) & 0xFF;
-                           if (shift == 56 || (ka != 0 && kb != 0))
-                             return ka < kb ? -direction : direction;
-                         }
-                         return direction * compare(a.word, b.word);
-                       });
+    const auto compareKeyed = [direction, &compare](const Keyed& a, const Keyed& b) {
+      if (a.key != b.key) {
+        const int shift = 56 - (std::countl_zero(a.key ^ b.key) & ~7);
+        const unsigned ka = unsigned(a.key >> shift) & 0xFF;
+        const unsigned kb = unsigned(b.key >> shift) & 0xFF;
+        if (shift == 56 || (ka != 0 && kb != 0)) return ka < kb ? -direction : direction;
+      }
+      return direction * compare(a.word, b.word);
+    };
+    // Where no two words compare equal the order is the one order of the comparison,
+    // whichever sort makes it, and the library's sort makes it with fewer comparisons.
+    // Two equal words keep the order the list's own sort gives them, as they always did.
+    std::vector<Keyed> unsorted = keyed;
+    std::sort(keyed.begin(), keyed.end(),
+              [&compareKeyed](const Keyed& a, const Keyed& b) { return compareKeyed(a, b) < 0; });
+    bool ties = false;
+    for (int i = 1; i < n && !ties; ++i)
+      ties = compareKeyed(keyed[std::size_t(i - 1)], keyed[std::size_t(i)]) == 0;
+    if (ties) {
+      keyed = std::move(unsorted);
+      CoreLib::quickSort([&keyed](int i) -> Keyed& { return keyed[std::size_t(i)]; }, 0, n,
+                         compareKeyed);
+    }
     for (int i = 0; i < n; ++i) list.slot(i) = keyed[std::size_t(i)].word;
     return;
   }
