@@ -143,9 +143,10 @@ void CViewManager::CreateViews(std::function<void()> allMade) {
     rest();
     return;
   }
-  // The other views are made and their dictionaries read on the UI thread, which also
-  // paints the first view's card: made before it is on the screen, they keep it blank the
-  // longer. They wait until it is painted, or for a page that never loads, a while.
+  // The other views' pages share the one page process and the UI thread with the first
+  // view's, and their dictionaries are read on that thread: made together, they keep the
+  // first card blank the longer. They wait until it is drawn, or for a page that never
+  // loads, a while.
   QObject::connect(first, &CShellView::firstPageShown, _stack, rest, Qt::QueuedConnection);
   QTimer::singleShot(kRestWaitMs, _stack, rest);
 }

@@ -97,7 +97,7 @@ bool CHtmlWordListCtrl::CopyStateFrom(IWordListCtrl* other) {
 }
 
 bool CHtmlWordListCtrl::Rebuild() {
-  if (!MakePage()) return false;
+  if (!IsCreated()) return false;
   if (_words && _shownStamp != 0 && _words->getChangeTime() == _shownStamp) return false;
   _selection.clear();
   _focused = _anchor = _pressed = -1;

@@ -57,7 +57,7 @@ int htmlTextLength(const CoreLib::StrEx& html) {
 
 }  // namespace
 
-CHtmlWordListCtrl::CHtmlWordListCtrl(QWidget* parent, bool makePage)
+CHtmlWordListCtrl::CHtmlWordListCtrl(QWidget* parent)
     : SimpleBrowser(parent), _pageSettings(CoreLib::getDefaultHtmlPageSettings()) {
   groupingOn = true;
   accentMode = DictLib::AccentOutputMode::apostrophe;
@@ -77,7 +77,7 @@ CHtmlWordListCtrl::CHtmlWordListCtrl(QWidget* parent, bool makePage)
     if (e.type == QLatin1String("change") && e.formTag == QLatin1String("select"))
       emit checkboxClicked(e.formId, 0);
   });
-  if (makePage) Create();
+  Create();
 }
 
 CHtmlWordListCtrl::~CHtmlWordListCtrl() = default;
@@ -107,8 +107,6 @@ void CHtmlWordListCtrl::UpdatePolicy() {
 
 // --- Page layer ---
 
-bool CHtmlWordListCtrl::MakePage() { return IsCreated() || Create(); }
-
 bool CHtmlWordListCtrl::InitDocument() {
   if (!IsCreated() || _documentWritten) return false;
   ApplyBodyStyle();
@@ -123,7 +121,7 @@ bool CHtmlWordListCtrl::InitDocument() {
 }
 
 bool CHtmlWordListCtrl::ResetBody(const CoreLib::StrEx& bodyClass) {
-  if (!MakePage()) return false;
+  if (!IsCreated()) return false;
   _bodyClass = bodyClass;
   RunScript("L.resetBody(" + JsString(fromStr(_bodyClass)) + ")");
   _bodyHtml.empty();
@@ -137,7 +135,7 @@ bool CHtmlWordListCtrl::ResetBody(const CoreLib::StrEx& bodyClass) {
 }
 
 bool CHtmlWordListCtrl::AppendHtml(const CoreLib::StrEx& html) {
-  if (!MakePage()) return false;
+  if (!IsCreated()) return false;
   RunScript("L.append(" + JsString(fromStr(html)) + ")");
   _bodyHtml += html;
   _wordElementCount += countWordElements(html);
@@ -149,7 +147,7 @@ bool CHtmlWordListCtrl::AppendHtml(const CoreLib::StrEx& html) {
 bool CHtmlWordListCtrl::AppendListHtml(const CoreLib::StrEx& html,
                                        const std::vector<ListChunk>& chunks) {
   if (chunks.empty()) return AppendHtml(html);
-  if (!MakePage()) return false;
+  if (!IsCreated()) return false;
   // The page is sent the HTML with its chunks empty, then each chunk with the document
   // index of its first word (the "b" elements before it), its word count and letters.
   QString skeleton;
@@ -218,7 +216,7 @@ bool CHtmlWordListCtrl::AddStyleText(const CoreLib::StrEx& css) {
 
 bool CHtmlWordListCtrl::AddCssRule(const char* selector, const CoreLib::StrEx& style,
                                    int& ruleIndex) {
-  if (!MakePage()) return false;
+  if (!IsCreated()) return false;
   if (ruleIndex < 0) ruleIndex = _nextRuleIndex++;
   const QString css = QString::fromUtf8(selector) + '{' + fromStr(style) + '}';
   RunScript(QStringLiteral("L.setRule(%1, ").arg(ruleIndex) + JsString(css) + ")");
@@ -226,13 +224,13 @@ bool CHtmlWordListCtrl::AddCssRule(const char* selector, const CoreLib::StrEx& s
 }
 
 bool CHtmlWordListCtrl::EnableElement(const QString& id, bool enable) {
-  if (id.isEmpty() || !MakePage()) return false;
+  if (!IsCreated() || id.isEmpty()) return false;
   RunScript("L.enable(" + JsString(id) + (enable ? ", true)" : ", false)"));
   return true;
 }
 
 bool CHtmlWordListCtrl::SetSelectIndex(const QString& id, int index) {
-  if (id.isEmpty() || !MakePage()) return false;
+  if (!IsCreated() || id.isEmpty()) return false;
   RunScript(QStringLiteral("L.selectIndex(%1, %2)").arg(JsString(id)).arg(index));
   return true;
 }
@@ -243,7 +241,7 @@ int CHtmlWordListCtrl::GetSelectIndex(const QString& id) const {
 }
 
 bool CHtmlWordListCtrl::SetCheckBox(const QString& id, bool check) {
-  if (!MakePage()) return false;
+  if (!IsCreated()) return false;
   // A page just written has not reported its form yet: then the body we wrote tells.
   const auto it = FormValues().find(id);
   if (it == FormValues().end()
@@ -263,7 +261,7 @@ bool CHtmlWordListCtrl::BodyHasId(const QString& id) const {
 }
 
 bool CHtmlWordListCtrl::ScrollToElement(const QString& id) {
-  if (id.isEmpty() || !MakePage()) return false;
+  if (!IsCreated() || id.isEmpty()) return false;
   if (!BodyHasId(id)) return false;
   RunScript("L.scrollTo(" + JsString(id) + ")");
   return true;
@@ -293,7 +291,7 @@ bool CHtmlWordListCtrl::ScrollByKey(int key, bool ctrl) {
     default:
       return false;
   }
-  if (!MakePage()) return false;
+  if (!IsCreated()) return false;
   RunScript(QStringLiteral("L.scrollKey('%1', %2)").arg(action, ctrl ? "true" : "false"));
   return true;
 }

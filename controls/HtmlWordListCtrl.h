@@ -19,9 +19,7 @@
 class CHtmlWordListCtrl : public SimpleBrowser, public IWordListCtrl {
   Q_OBJECT
  public:
-  // `makePage` false leaves the web page to a later Create, or to the first write (a view
-  // not shown yet need not hold one).
-  explicit CHtmlWordListCtrl(QWidget* parent = nullptr, bool makePage = true);
+  explicit CHtmlWordListCtrl(QWidget* parent = nullptr);
   ~CHtmlWordListCtrl() override;
 
   // --- IWordListCtrl ---
@@ -98,8 +96,6 @@ class CHtmlWordListCtrl : public SimpleBrowser, public IWordListCtrl {
   QString ElementClass(int i, bool group = false) const;
 
   // --- Page layer ---
-  // Makes the page unless made; false when it cannot be.
-  bool MakePage();
   bool InitDocument();
   bool ResetBody(const CoreLib::StrEx& bodyClass);
   bool ClearBody() { return ResetBody(CoreLib::StrEx()); }

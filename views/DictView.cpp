@@ -5,8 +5,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
-#include <QWebEngineView>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
@@ -172,15 +170,14 @@ class CDictView::CardSide : public CardPresenter::Card, public CardPresenter::Vi
 CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* parent,
                      ListMode startMode)
     : CWordView(type, viewHost, parent),
+      lists(startMode),
       cardSide(std::make_unique<CardSide>(*this)),
       presenter(*cardSide, *cardSide) {
   historyWord = emptyWord();
   lastQueryWord = emptyWord();
   favorites = CoreLib::CPtr<Favorites>(new Favorites(GetHistory()));
   navigator = std::make_unique<HistoryNavigator>(*GetHistory(), *GetFilteredHistory(), *favorites);
-  // The card's page is made when the view first shows (CreateCard): each page costs the
-  // shared page process memory, and a view the user never opens needs none.
-  card = new CHtmlWordListCtrl(this, /*makePage=*/false);
+  card = new CHtmlWordListCtrl(this);
   card->setObjectName(QStringLiteral("2222"));
   // The program's style sheet, which the query output's own pages link too: the message
   // cards and the information pages are written with its classes. Its text goes into the
@@ -208,6 +205,8 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   using namespace ExceptionBoundary;
   ConnectGuarded(filterEdit, &CWordEdit::wordChanged, this, [this] { OnInputTextChanged(); });
   ConnectGuarded(filterEdit, &CWordEdit::wordCommitted, this, [this] { RequestQuery(); });
+  connect(GetWordInput(), &CWordComboBox::wordCommitted, this,
+          [this](int) { ExceptionBoundary::Run([&] { RequestQuery(); }); });
   ConnectGuarded(filterEdit, &CWordEdit::keyForView, this,
                  [this](int key, Qt::KeyboardModifiers mods) { ForwardKeyToList(key, mods); });
   ConnectGuarded(GetWordInput()->Edit(), &CWordEdit::keyForView, this,
@@ -249,8 +248,6 @@ CDictView::CDictView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
   SetupCommands();
   list->viewport()->installEventFilter(this);
   card->installEventFilter(this);
-  listMode = startMode;
-  cardShown = startMode == ListMode::none;
 }
 
 CDictView::~CDictView() = default;
@@ -323,9 +320,7 @@ void CDictView::ShowMessageTooltip() {
 
 // --- The frame's and view manager's side ---
 
-CShellView::ListMode CDictView::GetListMode() const {
-  return cardShown ? ListMode::none : listMode;
-}
+CShellView::ListMode CDictView::GetListMode() const { return lists.GetShownMode(); }
 
 void CDictView::ClipboardQuery(const QString& text, bool force) { QueryClipboardText(text, force); }
 
@@ -333,8 +328,8 @@ void CDictView::ClipboardQuery(const QString& text, bool force) { QueryClipboard
 
 bool CDictView::QueryWord(const Word& word) {
   const bool changed = SetInputWord(word);
-  if (!changed && cardShown) return false;
-  PostQueryRequest(!(listMode == ListMode::history && !cardShown));
+  if (!changed && lists.IsCardShown()) return false;
+  PostQueryRequest(lists.QueryAddsToHistory());
   return true;
 }
 
@@ -347,7 +342,7 @@ QRect CDictView::GetContentRect() const {
 void CDictView::UpdateToolBarState() {
   CWordView::UpdateToolBarState();
   // A narrow window names the dictionary by its short name rather than cut its title.
-  const bool dictionaryTitle = cardShown && !IsInfoPageKind(GetCardKind());
+  const bool dictionaryTitle = lists.IsCardShown() && !IsInfoPageKind(GetCardKind());
   GetToolBar()->SetTitle(GetViewTitle(), dictionaryTitle
                                              ? GetHost().GetDictionaryShortTitle(GetDictType())
                                              : QString());
@@ -356,15 +351,15 @@ void CDictView::UpdateToolBarState() {
 }
 
 QString CDictView::GetViewTitle() {
-  if (cardShown && !IsInfoPageKind(GetCardKind())) return CWordView::GetViewTitle();
+  if (lists.IsCardShown() && !IsInfoPageKind(GetCardKind())) return CWordView::GetViewTitle();
   unsigned id = ViewCommand::searchList;
-  if (cardShown && GetCardKind() == CardKind::aboutPage)
+  if (lists.IsCardShown() && GetCardKind() == CardKind::aboutPage)
     id = 129;
-  else if (cardShown && GetCardKind() == CardKind::settingsPage)
+  else if (lists.IsCardShown() && GetCardKind() == CardKind::settingsPage)
     id = ViewCommand::settings;
-  else if (listMode == ListMode::history)
+  else if (lists.GetStoredMode() == ListMode::history)
     id = ViewCommand::historyList;
-  else if (listMode == ListMode::favorites)
+  else if (lists.GetStoredMode() == ListMode::favorites)
     id = ViewCommand::favoritesList;
   const QString text = uiString(id);
   QString title = text.contains('\n') ? text.section('\n', 1, 1) : text;
@@ -384,12 +379,11 @@ void CDictView::RecalcLayout() {
 }
 
 QWidget* CDictView::GetInputWnd() const {
-  return cardShown || listMode == ListMode::search ? static_cast<QWidget*>(GetWordInput())
-                                                   : filterEdit;
+  return lists.InputSearches() ? static_cast<QWidget*>(GetWordInput()) : filterEdit;
 }
 
 CWordEdit* CDictView::GetWordEdit() const {
-  return cardShown || listMode == ListMode::search ? GetWordInput()->Edit() : filterEdit;
+  return lists.InputSearches() ? GetWordInput()->Edit() : filterEdit;
 }
 
 namespace {
@@ -433,40 +427,45 @@ void CDictView::OnInputTextChanged() {
   SetCardKind(CardKind::dictionary);
   // Text no query may take is told at once; nothing looks it up.
   if (RefuseInput()) return;
-  if (cardShown || listMode == ListMode::search) {
+  if (lists.InputSearches()) {
     lastQueryWord = GetInputWord();
-    queryTyped = true;
+    lists.SetQueryTyped(true);
     ShowSearchList();
-  } else if (listMode == ListMode::favorites) {
+  } else if (lists.GetStoredMode() == ListMode::favorites) {
     if (FilterFavourites()) ShowFavouritesList();
-  } else if (listMode == ListMode::history) {
+  } else if (lists.GetStoredMode() == ListMode::history) {
     if (FilterHistory()) ShowHistoryList();
   }
 }
 
 void CDictView::RequestQuery() {
-  bool useList = false;
-  if (!cardShown) {
-    if (listMode != ListMode::search)
-      useList = true;
-    else if (searchList)
-      useList = sameWord(GetInputWord(), searchList->getQueryWord());
+  ResultListController::EnterContext c;
+  c.from = ResultListController::EnterFrom::input;
+  c.inputIsListQuery = searchList && sameWord(GetInputWord(), searchList->getQueryWord());
+  c.row = lists.IsCardShown() ? -1 : list->GetFocusedIndex();
+  DoEnter(lists.WhatEnterDoes(c));
+}
+
+bool CDictView::DoEnter(const ResultListController::EnterStep& step) {
+  if (step.row >= 0 && QueryListItem(step.row)) return true;
+  switch (step.then) {
+    case ResultListController::EnterThen::nothing:
+      return step.row >= 0;
+    case ResultListController::EnterThen::query:
+      PostQueryRequest(lists.QueryAddsToHistory());
+      return true;
+    case ResultListController::EnterThen::stopRun:
+      cancel();
+      return true;
+    case ResultListController::EnterThen::focusInput:
+      if (QWidget* input = GetInputWnd()) input->setFocus();
+      return true;
   }
-  if (useList) {
-    const int row = list->GetFocusedIndex();
-    if (row >= 0) {
-      QueryListItem(row);
-      return;
-    }
-    // No row stands for the typed word: the word itself is asked, and its card says
-    // what the dictionary has of it.
-    if (listMode != ListMode::search) return;
-  }
-  PostQueryRequest(!(!cardShown && listMode == ListMode::history));
+  return false;
 }
 
 bool CDictView::FocusCard() {
-  if (!cardShown) return false;
+  if (!lists.IsCardShown()) return false;
   // The HTML card stays hidden until its browser is made.
   IWordListCtrl* c = GetCardList();
   if (!c || !c->GetWnd()->isVisible()) return false;
@@ -494,7 +493,7 @@ bool CDictView::RunQuery(bool addToHistory) {
     UpdateToolBarState();
     return false;
   }
-  const bool wasList = !cardShown;
+  const bool wasList = !lists.IsCardShown();
   // A step back or forward shows an entry again without using it anew: the history's
   // order, which is the order of use, stays as the user walks it.
   const bool step = std::exchange(historyStep, false);
@@ -517,7 +516,7 @@ bool CDictView::RunQuery(bool addToHistory) {
       busy = false;
       if (result) {
         // A query with a result shows its card.
-        if (!cardShown) SetCardShown(true);
+        if (!lists.IsCardShown()) SetCardShown(true);
         if (addToHistory) {
           AddToHistory();
           if (wasList) navigator->RememberCardEntry();
@@ -588,15 +587,12 @@ void CDictView::ApplyAccentMode() {
 
 // --- Lists ---
 
-bool CDictView::SetListMode(ListMode mode) {
-  if (mode == ListMode::none && listMode != ListMode::none) mode = ListMode::search;
-  bool force = (cardShown && mode != ListMode::none) || IsMessageKind(GetCardKind());
-  if (!searchList && mode == ListMode::search) {
-    force = IsInfoPageKind(GetCardKind());
-    mode = ListMode::none;
-  }
-  const bool changed = mode != listMode;
-  if (!changed && !force) return false;
+bool CDictView::SetListMode(ListMode asked) {
+  const ResultListController::Switch plan = lists.PlanSwitch(
+      asked, !searchList.isNull(), IsMessageKind(GetCardKind()), IsInfoPageKind(GetCardKind()));
+  const ListMode mode = plan.mode;
+  const bool changed = plan.changed;
+  if (!changed && !plan.redraw) return false;
   // The card a history or favourites list was opened over, for Esc to go back to.
   if (mode == ListMode::history || mode == ListMode::favorites) {
     navigator->OnListOpened(IsDictionaryCardShown());
@@ -604,23 +600,18 @@ bool CDictView::SetListMode(ListMode mode) {
     navigator->ForgetCardBeforeList();
   }
   SetCardKind(CardKind::dictionary);
-  if (changed && listMode == ListMode::history) GetHistory()->SortByLastUse();
+  if (changed && lists.GetStoredMode() == ListMode::history) GetHistory()->SortByLastUse();
   list->ShowColumnImages(0, mode == ListMode::history);
+  const bool cardCame = lists.TakeSwitch(plan);
   if (mode == ListMode::none) {
-    listMode = ListMode::none;
-    bool result = false;
-    if (!cardShown) {
-      cardShown = true;
+    if (cardCame) {
       navigator->RememberCardEntry();
       UpdateListVisibility();
-      result = true;
     }
     RefreshPanelDictionaryList();
     UpdateToolBarState();
-    return result;
+    return cardCame;
   }
-  listMode = mode;
-  cardShown = false;
   DictLib::IResultWords* words = GetListWords();
   words->runPendingAction();
   list->SetWords(words, false);
@@ -660,14 +651,15 @@ bool CDictView::UpdateSearchList() {
   if (!searchList || !InputRefusal().isEmpty()) return false;
   const Word input = GetInputWord();
   bool changed = searchList->setQueryWord(input);
-  changed = searchList->setSearchOption(input.length() == 0 ? 1 : (queryTyped ? 1 : 0)) || changed;
+  changed = searchList->setSearchOption(input.length() == 0 ? 1 : (lists.IsQueryTyped() ? 1 : 0)) ||
+            changed;
   return changed;
 }
 
 bool CDictView::ShowSearchList() {
   if (!searchList) return false;
   UpdateSearchList();
-  if (searchList->runPendingAction() && listMode == ListMode::search && !cardShown) {
+  if (searchList->runPendingAction() && lists.IsListShown(ListMode::search)) {
     list->ForgetListStamp();
     list->Rebuild();
     if (!list->IsEmpty()) list->SetSelectedAndFocused(0, true);
@@ -679,7 +671,7 @@ bool CDictView::ShowSearchList() {
 }
 
 bool CDictView::ShowHistoryList() {
-  if (listMode != ListMode::history)
+  if (lists.GetStoredMode() != ListMode::history)
     throw std::invalid_argument("CDictView::ShowHistoryList: the history is not listed");
   GetFilteredHistory()->invalidate();
   GetFilteredHistory()->runPendingAction();
@@ -692,7 +684,7 @@ bool CDictView::ShowHistoryList() {
 }
 
 bool CDictView::ShowFavouritesList() {
-  if (listMode != ListMode::favorites)
+  if (lists.GetStoredMode() != ListMode::favorites)
     throw std::invalid_argument("CDictView::ShowFavouritesList: the favourites are not listed");
   favorites->invalidate();
   favorites->runPendingAction();
@@ -710,7 +702,7 @@ bool CDictView::FilterHistory() {
 bool CDictView::FilterFavourites() { return favorites->setQueryWord(filterEdit->GetWord()); }
 
 DictLib::IResultWords* CDictView::GetListWords() {
-  switch (listMode) {
+  switch (lists.GetStoredMode()) {
     case ListMode::search:
       return searchList.get();
     case ListMode::history:
@@ -723,7 +715,7 @@ DictLib::IResultWords* CDictView::GetListWords() {
 }
 
 bool CDictView::SetCurrentHistoryItem() {
-  if (cardShown || listMode != ListMode::history) return false;
+  if (lists.IsCardShown() || lists.GetStoredMode() != ListMode::history) return false;
   GetFilteredHistory()->SetCurrentEntry(list->GetSelectedIndex());
   return true;
 }
@@ -737,12 +729,12 @@ void CDictView::OnWordClicked(int row, int flag) {
 
 bool CDictView::QueryListItem(int row) {
   if (row == -1) return false;
-  if (!cardShown && listMode == ListMode::search && row == 0 && searchList &&
+  if (lists.IsListShown(ListMode::search) && row == 0 && searchList &&
       searchList->hasEmptyQuery()) {
     ShowDictionaryAbout(StrEx());
     return false;
   }
-  if (!cardShown && listMode == ListMode::history) {
+  if (lists.IsListShown(ListMode::history)) {
     GetFilteredHistory()->SetCurrentEntry(row);
     navigator->RememberCardEntry();
   }
@@ -756,7 +748,7 @@ bool CDictView::QueryListItem(int row) {
 }
 
 bool CDictView::QuerySelectedItem() {
-  if (cardShown) return false;
+  if (lists.IsCardShown()) return false;
   return QueryListItem(list->GetSelectedIndex());
 }
 
@@ -765,7 +757,7 @@ bool CDictView::QueryPhrase(const DictLib::FormAndLemma& form) {
 }
 
 bool CDictView::QueryWordFromLink(const Word& word) {
-  queryTyped = false;
+  lists.SetQueryTyped(false);
   return QueryWord(Word(word));
 }
 
@@ -788,9 +780,9 @@ bool CDictView::GoForward() {
 bool CDictView::NavigateBack() {
   HistoryNavigator::Shown shown;
   shown.dictionaryCard = IsDictionaryCardShown();
-  shown.message = cardShown && IsMessageKind(GetCardKind());
+  shown.message = lists.IsCardShown() && IsMessageKind(GetCardKind());
   shown.cardBeforeMessage = presenter.WasCardShownBeforeMessage();
-  shown.listBehindCard = listMode != ListMode::none;
+  shown.listBehindCard = lists.GetStoredMode() != ListMode::none;
   switch (navigator->WhatBackDoes(shown)) {
     case HistoryNavigator::BackStep::leaveCard:
       LeaveCard();
@@ -814,9 +806,9 @@ bool CDictView::NavigateBack() {
 }
 
 void CDictView::LeaveCard() {
-  if (listMode == ListMode::search) SetInputWord(lastQueryWord);
+  if (lists.GetStoredMode() == ListMode::search) SetInputWord(lastQueryWord);
   SetCardShown(false);
-  if (listMode == ListMode::search)
+  if (lists.GetStoredMode() == ListMode::search)
     FocusInput();
   else if (filterEdit->isVisible())
     filterEdit->setFocus();
@@ -825,7 +817,7 @@ void CDictView::LeaveCard() {
 void CDictView::ShowSearchListCommand() {
   if (searchList) {
     SetInputWord(lastQueryWord);
-    if (listMode == ListMode::search) {
+    if (lists.GetStoredMode() == ListMode::search) {
       SetCardShown(false);
       FocusInput();
     } else {
@@ -846,7 +838,7 @@ bool CDictView::ShowCurrentHistoryWord() {
 
 bool CDictView::CancelInput() {
   const bool listed =
-      !cardShown && (listMode == ListMode::history || listMode == ListMode::favorites);
+      lists.IsListShown(ListMode::history) || lists.IsListShown(ListMode::favorites);
   // Esc in a list opened over a card, with no filter typed, closes the list back to that
   // card, whose entry stays where it is in the history.
   if (listed && navigator->HasCardBeforeList() && filterEdit->GetWord().isEmpty() &&
@@ -877,17 +869,16 @@ void CDictView::QueryHistoryStep() {
 // --- Card and list visibility ---
 
 void CDictView::SetCardKind(CardKind kind) {
-  if (!presenter.StoreKind(kind, cardShown)) return;
+  if (!presenter.StoreKind(kind, lists.IsCardShown())) return;
   optionsBar->CheckButton(ViewCommand::help, kind == CardKind::aboutPage);
   optionsBar->CheckButton(ViewCommand::settings, kind == CardKind::settingsPage);
   card->Clear();
-  if (IsMessageKind(kind)) cardShown = true;
+  if (IsMessageKind(kind)) lists.SetCardShown(true);
   UpdateListVisibility();
 }
 
 bool CDictView::SetCardShown(bool show) {
-  const bool changed = cardShown != show;
-  cardShown = show;
+  const bool changed = lists.SetCardShown(show);
   if (show) {
     navigator->RememberCardEntry();
   } else {
@@ -899,15 +890,11 @@ bool CDictView::SetCardShown(bool show) {
   return changed;
 }
 
-bool CDictView::ForgetListBehindCard() {
-  if (listMode == ListMode::none) return false;
-  listMode = ListMode::none;
-  return true;
-}
+bool CDictView::ForgetListBehindCard() { return lists.ForgetListBehindCard(); }
 
 void CDictView::UpdateListVisibility() {
   IWordListCtrl* cardList = GetCardList();
-  if (cardShown) {
+  if (lists.IsCardShown()) {
     if (cardCreated && cardList) cardList->GetWnd()->show();
     list->hide();
     GetWordInput()->show();
@@ -916,7 +903,7 @@ void CDictView::UpdateListVisibility() {
     list->show();
     if (cardList) cardList->GetWnd()->hide();
     card->hide();
-    if (listMode == ListMode::search) {
+    if (lists.GetStoredMode() == ListMode::search) {
       GetWordInput()->show();
       filterEdit->hide();
     } else {
@@ -929,13 +916,13 @@ void CDictView::UpdateListVisibility() {
 }
 
 IWordListCtrl* CDictView::GetCurrentList() {
-  return cardShown ? GetCardList() : static_cast<IWordListCtrl*>(list);
+  return lists.IsCardShown() ? GetCardList() : static_cast<IWordListCtrl*>(list);
 }
 
 IWordListCtrl* CDictView::GetCardList() { return card; }
 
 DictLib::IResultWords* CDictView::GetShownWords() {
-  return cardShown ? PeekResultWords() : GetListWords();
+  return lists.IsCardShown() ? PeekResultWords() : GetListWords();
 }
 
 DictLib::IResultWords* CDictView::PeekResultWords() { return GetResultWords().get(); }
@@ -944,11 +931,7 @@ Word CDictView::GetInputWord() const { return GetWordInput()->Edit()->GetWord();
 
 // --- History of the queries ---
 
-HistoryEntryKind CDictView::GetHistoryEntryKind() {
-  if (cardShown) return HistoryEntryKind::SearchResults;
-  if (listMode == ListMode::search) return HistoryEntryKind::Search;
-  throw std::invalid_argument("CDictView::GetHistoryEntryKind: a list other than the search list");
-}
+HistoryEntryKind CDictView::GetHistoryEntryKind() { return lists.EntryKind(); }
 
 void CDictView::AddToHistory() {
   DictLib::Phrase phrase;
@@ -978,13 +961,13 @@ void CDictView::OnFavouriteCommand(bool add) {
   if (navigator->SetCurrentFavourite(add)) GetWordInput()->ReloadHistory();
   UpdateFavouriteButtons();
   GetToolBar()->RecalcLayout();
-  if (!cardShown && listMode == ListMode::favorites) ShowFavouritesList();
+  if (lists.IsListShown(ListMode::favorites)) ShowFavouritesList();
 }
 
 bool CDictView::DeleteSelectedItems() {
-  if (cardShown || listMode == ListMode::search) return false;
-  if (listMode == ListMode::history) return DeleteHistoryEntries();
-  if (listMode == ListMode::favorites) return DeleteFavourites();
+  if (lists.InputSearches()) return false;
+  if (lists.GetStoredMode() == ListMode::history) return DeleteHistoryEntries();
+  if (lists.GetStoredMode() == ListMode::favorites) return DeleteFavourites();
   return false;
 }
 
@@ -1110,7 +1093,7 @@ bool CDictView::QueryClipboardText(const QString& clipboard, bool force) {
   kept = text;
   // Copied text the dictionaries cannot hold exactly is told, not answered in part.
   if (RefuseInput(&collapsed)) return true;
-  queryTyped = false;
+  lists.SetQueryTyped(false);
   Word word;
   word.assign(text.c_str());
   word.accent = CoreLib::kStressUndetermined;
@@ -1130,7 +1113,7 @@ QAction* CDictView::TrackContextMenu(QMenu* menu, const QRect& exclude) {
 }
 
 void CDictView::OnContextMenu(const QRect& screenRect, int row) {
-  if (!cardShown) return;
+  if (!lists.IsCardShown()) return;
   CMenuEx menu(this);
   AppendContextMenuItems(row, &menu);
   if (menu.actions().isEmpty()) return;
@@ -1145,7 +1128,7 @@ void CDictView::OnContextMenu(const QRect& screenRect, int row) {
     if (DictLib::IResultWords* shown = GetShownWords(); shown && row < shown->getCount())
       word = shown->createOutputWord(row)->getWord();
     if (GetHost().ActivateDictionaryByCommand(command)) {
-      queryTyped = false;
+      lists.SetQueryTyped(false);
       GetHost().QueryInActiveView(WordToMarkedText(word));
       return;
     }
@@ -1164,60 +1147,20 @@ void CDictView::OnCheckDictionary() {
   UpdateToolBarState();
 }
 
-namespace {
-
-// Calls `painted` once, on the turn after the widget's next paint (what it painted is on
-// the screen then), unless `receiver` is gone.
-class PaintWatch : public QObject {
- public:
-  PaintWatch(QWidget* widget, QObject* receiver, std::function<void()> painted)
-      : QObject(widget), _receiver(receiver), _painted(std::move(painted)) {
-    widget->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Paint) {
-      watched->removeEventFilter(this);
-      QMetaObject::invokeMethod(
-          _receiver, [painted = _painted] { ExceptionBoundary::Run(painted); },
-          Qt::QueuedConnection);
-      deleteLater();
-    }
-    return false;
-  }
-
- private:
-  QObject* _receiver;
-  std::function<void()> _painted;
-};
-
-}  // namespace
-
 bool CDictView::CreateCard() {
   if (cardCreated) return false;
   cardCreated = true;
   card->setGeometry(GetListRect());
   // Told once the first page loaded is drawn, whatever it shows (the start page, a card).
-  auto requestReport = [this] {
+  connect(card, &SimpleBrowser::pageReady, this, [this] {
     if (!firstPageDrawn && firstPageReport < 0) firstPageReport = card->RequestShownReport();
-  };
-  connect(card, &SimpleBrowser::pageReady, this, requestReport);
+  });
   connect(card, &SimpleBrowser::pageShown, this, [this](int seq) {
     if (firstPageDrawn || seq != firstPageReport) return;
-    // The page has drawn its frame; the window shows it once the view's surface paints it.
-    // Whoever waits for the first card (the other views' making) would hold up that paint.
-    auto shown = [this] {
-      if (std::exchange(firstPageDrawn, true)) return;
-      emit firstPageShown();
-    };
-    QWidget* surface = card->View() ? card->View()->focusProxy() : nullptr;
-    if (!surface) return shown();
-    new PaintWatch(surface, this, shown);
-    // A frame painted before the page's report came gives no paint to wait for.
-    QTimer::singleShot(kFirstPaintWaitMs, this, shown);
+    firstPageDrawn = true;
+    emit firstPageShown();
   });
   card->Create();
-  // Written to before the view showed, the card may have made its page and loaded it.
-  if (card->IsPageReady()) requestReport();
   return true;
 }
 
@@ -1238,7 +1181,7 @@ void CDictView::OnInitialUpdate() {
   filterEdit->setGeometry(GetWordInputRect());
   filterEdit->SetFontSize(GetAppSettings().GetEditFontSize());
   // The view was made listing nothing; it starts on its search list (or its card).
-  listMode = ListMode::none;
+  lists.ForgetListBehindCard();
   SetListMode(ListMode::search);
   UpdateToolBarState();
 }
@@ -1302,18 +1245,20 @@ void CDictView::keyPressEvent(QKeyEvent* e) {
 
 void CDictView::keyReleaseEvent(QKeyEvent* e) {
   ExceptionBoundary::Run([&] {
-    if (!OnKeyUp(e)) CShellView::keyReleaseEvent(e);
+    if (!OnListKeyUp(e)) CShellView::keyReleaseEvent(e);
   });
 }
 
-bool CDictView::OnKeyUp(QKeyEvent* e) {
-  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  if (enterDown) {
-    enterDown = false;
-    if (enter) {
-      IWordListCtrl* shown = GetCurrentList();
-      if (shown && shown->HasWordLinks() && QueryListItem(shown->GetSelectedIndex())) return true;
-    }
+bool CDictView::OnListKeyUp(QKeyEvent* e) {
+  const bool pressedHere = std::exchange(enterDown, false);
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    ResultListController::EnterContext c;
+    c.from = ResultListController::EnterFrom::view;
+    c.pressedHere = pressedHere;
+    IWordListCtrl* shown = GetCurrentList();
+    c.row = shown && shown->HasWordLinks() ? shown->GetSelectedIndex() : -1;
+    c.stoppableRun = isRunning() && !isStopRequested();
+    return DoEnter(lists.WhatEnterDoes(c));
   }
   if (HandleListKey(e)) return true;
   return CWordView::OnKeyUp(e);
@@ -1365,10 +1310,10 @@ void CDictView::SendEditCommand(int command) {
 void CDictView::OnResetFilters() {
   if (auto* button = qobject_cast<QPushButton*>(GetPanelControl(ViewCommand::resetFilters)))
     button->setDefault(false);
-  if (cardShown) {
+  if (lists.IsCardShown()) {
     ResetFilters();
     PostQueryRequest(true);
-  } else if (listMode == ListMode::search) {
+  } else if (lists.GetStoredMode() == ListMode::search) {
     ResetFilters();
     ShowSearchList();
   } else {
@@ -1382,19 +1327,20 @@ void CDictView::SetupCommands() {
       ViewCommand::searchList, [this] { ShowSearchListCommand(); },
       [this](CCmdUI& ui) {
         ui.Enable(true);
-        ui.SetRadio(listMode == ListMode::search || (listMode == ListMode::none && cardShown));
+        ui.SetRadio(lists.GetStoredMode() == ListMode::search ||
+                    (lists.GetStoredMode() == ListMode::none && lists.IsCardShown()));
       });
   AddViewCommand(
       ViewCommand::historyList, [this] { SetListMode(ListMode::history); },
       [this](CCmdUI& ui) {
-        const bool on = listMode == ListMode::history;
+        const bool on = lists.GetStoredMode() == ListMode::history;
         ui.SetRadio(on);
         ui.Enable(on || GetHistory()->GetCount() > 0);
       });
   AddViewCommand(
       ViewCommand::favoritesList, [this] { SetListMode(ListMode::favorites); },
       [this](CCmdUI& ui) {
-        const bool on = listMode == ListMode::favorites;
+        const bool on = lists.GetStoredMode() == ListMode::favorites;
         ui.SetRadio(on);
         ui.Enable(on || GetHistory()->HasFavorites());
       });
@@ -1405,7 +1351,7 @@ void CDictView::SetupCommands() {
       },
       [this](CCmdUI& ui) {
         IWordListCtrl* shown = GetCurrentList();
-        ui.Enable(!(listMode == ListMode::search && !cardShown) && shown && !shown->IsEmpty());
+        ui.Enable(!(lists.IsListShown(ListMode::search)) && shown && !shown->IsEmpty());
       });
   AddViewCommand(
       ViewCommand::addFavorite, [this] { OnFavouriteCommand(true); },
@@ -1424,7 +1370,7 @@ void CDictView::SetupCommands() {
       [this](CCmdUI& ui) {
         if (IsInfoPageShown())
           ui.Enable(false);
-        else if (cardShown || listMode == ListMode::search)
+        else if (lists.InputSearches())
           ui.Enable(!AreFiltersAtDefaults());
         else
           ui.Enable(!filterEdit->text().isEmpty());

@@ -22,6 +22,7 @@
 #include "dictlib/results/ResultWords.h"
 #include "views/CardPresenter.h"
 #include "views/HistoryNavigator.h"
+#include "views/ResultListController.h"
 #include "views/WordView.h"
 
 class CMenuEx;
@@ -57,13 +58,15 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   using CWordView::QueryWord;
   ListMode GetListMode() const override;
   bool SetListMode(ListMode mode) override;
-  bool IsInfoPageShown() const override { return cardShown && IsInfoPageKind(GetCardKind()); }
+  bool IsInfoPageShown() const override {
+    return lists.IsCardShown() && IsInfoPageKind(GetCardKind());
+  }
   bool IsDescriptionShown() const override { return IsDictionaryAboutShown(); }
   void LeaveInfoPage() override { presenter.LeaveInfoPage(); }
   void ShowDescription() override { ShowDictionaryAbout(CoreLib::StrEx()); }
   void ClipboardQuery(const QString& text, bool force) override;
-  bool IsQueryTyped() const override { return queryTyped; }
-  void SetQueryTyped(bool typed) override { queryTyped = typed; }
+  bool IsQueryTyped() const override { return lists.IsQueryTyped(); }
+  void SetQueryTyped(bool typed) override { lists.SetQueryTyped(typed); }
 
   // --- Overrides of the word view ---
   bool QueryWord(const Word& word) override;
@@ -75,7 +78,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   QWidget* GetInputWnd() const override;
   CWordEdit* GetWordEdit() const override;
   void OnInputTextChanged() override;
-  void RequestQuery() override;
   bool FocusCard() override;
   void QueryCurrentWord(bool addToHistory, bool post) override;
   bool RunQuery(bool addToHistory) override;
@@ -91,13 +93,15 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   void QueryHistoryStep() override;
 
   // --- Own operations, in the order the concrete views override them ---
-  virtual bool CanAddQueryToFavourites() const { return cardShown; }
-  virtual bool IsCardWithoutFavourites() const { return cardShown && !CanAddQueryToFavourites(); }
+  virtual bool CanAddQueryToFavourites() const { return lists.IsCardShown(); }
+  virtual bool IsCardWithoutFavourites() const {
+    return lists.IsCardShown() && !CanAddQueryToFavourites();
+  }
   virtual CoreLib::StrEx GetDictionaryTitle() = 0;
   virtual CoreLib::StrEx GetDictionaryInfoHtml(const CoreLib::StrEx& text) = 0;
   virtual bool ShowDictionaryAbout(const CoreLib::StrEx& text);
   virtual CoreLib::StrEx GetSelectionText() { return CoreLib::StrEx(); }
-  virtual bool QueryClipboardWord(bool force);
+  bool QueryClipboardWord(bool force);
   virtual CoreLib::StrEx BuildMessageHtml(DictLib::MessageType, const CoreLib::StrEx& header,
                                           const CoreLib::StrEx& help,
                                           const CoreLib::StrEx& comment) {
@@ -121,16 +125,16 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual void OnQueryFinished(bool) {}
   virtual bool ShowSearchList();
   virtual bool UpdateSearchList();
-  virtual bool ShowFavouritesList();
-  virtual bool FilterFavourites();
-  virtual bool ShowHistoryList();
-  virtual bool FilterHistory();
-  virtual bool QueryListItem(int row);
+  bool ShowFavouritesList();
+  bool FilterFavourites();
+  bool ShowHistoryList();
+  bool FilterHistory();
+  bool QueryListItem(int row);
   virtual bool QueryLinkedWord(const Word& word, int first, int second,
                                const CoreLib::StrEx& target);
   virtual bool QueryWordFromLink(const Word& word);
   virtual bool QueryPhrase(const DictLib::FormAndLemma& form);
-  virtual bool SetCurrentHistoryItem();
+  bool SetCurrentHistoryItem();
   virtual bool QuerySelectedItem();
   virtual bool ToggleSelectedResults() { return false; }
   virtual bool DeleteSelectedItems();
@@ -140,9 +144,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual CoreLib::CPtr<DictLib::ResultWords> GetResultWords() = 0;
   virtual bool ExecuteQuery() = 0;
   virtual bool RestoreResults(DictLib::ResultWords* words) = 0;
-  virtual DictLib::IResultWords* GetShownWords();
+  DictLib::IResultWords* GetShownWords();
   virtual DictLib::IResultWords* PeekResultWords();
-  virtual DictLib::IResultWords* GetListWords();
+  DictLib::IResultWords* GetListWords();
   virtual bool CanQueryWord(const Word& word) = 0;
   virtual bool AppendContextMenuItems(int row, QMenu* menu);
   virtual void ResetFilters() = 0;
@@ -180,11 +184,16 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool IsDictionaryAboutShown() const { return presenter.IsDescriptionShown(); }
 
   // --- State, for the views built on this one and for tests ---
-  bool IsCardShown() const { return cardShown; }
+  bool IsCardShown() const { return lists.IsCardShown(); }
   CardKind GetCardKind() const { return presenter.GetKind(); }
   // The card shows a query's dictionary card (not a message or an information page).
-  bool IsDictionaryCardShown() const { return cardShown && GetCardKind() == CardKind::dictionary; }
-  ListMode GetStoredListMode() const { return listMode; }
+  bool IsDictionaryCardShown() const {
+    return lists.IsCardShown() && GetCardKind() == CardKind::dictionary;
+  }
+  ListMode GetStoredListMode() const { return lists.GetStoredMode(); }
+  const ResultListController::Results& GetResults() const { return lists.GetResults(); }
+  // Enter committed in the word input or a list's filter: what the list controller decides.
+  void RequestQuery();
   bool IsTooltipPending() const { return presenter.IsTooltipPending(); }
   const Word& GetHistoryWord() const { return historyWord; }
   const Word& GetLastQueryWord() const { return lastQueryWord; }
@@ -200,7 +209,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   void OnCheckDictionary() override;
   void OnActivateView(bool activate) override;
   void OnActivateFrame(bool active) override;
-  bool OnKeyUp(QKeyEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -213,12 +221,20 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual QAction* TrackContextMenu(QMenu* menu, const QRect& exclude);
   // A navigation key of the input or the view goes to the shown list: true when taken.
   bool HandleListKey(QKeyEvent* e);
+  // Does what the list controller said Enter does; true when Enter was taken.
+  bool DoEnter(const ResultListController::EnterStep& step);
+  // A key let go in the view: Enter as the list controller says, a list's keys, then the
+  // word view's.
+  bool OnListKeyUp(QKeyEvent* e);
   void ForwardKeyToList(int key, Qt::KeyboardModifiers mods);
   void SelectRowAfterDeleting(int row);
   void OnResetFilters();
   void OnFavouriteCommand(bool add);
   // Sends an edit command to the input the user sees.
   void SendEditCommand(int command);
+
+  // The sort and the selected words of a result-list view, kept by the list controller.
+  ResultListController::Results& Results() { return lists.GetResults(); }
 
   // What the views built on this one set themselves: the word the history takes for the
   // query and their search list.
@@ -228,11 +244,9 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
  private:
   // The card and the view as the card presenter sees them.
   class CardSide;
-  // Whether the card or a list is shown (SetCardShown), which list (SetListMode), and
-  // whether the user typed the query (SetQueryTyped).
-  bool cardShown = false;
-  ListMode listMode = ListMode::none;
-  bool queryTyped = true;
+  // Whether the card or a list is shown (SetCardShown), which list (SetListMode), whether
+  // the user typed the query (SetQueryTyped), and what Enter does.
+  ResultListController lists;
   bool busy = false;
   bool dictionaryAvailable = false;
   CoreLib::CPtr<Favorites> favorites;
@@ -253,8 +267,6 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   bool firstPageDrawn = false;
   bool trimPosted = false;
   int firstPageReport = -1;
-  // How long the first page's paint is waited for after the page reports it drawn.
-  static constexpr int kFirstPaintWaitMs = 300;
   bool forwardingKey = false;
   // The last message tooltip described.
   SuperTooltipInfo lastTooltip;

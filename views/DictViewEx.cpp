@@ -113,29 +113,29 @@ void CDictViewEx::SetupResultCommands() {
         s.command, [this, key = s.key] { SetSortKey(key); },
         [this, key = s.key](CCmdUI& ui) {
           ui.Enable(IsCardShown());
-          ui.SetRadio(sortOrder.key == key);
+          ui.SetRadio(GetResults().GetSortOrder().key == key);
         });
   for (int id : {int(sortAscending), int(sortDescending)})
     AddViewCommand(
         id,
         [this, id] {
-          ascending = id == sortAscending;
+          Results().SetAscending(id == sortAscending);
           ApplySortOrder();
         },
         [this](CCmdUI& ui) { ui.Enable(IsCardShown()); });
   AddViewCommand(
       sortFromEnd,
       [this] {
-        sortOrder.fromEnd = sortOrder.fromEnd ? 0 : 1;
+        Results().ToggleFromEnd();
         ApplySortOrder();
       },
       [this](CCmdUI& ui) {
         ui.Enable(IsCardShown());
-        ui.SetCheck(IsCardShown() && sortOrder.fromEnd != 0);
+        ui.SetCheck(IsCardShown() && GetResults().GetSortOrder().fromEnd != 0);
       });
   AddViewCommand(
       showResults, [this] { ShowResults(); },
-      [this](CCmdUI& ui) { ui.Enable(IsCardShown() && showSelected); });
+      [this](CCmdUI& ui) { ui.Enable(IsCardShown() && IsShowingSelected()); });
   // Whether the query shown is the history's current entry and that entry has selected
   // words.
   auto shownHasSelected = [this] {
@@ -146,30 +146,30 @@ void CDictViewEx::SetupResultCommands() {
   AddViewCommand(
       ResultCommand::showSelected, [this] { ShowSelectedWords(); },
       [this, shownHasSelected](CCmdUI& ui) {
-        ui.Enable(IsCardShown() && !showSelected && shownHasSelected());
+        ui.Enable(IsCardShown() && !IsShowingSelected() && shownHasSelected());
       });
   AddViewCommand(
       toggleSelected,
       [this] {
-        if (showSelected)
+        if (IsShowingSelected())
           ShowResults();
         else
           ShowSelectedWords();
       },
       [this, shownHasSelected](CCmdUI& ui) {
         ui.Enable(IsCardShown() &&
-                  (showSelected || (shownHasSelected() && !GetShownControl()->IsEmpty())));
+                  (IsShowingSelected() || (shownHasSelected() && !GetShownControl()->IsEmpty())));
       });
   auto hasSelectedRow = [this] { return GetShownControl()->GetSelectedIndex() >= 0; };
   AddViewCommand(
       addToSelected, [this] { MoveSelectedWords(); },
       [this, hasSelectedRow](CCmdUI& ui) {
-        ui.Enable(IsCardShown() && !showSelected && hasSelectedRow());
+        ui.Enable(IsCardShown() && !IsShowingSelected() && hasSelectedRow());
       });
   AddViewCommand(
       removeFromSelected, [this] { MoveSelectedWords(); },
       [this](CCmdUI& ui) {
-        ui.Enable(IsCardShown() && showSelected && GetHistory()->CurrentHasList() &&
+        ui.Enable(IsCardShown() && IsShowingSelected() && GetHistory()->CurrentHasList() &&
                   !CurrentSelectedList()->isEmpty());
       });
   AddViewCommand(
@@ -219,10 +219,10 @@ void CDictViewEx::UpdateMenuPopup(QMenu* popup, int index, bool system) {
   // Only the direction the list is not sorted in is offered.
   if (QAction* up = GetRouter().GetAction(ResultCommand::sortAscending);
       up && popup->actions().contains(up))
-    up->setVisible(!ascending);
+    up->setVisible(!GetResults().IsAscending());
   if (QAction* down = GetRouter().GetAction(ResultCommand::sortDescending);
       down && popup->actions().contains(down))
-    down->setVisible(ascending);
+    down->setVisible(GetResults().IsAscending());
 }
 
 // --- Layout and visibility ---
@@ -306,8 +306,8 @@ void CDictViewEx::UpdateResultsButtons() {
   const bool shown = IsCardWithoutFavourites() &&
                      (GetCardKind() == CardKind::error || GetCardKind() == CardKind::warning ||
                       GetCardKind() == CardKind::dictionary);
-  bar->HideButton(ResultCommand::showResults, !shown || !showSelected);
-  bar->HideButton(ResultCommand::showSelected, !shown || showSelected);
+  bar->HideButton(ResultCommand::showResults, !shown || !IsShowingSelected());
+  bar->HideButton(ResultCommand::showSelected, !shown || IsShowingSelected());
   if (shown) {
     // Their updates enable them.
     bar->EnableButton(ResultCommand::showResults, false);
@@ -318,21 +318,21 @@ void CDictViewEx::UpdateResultsButtons() {
 // --- Sorting ---
 
 void CDictViewEx::SetSortKey(DictLib::WordField key) {
-  sortOrder.key = key;
+  Results().SetSortKey(key);
   if (IsCardShown()) ApplySortOrder();
 }
 
 bool CDictViewEx::ApplySortOrder() {
   if (!IsCardShown()) return false;
   DictLib::IResultWords* words = GetShownWords();
-  if (!words || !words->setSortOrder(sortOrder, ascending, true)) return false;
+  if (!words || !words->setSortOrder(GetResults().GetSortOrder(), GetResults().IsAscending(), true))
+    return false;
   RefreshResultList();
   return true;
 }
 
 void CDictViewEx::OnSortOrderSet(const DictLib::SortOrder& order, bool ascendingOrder) {
-  sortOrder = order;
-  ascending = ascendingOrder;
+  Results().SetSort(order, ascendingOrder);
 }
 
 // --- Queries and the selected words ---
@@ -349,7 +349,8 @@ bool CDictViewEx::ShowCurrentHistoryWord() {
 
 bool CDictViewEx::SetListMode(ListMode mode) {
   const bool changed = CDictView::SetListMode(mode);
-  if (!IsCardShown() && GetStoredListMode() == ListMode::favorites) showSelected = true;
+  if (!IsCardShown() && GetStoredListMode() == ListMode::favorites)
+    Results().SetShowingSelected(true);
   return changed;
 }
 
@@ -361,11 +362,11 @@ void CDictViewEx::OnBeforeQuery() {
     GetHistory()->SetCurrent(i);
     if (results) results->setNextList(CurrentSelectedList().get());
     const CoreLib::CPtr<HistoryEntry> entry = GetHistory()->GetEntry(i);
-    showSelected = entry->kind == HistoryEntryKind::Favorites;
-    if (showSelected) historyWord = entry->word;
+    Results().SetShowingSelected(entry->kind == HistoryEntryKind::Favorites);
+    if (IsShowingSelected()) historyWord = entry->word;
   } else {
     if (results) results->setNextList(nullptr);
-    showSelected = false;
+    Results().SetShowingSelected(false);
   }
   SetCardShown(true);
   RebindShownResults();
@@ -375,7 +376,7 @@ void CDictViewEx::RebindShownResults() {
   if (!IsCardShown()) return;
   DictLib::IResultWords* words = PeekResultWords();
   if (RestoreResults(dynamic_cast<DictLib::ResultWords*>(words)) && words)
-    words->setSortOrder(sortOrder, ascending, true);
+    words->setSortOrder(GetResults().GetSortOrder(), GetResults().IsAscending(), true);
   GetShownControl()->SetWords(words, false);
 }
 
@@ -390,8 +391,7 @@ bool CDictViewEx::AttachSelectedList() {
 }
 
 bool CDictViewEx::SetShowSelected(bool show) {
-  if (showSelected == show) return false;
-  showSelected = show;
+  if (!Results().SetShowingSelected(show)) return false;
   OnSelectedWordsShown(show);
   if (!show)
     if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
@@ -403,7 +403,7 @@ bool CDictViewEx::SetShowSelected(bool show) {
 }
 
 void CDictViewEx::ShowResults() {
-  if (std::exchange(showSelected, false)) OnSelectedWordsShown(false);
+  if (Results().SetShowingSelected(false)) OnSelectedWordsShown(false);
   GetHistory()->SetCurrentKind(GetHistoryEntryKind());
   RebindShownResults();
   UpdateResultsButtons();
@@ -412,7 +412,7 @@ void CDictViewEx::ShowResults() {
 }
 
 void CDictViewEx::ShowSelectedWords() {
-  if (!std::exchange(showSelected, true)) OnSelectedWordsShown(true);
+  if (Results().SetShowingSelected(true)) OnSelectedWordsShown(true);
   GetHistory()->SetCurrentKind(GetHistoryEntryKind());
   if (CoreLib::CPtr<DictLib::ResultWords> results = GetResultWords())
     results->setNextList(CurrentSelectedList().get());
@@ -424,7 +424,7 @@ void CDictViewEx::ShowSelectedWords() {
 
 HistoryEntryKind CDictViewEx::GetHistoryEntryKind() {
   if (IsCardShown())
-    return showSelected ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults;
+    return IsShowingSelected() ? HistoryEntryKind::Favorites : HistoryEntryKind::SearchResults;
   if (GetStoredListMode() == ListMode::search) return HistoryEntryKind::Search;
   throw std::invalid_argument("CDictViewEx::GetHistoryEntryKind: a history list is shown");
 }
@@ -432,14 +432,15 @@ HistoryEntryKind CDictViewEx::GetHistoryEntryKind() {
 DictLib::IResultWords* CDictViewEx::PeekResultWords() {
   if (!IsCardShown()) throw std::invalid_argument("CDictViewEx::PeekResultWords: no card is shown");
   // The history keeps the entry's list; the pointer lives as long as the entry does.
-  if (showSelected) return CurrentSelectedList().get();
+  if (IsShowingSelected()) return CurrentSelectedList().get();
   return CDictView::PeekResultWords();
 }
 
 void CDictViewEx::SetCardKind(CardKind kind) {
   // A warning, or any message while the selected words are shown, leaves the dictionary
   // card in place: the message becomes a tooltip.
-  if (kind < CardKind::aboutPage && IsCardShown() && (showSelected || kind == CardKind::warning))
+  if (kind < CardKind::aboutPage && IsCardShown() &&
+      (IsShowingSelected() || kind == CardKind::warning))
     return;
   CDictView::SetCardKind(kind);
 }
@@ -460,7 +461,7 @@ bool CDictViewEx::ToggleSelectedResults() {
 
 bool CDictViewEx::DeleteSelectedItems() {
   if (!IsCardShown()) return CDictView::DeleteSelectedItems();
-  if (showSelected) MoveSelectedWords();
+  if (IsShowingSelected()) MoveSelectedWords();
   return true;
 }
 
@@ -517,10 +518,10 @@ void CDictViewEx::MoveSelectedWords() {
 void CDictViewEx::ReportEmptiedList(bool wordsGone) {
   unsigned id;
   if (wordsGone) {
-    id = showSelected ? kNoSelectedWords : kAllMoved;
-    if (showSelected) ShowResults();
+    id = IsShowingSelected() ? kNoSelectedWords : kAllMoved;
+    if (IsShowingSelected()) ShowResults();
   } else {
-    id = showSelected ? kAllFilteredRemoved : kAllFilteredMoved;
+    id = IsShowingSelected() ? kAllFilteredRemoved : kAllFilteredMoved;
   }
   ShowMessageCard(DictLib::MessageType::warning, CoreLib::loadResourceString(id), CoreLib::StrEx(),
                   CoreLib::StrEx());
@@ -535,7 +536,7 @@ QStringList CDictViewEx::SelectedWordTexts() {
   IWordListCtrl* c = GetShownControl();
   std::vector<int> rows;
   c->GetSelection(rows);
-  if (rows.empty() && showSelected)
+  if (rows.empty() && IsShowingSelected())
     for (int i = 0, n = c->GetCount(); i < n; ++i) rows.push_back(i);
   std::sort(rows.begin(), rows.end());
   for (int row : rows)
@@ -577,7 +578,8 @@ bool CDictViewEx::AppendContextMenuItems(int row, QMenu* menu) {
     }
     return a;
   };
-  append(ResultCommand::moveSelected, showSelected ? kRemoveFromSelected : kAddToSelected, true);
+  append(ResultCommand::moveSelected, IsShowingSelected() ? kRemoveFromSelected : kAddToSelected,
+         true);
   IWordListCtrl* c = GetShownControl();
   const bool grouping = c->IsGroupingOn();
   if (row < 0 && grouping) {

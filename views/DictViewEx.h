@@ -70,8 +70,8 @@ class CDictViewEx : public CDictView {
   QStringList SelectedWordTexts();
 
   // --- State, for the views built on this one and for tests ---
-  bool IsShowingSelected() const { return showSelected; }
-  const DictLib::SortOrder& GetSortOrder() const { return sortOrder; }
+  bool IsShowingSelected() const { return GetResults().IsShowingSelected(); }
+  const DictLib::SortOrder& GetSortOrder() const { return GetResults().GetSortOrder(); }
   CWordListCtrl* GetTable() const { return table; }
 
  protected:
@@ -82,14 +82,9 @@ class CDictViewEx : public CDictView {
   // The shown list control: the table in layout 2, else the card.
   IWordListCtrl* GetShownControl() { return GetCardList(); }
 
-  // The sort the concrete views start with and restore.
-  DictLib::SortOrder sortOrder{DictLib::WordField::none, 0};
-  bool ascending = true;
-
  private:
   CWordListCtrl* table = nullptr;
   std::uint8_t viewMode = 3;
-  bool showSelected = false;
 
   void SetupResultCommands();
   void BuildMenus();

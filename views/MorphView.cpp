@@ -184,8 +184,8 @@ bool CMorphView::ReadFilterPanel() {
     p.FormId = DictLib::FormId();
     p.setGramFilter(DictLib::DGramInfo());
   }
-  p.Sorting = sortOrder;
-  p.AscendingOrder = ascending;
+  p.Sorting = GetSortOrder();
+  p.AscendingOrder = GetResults().IsAscending();
   p.MorphMode = DictLib::MorphSearchMode(std::uint8_t(GetMode() < 0 ? 0 : GetMode()));
   const int count = p.PartOfSpeechCount;
   if (partOfSpeechCombo)
@@ -215,8 +215,7 @@ void CMorphView::ShowQueryParameters() {
 bool CMorphView::ResetParameters() {
   if (!output.resetParameters()) return false;
   const DictLib::MorphQueryParameters& p = output.getMorphParameters();
-  sortOrder = p.Sorting;
-  ascending = p.AscendingOrder;
+  Results().SetSort(p.Sorting, p.AscendingOrder);
   if (p.MorphMode != DictLib::MorphSearchMode::pattern && p.MorphMode < MorphFilters::kModeCount)
     lastMode = p.MorphMode;
   return true;

@@ -287,7 +287,7 @@ void CRhymeView::ShowPanelValues(const PanelValues& v) {
 }
 
 void CRhymeView::FilterToParameters(RhymeLib::RhymeQueryParameters& p) {
-  RhymeFilters::ToParameters(ReadPanelValues(), sortOrder, ascending, p);
+  RhymeFilters::ToParameters(ReadPanelValues(), GetSortOrder(), GetResults().IsAscending(), p);
 }
 
 bool CRhymeView::ReadFilterPanel() {
@@ -319,8 +319,8 @@ void CRhymeView::UpdateResetButton() {
 
 bool CRhymeView::ResetParameters() {
   if (!output.resetParameters()) return false;
-  sortOrder = output.getRhymeParameters().Sorting;
-  ascending = output.getRhymeParameters().AscendingOrder;
+  Results().SetSort(output.getRhymeParameters().Sorting,
+                    output.getRhymeParameters().AscendingOrder);
   return true;
 }
 

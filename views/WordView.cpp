@@ -77,8 +77,6 @@ CWordView::CWordView(DictLib::DictType type, IViewHost* viewHost, QWidget* paren
           [this](int) { ExceptionBoundary::Run([&] { QueryCurrentWord(true, true); }); });
   connect(wordInput, &CWordComboBox::wordChanged, this,
           [this](int) { ExceptionBoundary::Run([&] { OnInputTextChanged(); }); });
-  connect(wordInput, &CWordComboBox::wordCommitted, this,
-          [this](int) { ExceptionBoundary::Run([&] { RequestQuery(); }); });
 
   AddViewCommand(
       ViewCommand::showFilterPanel, [this] { SetFilterPanelVisible(!IsFilterPanelVisible()); },
@@ -201,8 +199,6 @@ void CWordView::RecalcLayout() {
   if (toolBar) toolBar->setGeometry(0, 0, width(), toolBar->GetBarHeight());
   LayoutWordInput();
 }
-
-void CWordView::RequestQuery() { PostQueryRequest(true); }
 
 void CWordView::PostQueryRequest(bool addToHistory) {
   ExceptionBoundary::PostGuarded(this, [this, addToHistory] { RunQuery(addToHistory); });
@@ -510,23 +506,12 @@ void CWordView::keyPressEvent(QKeyEvent* e) {
   if (!RouteKeyToInput(e)) CShellView::keyPressEvent(e);
 }
 
-void CWordView::keyReleaseEvent(QKeyEvent* e) {
-  if (!OnKeyUp(e)) CShellView::keyReleaseEvent(e);
-}
-
 bool CWordView::OnKeyUp(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Backspace:
       NavigateBack();
       return true;
     case Qt::Key_Tab:
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (isRunning() && !isStopRequested())
-        cancel();
-      else if (QWidget* input = GetInputWnd())
-        input->setFocus();
       return true;
     default:
       return false;

@@ -52,11 +52,11 @@ class CWordView : public CShellView, public CViewMeter {
   // --- The view's own operations, in the order the views built on it override them ---
   // Puts the word into the input; when its text changed, posts a query (true).
   virtual bool QueryWord(const Word& word);
-  virtual int ShowView(bool show);
+  int ShowView(bool show);
   // Brings the enabled and checked states of a popup's commands up to date.
   virtual void UpdateMenuPopup(QMenu* popup, int index, bool system);
   virtual QRect GetContentRect() const;
-  virtual CToolBarEx* GetToolBar() const { return toolBar; }
+  CToolBarEx* GetToolBar() const { return toolBar; }
   virtual CToolBarEx* GetOptionsBar() const { return GetToolBar(); }
   virtual void UpdateToolBarState();
   virtual QString GetViewTitle();
@@ -64,16 +64,15 @@ class CWordView : public CShellView, public CViewMeter {
   virtual QWidget* GetInputWnd() const { return wordInput; }
   virtual CWordEdit* GetWordEdit() const { return wordInput->Edit(); }
   virtual void OnInputTextChanged() {}
-  virtual void RequestQuery();
   virtual void AttachFilterControls() = 0;
   virtual bool FocusCard() = 0;
   virtual void QueryCurrentWord(bool addToHistory, bool post) = 0;
-  virtual void PostQueryRequest(bool addToHistory);
+  void PostQueryRequest(bool addToHistory);
   virtual bool RunQuery(bool addToHistory) = 0;
   bool IsBusy() const override = 0;
   virtual void RefreshResultList() = 0;
   virtual void UpdateFilterCounts() = 0;
-  virtual void ChangeFontSize(bool larger);
+  void ChangeFontSize(bool larger);
   virtual void ApplyFont();
   virtual void ApplyAccentMode();
   virtual bool GoBack();
@@ -152,9 +151,8 @@ class CWordView : public CShellView, public CViewMeter {
   // than that would cut the input.
   QSize minimumSizeHint() const override;
   void keyPressEvent(QKeyEvent* e) override;
-  void keyReleaseEvent(QKeyEvent* e) override;
-  // A key let go in the view: Backspace goes back, Enter stops a run or focuses the input.
-  virtual bool OnKeyUp(QKeyEvent* e);
+  // A key let go in the view: Backspace goes back; true when taken.
+  bool OnKeyUp(QKeyEvent* e);
   bool event(QEvent* e) override;
 
   // The panel templates of the simple and the full panel (0: the view has no panel); the

@@ -68,13 +68,11 @@ TEST(ViewOnScreen, SearchListMessageCardAndHistory) {
   Screenshot("views_history.png", view);
 }
 
-// A view holds no web page until it first shows (the program's other views need none), and
-// its first page is told drawn all the same once it shows.
-TEST(ViewOnScreen, CardPageIsMadeWhenTheViewFirstShows) {
+// A view made hidden is told its first page drawn once it shows, not before.
+TEST(ViewOnScreen, TheFirstPageIsToldDrawnOnceTheViewShows) {
   FakeHost host;
   TestView view(&host);
   view.InitialUpdate();
-  EXPECT_FALSE(view.GetCard()->IsCreated());
   EXPECT_FALSE(view.IsFirstPageShown());
 
   bool drawn = false;
