@@ -82,6 +82,8 @@ class RhymeDict : public RhymeDictInfo {
   int getPrefixCount() const { return _prefixes.getCount(); }
   const char* getPrefix(int i) const { return _prefixes.itemAt(i); }
   int getPrefixLength(int i) const { return _prefixes.lengthAt(i); }
+  void prefetchPrefixOffset(int i) const { _prefixes.prefetchOffset(i); }
+  void prefetchPrefixText(int i) const { _prefixes.prefetchText(i); }
   // Index of the prefix equal to the text, or -1 (bisection in the alphabet order).
   int findPrefix(const char* text, int length) const;
 

@@ -207,6 +207,14 @@ const char* RhymeIterator::getPrefix(int i, PrefixID& id, int& length) const {
   return _dict->getPrefix(index);
 }
 
+void RhymeIterator::prefetchPrefix(int i, bool offsetOnly) const {
+  const int index = static_cast<int>(_current.prefixes[i].prefixIndex());
+  if (offsetOnly)
+    _dict->prefetchPrefixOffset(index);
+  else
+    _dict->prefetchPrefixText(index);
+}
+
 bool RhymeIterator::makeWord(int i, RhymeWord& word) const {
   const char* prefix = getPrefix(i);
   int prefixLength = _dict->getPrefixLength(static_cast<int>(_current.prefixes[i].prefixIndex()));

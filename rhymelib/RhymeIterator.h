@@ -62,6 +62,9 @@ class RhymeIterator {
   const char* getPrefix(int i, PrefixID* id = nullptr) const;
   // The same with its length.
   const char* getPrefix(int i, PrefixID& id, int& length) const;
+  // Brings candidate i's prefix into the cache ahead of getPrefix: its place in the list
+  // at `offsetOnly`, else its letters (whose place should be in the cache by then).
+  void prefetchPrefix(int i, bool offsetOnly) const;
   // The word of candidate i (prefix + clausula) with its stress on the clausula's
   // stressed vowel; false when it would exceed 30 letters.
   bool makeWord(int i, RhymeWord& word) const;

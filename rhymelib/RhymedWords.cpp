@@ -494,7 +494,17 @@ bool RhymedWords::search() {
       const int candidates = _iterator.candidateCount();
       if (!_referenceSearch) _matcher->beginRecord(_iterator.current().length(), candidates);
       _recordMayHoldOwn = recordMayHoldOwnForms(_iterator.current());
-      for (int i = 0; i < candidates; ++i) evaluateCandidate(i);
+      // The prefixes lie scattered over the dictionary's list: their places, then their
+      // letters, are asked for a few candidates ahead, so that their loads overlap.
+      constexpr int kOffsetsAhead = 16, kTextAhead = 8;
+      for (int i = 0; i < std::min(candidates, kOffsetsAhead); ++i)
+        _iterator.prefetchPrefix(i, true);
+      for (int i = 0; i < std::min(candidates, kTextAhead); ++i) _iterator.prefetchPrefix(i, false);
+      for (int i = 0; i < candidates; ++i) {
+        if (i + kOffsetsAhead < candidates) _iterator.prefetchPrefix(i + kOffsetsAhead, true);
+        if (i + kTextAhead < candidates) _iterator.prefetchPrefix(i + kTextAhead, false);
+        evaluateCandidate(i);
+      }
       _matcher->beginRecord(0);
     }
     _iterator.next();

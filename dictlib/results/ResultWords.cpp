@@ -620,17 +620,29 @@ void sortWords(_ResultWordsT& list) {
       ResultWord* w = list.slot(i);
       keyed[std::size_t(i)] = Keyed{sortKey(*w, alphabet), w};
     }
-    CoreLib::quickSort([&keyed](int i) -> Keyed& { return keyed[std::size_t(i)]; }, 0, n,
-                       [direction, &compare](const Keyed& a, const Keyed& b) {
-                         if (a.key != b.key) {
-                           const int shift = 56 - (std::countl_zero(a.key ^ b.key) & ~7);
-                           const unsigned ka = unsigned(a.key >> shift) & 0xFF;
-                           const unsigned kb = unsigned(b.key >> shift) & 0xFF;
-                           if (shift == 56 || (ka != 0 && kb != 0))
-                             return ka < kb ? -direction : direction;
-                         }
-                         return direction * compare(a.word, b.word);
-                       });
+    const auto compareKeyed = [direction, &compare](const Keyed& a, const Keyed& b) {
+      if (a.key != b.key) {
+        const int shift = 56 - (std::countl_zero(a.key ^ b.key) & ~7);
+        const unsigned ka = unsigned(a.key >> shift) & 0xFF;
+        const unsigned kb = unsigned(b.key >> shift) & 0xFF;
+        if (shift == 56 || (ka != 0 && kb != 0)) return ka < kb ? -direction : direction;
+      }
+      return direction * compare(a.word, b.word);
+    };
+    // Where no two words compare equal the order is the one order of the comparison,
+    // whichever sort makes it, and the library's sort makes it with fewer comparisons.
+    // Two equal words keep the order the list's own sort gives them, as they always did.
+    std::vector<Keyed> unsorted = keyed;
+    std::sort(keyed.begin(), keyed.end(),
+              [&compareKeyed](const Keyed& a, const Keyed& b) { return compareKeyed(a, b) < 0; });
+    bool ties = false;
+    for (int i = 1; i < n && !ties; ++i)
+      ties = compareKeyed(keyed[std::size_t(i - 1)], keyed[std::size_t(i)]) == 0;
+    if (ties) {
+      keyed = std::move(unsorted);
+      CoreLib::quickSort([&keyed](int i) -> Keyed& { return keyed[std::size_t(i)]; }, 0, n,
+                         compareKeyed);
+    }
     for (int i = 0; i < n; ++i) list.slot(i) = keyed[std::size_t(i)].word;
     return;
   }
@@ -919,27 +931,36 @@ bool ResultWords::filterVariants(_ResultWordsT& list, bool ascending) {
 bool ResultWords::keepDistinctWords(_ResultWordsT& list) {
   const int n = list.getCount();
   if (n < 2) return false;
-  std::vector<int> order(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) order[std::size_t(i)] = i;
-  const auto sameWord = [&list](int a, int b) {
-    const ResultWord &x = *list.at(a), &y = *list.at(b);
-    return x.accent == y.accent && x.length() == y.length() &&
-           std::memcmp(x.c_str(), y.c_str(), std::size_t(x.length())) == 0;
+  // What the order reads of each entry, side by side: the sort then touches no word.
+  struct Entry {
+    const char* text;
+    int length;
+    int accent;
+    int index;
   };
-  std::sort(order.begin(), order.end(), [&list](int a, int b) {
-    const ResultWord &x = *list.at(a), &y = *list.at(b);
-    if (x.length() != y.length()) return x.length() < y.length();
-    if (const int c = std::memcmp(x.c_str(), y.c_str(), std::size_t(x.length()))) return c < 0;
+  std::vector<Entry> order(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const ResultWord& w = *list.at(i);
+    order[std::size_t(i)] = Entry{w.c_str(), w.length(), w.accent, i};
+  }
+  const auto sameWord = [](const Entry& x, const Entry& y) {
+    return x.accent == y.accent && x.length == y.length &&
+           std::memcmp(x.text, y.text, std::size_t(x.length)) == 0;
+  };
+  std::sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) {
+    if (x.length != y.length) return x.length < y.length;
+    if (const int c = std::memcmp(x.text, y.text, std::size_t(x.length))) return c < 0;
     if (x.accent != y.accent) return x.accent < y.accent;
-    return a < b;
+    return x.index < y.index;
   });
   std::vector<char> keep(std::size_t(n), 0);
   bool dropped = false;
   for (std::size_t i = 0; i < order.size();) {
     std::size_t j = i + 1, best = i;
     for (; j < order.size() && sameWord(order[i], order[j]); ++j)
-      if (list.at(order[j])->getBadness() < list.at(order[best])->getBadness()) best = j;
-    keep[std::size_t(order[best])] = 1;
+      if (list.at(order[j].index)->getBadness() < list.at(order[best].index)->getBadness())
+        best = j;
+    keep[std::size_t(order[best].index)] = 1;
     dropped |= j - i > 1;
     i = j;
   }

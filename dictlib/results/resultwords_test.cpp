@@ -252,6 +252,31 @@ TEST_F(ResultWordsTest, SortByClassKeepsTheFullComparisonsOrder) {
   }
 }
 
+// Words the comparison finds equal (one spelling, stress and class met twice) take the
+// list's own sort: all stay, in order, each with what told it apart.
+TEST_F(ResultWordsTest, SortByClassKeepsWordsThatCompareEqual) {
+  FixedList list;
+  for (const char* text : {"рот"_w, "кот"_w, "ток"_w, "кот"_w, "крот"_w, "кот"_w, "бот"_w})
+    list.add({text, 1, PartOfSpeechClass::noun, 2, int(list.words.size())});
+  list.setImmediate(true);
+  list.restartSearch();
+  for (const bool ascending : {true, false}) {
+    list.setSortOrder(SortOrder(WordField::partOfSpeech, 0), ascending);
+    ASSERT_EQ(list.getCount(), 7);
+    const ResultWordComparer full(SortOrder(WordField::partOfSpeech, 0), ascending);
+    std::vector<int> frequencies;
+    for (int i = 0; i < list.getCount(); ++i) {
+      if (i > 0) {
+        EXPECT_LE(full.compare(list.getShownWord(i - 1), list.getShownWord(i)), 0);
+      }
+      if (list.getShownWord(i).c_str() == std::string("кот"_w))
+        frequencies.push_back(list.getShownWord(i).getFrequencyClass());
+    }
+    std::sort(frequencies.begin(), frequencies.end());
+    EXPECT_EQ(frequencies, (std::vector<int>{1, 3, 5})) << ascending;
+  }
+}
+
 TEST_F(ResultWordsTest, RequestsWaitForThePendingActionUnlessImmediate) {
   FixedList list;
   fillByBadness(list, {3, 2, 1});

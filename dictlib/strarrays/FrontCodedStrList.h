@@ -64,6 +64,10 @@ class FrontCodedStrList {
     const std::uint32_t next = k + 1 < _offsets.size() ? _offsets[k + 1] : _used;
     return static_cast<int>(next - _offsets[k] - 1);
   }
+  // Asks the processor to bring string i's offset, or its text, into the cache ahead of
+  // its use: a search reads thousands of strings scattered over the list.
+  void prefetchOffset(int i) const { __builtin_prefetch(_offsets.data() + i); }
+  void prefetchText(int i) const { __builtin_prefetch(itemAt(i)); }
   // Bytes of the strings copied in, NULs included.
   int getBytesUsed() const { return static_cast<int>(_used); }
   COperationMeter* getMeter() const { return _meter; }
