@@ -321,7 +321,7 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
       {"любовь", {"любо'вь ж.", "1. синоним влюблённость, страсть", "6. антоним не'нависть"}},
       // Antonyms apart, in their own last sense; heat and temper in senses of their own.
       {"горячий",
-       {"1. синоним жа'ркий, раскалённый", "3. синоним вспы'льчивый",
+       {"1. синоним жа'ркий, раскалённый", "3. синоним о нраве: вспы'льчивый",
         "5. антоним холо'дный, ледяно'й"}},
       // A headword with "ё", found without it too; the supplement's entry in place of the
       // thesaurus's, which listed nouns among the adjectives.
