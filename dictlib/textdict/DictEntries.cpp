@@ -151,8 +151,11 @@ bool DictEntries::mergeEntries(Entries& entries) {
 
 bool DictEntries::findExact(const Homonym& key, int kind) {
   for (const CoreLib::CPtr<TextDict>& d : _dictionaries) {
-    const int index = d->findEntry(key);
-    if (index >= 0) return addFound(*d, index, kind);
+    const std::vector<int> indexes = d->findEntries(key);
+    if (indexes.empty()) continue;
+    bool added = false;
+    for (const int index : indexes) added = addFound(*d, index, kind) || added;
+    return added;
   }
   return false;
 }

@@ -245,17 +245,25 @@ Phrase TextDict::getEntry(int index) {
 }
 
 int TextDict::findEntry(const Homonym& key) {
+  const std::vector<int> found = findEntries(key, true);
+  return found.empty() ? -1 : found.front();
+}
+
+std::vector<int> TextDict::findEntries(const Homonym& key, bool firstOnly) {
+  std::vector<int> found;
   CoreLib::StrEx prefix = key.headword.getNormalizedText(getLanguage());
   prefix += _entries.getSeparator();
   ZipStrArrayIterator it(_entries);
-  if (!it.find(prefix, 1)) return -1;
+  if (!it.find(prefix, 1)) return found;
   while (it.hasNext()) {
     const int index = it.nextIndex();
     const CoreLib::StrEx body = bodyOf(it.next(), _entries.getSeparator());
     if (body.isEmpty() || !parser().setText(body)) continue;
-    if (parser().key.compare(key) == 0) return index;
+    if (parser().key.compare(key) != 0) continue;
+    found.push_back(index);
+    if (firstOnly) break;
   }
-  return -1;
+  return found;
 }
 
 bool TextDict::calculateStatistics() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "corelib/FastObject.h"
 #include "dictlib/dictionary/Dict.h"
@@ -81,6 +82,9 @@ class TextDict : public DictEx {
   virtual bool isWordPairDict() const { return false; }
   // The index of the first entry whose parsed key equals the key; -1 when none.
   virtual int findEntry(const Homonym& key);
+  // Every entry whose parsed key equals the key, in stored order: a key without stress
+  // names each homograph ("молодец": мо́лодец and молоде́ц).
+  std::vector<int> findEntries(const Homonym& key, bool firstOnly = false);
 
   // Parses the source text and stores the entry. Only a fully loaded dictionary takes
   // entries (std::invalid_argument otherwise).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -131,6 +132,26 @@ TEST_F(TextDicts, FindEntryPicksTheHomonymWithTheSameKey) {
   EXPECT_THROW(dict.getEntry(broken), std::invalid_argument);
   EXPECT_THROW(dict.calculateStatistics(), std::invalid_argument);
   EXPECT_EQ(std::string(dict.getEntry(dict.findEntry(keyOf("лук ^2"_w))).getText()), "лук "_w);
+}
+
+// A key without stress names every homograph; a stressed or numbered key only its own.
+TEST_F(TextDicts, FindEntriesListsEveryHomographOfAnUnmarkedKey) {
+  FixtureDict dict;
+  ASSERT_TRUE(dict.importLines({"мо'лодец = юноша"_w, "молоде'ц = похвала"_w, "лук ^1 = оружие"_w,
+                                "лук ^2 = овощ"_w, "молодёжь = юность"_w}));
+  dict.getEntries().sort();
+  const auto bodies = [&](const char* key) {
+    std::vector<std::string> found;
+    for (const int i : dict.findEntries(keyOf(key)))
+      found.push_back(std::string(dict.getEntryBody(i)));
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(bodies("молодец"_w),
+            (std::vector<std::string>{"мо'лодец = юноша"_w, "молоде'ц = похвала"_w}));
+  EXPECT_EQ(bodies("молоде'ц"_w), (std::vector<std::string>{"молоде'ц = похвала"_w}));
+  EXPECT_EQ(bodies("лук ^2"_w), (std::vector<std::string>{"лук ^2 = овощ"_w}));
+  EXPECT_TRUE(bodies("молод"_w).empty());
 }
 
 TEST_F(TextDicts, EntryOrder) {
