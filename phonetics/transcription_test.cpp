@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "corelib/Alphabet.h"
@@ -317,5 +318,30 @@ TEST_F(Transcription, SpellingTailSettlesAsTheWholeWord) {
     if (!settled) continue;
     EXPECT_EQ(text(fromTail), text(whole)) << name;
     EXPECT_EQ(fromTail.stress, whole.stress) << name;
+  }
+}
+
+// Whether a substitution key occurs across a point: what lets a tail start there.
+TEST_F(Transcription, SubstitutionSpansAPoint) {
+  struct Case {
+    const char* text;
+    int at;
+    bool spans;
+  } cases[] = {
+      {"счастье"_w, 1, true},    // сч
+      {"счастье"_w, 2, false},   // after it
+      {"лестница"_w, 3, true},   // стн, from its first letter
+      {"лестница"_w, 4, true},   // and to its last
+      {"лестница"_w, 5, false},  // ends before the point
+      {"листница"_w, 5, true},   // the longest key, листни, reaches past стн
+      {"с жаром"_w, 2, true},    // keys act across a blank
+      {"сжать"_w, 0, false},     // nothing before the start
+      {"мост"_w, 4, false},      // nor after the end
+      {"колесо"_w, 3, false},
+  };
+  for (const Case& c : cases) {
+    const int length = static_cast<int>(std::strlen(c.text));
+    EXPECT_EQ(ph.substitutionSpans(c.text, length, c.at), c.spans)
+        << Platform::cp1251ToUtf8(c.text) << " at " << c.at;
   }
 }
