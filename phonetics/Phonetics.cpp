@@ -12,6 +12,10 @@ namespace PhoneticsLib {
 
 namespace {
 
+std::size_t letterPair(char first, char second) {
+  return std::size_t(static_cast<unsigned char>(first)) << 8 | static_cast<unsigned char>(second);
+}
+
 std::uint8_t copyText(char (&target)[PairSubstitution::kCapacity + 1], const char* text) {
   std::size_t n = std::min(std::strlen(text), std::size_t{PairSubstitution::kCapacity});
   std::memcpy(target, text, n);
@@ -37,6 +41,7 @@ void Phonetics::addSubstitution(const char* key, const char* replacement) {
 void Phonetics::buildSubstitutionIndex() {
   _substitutions.sort();
   std::fill(std::begin(_index), std::end(_index), IndexEntry{});
+  _keyPairs.reset();
   _shortestKey = 65535;
   for (int i = 0; i < _substitutions.getSize(); ++i) {
     const PairSubstitution& pair = std::as_const(_substitutions)[i];
@@ -48,6 +53,8 @@ void Phonetics::buildSubstitutionIndex() {
       const unsigned char next = static_cast<unsigned char>(pair.key[1]);
       entry.next[next >> 6] |= std::uint64_t{1} << (next & 63);
     }
+    for (int k = 1; k < pair.keyLength; ++k)
+      _keyPairs.set(letterPair(pair.key[k - 1], pair.key[k]));
     _shortestKey = std::min<int>(_shortestKey, pair.keyLength);
     _longestKey = std::max<int>(_longestKey, pair.keyLength);
     entry.longest = std::max<std::uint8_t>(entry.longest, pair.keyLength);
@@ -55,6 +62,7 @@ void Phonetics::buildSubstitutionIndex() {
 }
 
 bool Phonetics::substitutionSpans(const char* text, int length, int at) const {
+  if (at <= 0 || at >= length || !_keyPairs.test(letterPair(text[at - 1], text[at]))) return false;
   for (int j = std::max(0, at - _longestKey + 1); j < at; ++j) {
     const IndexEntry& entry = _index[static_cast<unsigned char>(text[j])];
     if (entry.count == 0 || j + entry.longest <= at || !entry.mayStart(text[j + 1])) continue;

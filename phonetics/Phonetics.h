@@ -3,6 +3,7 @@
 // descriptors and a list of spelling substitutions. Read-only once constructed.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -144,6 +145,9 @@ class Phonetics {
   CoreLib::CPtr<PhoneticDict> _phoneticDict;
   CoreLib::CSortedArray<PairSubstitution> _substitutions;
   IndexEntry _index[256];
+  // Every two letters that stand side by side in some key: a key that reaches across a
+  // point holds the letters on either side of it, and most points have none of them.
+  std::bitset<65536> _keyPairs;
   int _shortestKey = 65535;
   int _longestKey = 0;
 };

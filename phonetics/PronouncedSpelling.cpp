@@ -2,7 +2,9 @@
 // the stressed vowel counted from the end. Abbreviations are spelled by letter names,
 // substitutions rewrite clusters that are not said as written, and a few endings are
 // rewritten (-тся as -цца, -ого as -ово).
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "phonetics/PhoneticDict.h"
 #include "phonetics/RusPhonetics.h"
@@ -149,15 +151,28 @@ void RusPhonetics::applyEndings(const DictLib::DGramInfo& info, PronouncedWord& 
 
 namespace {
 
-// Letters before the stressed vowel that a tail keeps: the one the cut keeps, and room
+// Letters before the stressed vowel that a tail may keep: the one the cut keeps, and room
 // for the substitutions that shorten what stands before it.
 constexpr int kTailLettersBeforeStress = 3;
 // Longer words could have their spelling cut at its capacity.
 constexpr int kTailWordLimit = 20;
-// The ending rules look at the last four letters and at lengths up to 4.
-constexpr int kShortestTail = 5;
+
+bool endsWith(const char* text, int length, std::string_view end) {
+  return std::string_view(text, std::size_t(length)).ends_with(end);
+}
 
 }  // namespace
+
+// Whether the ending rules do to a tail's letters what they do to those of every longer
+// word that ends in them. They read the last four letters at most and test the length
+// against 2, 3 and 4: -ого asks for the letter in front of it, and -ся for a length over
+// 4 (for -ться and -гося), which a longer word passes where the tail does not.
+static bool endingRulesStayWithin(const PronouncedWord& w) {
+  const int n = w.length;
+  if (n >= 5) return true;
+  if (n == 4) return !w.endsWith("ся"_w) || w.endsWith("тся"_w);
+  return n == 3 && !w.endsWith("ся"_w) && !w.endsWith("ого"_w);
+}
 
 bool RusPhonetics::spellingTail(const DictLib::Form& word, RhymeKind kind, PronouncedWord& tail,
                                 bool& whole, bool useDictionary) const {
@@ -176,8 +191,16 @@ bool RusPhonetics::spellingTail(const DictLib::Form& word, RhymeKind kind, Prono
   char letters[kTailWordLimit + 1];
   std::memcpy(letters, word.c_str(), static_cast<std::size_t>(length) + 1);
   if (a == 1) letters[0] = alphabet().toLowerChar(letters[0]);
-  const int from = accent > kTailLettersBeforeStress ? accent - kTailLettersBeforeStress : 0;
-  if (substitutionSpans(letters, length, from)) return false;
+  // The shorter the tail, the more words share it: it starts at the letter the cut keeps,
+  // with the letters the ending rules need to settle as in the whole word, and earlier
+  // where a substitution reaches across that start.
+  const int earliest = accent > kTailLettersBeforeStress ? accent - kTailLettersBeforeStress : 0;
+  const bool longEnding = endsWith(letters, length, "ся"_w) || endsWith(letters, length, "ого"_w);
+  int from = std::max(earliest, std::min(accent - 1, length - (longEnding ? 5 : 3)));
+  while (substitutionSpans(letters, length, from)) {
+    if (from == earliest) return false;
+    --from;
+  }
   tail.assign(letters + from, length - from);
   whole = from == 0;
   tail.stress = stressNumber(alphabet(), word.c_str(), length, accent);
@@ -195,17 +218,20 @@ bool RusPhonetics::spellFromTail(const PronouncedWord& tail, bool whole,
     spelling = w;
     return true;
   }
-  if (w.length < kShortestTail) return false;
+  // No substitution reaches across the tail's start, so the whole word's letters are
+  // those in front of it followed by the tail's.
+  if (!endingRulesStayWithin(w)) return false;
   applyEndings(info, w);
-  // The cut must fall where it falls in the whole word: at the stressed vowel from the
-  // third letter on, with a letter before it within the tail.
+  // The cut keeps the letter in front of the stressed vowel: where that lies within the
+  // tail, it is where the whole word is cut (a word whose vowel stands second is not cut
+  // at all, which keeps the same letters).
   int vowelNumber = 0;
-  for (int i = w.length - 1; i >= 2; --i) {
+  for (int i = w.length - 1; i >= 1; --i) {
     if (!descriptor(w.text[i]).isVowel()) continue;
     if (++vowelNumber != w.stress) continue;
     for (int k = i - 1; k >= 0; --k) {
       if (!alphabet().isLetter(w.text[k])) continue;
-      cutToClausula(w);
+      w.assign(w.text + k, w.length - k);
       spelling = w;
       return true;
     }

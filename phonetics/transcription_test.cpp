@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "corelib/Alphabet.h"
@@ -259,4 +260,88 @@ TEST_F(Transcription, OutputSpellingAndCopies) {
   same = s;
   EXPECT_EQ(same.count(), s.count());
   EXPECT_EQ(same.kind(), RhymeKind::FullWord);
+}
+
+// A rhyme search spells thousands of candidates from their tails, and words that share a
+// tail share its spelling: the shorter the tail, the more share it. Whatever the tail, the
+// spelling it settles must be the whole word's; where the letters in front of it could
+// change the spelling (a substitution across its start, an ending rule that would see past
+// it, a cut that falls before it), the tail is longer or settles nothing.
+TEST_F(Transcription, SpellingTailSettlesAsTheWholeWord) {
+  const DGramInfo adverb(8, 0), shortForm(17, std::uint64_t{1} << 12);
+  struct Case {
+    const char* word;
+    DGramInfo info;
+    const char* tail;  // null: the whole word must be spelled
+    bool whole;
+    bool settles;
+  } cases[] = {
+      // The letter in front of the stressed vowel starts the tail, so prefixes share it.
+      {"разгово'р"_w, {}, "вор"_w, false, true},
+      {"пригово'р"_w, {}, "вор"_w, false, true},
+      {"доро'га"_w, {}, "рога"_w, false, true},
+      {"рука'"_w, {}, "ука"_w, false, true},
+      {"Москва'"_w, {}, "ква"_w, false, true},
+      {"нече'стный"_w, {}, "честный"_w, false, true},
+      {"кто'-то"_w, {}, "то-то"_w, false, true},
+      // A substitution reaching across the start moves it back.
+      {"сча'стье"_w, {}, "счастье"_w, true, true},
+      {"лестни'ца"_w, {}, "стница"_w, false, true},
+      // -ого and -ся keep five letters for the ending rules (the adverb's -того).
+      {"круто'го"_w, adverb, "утого"_w, false, true},
+      {"стро'го"_w, shortForm, "трого"_w, false, true},
+      {"стро'го"_w, {}, "трого"_w, false, true},
+      {"переде'лается"_w, {}, "делается"_w, false, true},
+      {"смеё'тся"_w, {}, "еётся"_w, false, true},
+      {"его'"_w, {}, "его"_w, true, true},
+      {"того'"_w, {}, "того"_w, true, true},
+      // Too short for what a longer word's -ся does, and a cut in front of a hyphen.
+      {"взвился'"_w, {}, "ился"_w, false, false},
+      {"по-у'тру"_w, {}, "-утру"_w, false, false},
+      // An abbreviation is spelled whole.
+      {"МГУ"_w, {}, nullptr, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = Platform::cp1251ToUtf8(c.word);
+    Form f = word(c.word, c.info);
+    PronouncedWord tail, fromTail, whole;
+    bool isWhole = false;
+    const bool hasTail = ph.spellingTail(f, RhymeKind::Normal, tail, isWhole, false);
+    ASSERT_EQ(hasTail, c.tail != nullptr) << name;
+    Form copy = f;
+    ASSERT_TRUE(ph.spellForPhones(copy, RhymeKind::Normal, whole, false)) << name;
+    if (!hasTail) continue;
+    EXPECT_EQ(text(tail), c.tail) << name;
+    EXPECT_EQ(isWhole, c.whole) << name;
+    const bool settled = ph.spellFromTail(tail, isWhole, c.info, fromTail);
+    EXPECT_EQ(settled, c.settles) << name;
+    if (!settled) continue;
+    EXPECT_EQ(text(fromTail), text(whole)) << name;
+    EXPECT_EQ(fromTail.stress, whole.stress) << name;
+  }
+}
+
+// Whether a substitution key occurs across a point: what lets a tail start there.
+TEST_F(Transcription, SubstitutionSpansAPoint) {
+  struct Case {
+    const char* text;
+    int at;
+    bool spans;
+  } cases[] = {
+      {"счастье"_w, 1, true},    // сч
+      {"счастье"_w, 2, false},   // after it
+      {"лестница"_w, 3, true},   // стн, from its first letter
+      {"лестница"_w, 4, true},   // and to its last
+      {"лестница"_w, 5, false},  // ends before the point
+      {"листница"_w, 5, true},   // the longest key, листни, reaches past стн
+      {"с жаром"_w, 2, true},    // keys act across a blank
+      {"сжать"_w, 0, false},     // nothing before the start
+      {"мост"_w, 4, false},      // nor after the end
+      {"колесо"_w, 3, false},
+  };
+  for (const Case& c : cases) {
+    const int length = static_cast<int>(std::strlen(c.text));
+    EXPECT_EQ(ph.substitutionSpans(c.text, length, c.at), c.spans)
+        << Platform::cp1251ToUtf8(c.text) << " at " << c.at;
+  }
 }
