@@ -36,6 +36,13 @@ bool isMarginal(std::string_view tag) {
   return false;
 }
 
+// A proper name's label: a name's stress is its bearer's, not a word's.
+bool isProperName(std::string_view tag) {
+  for (const char* label : {"Name", "Surn", "Patr", "Geox", "Orgn"})
+    if (tag.find(label) != std::string_view::npos) return true;
+  return false;
+}
+
 // A mass noun's stem that ends in a Russian suffix of nouns stressed on their ending, so
 // that az's paradigm rightly stresses it: "-ота́" after a consonant (длиннота́, скукота́),
 // "-изна́" (голизна́), "-цо́", "-ца́" (мясцо́, грязца́), the collective "-ва́" after "т", "д",
@@ -220,8 +227,7 @@ bool isRelativeInNyj(std::string_view tag, const std::string& headword,
 
 }  // namespace
 
-bool parseNonWordReadings(std::string_view text, StressedSpellings& readings,
-                          std::string& error) {
+bool parseNonWordReadings(std::string_view text, StressedSpellings& readings, std::string& error) {
   for (std::size_t number = 1; !text.empty(); ++number) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -592,7 +598,9 @@ std::vector<DictLib::MorphSourceLemma> OpenDataBuilder::_readings(const LexemePa
       differs = true;
     }
   }
-  if (differs && !_nonWords.empty()) {
+  const AzParadigm& paradigm = _az.paradigms()[_az.lexemes()[part.lexeme].paradigm];
+  if (differs && !_nonWords.empty() &&
+      !isProperName(_az.tags()[paradigm.tag[part.azForm.front()]])) {
     DictLib::MorphSourceLemma& first = readings.front();
     auto listed = [&](const DictLib::MorphSourceForm& form) {
       return _nonWords.count({form.text, form.stress}) > 0;

@@ -52,9 +52,9 @@ struct OpenDataCounts {
   std::array<std::size_t, 8> lexemesRefused{};  // by MorphSourceBuilder::Refusal
   std::size_t forms = 0, formsKept = 0;
   std::size_t tooLong = 0, notCyrillic = 0, unmappedTag = 0, superlativeNai = 0;
-  std::size_t erroneous = 0;           // forms marked as errors or distortions ("хочем")
-  std::size_t comparativePo = 0;       // kept as pairs
-  std::size_t alternativeLemmas = 0;   // second lemmas of homographs
+  std::size_t erroneous = 0;          // forms marked as errors or distortions ("хочем")
+  std::size_t comparativePo = 0;      // kept as pairs
+  std::size_t alternativeLemmas = 0;  // second lemmas of homographs
   // Readings of a homograph dropped as no word (see OpenDataBuilder::dropNonWordReadings).
   std::size_t nonWordReadings = 0;
   std::size_t abbreviationsSplit = 0;  // abbreviations az joined to a word, made lemmas
@@ -136,7 +136,8 @@ class OpenDataBuilder {
   // stresses a spelling so and the other does not, that reading goes: a second reading
   // as a whole (what it adds is the listed stress carried through the stem), the first
   // only at the listed spelling, which takes the second's stress there; its other forms
-  // keep both readings, as nothing tells which is right. A lexeme's only reading stays.
+  // keep both readings, as nothing tells which is right. A lexeme's only reading stays,
+  // and so do a proper name's readings (its bearer's stress, which no list of words decides).
   void dropNonWordReadings(StressedSpellings readings) { _nonWords = std::move(readings); }
 
   const OpenDataCounts& counts() const { return _counts; }

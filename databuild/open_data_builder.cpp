@@ -149,8 +149,8 @@ void printCounts(const DataTools::OpenDataBuilder& builder, Clock::time_point st
       "forms with a second reading %zu (%zu second lemmas, %zu readings of no word "
       "dropped)\n",
       s.bySource[1], s.bySource[2], s.bySource[3], s.bySource[4], s.bySource[5], s.bySource[0],
-      s.lexemesWithEvidence, s.fullyStressed, s.partlyStressed, s.alternatives,
-      c.alternativeLemmas, c.nonWordReadings);
+      s.lexemesWithEvidence, s.fullyStressed, s.partlyStressed, s.alternatives, c.alternativeLemmas,
+      c.nonWordReadings);
   std::printf("held out: patterns %zu of %zu lexicon forms predicted, %.2f%% right\n",
               s.patternPredicted, s.patternHeldOut,
               s.patternPredicted ? 100.0 * double(s.patternRight) / double(s.patternPredicted) : 0);
