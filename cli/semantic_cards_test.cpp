@@ -443,6 +443,46 @@ TEST_F(RealSemanticCards, HomographsInEveryDictionary) {
   EXPECT_TRUE(real({"explain", "суть"}).has("суть — форма слова «быть».\nбыть нсв\n"));
 }
 
+// Readings the stress sources gave a word that no word has (коло́с beside ко́лос) are gone
+// from the grammatical dictionary: no card names them, and the forms table shows the word's
+// own reading alone. A real homograph keeps both readings, whatever its cards have.
+TEST_F(RealSemanticCards, ReadingsOfNoWordAreGoneAndHomographsStay) {
+  struct Case {
+    const char* word;
+    const char* right;
+    const char* other;  // no word (gone), or the homograph's other reading (kept)
+    bool homograph;
+  } cases[] = {
+      {"колос", "ко'лос", "коло'с", false},
+      {"угол", "у'гол", "уго'л", false},
+      {"девица", "деви'ца", "де'вица", false},
+      {"ужин", "у'жин", "ужи'н", false},
+      {"правило", "пра'вило", "прави'ло", false},
+      {"лекарство", "лека'рство", "ле'карство", false},
+      {"замок", "за'мок", "замо'к", true},
+      {"мука", "му'ка", "мука'", true},
+      {"пропасть", "про'пасть", "пропа'сть", true},
+      {"волна", "волна'", "во'лна", true},
+  };
+  for (const Case& c : cases) {
+    const Result forms = real({"forms", c.word});
+    EXPECT_EQ(forms.exitCode, 0) << c.word << forms.err;
+    // A reading stands in the table as a word of its own: a space or a line's end after it.
+    const auto shows = [&](const char* reading) {
+      return forms.has(std::string(reading) + " ") || forms.has(std::string(reading) + "\n");
+    };
+    EXPECT_TRUE(shows(c.right)) << c.word << "\n" << forms.out;
+    EXPECT_EQ(shows(c.other), c.homograph) << c.word << "\n" << forms.out;
+    if (c.homograph) continue;
+    for (const char* command : {"synonyms", "epithets", "explain"}) {
+      const Result r = real({command, c.word});
+      EXPECT_FALSE(r.has(stressed(std::string(c.other) + ": нет статьи")))
+          << command << " " << c.word << "\n"
+          << r.out;
+    }
+  }
+}
+
 // The commonest words have a card of their own in each of the three dictionaries: the
 // headword asked for first, never only a shorter word that one of its forms spells
 // ("море" is a form of "мор").

@@ -36,6 +36,13 @@ bool isMarginal(std::string_view tag) {
   return false;
 }
 
+// A proper name's label: a name's stress is its bearer's, not a word's.
+bool isProperName(std::string_view tag) {
+  for (const char* label : {"Name", "Surn", "Patr", "Geox", "Orgn"})
+    if (tag.find(label) != std::string_view::npos) return true;
+  return false;
+}
+
 // A mass noun's stem that ends in a Russian suffix of nouns stressed on their ending, so
 // that az's paradigm rightly stresses it: "-ота́" after a consonant (длиннота́, скукота́),
 // "-изна́" (голизна́), "-цо́", "-ца́" (мясцо́, грязца́), the collective "-ва́" after "т", "д",
@@ -219,6 +226,28 @@ bool isRelativeInNyj(std::string_view tag, const std::string& headword,
 }
 
 }  // namespace
+
+bool parseNonWordReadings(std::string_view text, StressedSpellings& readings, std::string& error) {
+  for (std::size_t number = 1; !text.empty(); ++number) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    std::string word = Platform::utf8ToCp1251(line, '\0');
+    const std::size_t mark = word.find('\'');
+    bool good = mark != std::string::npos && mark > 0 &&
+                word.find('\'', mark + 1) == std::string::npos && isLowerVowel(word[mark - 1]);
+    if (good) word.erase(mark, 1);
+    if (!good || !isRussianWord(word) || word.front() == '-') {
+      error = "line " + std::to_string(number) +
+              ": not one lower-case Russian word with one stress (\"ко'лос\")";
+      return false;
+    }
+    readings.insert({word, int(mark) - 1});
+  }
+  return true;
+}
 
 OpenDataBuilder::OpenDataBuilder(const AzDictionary& az, const StressLexicon& lexicon,
                                  const FrequencyProxy& frequency, StressSettings settings)
@@ -567,6 +596,35 @@ std::vector<DictLib::MorphSourceLemma> OpenDataBuilder::_readings(const LexemePa
     if (f < alt.size() && alt[f] >= 0 && alt[f] != other.forms[k].stress) {
       other.forms[k].stress = alt[f];
       differs = true;
+    }
+  }
+  const AzParadigm& paradigm = _az.paradigms()[_az.lexemes()[part.lexeme].paradigm];
+  if (differs && !_nonWords.empty() &&
+      !isProperName(_az.tags()[paradigm.tag[part.azForm.front()]])) {
+    DictLib::MorphSourceLemma& first = readings.front();
+    auto listed = [&](const DictLib::MorphSourceForm& form) {
+      return _nonWords.count({form.text, form.stress}) > 0;
+    };
+    bool secondListed = false, firstListed = false;
+    for (std::size_t k = 0; k < other.forms.size(); ++k)
+      if (other.forms[k].stress != first.forms[k].stress) {
+        secondListed = secondListed || listed(other.forms[k]);
+        firstListed = firstListed || listed(first.forms[k]);
+      }
+    if (secondListed) {
+      ++_counts.nonWordReadings;
+      return readings;
+    }
+    if (firstListed) {
+      ++_counts.nonWordReadings;
+      differs = false;
+      for (std::size_t k = 0; k < other.forms.size(); ++k) {
+        if (other.forms[k].stress == first.forms[k].stress) continue;
+        if (listed(first.forms[k]))
+          first.forms[k].stress = other.forms[k].stress;
+        else
+          differs = true;
+      }
     }
   }
   if (differs) {

@@ -16,8 +16,11 @@
 
 #include <array>
 #include <cstddef>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "databuild/StressInference.h"
@@ -35,15 +38,25 @@ namespace DataTools {
 class AzDictionary;
 class FrequencyProxy;
 
+// Readings no word has, each a spelling (Windows-1251, lower case) and its stressed letter.
+using StressedSpellings = std::set<std::pair<std::string, int>>;
+
+// The list of readings of no word (UTF-8): one word a line, its stress an apostrophe after
+// the vowel ("ко'лос"); empty lines and lines opening with "#" are skipped. False, the line
+// named in `error`, where a line is not one lower-case Russian word with one stress.
+bool parseNonWordReadings(std::string_view text, StressedSpellings& readings, std::string& error);
+
 struct OpenDataCounts {
   std::size_t lexemes = 0, lexemesKept = 0;
   std::size_t lexemesWithoutForms = 0;          // every form dropped
   std::array<std::size_t, 8> lexemesRefused{};  // by MorphSourceBuilder::Refusal
   std::size_t forms = 0, formsKept = 0;
   std::size_t tooLong = 0, notCyrillic = 0, unmappedTag = 0, superlativeNai = 0;
-  std::size_t erroneous = 0;           // forms marked as errors or distortions ("хочем")
-  std::size_t comparativePo = 0;       // kept as pairs
-  std::size_t alternativeLemmas = 0;   // second lemmas of homographs
+  std::size_t erroneous = 0;          // forms marked as errors or distortions ("хочем")
+  std::size_t comparativePo = 0;      // kept as pairs
+  std::size_t alternativeLemmas = 0;  // second lemmas of homographs
+  // Readings of a homograph dropped as no word (see OpenDataBuilder::dropNonWordReadings).
+  std::size_t nonWordReadings = 0;
   std::size_t abbreviationsSplit = 0;  // abbreviations az joined to a word, made lemmas
   std::size_t poWithoutBase = 0;       // a "по" form with no base comparative
   std::size_t stressedForms = 0;       // kept forms with a stress
@@ -117,6 +130,16 @@ class OpenDataBuilder {
   // loanword's stressed ending that az's paradigms alone gave stays out of the rhymes.
   void attestWords(std::unordered_set<std::string> words) { _attestingWords = std::move(words); }
 
+  // Readings the stress sources give a spelling that no word has: festvox stresses the
+  // dictionary form of "колос" as "коло́с" against its other forms, or its other forms
+  // against it, and the lexeme is read as two nouns. Where one of a lexeme's two readings
+  // stresses a spelling so and the other does not, that reading goes: a second reading
+  // as a whole (what it adds is the listed stress carried through the stem), the first
+  // only at the listed spelling, which takes the second's stress there; its other forms
+  // keep both readings, as nothing tells which is right. A lexeme's only reading stays,
+  // and so do a proper name's readings (its bearer's stress, which no list of words decides).
+  void dropNonWordReadings(StressedSpellings readings) { _nonWords = std::move(readings); }
+
   const OpenDataCounts& counts() const { return _counts; }
   const StressCounts& stressCounts() const { return _stressCounts; }
 
@@ -152,6 +175,7 @@ class OpenDataBuilder {
   bool _collect = false, _collectCells = false;
   std::string _wordList, _cellList;
   std::unordered_set<std::string> _attestingWords;
+  StressedSpellings _nonWords;
 };
 
 }  // namespace DataTools

@@ -452,3 +452,73 @@ TEST(OpenDataBuilder, DropsTheShortFormsOfRelativeAdjectives) {
 }
 
 }  // namespace
+
+// "за́мок" recorded against every other form of its lexeme: the lexeme is read as two nouns,
+// замо́к (замка́, замку́) and за́мок (за́мка, за́мку) through the stem. A reading listed as no word
+// goes where the lexeme keeps the other; "кот" has one reading, which stays listed or not.
+TEST(OpenDataBuilder, DropsListedReadingsOfNoWord) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"ок"_w, "ка"_w, "ку"_w, "кам"_w, "", "а"_w});
+  f.tags = azJsonArray({"NOUN,inan,masc sing,nomn", "NOUN,inan,masc sing,gent",
+                        "NOUN,inan,masc sing,datv", "NOUN,inan,masc plur,datv"});
+  f.paradigms = azParadigmArray({{{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 0, 0, 0}},  // замок
+                                 {{4, 5}, {0, 1}, {0, 0}}});                  // кот
+  f.meta = azMeta();
+  f.dawg = buildTestDawg({azKey("замок"_w, 0, 0), azKey("замка"_w, 0, 1), azKey("замку"_w, 0, 2),
+                          azKey("замкам"_w, 0, 3), azKey("кот"_w, 1, 0), azKey("кота"_w, 1, 1)});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  StressLexicon lexicon;
+  lexicon.add("замок"_w, 1);
+  lexicon.add("замка"_w, 4);
+  lexicon.add("замку"_w, 4);
+  lexicon.add("замкам"_w, 4);
+  lexicon.add("кот"_w, 1);
+  FrequencyProxy frequency;
+
+  struct Case {
+    const char* listed;
+    std::size_t dropped;
+    std::vector<const char*> kept, gone;  // lines of the word list: word, vowel, letter
+  } cases[] = {
+      {"", 0, {"замок\t1\t1\t", "замок\t2\t3\t", "замка\t1\t1\t", "замка\t2\t4\t"}, {}},
+      // The second reading as a whole: its stem stress was only the listed one carried on.
+      {"за'мок\n", 1, {"замок\t2\t3\t", "замка\t2\t4\t"}, {"замок\t1\t1\t", "замка\t1\t1\t"}},
+      // The first reading at its listed spelling only: the other forms keep both readings.
+      {"# a comment\nзамо'к\r\n",
+       1,
+       {"замок\t1\t1\t", "замка\t1\t1\t", "замка\t2\t4\t"},
+       {"замок\t2\t3\t"}},
+      // A word's only reading stays.
+      {"ко'т\n", 0, {"кот\t1\t1\t"}, {}},
+  };
+  for (const Case& c : cases) {
+    StressedSpellings listed;
+    ASSERT_TRUE(parseNonWordReadings(c.listed, listed, error)) << error;
+    OpenDataBuilder builder(az, lexicon, frequency);
+    builder.dropNonWordReadings(listed);
+    builder.collectWordList(true);
+    DictLib::MorphSourceBuilder morph(0);
+    RhymeLib::RhymeDictBuilder rhymes;
+    ASSERT_TRUE(builder.run(&morph, &rhymes)) << c.listed;
+    EXPECT_EQ(builder.counts().nonWordReadings, c.dropped) << c.listed;
+    const std::string list = Platform::utf8ToCp1251(builder.wordList());
+    for (const char* line : c.kept)
+      EXPECT_NE(list.find(Platform::utf8ToCp1251(line)), std::string::npos)
+          << c.listed << line << "\n"
+          << builder.wordList();
+    for (const char* line : c.gone)
+      EXPECT_EQ(list.find(Platform::utf8ToCp1251(line)), std::string::npos)
+          << c.listed << line << "\n"
+          << builder.wordList();
+  }
+
+  // A line that is not one lower-case word with one stress is refused by its number.
+  for (const char* bad : {"замок\n", "за'мо'к\n", "З'амок\n", "за'мок ключ\n", "зам'ок\n"}) {
+    StressedSpellings listed;
+    EXPECT_FALSE(parseNonWordReadings(std::string("# list\n") + bad, listed, error)) << bad;
+    EXPECT_EQ(error.rfind("line 2:", 0), 0u) << bad << error;
+  }
+}
