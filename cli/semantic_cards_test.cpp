@@ -315,13 +315,16 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
   } cases[] = {
       // The reviewed cards of the frequent words: kinds of dwelling only similar terms.
       {"дом", {"дом м.", "1. синоним зда'ние, строе'ние", "6. сходный термин изба', ха'та"}},
-      {"быстро", {"бы'стро нареч.", "1. синоним ско'ро", "4. антоним ме'дленно"}},
+      // The instant and the headlong run in senses of their own.
+      {"быстро",
+       {"бы'стро нареч.", "1. синоним ско'ро", "3. синоним в один миг: мгнове'нно",
+        "4. синоним о беге: стремгла'в", "5. антоним ме'дленно"}},
       {"красивый",
        {"краси'вый прил.", "1. синоним прекра'сный, приго'жий", "4. антоним некраси'вый"}},
       {"любовь", {"любо'вь ж.", "1. синоним влюблённость, страсть", "6. антоним не'нависть"}},
       // Antonyms apart, in their own last sense; heat and temper in senses of their own.
       {"горячий",
-       {"1. синоним жа'ркий, раскалённый", "3. синоним вспы'льчивый",
+       {"1. синоним жа'ркий, раскалённый", "3. синоним о нраве: вспы'льчивый",
         "5. антоним холо'дный, ледяно'й"}},
       // A headword with "ё", found without it too; the supplement's entry in place of the
       // thesaurus's, which listed nouns among the adjectives.
@@ -352,7 +355,7 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
   // At the brief level the plain synonyms lose their label, but an antonym keeps its own.
   const Result brief = real({"synonyms", "DetailLevel=brief", "быстро"});
   EXPECT_TRUE(brief.has(stressed("\n1. ско'ро, "))) << brief.out;
-  EXPECT_TRUE(brief.has(stressed("\n4. антоним ме'дленно"))) << brief.out;
+  EXPECT_TRUE(brief.has(stressed("\n5. антоним ме'дленно"))) << brief.out;
   // ...and so does a similar term, which is no synonym.
   const Result house = real({"synonyms", "DetailLevel=minimal", "дом"});
   EXPECT_TRUE(house.has(stressed("\n6. сходный термин изба', ха'та"))) << house.out;
