@@ -105,6 +105,26 @@ TreeMemory treeMemory(pid_t root) {
   return m;
 }
 
+// Each process's mappings (smaps) and command line, copied to `folder` to see where the
+// memory lies.
+void dumpSmaps(pid_t root, const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    for (pid_t p = pid_t(std::atol(name.c_str())); p > 1; p = parentOf(p))
+      if (p == root) {
+        std::error_code error;
+        for (const char* file : {"smaps", "cmdline", "status"}) {
+          std::ifstream in(e.path() / file, std::ios::binary);
+          std::ofstream out(folder / (name + "." + file), std::ios::binary);
+          out << in.rdbuf();
+        }
+        break;
+      }
+  }
+}
+
 // The card of the view: right of the filter panel, below the word input.
 QRect cardArea(const QImage& image) {
   return QRect(image.width() * 45 / 100, image.height() * 35 / 100, image.width() * 50 / 100,
@@ -162,6 +182,9 @@ void BM_FirstCardAndTwentyQueries(benchmark::State& state) {
   };
 
   TreeMemory started, queried;
+  // LYRVANE_BENCH_SMAPS_DIR names a folder for every process's mappings after the start
+  // and after the queries.
+  const char* dump = std::getenv("LYRVANE_BENCH_SMAPS_DIR");
   double queryTotal = 0;
   std::vector<double> toCard;  // ms from Enter to the card changing, every query
   for (auto _ : state) {
@@ -199,6 +222,7 @@ void BM_FirstCardAndTwentyQueries(benchmark::State& state) {
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
     started = treeMemory(pid);
+    if (dump) dumpSmaps(pid, fs::path(dump) / "started");
 
     // Twenty queries typed as a user types them, each waited for until its card stands.
     x.focus(window);
@@ -238,6 +262,7 @@ void BM_FirstCardAndTwentyQueries(benchmark::State& state) {
     }
     queryTotal += seconds(queries);
     queried = treeMemory(pid);
+    if (dump) dumpSmaps(pid, fs::path(dump) / "queried");
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
   }

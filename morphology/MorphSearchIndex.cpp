@@ -44,30 +44,33 @@ std::uint32_t MorphSearchIndex::hash(const char* text, int length) {
   return h;
 }
 
-std::vector<MorphSearchIndex::Slot> MorphSearchIndex::makeTable(int items) {
+void MorphSearchIndex::Table::make(int items) {
   std::size_t size = 16;
   while (size < static_cast<std::size_t>(items) * 2) size *= 2;
-  return std::vector<Slot>(size);
+  slots.assign(size, 0);
+  // Room for every value plus one (0 marks an empty slot); the rest is the hash's tag.
+  valueBits = 1;
+  while (valueBits < 32 && (std::uint64_t(1) << valueBits) <= std::uint64_t(items)) ++valueBits;
 }
 
-void MorphSearchIndex::insert(std::vector<Slot>& table, std::uint32_t h, std::int32_t value) {
-  const std::size_t mask = table.size() - 1;
-  std::size_t slot = h & mask;
-  while (table[slot].value >= 0) slot = (slot + 1) & mask;
-  table[slot] = Slot{value, h};
+void MorphSearchIndex::Table::insert(std::uint32_t hash, std::int32_t value) {
+  const std::size_t mask = slots.size() - 1;
+  std::size_t slot = hash & mask;
+  while (slots[slot] != 0) slot = (slot + 1) & mask;
+  slots[slot] = tagOf(hash) | (std::uint32_t(value) + 1);
 }
 
 MorphSearchIndex::MorphSearchIndex(MorphDict& dict) : _dict(dict) {
   const int endings = dict.getEndings().wordCount();
-  _endings = makeTable(endings);
+  _endings.make(endings);
   for (int n = 0; n < endings; ++n) {
     const char* text = dict.endingText(n);
-    if (text) insert(_endings, hash(text, static_cast<int>(std::strlen(text))), n);
+    if (text) _endings.insert(hash(text, static_cast<int>(std::strlen(text))), n);
   }
 
   ZipStrArray& lines = dict.stems();
   const int count = lines.getCount();
-  _stems = makeTable(count);
+  _stems.make(count);
   const char* previous = nullptr;
   int previousLength = -1;
   for (int i = 0; i < count; ++i) {
@@ -80,33 +83,23 @@ MorphSearchIndex::MorphSearchIndex(MorphDict& dict) : _dict(dict) {
       continue;
     previous = line;
     previousLength = length;
-    insert(_stems, hash(line, length), i);
+    _stems.insert(hash(line, length), i);
   }
 }
 
 int MorphSearchIndex::endingNumber(const char* text, int length) const {
-  const std::size_t mask = _endings.size() - 1;
-  const std::uint32_t h = hash(text, length);
-  for (std::size_t slot = h & mask; _endings[slot].value >= 0; slot = (slot + 1) & mask) {
-    if (_endings[slot].hash != h) continue;
-    const char* ending = _dict.endingText(_endings[slot].value);
-    if (ending && std::strncmp(ending, text, std::size_t(length)) == 0 && ending[length] == '\0')
-      return _endings[slot].value;
-  }
-  return -1;
+  return _endings.find(hash(text, length), [&](std::int32_t n) {
+    const char* ending = _dict.endingText(n);
+    return ending && std::strncmp(ending, text, std::size_t(length)) == 0 && ending[length] == '\0';
+  });
 }
 
 int MorphSearchIndex::firstLineOfStem(const char* text, int length) const {
-  const std::size_t mask = _stems.size() - 1;
   ZipStrArray& lines = _dict.stems();
-  const std::uint32_t h = hash(text, length);
-  for (std::size_t slot = h & mask; _stems[slot].value >= 0; slot = (slot + 1) & mask) {
-    if (_stems[slot].hash != h) continue;
-    const char* line = lines.itemAt(_stems[slot].value);
-    if (std::strncmp(line, text, std::size_t(length)) == 0 && line[length] == '+')
-      return _stems[slot].value;
-  }
-  return -1;
+  return _stems.find(hash(text, length), [&](std::int32_t i) {
+    const char* line = lines.itemAt(i);
+    return std::strncmp(line, text, std::size_t(length)) == 0 && line[length] == '+';
+  });
 }
 
 }  // namespace DictLib

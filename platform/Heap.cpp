@@ -31,6 +31,8 @@ Heap::~Heap() {
 
 void Heap::trimProcess() { malloc_trim(0); }
 
+void Heap::limitProcessArenas(int arenas) { mallopt(M_ARENA_MAX, arenas); }
+
 Heap& Heap::process() {
   // Never destroyed: strings and arrays on it may outlive every static destructor.
   static Heap* heap = new Heap(ProcessTag{});

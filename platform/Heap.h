@@ -28,6 +28,11 @@ class Heap {
   // of what it allocated, and without this the freed pages stay counted against the
   // program.
   static void trimProcess();
+  // Lets the process heap keep at most `arenas` pools for its threads (called before any
+  // thread starts). The system allocator otherwise gives most threads a pool of their
+  // own, each keeping its freed pages for itself; a program whose threads allocate
+  // little and seldom at once gives up no speed by sharing two.
+  static void limitProcessArenas(int arenas);
 
   // n bytes (0 allowed), zero-filled when asked; null when refused.
   void* allocate(std::size_t n, bool zero);

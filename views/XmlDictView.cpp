@@ -97,7 +97,14 @@ CXmlDictView::~CXmlDictView() = default;
 template <class D>
 void CXmlDictView::CreateDictionaries() {
   const int count = GetAppSettings().GetDictionaryFiles(GetDictType()).getSize();
-  for (int i = 0; i < count; ++i) dictionaries.add(CoreLib::CPtr<SemanticsLib::XmlDict>(new D));
+  for (int i = 0; i < count; ++i) {
+    CoreLib::CPtr<SemanticsLib::XmlDict> dict(new D);
+    // A card reads a few entries: their blocks are unpacked as they are asked for, and
+    // the rest of the dictionary stays in its file rather than unpacked for as long as
+    // the program runs.
+    dict->setLoadFully(false);
+    dictionaries.add(dict);
+  }
   GetHistory()->SetOptions(GetDictType(), 1000, 64, false, false, nullptr);
 }
 

@@ -178,6 +178,8 @@ TEST_F(DamagedCardDictionaries, TheOthersAnswerUnderTheNameOfTheOneThatFailed) {
   EXPECT_NE(body.find("Словарь «cut.dic» не прочитан"), std::string::npos) << body;
   EXPECT_NE(body.find("котофей"), std::string::npos) << body;
   EXPECT_LT(body.find("cut.dic"), body.find("котофей")) << body;
+  // The card was read from the file: the view never unpacks a whole dictionary.
+  EXPECT_TRUE(view.GetDictionaries()[0]->getEntries().isAttached());
 }
 
 TEST_F(DamagedCardDictionaries, WithNoneLoadedTheCardIsTheMessage) {

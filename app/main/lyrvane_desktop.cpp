@@ -6,11 +6,13 @@
 #include <QQuickWindow>
 #include <QStringList>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "app/LyrvaneApp.h"
 #include "controls/ExceptionBoundary.h"
+#include "platform/Heap.h"
 
 namespace {
 
@@ -35,6 +37,18 @@ void setEngineFlags() {
   // that run here inside the program: it only holds memory (about 8 MB). The pages'
   // sandboxed one stays.
   addEngineFlag("--no-unsandboxed-zygote", "--no-unsandboxed-zygote");
+  // Our pages run a little script of ours on a few events: the script engine's
+  // optimizing compiler and the type feedback it records for it only hold memory.
+  addEngineFlag("--js-flags", "--js-flags=--lite-mode");
+}
+
+// The web engine's threads in the program allocate little and seldom at once: two heap
+// pools serve them and ours. A limit the user set through the system allocator's own
+// variables stands.
+void limitHeapPools() {
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "arena_max"))) return;
+  Platform::Heap::limitProcessArenas(2);
 }
 
 // A GPU the windowing system's OpenGL can use: a DRI render node, or NVIDIA's own driver.
@@ -64,6 +78,7 @@ bool drawWithoutOpenGl() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  limitHeapPools();
   setEngineFlags();
   const bool noOpenGl = drawWithoutOpenGl();
   CGuardedApplication application(argc, argv);
