@@ -10,6 +10,7 @@
 #include "databuild/AzTagMap.h"
 #include "databuild/Cp1251Letters.h"
 #include "databuild/FrequencyProxy.h"
+#include "databuild/StressedList.h"
 #include "dictlib/grammar/DGramTab.h"
 #include "morphology/MorphSourceBuilder.h"
 #include "platform/Cp1251Literal.h"
@@ -228,25 +229,15 @@ bool isRelativeInNyj(std::string_view tag, const std::string& headword,
 }  // namespace
 
 bool parseNonWordReadings(std::string_view text, StressedSpellings& readings, std::string& error) {
-  for (std::size_t number = 1; !text.empty(); ++number) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    std::string word = Platform::utf8ToCp1251(line, '\0');
-    const std::size_t mark = word.find('\'');
-    bool good = mark != std::string::npos && mark > 0 &&
-                word.find('\'', mark + 1) == std::string::npos && isLowerVowel(word[mark - 1]);
-    if (good) word.erase(mark, 1);
-    if (!good || !isRussianWord(word) || word.front() == '-') {
+  return forEachStressedLine(text, [&](std::size_t number, const std::string& word, int stress) {
+    if (stress < 0 || !isRussianWord(word) || word.front() == '-') {
       error = "line " + std::to_string(number) +
               ": not one lower-case Russian word with one stress (\"ко'лос\")";
       return false;
     }
-    readings.insert({word, int(mark) - 1});
-  }
-  return true;
+    readings.insert({word, stress});
+    return true;
+  });
 }
 
 OpenDataBuilder::OpenDataBuilder(const AzDictionary& az, const StressLexicon& lexicon,

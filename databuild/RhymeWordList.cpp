@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "corelib/Alphabet.h"
+#include "databuild/StressedList.h"
 #include "platform/Encoding.h"
 
 namespace DataTools {
@@ -75,18 +76,8 @@ bool addPhraseStresses(std::string_view text, RhymeLib::RhymeDictBuilder& builde
   constexpr int kPhraseClass = 10;
   constexpr int kOrdinaryFrequency = 4;
   added = 0;
-  for (std::size_t number = 1; !text.empty(); ++number) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    std::string phrase = Platform::utf8ToCp1251(line, '\0');
-    const std::size_t mark = phrase.find('\'');
-    bool good = mark != std::string::npos && mark > 0 &&
-                phrase.find('\'', mark + 1) == std::string::npos &&
-                alphabet.isVowel(phrase[mark - 1]) && phrase.find(' ') != std::string::npos;
-    if (good) phrase.erase(mark, 1);
+  return forEachStressedLine(text, [&](std::size_t number, const std::string& phrase, int stress) {
+    bool good = stress >= 0 && phrase.find(' ') != std::string::npos;
     for (char c : phrase)
       good = good && ((alphabet.isLetter(c) && alphabet.isLower(c)) || c == ' ');
     if (!good || phrase.front() == ' ' || phrase.back() == ' ' ||
@@ -95,11 +86,11 @@ bool addPhraseStresses(std::string_view text, RhymeLib::RhymeDictBuilder& builde
               ": not a phrase of lower-case Russian words with one stress (\"до утра'\")";
       return false;
     }
-    if (builder.addWord(phrase, int(mark) - 1, kPhraseClass, kOrdinaryFrequency) ==
+    if (builder.addWord(phrase, stress, kPhraseClass, kOrdinaryFrequency) ==
         RhymeLib::RhymeDictBuilder::AddResult::added)
       ++added;
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace DataTools
