@@ -59,7 +59,7 @@ bool RhymedWords::attach(RhymeDict* dict, const PhoneticsLib::Phonetics* transcr
   // Phones made by the matcher before are not this one's.
   _intervalPhones.clear();
   _lastIntervalPhones = nullptr;
-  _cachedPhones = 0;
+  _cachedBytes = 0;
   _phonesKind = PhoneticsLib::RhymeKind::Unknown;
   if (!_meter) _meter = dict->getMeter();
   return true;
@@ -300,13 +300,18 @@ void RhymedWords::clear() {
 
 namespace {
 
-// Phones kept for the quick test at most (16 bytes each): beyond, records are tested as
-// if met for the first time.
-constexpr std::size_t kMaxCachedPhones = std::size_t(1) << 20;
 // Phones of a clausula at most, as a rule (a stressed vowel and what follows it).
 constexpr std::size_t kPhonesPerClausula = 8;
+static_assert(PhoneticsLib::Long < 40, "a cached phone keeps 40 bits of features");
 
 }  // namespace
+
+void RhymedWords::forgetInterval(std::size_t i) {
+  const IntervalPhones& p = *_intervalPhones[i];
+  _cachedBytes -= p.entries.size() * sizeof(RecordPhones) + p.phones.size() * sizeof(PackedPhone);
+  if (_lastIntervalPhones == &p) _lastIntervalPhones = nullptr;
+  _intervalPhones.erase(_intervalPhones.begin() + std::ptrdiff_t(i));
+}
 
 RhymedWords::IntervalPhones* RhymedWords::phonesOfInterval() {
   const std::shared_ptr<const IntervalRecords>& records = _iterator.currentRecords();
@@ -316,25 +321,32 @@ RhymedWords::IntervalPhones* RhymedWords::phonesOfInterval() {
     return _lastIntervalPhones;
   if (_matcher->quickTestKind() != _phonesKind) {
     _intervalPhones.clear();
-    _cachedPhones = 0;
+    _lastIntervalPhones = nullptr;
+    _cachedBytes = 0;
     _phonesKind = _matcher->quickTestKind();
   }
   // Intervals whose records are gone (the dictionary was read again) are dropped.
-  std::erase_if(_intervalPhones, [this](const std::unique_ptr<IntervalPhones>& p) {
-    if (!p->records.expired()) return false;
-    _cachedPhones -= p->phones.size();
-    return true;
-  });
-  for (auto& p : _intervalPhones) {
-    if (p->key == records.get()) return _lastIntervalPhones = p.get();
+  for (std::size_t i = _intervalPhones.size(); i-- > 0;)
+    if (_intervalPhones[i]->records.expired()) forgetInterval(i);
+  // The list is kept in the order of use, the latest last.
+  for (std::size_t i = 0; i < _intervalPhones.size(); ++i) {
+    if (_intervalPhones[i]->key != records.get()) continue;
+    std::rotate(_intervalPhones.begin() + std::ptrdiff_t(i),
+                _intervalPhones.begin() + std::ptrdiff_t(i) + 1, _intervalPhones.end());
+    return _lastIntervalPhones = _intervalPhones.back().get();
   }
+  const std::size_t needed = records->records.size() * sizeof(RecordPhones);
+  if (needed > _phoneMemoryLimit / 2) return nullptr;
+  while (!_intervalPhones.empty() && _cachedBytes + needed > _phoneMemoryLimit) forgetInterval(0);
   auto added = std::make_unique<IntervalPhones>();
   added->records = records;
   added->key = records.get();
   added->entries.resize(records->records.size());
+  _cachedBytes += needed;
   // Room for the phones of every record at once: grown by doubling, the list would be
   // copied over and over, each copy touching fresh memory.
-  const std::size_t room = kMaxCachedPhones - std::min(_cachedPhones, kMaxCachedPhones);
+  const std::size_t room =
+      (_phoneMemoryLimit - std::min(_cachedBytes, _phoneMemoryLimit)) / sizeof(PackedPhone);
   added->phones.reserve(std::min(room, records->records.size() * kPhonesPerClausula));
   _intervalPhones.push_back(std::move(added));
   return _lastIntervalPhones = _intervalPhones.back().get();
@@ -356,13 +368,19 @@ bool RhymedWords::quickTest(const Rhyme& record) {
   RecordPhones& entry = cache->entries[std::size_t(index)];
   if (entry.state == 0) {
     const bool made = _matcher->quickTestPhones(clausula, _clausulaPhones);
-    if (made && _cachedPhones + std::size_t(_clausulaPhones.count()) <= kMaxCachedPhones) {
+    const std::size_t bytes = std::size_t(_clausulaPhones.count()) * sizeof(PackedPhone);
+    if (made && _cachedBytes + bytes <= _phoneMemoryLimit &&
+        cache->phones.size() + std::size_t(_clausulaPhones.count()) <= cache->phones.capacity()) {
       entry.offset = static_cast<std::uint32_t>(cache->phones.size());
       entry.count = static_cast<std::uint8_t>(_clausulaPhones.count());
-      entry.stress = _clausulaPhones.stress();
-      for (int i = 1; i <= _clausulaPhones.count(); ++i)
-        cache->phones.push_back(_clausulaPhones.at(i));
-      _cachedPhones += std::size_t(_clausulaPhones.count());
+      entry.stress = static_cast<std::int16_t>(_clausulaPhones.stress());
+      for (int i = 1; i <= _clausulaPhones.count(); ++i) {
+        const PhoneticsLib::Phone& phone = _clausulaPhones.at(i);
+        cache->phones.push_back({static_cast<std::uint32_t>(phone.features),
+                                 static_cast<std::uint8_t>(phone.features >> 32), phone.code,
+                                 phone.letter, phone.paired});
+      }
+      _cachedBytes += bytes;
       entry.state = 1;
     } else if (!made) {
       entry.state = 2;
@@ -371,8 +389,14 @@ bool RhymedWords::quickTest(const Rhyme& record) {
   }
   if (entry.state == 2) return _matcher->quickTest(clausula, nullptr);
   _clausulaPhones.init(_matcher->phones().phonetics(), _phonesKind);
-  for (int i = 1; i <= entry.count; ++i)
-    _clausulaPhones.at(i) = cache->phones[entry.offset + std::size_t(i) - 1];
+  for (int i = 1; i <= entry.count; ++i) {
+    const PackedPhone& packed = cache->phones[entry.offset + std::size_t(i) - 1];
+    PhoneticsLib::Phone& phone = _clausulaPhones.at(i);
+    phone.features = packed.features | std::uint64_t{packed.highFeatures} << 32;
+    phone.code = packed.code;
+    phone.letter = packed.letter;
+    phone.paired = packed.paired;
+  }
   _clausulaPhones.setCount(entry.count);
   _clausulaPhones.setStress(entry.stress);
   return _matcher->quickTest(clausula, &_clausulaPhones);

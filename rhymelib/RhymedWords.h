@@ -89,6 +89,8 @@ class RhymedWords : public DictLib::ResultWords {
   // Records and candidate words the searches have looked at so far (for measurements).
   std::uint64_t recordsVisited() const { return _recordsVisited; }
   std::uint64_t candidatesTried() const { return _candidatesTried; }
+  // The memory the phones kept for later searches may take at most.
+  void limitPhoneMemory(std::size_t bytes) { _phoneMemoryLimit = bytes; }
 
  private:
   bool evaluateCandidate(int i);
@@ -96,24 +98,37 @@ class RhymedWords : public DictLib::ResultWords {
 
   // The quick test's phones of the records of every interval searched before: the list's
   // later searches meet the same records again, and their phones never change. Kept per
-  // interval, compactly, while the interval's records live and the kind stays.
+  // interval, compactly, while the interval's records live and the kind stays; the
+  // intervals used longest ago go first once the whole passes its bound.
   struct RecordPhones {
     std::uint32_t offset = 0;
-    std::int32_t stress = 0;
+    std::int16_t stress = 0;
     std::uint8_t count = 0;
     std::uint8_t state = 0;  // 0 not made yet, 1 made, 2 the clausula gives none
+  };
+  // A phone in half its size: its features take 33 bits.
+  struct PackedPhone {
+    std::uint32_t features = 0;
+    std::uint8_t highFeatures = 0;
+    std::uint8_t code = 0;
+    std::uint8_t letter = 0;
+    std::uint8_t paired = 0;
   };
   struct IntervalPhones {
     std::weak_ptr<const IntervalRecords> records;
     const IntervalRecords* key = nullptr;
     std::vector<RecordPhones> entries;
-    std::vector<PhoneticsLib::Phone> phones;
+    std::vector<PackedPhone> phones;
   };
   IntervalPhones* phonesOfInterval();
+  void forgetInterval(std::size_t i);
   std::vector<std::unique_ptr<IntervalPhones>> _intervalPhones;
   IntervalPhones* _lastIntervalPhones = nullptr;
   PhoneticsLib::RhymeKind _phonesKind = PhoneticsLib::RhymeKind::Unknown;
-  std::size_t _cachedPhones = 0;
+  std::size_t _cachedBytes = 0;
+  // The intervals of a few hundred common words take about 5 MB: they stay, while the
+  // intervals a long session meets do not all.
+  std::size_t _phoneMemoryLimit = std::size_t(6) << 20;
   PhoneticsLib::PhoneString _clausulaPhones;
 
   CoreLib::CPtr<RhymeDict> _dict;

@@ -34,9 +34,10 @@ namespace {
 class Query {
  public:
   Query(RhymeLib::RhymeDict* rhymes, DictLib::MorphDict* morph,
-        PhoneticsLib::PhoneticDict* phonetic, bool reference)
+        PhoneticsLib::PhoneticDict* phonetic, bool reference, std::size_t phoneMemory = 0)
       : _list(new RhymeLib::RhymedWords) {
     _list->setReferenceSearch(reference);
+    if (phoneMemory) _list->limitPhoneMemory(phoneMemory);
     _output.setController(&_view);
     _output.setRhymeDict(rhymes);
     _output.setDictionaries(CoreLib::LangRussian, morph, phonetic);
@@ -110,6 +111,22 @@ TEST(RhymeSearchShortcuts, CommonWordsKeepTheirRhymes) {
   }
   // Nearly every common word has rhymes: the comparison is not between empty lists.
   EXPECT_GT(found, 150);
+}
+
+// Kept phones are dropped, the oldest intervals first, when they pass their memory; an
+// interval too large for it is never kept. Neither changes a rhyme, whether the search
+// meets the interval again after it was dropped or keeps using it.
+TEST(RhymeSearchShortcuts, PhonesDroppedForMemoryChangeNoRhyme) {
+  const RealDictionaries& d = realDictionaries();
+  REQUIRE_REAL_DICTIONARIES(d);
+  Query kept(d.rhymes.get(), d.morph.get(), d.phonetic.get(), false);
+  for (const std::size_t limit : {std::size_t(4) << 10, std::size_t(256) << 10}) {
+    Query small(d.rhymes.get(), d.morph.get(), d.phonetic.get(), false, limit);
+    for (int round = 0; round < 2; ++round)
+      for (const char* word : LyrvaneBench::kCommonWords)
+        EXPECT_EQ(small.rhymes(word), kept.rhymes(word))
+            << Platform::cp1251ToUtf8(word) << ", limit " << limit << ", round " << round;
+  }
 }
 
 // The recorded answers: for each word a line with the word and its search's status, then
