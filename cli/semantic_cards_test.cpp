@@ -383,6 +383,10 @@ TEST_F(RealSemanticCards, HomographsAsTyped) {
       {"у'же", "у'зкий: нет статьи.\nуже' нареч.\n", nullptr, nullptr},
       {"уже", "уже' нареч.\n", nullptr, "нет статьи"},
       {"вода", "вода' ж.\n", nullptr, "нет статьи"},
+      // An adverb that is the short form of an adjective whose card is shown is answered
+      // by that card; a noun beside another word's form is named.
+      {"добро", "добро' ср.\n", "\nдо'бро — форма слова «до'брый».\nдо'брый прил.\n", "нет статьи"},
+      {"сыр", "сыр: нет статьи.\nсыр — форма слова «сыро'й».\n", nullptr, nullptr},
   };
   for (const Case& c : cases) {
     const Result r = real({"synonyms", c.query});
@@ -395,6 +399,11 @@ TEST_F(RealSemanticCards, HomographsAsTyped) {
       EXPECT_FALSE(r.has(stressed(c.hidden))) << c.query << "\n" << r.out;
     }
   }
+  // Typed without stress, a word shows every entry spelled so, whichever readings the
+  // grammatical dictionary knows (it has мо́лодец alone).
+  const Result young = real({"explain", "молодец"});
+  EXPECT_TRUE(young.has(stressed("мо'лодец м.\n")) && young.has(stressed("молоде'ц м.\n")))
+      << young.out;
 }
 
 // A homograph asked in each of the three dictionaries: the card of the reading asked for

@@ -1,6 +1,7 @@
 #include "semantics/QueryEntries.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,10 @@ namespace SemanticsLib {
 namespace {
 
 using Word = CoreLib::WordT<CoreLib::StrEx>;
+
+// Parts of speech of the Russian table: the adverb and the predicative ("быстро", "жаль").
+constexpr std::uint8_t kAdverb = 8;
+constexpr std::uint8_t kPredicative = 9;
 
 enum : unsigned {
   kNoEntry = 2470,  // "%s: нет статьи."
@@ -69,6 +74,8 @@ struct Reading {
   bool hasEntry = false;
   // The word asked is this reading's dictionary form ("берег" of бе́рег, not of беречь).
   bool asked = false;
+  // An adverb or predicative: the short neuter of an adjective says the same ("бы́стро").
+  bool adverb = false;
 };
 
 // Lower case with "ё" as "е": how a lemma is told to be the word asked.
@@ -116,7 +123,10 @@ bool lookUp(DictLib::DictEntries& found, const DictLib::Homonym& key, const Dict
         known.asked = known.asked || asked;
         listed = true;
       }
-    if (!listed) readings.push_back(Reading{lemma, wordOf(search->getFoundForm(r)), has, asked});
+    const std::uint8_t pos = search->getResult(r).gramInfo.partOfSpeech;
+    if (!listed)
+      readings.push_back(Reading{lemma, wordOf(search->getFoundForm(r)), has, asked,
+                                 pos == kAdverb || pos == kPredicative});
   }
   return headword;
 }
@@ -141,14 +151,23 @@ bool entryRestresses(const Reading& reading, const std::vector<Reading>& reading
 // The readings to name: where the word asked is a dictionary form, only its lemmas count
 // ("вода" asks for the water, not for a form of "вод"); a word that is only a form of its
 // lemmas ("стали") asks for each of them. `headwords` are the one-word headwords found.
+// An adverb whose very word the card shows as the form of an adjective is not named: the
+// card of "бы́стрый" under "бы́стро — форма слова" answers for the adverb "бы́стро" too. A
+// noun stays named beside a form of another word ("сыр" beside the short form of "сыро́й").
 std::vector<Word> withoutEntry(const std::vector<Reading>& readings,
-                               const std::vector<Word>& headwords) {
+                               const std::vector<Word>& headwords,
+                               const std::vector<FormOf>& formsShown) {
   const bool lemmaAsked =
       std::any_of(readings.begin(), readings.end(), [](const Reading& r) { return r.asked; });
   std::vector<Word> missing;
-  for (const Reading& r : readings)
-    if (!r.hasEntry && (r.asked || !lemmaAsked) && !entryRestresses(r, readings, headwords))
-      missing.push_back(r.lemma);
+  for (const Reading& r : readings) {
+    if (r.hasEntry || !(r.asked || !lemmaAsked) || entryRestresses(r, readings, headwords))
+      continue;
+    if (r.adverb && std::any_of(formsShown.begin(), formsShown.end(),
+                                [&](const FormOf& f) { return sameReading(f.form, r.lemma); }))
+      continue;
+    missing.push_back(r.lemma);
+  }
   return missing;
 }
 
@@ -195,8 +214,8 @@ QueryReadings findQueryEntries(DictLib::DictEntries& found, const CoreLib::StrEx
   const int before = found.getCount();
   std::vector<Reading> readings;
   const bool headword = lookUp(found, key, word, oneWord, result.lemmaMatch, readings);
-  result.missing = withoutEntry(readings, headwordsFound(found, before));
   result.formsOf = formsOf(readings, headword);
+  result.missing = withoutEntry(readings, headwordsFound(found, before), result.formsOf);
   if (!stressed || found.getCount() > before) return result;
 
   // Nothing for the reading the stress asked for: that is said, and what the word has
