@@ -257,7 +257,11 @@ std::vector<int> TextDict::findEntries(const Homonym& key, bool firstOnly) {
   if (!it.find(prefix, 1)) return found;
   while (it.hasNext()) {
     const int index = it.nextIndex();
-    const CoreLib::StrEx body = bodyOf(it.next(), _entries.getSeparator());
+    const char* stored = it.next();
+    // The stored items are sorted by their key: past the last one under the key's own
+    // text, none can equal it, and the rest of the dictionary is not parsed.
+    if (std::strncmp(stored, prefix.c_str(), std::size_t(prefix.length())) != 0) break;
+    const CoreLib::StrEx body = bodyOf(stored, _entries.getSeparator());
     if (body.isEmpty() || !parser().setText(body)) continue;
     if (parser().key.compare(key) != 0) continue;
     found.push_back(index);
