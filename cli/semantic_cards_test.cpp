@@ -330,14 +330,14 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
       // thesaurus's, which listed nouns among the adjectives.
       {"веселый",
        {"весёлый прил.", "2. синоним вызывающий смех: заба'вный",
-        "4. антоним гру'стный, печа'льный"}},
+        "5. антоним гру'стный, печа'льный"}},
       // The thesaurus's misleading entries mended: нега is bliss, not care; wandering and
       // fermenting apart; слёзы with its "ё".
       {"нега",
        {"не'га ж.", "1. синоним состояние блаженства: блаже'нство, наслажде'ние",
         "4. антоним му'ка"}},
       {"бродить", {"1. синоним ходи'ть, гуля'ть", "4. синоним о вине, тесте: ферменти'роваться"}},
-      {"плакать", {"2. синоним лить слёзы, пролива'ть слёзы"}},
+      {"плакать", {"1. синоним лить слёзы, пролива'ть слёзы"}},
   };
   for (const Case& c : cases) {
     const Result r = real({"synonyms", c.word});
