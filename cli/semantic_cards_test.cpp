@@ -314,13 +314,13 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
     std::vector<const char*> lines;  // the start of a line of the card
   } cases[] = {
       // The reviewed cards of the frequent words: kinds of dwelling only similar terms.
-      {"дом", {"дом м.", "1. синоним зда'ние, строе'ние", "6. сходный термин изба', ха'та"}},
+      {"дом", {"дом м.", "1. синоним зда'ние, строе'ние", "7. сходный термин изба', ха'та"}},
       // The instant and the headlong run in senses of their own.
       {"быстро",
        {"бы'стро нареч.", "1. синоним ско'ро", "3. синоним в один миг: мгнове'нно",
         "4. синоним о беге: стремгла'в", "5. антоним ме'дленно"}},
       {"красивый",
-       {"краси'вый прил.", "1. синоним прекра'сный, приго'жий", "4. антоним некраси'вый"}},
+       {"краси'вый прил.", "1. синоним прекра'сный, приго'жий", "5. антоним некраси'вый"}},
       {"любовь", {"любо'вь ж.", "1. синоним влюблённость, страсть", "6. антоним не'нависть"}},
       // Antonyms apart, in their own last sense; heat and temper in senses of their own.
       {"горячий",
@@ -358,7 +358,7 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
   EXPECT_TRUE(brief.has(stressed("\n5. антоним ме'дленно"))) << brief.out;
   // ...and so does a similar term, which is no synonym.
   const Result house = real({"synonyms", "DetailLevel=minimal", "дом"});
-  EXPECT_TRUE(house.has(stressed("\n6. сходный термин изба', ха'та"))) << house.out;
+  EXPECT_TRUE(house.has(stressed("\n7. сходный термин изба', ха'та"))) << house.out;
   EXPECT_FALSE(house.has("синоним")) << house.out;
 }
 

@@ -443,7 +443,21 @@ void CDictView::RequestQuery() {
   c.from = ResultListController::EnterFrom::input;
   c.inputIsListQuery = searchList && sameWord(GetInputWord(), searchList->getQueryWord());
   c.row = lists.IsCardShown() ? -1 : list->GetFocusedIndex();
+  if (c.row >= 0 && c.inputIsListQuery && lists.IsListShown(ListMode::search) &&
+      AsksTypedHomographsTogether() && TypedWordReadsSeveralRows())
+    c.row = -1;
   DoEnter(lists.WhatEnterDoes(c));
+}
+
+bool CDictView::TypedWordReadsSeveralRows() const {
+  const Word typed = GetInputWord();
+  if (typed.accent >= 0) return false;
+  int rows = 0;
+  for (int i = 0; i < list->GetCount() && rows < 2; ++i) {
+    const CoreLib::CPtr<DictLib::IOutputWord> word = list->GetOutputWord(i);
+    if (word && std::string(word->getWord().c_str()) == typed.c_str()) ++rows;
+  }
+  return rows >= 2;
 }
 
 bool CDictView::DoEnter(const ResultListController::EnterStep& step) {

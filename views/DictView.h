@@ -148,6 +148,10 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   virtual DictLib::IResultWords* PeekResultWords();
   DictLib::IResultWords* GetListWords();
   virtual bool CanQueryWord(const Word& word) = 0;
+  // Enter on a typed word without stress that several rows of the search list read alike
+  // (homographs told apart by stress alone) asks the typed word itself, whose answer holds
+  // every one of them, instead of opening the first row.
+  virtual bool AsksTypedHomographsTogether() const { return false; }
   virtual bool AppendContextMenuItems(int row, QMenu* menu);
   virtual void ResetFilters() = 0;
   virtual bool AreFiltersAtDefaults() = 0;
@@ -194,6 +198,8 @@ class CDictView : public CWordView, public DictLib::IQueryOutputController {
   const ResultListController::Results& GetResults() const { return lists.GetResults(); }
   // Enter committed in the word input or a list's filter: what the list controller decides.
   void RequestQuery();
+  // Several rows of the search list are the typed word, which carries no stress.
+  bool TypedWordReadsSeveralRows() const;
   bool IsTooltipPending() const { return presenter.IsTooltipPending(); }
   const Word& GetHistoryWord() const { return historyWord; }
   const Word& GetLastQueryWord() const { return lastQueryWord; }

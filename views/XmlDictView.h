@@ -94,6 +94,8 @@ class CXmlDictView : public CDictView {
   template <class D>
   void CreateDictionaries();
   void OnInitialUpdate() override;
+  // A card answers a word spelled so with every entry of it, whatever its stress.
+  bool AsksTypedHomographsTogether() const override { return true; }
   bool eventFilter(QObject* watched, QEvent* e) override;
 
   Dictionaries dictionaries;

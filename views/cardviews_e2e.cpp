@@ -915,4 +915,22 @@ TEST_F(OtherCardViewE2E, ExplanatoryViewShowsItsCards) {
         "дом", "Здание", "explanatory_cards_dom.png");
 }
 
+// Two headwords told apart only by stress are two rows of the list; Enter on the word typed
+// without stress opens both entries, as the command line prints them, not the first row's.
+TEST_F(OtherCardViewE2E, AWordTypedWithoutStressOpensEveryEntrySpelledSo) {
+  auto* v = new Loaded<CExplanatoryView, SemanticsLib::ExplanatoryDict>(
+      frame.get(), {"rus_BTS_explanatory.dic"});
+  Start(v);
+  Type(QStringLiteral("молодец"));
+  ASSERT_TRUE(Settled([&] {
+    return ListWords(v->GetList()).count(QStringLiteral("молодец")) >= 2;
+  })) << ListWords(v->GetList()).join(' ').toStdString();
+  Enter(v->GetWordEdit());
+  ASSERT_TRUE(Settled([&] { return v->IsCardShown(); }));
+  const QString page = CardText().remove(QChar(0x301));
+  EXPECT_TRUE(page.contains(QStringLiteral("Добрый молодец"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("заслуживает похвалы"))) << page.toStdString();
+  Shot("explanatory_homographs_molodec.png");
+}
+
 }  // namespace
