@@ -330,7 +330,7 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
       // thesaurus's, which listed nouns among the adjectives.
       {"веселый",
        {"весёлый прил.", "2. синоним вызывающий смех: заба'вный",
-        "4. антоним гру'стный, печа'льный"}},
+        "5. антоним гру'стный, печа'льный"}},
       // The thesaurus's misleading entries mended: нега is bliss, not care; wandering and
       // fermenting apart; слёзы with its "ё".
       {"нега",
