@@ -1175,3 +1175,32 @@ TEST_F(LyrvaneRealDictionaries, FormsPrintsTheParadigmWithTypedStress) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.has("<table class='words grid'>")) << r.out;
 }
+
+// An ordinal numeral is a word of its own, not a form of its cardinal (az joins "пятый" to
+// "пять", "первый" to "один", "тысячный" to the noun "тысяча"): typed, it opens its own
+// table, and the cardinal's table holds the cardinal's forms alone.
+TEST_F(LyrvaneRealDictionaries, AnOrdinalNumeralIsAWordOfItsOwn) {
+  const struct {
+    const char *word, *head;
+  } ordinals[] = {
+      {"пятый", "пя'тый  числительное порядковое"},
+      {"первый", "пе'рвый  числительное порядковое"},
+      {"третий", "тре'тий  числительное порядковое"},
+      {"сотый", "со'тый  числительное порядковое"},
+      {"тысячный", "ты'сячный  числительное порядковое"},
+  };
+  for (const auto& c : ordinals) {
+    const Result r = run(folder, {"forms", c.word});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(c.head, 0), 0u) << c.word << "\n" << r.out;
+  }
+  for (const char* cardinal : {"пять", "один", "три", "сто", "тысяча"}) {
+    const Result r = run(folder, {"forms", cardinal});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("порядковое"), std::string::npos) << cardinal << "\n" << r.out;
+  }
+  // The cardinal keeps its own forms, and "первый" its superlative.
+  EXPECT_TRUE(run(folder, {"forms", "пять"}).has("  тв  пятью'"));
+  EXPECT_EQ(run(folder, {"forms", "первейший"}).out.rfind("пе'рвый  числительное порядковое", 0),
+            0u);
+}

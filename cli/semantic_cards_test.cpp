@@ -509,6 +509,19 @@ TEST_F(RealSemanticCards, CommonWordsInAllThreeDictionaries) {
     }
 }
 
+// An ordinal numeral is a word of its own: its cards open with it, not with a note that its
+// cardinal ("один" of "первый") has none.
+TEST_F(RealSemanticCards, AnOrdinalNumeralOpensItsOwnCard) {
+  for (const char* command : {"epithets", "explain"}) {
+    const Result r = real({command, "первый"});
+    EXPECT_EQ(r.exitCode, 0) << command << r.err;
+    EXPECT_EQ(r.out.rfind(stressed("пе'рвый прил.\n"), 0), 0u) << command << "\n" << r.out;
+  }
+  for (const char* command : {"synonyms", "epithets", "explain"})
+    for (const char* query : {"первый", "пятый", "третий"})
+      EXPECT_FALSE(real({command, query}).has("нет статьи")) << command << " " << query;
+}
+
 TEST_F(RealSemanticCards, EpithetsWithTheirReverseEntries) {
   Result r = real({"epithets", "осень"});
   EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -226,6 +226,63 @@ bool isRelativeInNyj(std::string_view tag, const std::string& headword,
   return false;
 }
 
+// az joins an ordinal numeral to its cardinal's lexeme ("пятый" among the forms of "пять",
+// "первый" among those of "один", "тысячный" among those of the noun "тысяча") and a
+// relative adjective to a noun's ("триллионный" to "триллион"): an adjective's forms in a
+// lexeme whose dictionary form is no adjective, an ordinal's in one whose dictionary form
+// is no ordinal. They are a word of their own, and so are the superlatives az keeps with
+// them ("первейший") where the dictionary form has no degrees (it is not qualitative).
+// Per form, whether it is such a word's; none where the lexeme holds no such word. The
+// abbreviations among them ("1-й") stay with the other abbreviations.
+std::vector<bool> joinedWordForms(const AzDictionary& az, const AzLexeme& lexeme) {
+  const std::size_t n = az.formCount(lexeme);
+  std::vector<bool> joined(n, false);
+  if (n == 0) return joined;
+  auto lexemeTag = [&](std::size_t f) {
+    const std::string& tag = az.formTag(lexeme, f);
+    return std::string_view(tag).substr(0, tag.find(' '));
+  };
+  auto adjectival = [](std::string_view tag) {
+    return tag.starts_with("ADJF") || tag.starts_with("ADJS") || tag.starts_with("COMP");
+  };
+  auto has = [](std::string_view tag, std::string_view grammeme) {
+    return tag.find(grammeme) != std::string_view::npos;
+  };
+  const std::string_view head = lexemeTag(0);
+  const bool headAdjective = adjectival(head), headOrdinal = has(head, "Anum");
+  bool any = false;
+  for (std::size_t f = 1; f < n; ++f) {
+    const std::string_view tag = lexemeTag(f);
+    joined[f] = !isAbbreviation(tag) && adjectival(tag) &&
+                (!headAdjective || (has(tag, "Anum") && !headOrdinal));
+    any = any || joined[f];
+  }
+  if (any && !has(head, "Qual"))
+    for (std::size_t f = 1; f < n; ++f)
+      joined[f] = joined[f] || (has(lexemeTag(f), "Supr") && !isAbbreviation(lexemeTag(f)));
+  return joined;
+}
+
+// The form that heads a lexeme's own forms (group false: its dictionary form) or the forms
+// of the word joined to it (group true: the nominative masculine singular, not a
+// superlative); the form count where the group is empty.
+std::size_t headOfGroup(const AzDictionary& az, const AzLexeme& lexeme,
+                        const std::vector<bool>& joined, bool group) {
+  std::size_t first = joined.size();
+  for (std::size_t f = 0; f < joined.size(); ++f) {
+    if (joined[f] != group) continue;
+    if (!group) return f;
+    const std::string& tag = az.formTag(lexeme, f);
+    if (tag.find("Supr") != std::string::npos) continue;
+    if (first == joined.size()) first = f;
+    if (tag.find("masc,sing,nomn") != std::string::npos) return f;
+  }
+  if (first < joined.size()) return first;
+  for (std::size_t f = 0; f < joined.size(); ++f)
+    if (joined[f] == group) return f;
+  return joined.size();
+}
+
 }  // namespace
 
 bool parseNonWordReadings(std::string_view text, StressedSpellings& readings, std::string& error) {
@@ -298,34 +355,42 @@ void OpenDataBuilder::_readTables(Tables& t) const {
         tags[_az.paradigms()[lexeme.paradigm].tag[0]].compare(0, 4, "PRED") == 0)
       t.adverbs.insert(withoutYo(_az.formText(lexeme, 0)));
   for (const AzLexeme& lexeme : _az.lexemes()) {
-    const AzParadigm& paradigm = _az.paradigms()[lexeme.paradigm];
-    const std::string& tag = tags[paradigm.tag[0]];
-    const std::string_view lexemeTag = std::string_view(tag).substr(0, tag.find(' '));
-    if (isMarginal(lexemeTag)) {
-      if (lexemeTag.find("Name") != std::string_view::npos)
-        t.nameHeadwords.insert(withoutYo(_az.formText(lexeme, 0)));
-      continue;
-    }
-    const std::string headword = _az.formText(lexeme, 0);
-    bool known = false;
-    std::vector<std::string> ranked;
-    const std::string plainHeadword = withoutYo(headword);
-    for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
-      std::string text = _az.formText(lexeme, f);
-      if (_lexicon.find(text) || _frequency.bestRank({text}) > 0) {
-        const auto [it, added] = t.headwordOfKnownSpelling.emplace(withoutYo(text), plainHeadword);
-        if (!added && it->second != plainHeadword) it->second.clear();
+    // A word az joined to the lexeme of another (see joinedWordForms) knows and vouches
+    // for its own spellings.
+    const std::vector<bool> joined = joinedWordForms(_az, lexeme);
+    for (const bool group : {false, true}) {
+      const std::size_t head = headOfGroup(_az, lexeme, joined, group);
+      if (head >= joined.size()) continue;
+      const std::string& tag = _az.formTag(lexeme, head);
+      const std::string_view lexemeTag = std::string_view(tag).substr(0, tag.find(' '));
+      if (isMarginal(lexemeTag)) {
+        if (lexemeTag.find("Name") != std::string_view::npos)
+          t.nameHeadwords.insert(withoutYo(_az.formText(lexeme, head)));
+        continue;
       }
-      known = known || _lexicon.find(text);
-      if (_frequency.bestRank({text}) > 0) ranked.push_back(std::move(text));
+      const std::string headword = _az.formText(lexeme, head);
+      bool known = false;
+      std::vector<std::string> ranked;
+      const std::string plainHeadword = withoutYo(headword);
+      for (std::size_t f = 0; f < _az.formCount(lexeme); ++f) {
+        if (joined[f] != group) continue;
+        std::string text = _az.formText(lexeme, f);
+        if (_lexicon.find(text) || _frequency.bestRank({text}) > 0) {
+          const auto [it, added] =
+              t.headwordOfKnownSpelling.emplace(withoutYo(text), plainHeadword);
+          if (!added && it->second != plainHeadword) it->second.clear();
+        }
+        known = known || _lexicon.find(text);
+        if (_frequency.bestRank({text}) > 0) ranked.push_back(std::move(text));
+      }
+      for (std::string& text : ranked)
+        if (vouchesFor(lexemeTag, known, headword, text)) t.vouchedRanks.insert(std::move(text));
     }
-    for (std::string& text : ranked)
-      if (vouchesFor(lexemeTag, known, headword, text)) t.vouchedRanks.insert(std::move(text));
   }
 }
 
 void OpenDataBuilder::_splitForms(std::size_t l, const Tables& t, const std::vector<int>& stress,
-                                  LexemePart (&parts)[2]) {
+                                  LexemePart (&parts)[3]) {
   const std::string po = "по"_w, nai = "наи"_w;
   const auto& tags = _az.tags();
   const AzLexeme& lexeme = _az.lexemes()[l];
@@ -334,6 +399,8 @@ void OpenDataBuilder::_splitForms(std::size_t l, const Tables& t, const std::vec
   // "г-на" among the forms of "господин"): those forms become a lemma of their own,
   // so that the paradigm of the word holds only the word.
   const bool abbreviationLexeme = isAbbreviation(tags[paradigm.tag[0]]);
+  // So do the forms of an ordinal numeral or an adjective joined to another word's lexeme.
+  const std::vector<bool> joined = joinedWordForms(_az, lexeme);
   // Short forms az gives an adjective that has none are not its forms. Those of one
   // made of a noun stay where the lexicon tags a short form as an adjective
   // ("здоро́в", "суро́вы", "гото́ва": their nouns "здор", "сура", "гот" are chance);
@@ -427,8 +494,11 @@ void OpenDataBuilder::_splitForms(std::size_t l, const Tables& t, const std::vec
     const std::size_t yo = text.rfind(kYo);
     if (s < 0 && yo != std::string::npos && std::count(text.begin(), text.end(), kYo) == 1)
       s = int(yo);  // "ё" is stressed, whatever else is undecided
-    LexemePart& part = parts[!abbreviationLexeme && isAbbreviation(tags[std::size_t(tag)]) ? 1 : 0];
+    LexemePart& part = parts[!abbreviationLexeme && isAbbreviation(tags[std::size_t(tag)]) ? 1
+                             : joined[f]                                                   ? 2
+                                                                                           : 0];
     if (part.lemma.forms.empty() && &part == &parts[1]) ++_counts.abbreviationsSplit;
+    if (part.lemma.forms.empty() && &part == &parts[2]) ++_counts.joinedWordsSplit;
     if (prefix == po) part.poForms.push_back(part.lemma.forms.size());
     part.formKnown = part.formKnown || _lexicon.find(text);
     part.spellings.push_back(text);
@@ -436,17 +506,21 @@ void OpenDataBuilder::_splitForms(std::size_t l, const Tables& t, const std::vec
     part.azForm.push_back(f);
   }
   // An abbreviation's dictionary form is its nominative singular: "в" of "век", not
-  // the "вв" az lists first.
-  LexemePart& abbreviation = parts[1];
-  const auto head =
-      std::find_if(abbreviation.azForm.begin(), abbreviation.azForm.end(),
-                   [&](std::size_t f) { return isNominativeSingular(tags[paradigm.tag[f]]); });
-  if (head != abbreviation.azForm.end() && abbreviation.poForms.empty()) {
-    const auto k = head - abbreviation.azForm.begin();
-    auto& forms = abbreviation.lemma.forms;
+  // the "вв" az lists first; a joined word's its nominative masculine singular.
+  auto leadWith = [&](LexemePart& part, auto isHead) {
+    const auto head = std::find_if(part.azForm.begin(), part.azForm.end(),
+                                   [&](std::size_t f) { return isHead(tags[paradigm.tag[f]]); });
+    if (head == part.azForm.end() || !part.poForms.empty()) return;
+    const auto k = head - part.azForm.begin();
+    auto& forms = part.lemma.forms;
     std::rotate(forms.begin(), forms.begin() + k, forms.begin() + k + 1);
-    std::rotate(abbreviation.azForm.begin(), head, head + 1);
-  }
+    std::rotate(part.azForm.begin(), head, head + 1);
+  };
+  leadWith(parts[1], isNominativeSingular);
+  leadWith(parts[2], [](std::string_view tag) {
+    return tag.find("Supr") == std::string_view::npos &&
+           tag.find("masc,sing,nomn") != std::string_view::npos;
+  });
 }
 
 void OpenDataBuilder::_pairPoComparatives(LexemePart& part) {
@@ -718,9 +792,9 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
   std::size_t violations = 0;
   for (std::size_t l = 0; l < _az.lexemes().size(); ++l) {
     ++_counts.lexemes;
-    // 3. The forms kept, the word's apart from the abbreviations joined to it.
-    LexemePart parts[2];
-    parts[0].lexeme = parts[1].lexeme = l;
+    // 3. The forms kept, the word's apart from the abbreviations and the words joined to it.
+    LexemePart parts[3];
+    parts[0].lexeme = parts[1].lexeme = parts[2].lexeme = l;
     _splitForms(l, tables, inference.stresses()[l], parts);
     bool anyForm = false;
     for (LexemePart& part : parts) {

@@ -6,7 +6,9 @@
 //   beside its base comparative (the dictionary stores the pair and derives the "по"
 //   form itself), with its base's stress two letters on;
 // - the abbreviations az lists among a word's forms ("д" of "дом") become a lemma of
-//   their own;
+//   their own, and so do the ordinal numerals and adjectives it lists among another
+//   word's ("пятый" of "пять", "первый" and "первейший" of "один", "триллионный" of
+//   "триллион");
 // - the short forms az gives adjectives that have none are dropped: relative adjectives
 //   made of participles ("говоря́щ"), of verbs ("рабо́ч") or of nouns ("бордо́в");
 // - every stress lies on a vowel, never before the form's last "ё"; a form with one "ё"
@@ -58,9 +60,12 @@ struct OpenDataCounts {
   // Readings of a homograph dropped as no word (see OpenDataBuilder::dropNonWordReadings).
   std::size_t nonWordReadings = 0;
   std::size_t abbreviationsSplit = 0;  // abbreviations az joined to a word, made lemmas
-  std::size_t poWithoutBase = 0;       // a "по" form with no base comparative
-  std::size_t stressedForms = 0;       // kept forms with a stress
-  std::size_t rhymeWords = 0;          // offered to the rhyme builder
+  // Ordinal numerals and adjectives az joined to another word's lexeme ("пятый" to "пять",
+  // "первый" to "один", "триллионный" to "триллион"), made lemmas.
+  std::size_t joinedWordsSplit = 0;
+  std::size_t poWithoutBase = 0;  // a "по" form with no base comparative
+  std::size_t stressedForms = 0;  // kept forms with a stress
+  std::size_t rhymeWords = 0;     // offered to the rhyme builder
   // Kept in the grammatical dictionary but out of the rhymes: abbreviations, whose
   // spelling is not their sound ("сша", "к-рой"), and adjectives lemmatised on an oblique
   // form ("криминалистической" as a masculine).
@@ -148,12 +153,12 @@ class OpenDataBuilder {
   struct LexemePart;
   void _violation(const std::string& what);
   // The steps of run(): the tag tables and word sets; a lexeme's kept forms, split into
-  // the word's and its abbreviations'; the "по" comparatives paired with their bases; the
-  // checks of a lemma's stresses (the count of violations); its frequency class; its
-  // readings (a second lemma for a homograph); and what goes to both builders.
+  // the word's, its abbreviations' and a word's joined to it; the "по" comparatives paired with
+  // their bases; the checks of a lemma's stresses (the count of violations); its frequency class;
+  // its readings (a second lemma for a homograph); and what goes to both builders.
   void _readTables(Tables& tables) const;
   void _splitForms(std::size_t l, const Tables& tables, const std::vector<int>& stress,
-                   LexemePart (&parts)[2]);
+                   LexemePart (&parts)[3]);
   void _pairPoComparatives(LexemePart& part);
   std::size_t _checkStresses(const DictLib::MorphSourceLemma& lemma);
   // Whether the lexeme is attested, and which of its forms stay out of the rhymes.

@@ -130,9 +130,9 @@ void printCounts(const DataTools::OpenDataBuilder& builder, Clock::time_point st
   const auto& s = builder.stressCounts();
   std::printf("stress and lemmas: %.1f s\n", seconds(start));
   std::printf(
-      "lexemes %zu: kept %zu (with %zu abbreviations split from their words), without "
-      "forms %zu, refused",
-      c.lexemes, c.lexemesKept, c.abbreviationsSplit, c.lexemesWithoutForms);
+      "lexemes %zu: kept %zu (with %zu abbreviations and %zu ordinals or adjectives split "
+      "from another word's lexeme), without forms %zu, refused",
+      c.lexemes, c.lexemesKept, c.abbreviationsSplit, c.joinedWordsSplit, c.lexemesWithoutForms);
   for (std::size_t r = 1; r < DictLib::MorphSourceBuilder::RefusalCount; ++r)
     std::printf(" %zu", c.lexemesRefused[r]);
   std::printf(

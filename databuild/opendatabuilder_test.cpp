@@ -360,6 +360,89 @@ TEST(OpenDataBuilder, SplitsJoinedAbbreviationsFromTheirWord) {
   EXPECT_EQ(builder.wordList(), "дом\t1\t1\t0\t5\nдома\t2\t3\t0\t5\n");
 }
 
+// az joins an ordinal numeral to its cardinal's lexeme ("пятый" to "пять"; "первый" and its
+// superlative "первейший" to the pronominal "один") and a relative adjective to a noun's
+// ("триллионный" to "триллион"): each becomes a lemma of its own, headed by its nominative
+// masculine singular, with its own stresses in the rhymes and a frequency class of its own
+// forms. A qualitative adjective keeps its superlative.
+TEST(OpenDataBuilder, SplitsJoinedOrdinalsAndAdjectivesFromAnotherWord) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"пять"_w, "пяти"_w, "пятая"_w, "пятый"_w, "пятого"_w, "один"_w,
+                            "первейший"_w, "первый"_w, "первая"_w, "1-й", "триллион"_w,
+                            "триллионный"_w, "белый"_w, "белейший"_w});
+  f.tags =
+      azJsonArray({"NUMR nomn", "NUMR gent", "ADJF,Anum femn,sing,nomn", "ADJF,Anum masc,sing,nomn",
+                   "ADJF,Anum masc,sing,gent", "ADJF,Apro masc,sing,nomn",
+                   "ADJF,Supr,Qual masc,sing,nomn", "ADJF,Abbr,Anum masc,sing,nomn",
+                   "NOUN,inan,masc sing,nomn", "ADJF masc,sing,nomn", "ADJF,Qual masc,sing,nomn"});
+  // Empty stems, the words in the endings; az's order but for the feminine or the
+  // superlative listed before the masculine.
+  f.paradigms = azParadigmArray({
+      {{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}},  // пять пяти пятая пятый пятого
+      {{5, 6, 7, 8, 9}, {5, 6, 3, 2, 7}, {0, 0, 0, 0, 0}},  // один первейший первый первая 1-й
+      {{10, 11}, {8, 9}, {0, 0}},   // триллион триллионный
+      {{12, 13}, {10, 6}, {0, 0}},  // белый белейший
+  });
+  f.meta = azMeta();
+  f.dawg =
+      buildTestDawg({azKey("пять"_w, 0, 0), azKey("пяти"_w, 0, 1), azKey("пятая"_w, 0, 2),
+                     azKey("пятый"_w, 0, 3), azKey("пятого"_w, 0, 4), azKey("один"_w, 1, 0),
+                     azKey("первейший"_w, 1, 1), azKey("первый"_w, 1, 2), azKey("первая"_w, 1, 3),
+                     azKey("1-й", 1, 4), azKey("триллион"_w, 2, 0), azKey("триллионный"_w, 2, 1),
+                     azKey("белый"_w, 3, 0), azKey("белейший"_w, 3, 1)});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  StressLexicon lexicon;
+  for (const auto& [word, stress] : std::vector<std::pair<std::string, int>>{
+           {"пять"_w, 1}, {"пятый"_w, 1}, {"пятого"_w, 1}, {"первый"_w, 1}, {"первейший"_w, 4}})
+    lexicon.add(word, stress);
+  // "пять" is among the commonest words: its rank must not make "пятый" frequent.
+  FrequencyProxy frequency;
+  frequency.loadRanks("\xD0\xBF\xD1\x8F\xD1\x82\xD1\x8C\n");  // "пять"
+  OpenDataBuilder builder(az, lexicon, frequency);
+  builder.collectWordList(true);
+  builder.collectCellList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(&morph, &rhymes));
+  const OpenDataCounts& c = builder.counts();
+  EXPECT_EQ(c.lexemes, 4u);
+  EXPECT_EQ(c.joinedWordsSplit, 3u);
+  EXPECT_EQ(c.abbreviationsSplit, 0u);  // "1-й" is no Russian word and goes
+  // пять, пятый, один, первый (with первейший), триллион, триллионный, белый (with белейший).
+  EXPECT_EQ(c.lexemesKept, 7u);
+  morph.finish();
+  EXPECT_EQ(morph.statistics().lemmas, 7);
+
+  // Each joined word's lemma follows the word's own and starts with its nominative masculine
+  // singular, the forms in az's order after it.
+  const std::string& cells = builder.cellList();
+  auto at = [&](const char* word) { return cells.find("\t" + std::string(word) + "\t"); };
+  for (const char* word : {"пятая", "пятый", "первейший", "первый", "триллионный"})
+    ASSERT_NE(at(word), std::string::npos) << word << cells;
+  EXPECT_LT(at("пяти"), at("пятый")) << cells;
+  EXPECT_LT(at("пятый"), at("пятая")) << cells;
+  EXPECT_LT(at("первый"), at("первейший")) << cells;
+  EXPECT_LT(at("триллион"), at("триллионный")) << cells;
+
+  // The stresses stay; the cardinal ranks first (class 0), the ordinal by its own forms
+  // (its dictionary form is in the lexicon: class 5).
+  const std::string list = "\n" + builder.wordList();
+  for (const char* word :
+       {"пять\t1\t1\t", "пятый\t1\t1\t", "пятого\t1\t1\t", "первый\t1\t1\t", "первейший\t2\t4\t"})
+    EXPECT_NE(list.find(word), std::string::npos) << word << list;
+  auto frequencyClass = [&](const std::string& word) {
+    const std::size_t line = list.find("\n" + word + "\t");
+    if (line == std::string::npos) return '?';
+    return list[list.find('\n', line + 1) - 1];
+  };
+  EXPECT_EQ(frequencyClass("пять"), '0') << list;
+  EXPECT_EQ(frequencyClass("пятый"), '5') << list;
+  EXPECT_EQ(frequencyClass("пятого"), '5') << list;
+}
+
 // Short forms az gives adjectives that have none are dropped from both dictionaries:
 // those of relative adjectives made of participles and of the named "-чий" adjectives,
 // unless the stress lexicon knows the spelling, and those of adjectives in "-овый" or
