@@ -4,6 +4,6 @@
 #include <QString>
 
 QString HtmlShellPage();
-// The content security policy of the shell page: scripts only with the nonce or from the
-// program's resources, styles and images only from the program's folder.
-QString ShellContentPolicy(const QString& nonce);
+// The content security policy of the shell page: scripts only from the program's resources,
+// styles and images only from the program's folder.
+QString ShellContentPolicy();
