@@ -732,6 +732,36 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
   }
 }
 
+// A cell whose lexicon record is another word's spelled alike takes its own word's stress
+// (the genitive "жа́ра", not жара́; "ка́пель", not капе́ль), a wrong record is mended (the short
+// forms "хо́лоден", "ве́село"), an adjective without short forms in use has none ("лев" is the
+// noun alone), and a dictionary form listed as no word leaves one reading (у́гол with угла́,
+// ко́лос with ко́лоса and коло́сья), while пора́ and по́ра stay two words.
+TEST_F(LyrvaneRealDictionaries, ReviewedCellsKeepTheirOwnWordsStress) {
+  const struct {
+    const char* word;
+    std::vector<const char*> lines, absent;
+  } cases[] = {
+      {"жар", {"  рд  жа'ра, жару'\n"}, {"жара'"}},
+      {"капля", {"  рд  ка'пли            ка'пель\n"}, {"капе'ль"}},
+      {"холодный", {"    хо'лоден  холодна'  хо'лодно  хо'лодны\n"}, {"холо'ден"}},
+      {"весёлый", {"    ве'сел  весела'  ве'село  "}, {}},
+      {"лев", {"лев             С од, мр, им, ед"}, {"ле'вый"}},
+      {"угол", {"у'гол  существительное", "  рд  угла'         угло'в\n"}, {"у'гла"}},
+      {"колос", {"  рд  ко'лоса   коло'сьев\n"}, {"коло'са", "ко'лосья"}},
+      {"пора", {"пора'  С но, жр, им, ед", "по'ра  С но, жр, им, ед"}, {}},
+      {"вороной", {"вороно'й        С од, мр, им, ед"}, {"воро'ной        С од, мр"}},
+  };
+  for (const auto& c : cases) {
+    Result r = run(folder, {"forms", c.word});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* line : c.lines)
+      EXPECT_NE(r.out.find(line), std::string::npos) << c.word << " " << line << "\n" << r.out;
+    for (const char* line : c.absent)
+      EXPECT_EQ(r.out.find(line), std::string::npos) << c.word << " " << line << "\n" << r.out;
+  }
+}
+
 // A spelling the stress lexicon stresses differently under different parts of speech gives
 // each word the stress of its own part of speech, and none of them both: "после́" the case
 // of "посо́л", "по́сле" the adverb and the preposition; "а́вгуста" the month's, "Авгу́ста" the

@@ -297,6 +297,73 @@ bool parseNonWordReadings(std::string_view text, StressedSpellings& readings, st
   });
 }
 
+bool parseStressCorrections(std::string_view text, StressCorrections& corrections,
+                            std::string& error) {
+  // One stressed word, its mark an apostrophe after a lower-case vowel: false otherwise.
+  auto stressed = [](std::string word, std::string& bare, int& stress) {
+    const std::size_t mark = word.find('\'');
+    if (mark == std::string::npos || mark == 0 || !isLowerVowel(word[mark - 1]) ||
+        word.find('\'', mark + 1) != std::string::npos)
+      return false;
+    word.erase(mark, 1);
+    bare = word;
+    stress = int(mark) - 1;
+    return isRussianWord(bare) && bare.front() != '-';
+  };
+  for (std::size_t number = 1; !text.empty(); ++number) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.empty() || line.front() == '#') continue;
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : Platform::utf8ToCp1251(line, '\0') + " ") {
+      if (c != ' ' && c != '\t' && c != '\r') {
+        field += c;
+      } else if (!field.empty()) {
+        fields.push_back(field);
+        field.clear();
+      }
+    }
+    StressCorrection c;
+    std::size_t next = 2;
+    bool good = fields.size() >= 2 && isRussianWord(fields[0]) &&
+                fields[0].find('\'') == std::string::npos;
+    if (good && fields[1].front() == '-') {
+      c.drop = true;
+      c.text = fields[1].substr(1);
+      good = !c.text.empty() && isRussianWord(c.text) && c.text.front() != '-';
+    } else if (good) {
+      good = stressed(fields[1], c.text, c.stress);
+      std::string second;
+      if (good && next < fields.size() && fields[next].find('\'') != std::string::npos) {
+        good = stressed(fields[next++], second, c.second) && second == c.text &&
+               c.second != c.stress;
+      }
+    }
+    if (good && next < fields.size()) {
+      std::string_view list = fields[next++];
+      good = list.back() != ',';
+      while (good && !list.empty()) {
+        const std::string grammeme(list.substr(0, list.find(',')));
+        list.remove_prefix(std::min(list.size(), grammeme.size() + 1));
+        good = !grammeme.empty() && std::all_of(grammeme.begin(), grammeme.end(), [](char g) {
+          return (g >= 'A' && g <= 'Z') || (g >= 'a' && g <= 'z') || (g >= '0' && g <= '9') ||
+                 g == '-';
+        });
+        c.grammemes.push_back(grammeme);
+      }
+    }
+    if (!good || next < fields.size()) {
+      error = "line " + std::to_string(number) +
+              ": not \"LEMMA FORM' [SECOND'] [GRAMMEMES]\" nor \"LEMMA -FORM [GRAMMEMES]\"";
+      return false;
+    }
+    corrections[withoutYo(fields[0])].push_back(std::move(c));
+  }
+  return true;
+}
+
 OpenDataBuilder::OpenDataBuilder(const AzDictionary& az, const StressLexicon& lexicon,
                                  const FrequencyProxy& frequency, StressSettings settings)
     : _az(az), _lexicon(lexicon), _frequency(frequency), _settings(settings) {}
@@ -523,6 +590,42 @@ void OpenDataBuilder::_splitForms(std::size_t l, const Tables& t, const std::vec
   });
 }
 
+void OpenDataBuilder::_correct(LexemePart& part, std::vector<int>& alt) {
+  const auto listed = _corrections.find(withoutYo(part.lemma.forms.front().text));
+  if (listed == _corrections.end()) return;
+  const AzParadigm& paradigm = _az.paradigms()[_az.lexemes()[part.lexeme].paradigm];
+  auto& forms = part.lemma.forms;
+  for (std::size_t k = forms.size(); k-- > 0;) {
+    const std::size_t f = part.azForm[k];
+    const std::string& tag = _az.tags()[paradigm.tag[f]];
+    for (const StressCorrection& c : listed->second) {
+      if (withoutYo(forms[k].text) != withoutYo(c.text)) continue;
+      const bool fits = std::all_of(c.grammemes.begin(), c.grammemes.end(), [&](const auto& g) {
+        for (std::size_t at = tag.find(g); at != std::string::npos; at = tag.find(g, at + 1)) {
+          const std::size_t after = at + g.size();
+          if ((at == 0 || tag[at - 1] == ',' || tag[at - 1] == ' ') &&
+              (after == tag.size() || tag[after] == ',' || tag[after] == ' '))
+            return true;
+        }
+        return false;
+      });
+      if (!fits) continue;
+      if (c.drop) {
+        ++_counts.droppedCells;
+        forms.erase(forms.begin() + std::ptrdiff_t(k));
+        part.azForm.erase(part.azForm.begin() + std::ptrdiff_t(k));
+        for (std::size_t& po : part.poForms) po -= po > k;
+        break;
+      }
+      ++_counts.correctedCells;
+      forms[k].text = c.text;
+      forms[k].stress = c.stress;
+      if (f < alt.size()) alt[f] = c.second;
+      break;
+    }
+  }
+}
+
 void OpenDataBuilder::_pairPoComparatives(LexemePart& part) {
   DictLib::MorphSourceLemma& lemma = part.lemma;
   // A "по" comparative stays only beside its base, stressed as the base is.
@@ -649,8 +752,8 @@ void OpenDataBuilder::_attest(LexemePart& part, const Tables& tables,
   }
 }
 
-std::vector<DictLib::MorphSourceLemma> OpenDataBuilder::_readings(const LexemePart& part,
-                                                                  const std::vector<int>& alt) {
+std::vector<DictLib::MorphSourceLemma> OpenDataBuilder::_readings(
+    const LexemePart& part, const std::vector<int>& alt, const std::vector<StressSource>& sources) {
   // A homograph the lexeme's forms cannot tell apart ("за́мок", "замо́к") is kept as a
   // second lemma with the other readings.
   std::vector<DictLib::MorphSourceLemma> readings{part.lemma};
@@ -680,15 +783,24 @@ std::vector<DictLib::MorphSourceLemma> OpenDataBuilder::_readings(const LexemePa
       ++_counts.nonWordReadings;
       return readings;
     }
+    // The first reading listed at its dictionary form: the word is the second's, whose
+    // other forms only carry that stress through the stem ("у́гол", "у́гла"). A form keeps
+    // the first's stress where it is its own spelling's record ("угла́"); a singular one
+    // without a record takes the second's, as the first's was carried from the listed
+    // form ("ко́лоса" beside "коло́с"), while the plural keeps what the plural's records
+    // gave it (the plural may follow either noun: "коло́сьям"). One reading is left, not
+    // two under one headword.
     if (firstListed) {
       ++_counts.nonWordReadings;
       differs = false;
       for (std::size_t k = 0; k < other.forms.size(); ++k) {
         if (other.forms[k].stress == first.forms[k].stress) continue;
-        if (listed(first.forms[k]))
+        const std::size_t f = part.azForm[k];
+        const StressSource from = f < sources.size() ? sources[f] : StressSource::none;
+        const bool plural = _az.tags()[paradigm.tag[f]].find("plur") != std::string::npos;
+        if (listed(first.forms[k]) ||
+            (from != StressSource::lexicon && from != StressSource::yo && !plural))
           first.forms[k].stress = other.forms[k].stress;
-        else
-          differs = true;
       }
     }
   }
@@ -805,10 +917,13 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       anyForm = true;
       // 5. The checks of what goes out, the frequency class, a homograph's second reading;
       //    then the lemmas to the grammatical dictionary and the stressed forms to the rhymes.
+      std::vector<int> alt = inference.alternatives()[l];
+      if (!_corrections.empty()) _correct(part, alt);
+      if (part.lemma.forms.empty()) continue;
       violations += _checkStresses(part.lemma);
       _setFrequencyClass(part, tables, inference.sources()[l]);
       _attest(part, tables, inference.sources()[l]);
-      _emit(part, _readings(part, inference.alternatives()[l]), inference.sources()[l], morph,
+      _emit(part, _readings(part, alt, inference.sources()[l]), inference.sources()[l], morph,
             rhymes);
     }
     if (!anyForm) ++_counts.lexemesWithoutForms;

@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -48,6 +49,27 @@ using StressedSpellings = std::set<std::pair<std::string, int>>;
 // named in `error`, where a line is not one lower-case Russian word with one stress.
 bool parseNonWordReadings(std::string_view text, StressedSpellings& readings, std::string& error);
 
+// A reviewed stress of the cells of one word where the stress lexicon's record is another
+// word's or wrong (Windows-1251, lower case): the cells of the lemma spelled `text` ("ё"
+// read as "е"), narrowed to those whose tag has every grammeme listed, take `text` and
+// `stress`, and `second` as their second reading (-1: none); or they are dropped, no form
+// of the word.
+struct StressCorrection {
+  std::string text;
+  int stress = -1, second = -1;
+  bool drop = false;
+  std::vector<std::string> grammemes;
+};
+// By the lemma's dictionary form, "ё" spelled "е".
+using StressCorrections = std::unordered_map<std::string, std::vector<StressCorrection>>;
+
+// The list of corrections (UTF-8): "LEMMA FORM' [SECOND'] [GRAMMEMES]" or "LEMMA -FORM
+// [GRAMMEMES]", fields split by blanks, GRAMMEMES az's joined by commas ("sing,gent");
+// empty lines and lines opening with "#" are skipped. False, the line named in `error`,
+// where a line is not so.
+bool parseStressCorrections(std::string_view text, StressCorrections& corrections,
+                            std::string& error);
+
 struct OpenDataCounts {
   std::size_t lexemes = 0, lexemesKept = 0;
   std::size_t lexemesWithoutForms = 0;          // every form dropped
@@ -59,6 +81,8 @@ struct OpenDataCounts {
   std::size_t alternativeLemmas = 0;  // second lemmas of homographs
   // Readings of a homograph dropped as no word (see OpenDataBuilder::dropNonWordReadings).
   std::size_t nonWordReadings = 0;
+  // Cells given a reviewed stress or dropped (see OpenDataBuilder::correctStresses).
+  std::size_t correctedCells = 0, droppedCells = 0;
   std::size_t abbreviationsSplit = 0;  // abbreviations az joined to a word, made lemmas
   // Ordinal numerals and adjectives az joined to another word's lexeme ("пятый" to "пять",
   // "первый" to "один", "триллионный" to "триллион"), made lemmas.
@@ -139,11 +163,16 @@ class OpenDataBuilder {
   // dictionary form of "колос" as "коло́с" against its other forms, or its other forms
   // against it, and the lexeme is read as two nouns. Where one of a lexeme's two readings
   // stresses a spelling so and the other does not, that reading goes: a second reading
-  // as a whole (what it adds is the listed stress carried through the stem), the first
-  // only at the listed spelling, which takes the second's stress there; its other forms
-  // keep both readings, as nothing tells which is right. A lexeme's only reading stays,
+  // as a whole (what it adds is the listed stress carried through the stem), or the first
+  // merged into the second: the listed spelling and every form whose stress was not its own
+  // spelling's record take the second's stress, so one reading is left, not two rows under
+  // one headword ("у́гол" with "угла́" beside "у́гла"). A lexeme's only reading stays,
   // and so do a proper name's readings (its bearer's stress, which no list of words decides).
   void dropNonWordReadings(StressedSpellings readings) { _nonWords = std::move(readings); }
+
+  // Reviewed stresses of cells where the lexicon's record is another word's spelled alike
+  // ("жара́" for the genitive of "жар") or wrong, set once every rule has spoken.
+  void correctStresses(StressCorrections corrections) { _corrections = std::move(corrections); }
 
   const OpenDataCounts& counts() const { return _counts; }
   const StressCounts& stressCounts() const { return _stressCounts; }
@@ -160,13 +189,17 @@ class OpenDataBuilder {
   void _splitForms(std::size_t l, const Tables& tables, const std::vector<int>& stress,
                    LexemePart (&parts)[3]);
   void _pairPoComparatives(LexemePart& part);
+  // The reviewed corrections of the part's cells, with its forms' second readings (by
+  // az's form number).
+  void _correct(LexemePart& part, std::vector<int>& alt);
   std::size_t _checkStresses(const DictLib::MorphSourceLemma& lemma);
   // Whether the lexeme is attested, and which of its forms stay out of the rhymes.
   void _attest(LexemePart& part, const Tables& tables, const std::vector<StressSource>& sources);
   void _setFrequencyClass(LexemePart& part, const Tables& tables,
                           const std::vector<StressSource>& sources);
   std::vector<DictLib::MorphSourceLemma> _readings(const LexemePart& part,
-                                                   const std::vector<int>& alt);
+                                                   const std::vector<int>& alt,
+                                                   const std::vector<StressSource>& sources);
   void _emit(const LexemePart& part, const std::vector<DictLib::MorphSourceLemma>& readings,
              const std::vector<StressSource>& sources, DictLib::MorphSourceBuilder* morph,
              RhymeLib::RhymeDictBuilder* rhymes);
@@ -181,6 +214,7 @@ class OpenDataBuilder {
   std::string _wordList, _cellList;
   std::unordered_set<std::string> _attestingWords;
   StressedSpellings _nonWords;
+  StressCorrections _corrections;
 };
 
 }  // namespace DataTools

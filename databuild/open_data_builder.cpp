@@ -4,7 +4,7 @@
 //   open_data_builder --az DIR --lexicon WORDS.tsv --ranks RANKS.txt
 //                     --morph-info INFO.xml --rhymes-info INFO.xml --sources BASE
 //                     [--phrases PHRASES.txt] [--non-words READINGS.txt]
-//                     [--thesaurus THESAURUS.dat]
+//                     [--corrections CORRECTIONS.txt] [--thesaurus THESAURUS.dat]
 //                     [--words OUT.tsv] [--cells OUT.tsv] MORPH.dic RHYMES.dic
 //
 // DIR is az's dicts/ folder, WORDS.tsv festvox_words' list (its stresses, "ё" restored),
@@ -12,7 +12,8 @@
 // dictionaries' descriptions (UTF-8), BASE where the grammatical dictionary's source
 // files go, PHRASES the phrases stressed as they are said ("до утра'"), which join the
 // rhymes, READINGS the readings the stress sources give a spelling that no word has
-// ("коло'с" beside "ко'лос"), dropped where the spelling keeps another reading, THESAURUS
+// ("коло'с" beside "ко'лос"), dropped where the spelling keeps another reading, CORRECTIONS
+// the reviewed stresses of cells whose lexicon record is another word's or wrong, THESAURUS
 // mythes-ru's thesaurus, whose words attest the common words az lists
 // (a word no source attests enters the rhymes only with a stress more than a guess). --words writes
 // every stressed form as festvox_words' list does (for checks);
@@ -76,7 +77,7 @@ bool readArguments(int argc, char** argv, Options& options, std::vector<std::str
           "usage: open_data_builder --az DIR --lexicon WORDS.tsv --ranks RANKS.txt\n"
           "         --morph-info INFO.xml --rhymes-info INFO.xml --sources BASE\n"
           "         [--phrases PHRASES.txt] [--non-words READINGS.txt]\n"
-          "         [--thesaurus THESAURUS.dat]\n"
+          "         [--corrections CORRECTIONS.txt] [--thesaurus THESAURUS.dat]\n"
           "         [--words OUT.tsv] [--cells OUT.tsv]\n"
           "         MORPH.dic RHYMES.dic\n",
           stderr);
@@ -147,10 +148,10 @@ void printCounts(const DataTools::OpenDataBuilder& builder, Clock::time_point st
       "stress of az's forms: lexicon %zu, ё %zu, patterns %zu, stem-ending model %zu, "
       "one vowel %zu, none %zu; lexemes with evidence %zu, fully stressed %zu, partly %zu; "
       "forms with a second reading %zu (%zu second lemmas, %zu readings of no word "
-      "dropped)\n",
+      "dropped); reviewed cells %zu corrected, %zu dropped\n",
       s.bySource[1], s.bySource[2], s.bySource[3], s.bySource[4], s.bySource[5], s.bySource[0],
       s.lexemesWithEvidence, s.fullyStressed, s.partlyStressed, s.alternatives, c.alternativeLemmas,
-      c.nonWordReadings);
+      c.nonWordReadings, c.correctedCells, c.droppedCells);
   std::printf("held out: patterns %zu of %zu lexicon forms predicted, %.2f%% right\n",
               s.patternPredicted, s.patternHeldOut,
               s.patternPredicted ? 100.0 * double(s.patternRight) / double(s.patternPredicted) : 0);
@@ -317,6 +318,17 @@ int main(int argc, char** argv) {
       return fail(options["non-words"].c_str(), error);
     std::printf("readings of no word listed: %zu\n", nonWords.size());
     builder.dropNonWordReadings(std::move(nonWords));
+  }
+  if (options.count("corrections")) {
+    DataTools::StressCorrections corrections;
+    if (!DataTools::readFile(options["corrections"], text))
+      return fail("cannot read", options["corrections"]);
+    if (!DataTools::parseStressCorrections(text, corrections, error))
+      return fail(options["corrections"].c_str(), error);
+    std::size_t lines = 0;
+    for (const auto& [lemma, list] : corrections) lines += list.size();
+    std::printf("stress corrections listed: %zu\n", lines);
+    builder.correctStresses(std::move(corrections));
   }
   DictLib::MorphSourceBuilder morph(0);
   RhymeLib::RhymeDictBuilder rhymes;

@@ -539,6 +539,8 @@ TEST(OpenDataBuilder, DropsTheShortFormsOfRelativeAdjectives) {
 // "за́мок" recorded against every other form of its lexeme: the lexeme is read as two nouns,
 // замо́к (замка́, замку́) and за́мок (за́мка, за́мку) through the stem. A reading listed as no word
 // goes where the lexeme keeps the other; "кот" has one reading, which stays listed or not.
+// The first reading listed leaves one: за́мок with its forms' own records, not a second row of
+// the same headword with the stem stress carried on.
 TEST(OpenDataBuilder, DropsListedReadingsOfNoWord) {
   CoreLib::setLanguage(CoreLib::LangRussian);
   AzTestFiles f;
@@ -569,11 +571,12 @@ TEST(OpenDataBuilder, DropsListedReadingsOfNoWord) {
       {"", 0, {"замок\t1\t1\t", "замок\t2\t3\t", "замка\t1\t1\t", "замка\t2\t4\t"}, {}},
       // The second reading as a whole: its stem stress was only the listed one carried on.
       {"за'мок\n", 1, {"замок\t2\t3\t", "замка\t2\t4\t"}, {"замок\t1\t1\t", "замка\t1\t1\t"}},
-      // The first reading at its listed spelling only: the other forms keep both readings.
+      // The first reading merged into the second: its listed spelling takes the second's
+      // stress, the other forms keep their own records; one reading is left.
       {"# a comment\nзамо'к\r\n",
        1,
-       {"замок\t1\t1\t", "замка\t1\t1\t", "замка\t2\t4\t"},
-       {"замок\t2\t3\t"}},
+       {"замок\t1\t1\t", "замка\t2\t4\t", "замку\t2\t4\t"},
+       {"замок\t2\t3\t", "замка\t1\t1\t", "замку\t1\t1\t"}},
       // A word's only reading stays.
       {"ко'т\n", 0, {"кот\t1\t1\t"}, {}},
   };
@@ -602,6 +605,89 @@ TEST(OpenDataBuilder, DropsListedReadingsOfNoWord) {
   for (const char* bad : {"замок\n", "за'мо'к\n", "З'амок\n", "за'мок ключ\n", "зам'ок\n"}) {
     StressedSpellings listed;
     EXPECT_FALSE(parseNonWordReadings(std::string("# list\n") + bad, listed, error)) << bad;
+    EXPECT_EQ(error.rfind("line 2:", 0), 0u) << bad << error;
+  }
+}
+
+// "жар" beside "жара́": the lexicon's records of "жара", "жару", "жаре" are the feminine's
+// and fit the masculine's cells too. A reviewed line sets the cells of its lemma spelled
+// so (narrowed by grammemes), makes a second reading or drops them; the feminine spelled
+// alike and the cells not listed keep what the lexicon gave.
+TEST(OpenDataBuilder, AppliesReviewedStressCorrections) {
+  CoreLib::setLanguage(CoreLib::LangRussian);
+  AzTestFiles f;
+  f.suffixes = azJsonArray({"", "а"_w, "у"_w, "е"_w, "ы"_w});
+  f.tags = azJsonArray({"NOUN,inan,masc sing,nomn", "NOUN,inan,masc sing,gent",
+                        "NOUN,inan,masc sing,datv", "NOUN,inan,masc sing,loc2",
+                        "NOUN,inan,masc sing,loct", "NOUN,inan,femn sing,nomn",
+                        "NOUN,inan,femn sing,gent"});
+  f.paradigms = azParadigmArray({{{0, 1, 2, 2, 3}, {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}},  // жар
+                                 {{1, 4}, {5, 6}, {0, 0}}});                           // жара
+  f.meta = azMeta();
+  f.dawg = buildTestDawg({azKey("жар"_w, 0, 0), azKey("жара"_w, 0, 1), azKey("жару"_w, 0, 2),
+                          azKey("жару"_w, 0, 3), azKey("жаре"_w, 0, 4), azKey("жара"_w, 1, 0),
+                          azKey("жары"_w, 1, 1)});
+  AzDictionary az;
+  std::string error;
+  ASSERT_TRUE(f.load(az, error)) << error;
+  StressLexicon lexicon;
+  lexicon.add("жар"_w, 1);
+  for (const auto& w : {"жара"_w, "жару"_w, "жаре"_w, "жары"_w}) lexicon.add(w, 3);
+  FrequencyProxy frequency;
+
+  struct Case {
+    const char* listed;
+    std::size_t corrected, dropped, secondLemmas;
+    std::vector<const char*> kept, gone;  // lines of the word list: word, vowel, letter
+  } cases[] = {
+      {"", 0, 0, 0, {"жара\t2\t3\t", "жару\t2\t3\t", "жаре\t2\t3\t"}, {"жара\t1\t1\t"}},
+      // The genitive and, of the two cells spelled "жару", the dative only; the feminine's
+      // "жара́" stays.
+      {"# reviewed\nжар жа'ра\r\nжар   жа'ру\tdatv\n",
+       2,
+       0,
+       0,
+       {"жара\t1\t1\t", "жара\t2\t3\t", "жару\t1\t1\t", "жару\t2\t3\t", "жаре\t2\t3\t"},
+       {}},
+      // A second reading of one cell, and a cell dropped.
+      {"жар жа'ру жару' loc2\nжар -жаре\n",
+       1,
+       1,
+       1,
+       {"жару\t1\t1\t", "жару\t2\t3\t"},
+       {"жаре\t2\t3\t"}},
+      // A grammeme no cell of the spelling has: nothing changes.
+      {"жар жа'ра datv\n", 0, 0, 0, {"жара\t2\t3\t"}, {"жара\t1\t1\t"}},
+  };
+  for (const Case& c : cases) {
+    StressCorrections corrections;
+    ASSERT_TRUE(parseStressCorrections(c.listed, corrections, error)) << error;
+    OpenDataBuilder builder(az, lexicon, frequency);
+    builder.correctStresses(corrections);
+    builder.collectWordList(true);
+    DictLib::MorphSourceBuilder morph(0);
+    RhymeLib::RhymeDictBuilder rhymes;
+    ASSERT_TRUE(builder.run(&morph, &rhymes)) << c.listed;
+    EXPECT_EQ(builder.counts().correctedCells, c.corrected) << c.listed;
+    EXPECT_EQ(builder.counts().droppedCells, c.dropped) << c.listed;
+    EXPECT_EQ(builder.counts().alternativeLemmas, c.secondLemmas) << c.listed;
+    const std::string list = Platform::utf8ToCp1251(builder.wordList());
+    for (const char* line : c.kept)
+      EXPECT_NE(list.find(Platform::utf8ToCp1251(line)), std::string::npos)
+          << c.listed << line << "\n"
+          << builder.wordList();
+    for (const char* line : c.gone)
+      EXPECT_EQ(list.find(Platform::utf8ToCp1251(line)), std::string::npos)
+          << c.listed << line << "\n"
+          << builder.wordList();
+  }
+
+  // A line of another shape is refused by its number.
+  for (const char* bad : {"жар\n", "жар жара\n", "жа'р жа'ра\n", "жар жа'ра жа'ра\n",
+                          "жар жа'ра жару'\n", "жар жа'ра sing,\n", "жар жа'ра sing gent\n",
+                          "жар -\n", "жар -жа'ра\n"}) {
+    StressCorrections corrections;
+    EXPECT_FALSE(parseStressCorrections(std::string("# list\n") + bad, corrections, error)) << bad;
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << bad << error;
   }
 }
