@@ -673,7 +673,7 @@ class DesktopWithHostileDictionary : public Desktop {
         "<Dictionary>\r\n<DictDescription>\r\n<Title>Чужой словарь</Title> "
         "<ShortName>Чужой</ShortName> <Author>Некто</Author> <Date>2026</Date>\r\n"
         "</DictDescription>\r\n<Body>\r\n\r\n"
-        "<Entry><Heading>моро^з</Heading><Def>холод</Def></Entry>\r\n\r\n"
+        "<Entry><Heading>ледозво^н</Heading><Def>холод</Def></Entry>\r\n\r\n"
         "<Entry><Heading>жара^</Heading><Def>зной</Def></Entry>\r\n\r\n"
         "</Body>\r\n</Dictionary>\r\n";
     // Braces are doubled: in an attribute of the stylesheet they would be an expression.
@@ -731,9 +731,11 @@ class DesktopWithHostileDictionary : public Desktop {
   }
   static constexpr QRgb kYellow = qRgb(0xff, 0xff, 0xdd), kGreen = qRgb(0xdd, 0xff, 0xdd);
   // Types the word in the view shown and waits for the hostile card: its yellow block and
-  // its green link. The window as it then looks (null when the card did not come).
+  // its green link. The window as it then looks (null when the card did not come). The
+  // word is one no shipped dictionary has, so that the hostile card stands at the top
+  // whatever the real cards of a common word grow to.
   QImage showHostileCard(unsigned long window) {
-    _x.type(QStringLiteral("мороз"));
+    _x.type(QStringLiteral("ледозвон"));
     _x.key(XK_Return);
     QImage now;
     const bool shown = QTest::qWaitFor(
