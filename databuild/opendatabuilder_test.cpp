@@ -534,6 +534,23 @@ TEST(OpenDataBuilder, DropsTheShortFormsOfRelativeAdjectives) {
   EXPECT_EQ(builder.counts().shortForms, dropped);
 }
 
+// Runs the builder for its word list and checks its lines (word, vowel, letter): each of
+// `kept` there, none of `gone`. `what` names the case in a failure.
+void expectWordList(OpenDataBuilder& builder, const char* what,
+                    const std::vector<const char*>& kept, const std::vector<const char*>& gone) {
+  builder.collectWordList(true);
+  DictLib::MorphSourceBuilder morph(0);
+  RhymeLib::RhymeDictBuilder rhymes;
+  ASSERT_TRUE(builder.run(&morph, &rhymes)) << what;
+  const std::string list = Platform::utf8ToCp1251(builder.wordList());
+  for (const char* line : kept)
+    EXPECT_NE(list.find(Platform::utf8ToCp1251(line)), std::string::npos) << what << line << "\n"
+                                                                          << builder.wordList();
+  for (const char* line : gone)
+    EXPECT_EQ(list.find(Platform::utf8ToCp1251(line)), std::string::npos) << what << line << "\n"
+                                                                          << builder.wordList();
+}
+
 }  // namespace
 
 // "за́мок" recorded against every other form of its lexeme: the lexeme is read as two nouns,
@@ -585,20 +602,8 @@ TEST(OpenDataBuilder, DropsListedReadingsOfNoWord) {
     ASSERT_TRUE(parseNonWordReadings(c.listed, listed, error)) << error;
     OpenDataBuilder builder(az, lexicon, frequency);
     builder.dropNonWordReadings(listed);
-    builder.collectWordList(true);
-    DictLib::MorphSourceBuilder morph(0);
-    RhymeLib::RhymeDictBuilder rhymes;
-    ASSERT_TRUE(builder.run(&morph, &rhymes)) << c.listed;
+    expectWordList(builder, c.listed, c.kept, c.gone);
     EXPECT_EQ(builder.counts().nonWordReadings, c.dropped) << c.listed;
-    const std::string list = Platform::utf8ToCp1251(builder.wordList());
-    for (const char* line : c.kept)
-      EXPECT_NE(list.find(Platform::utf8ToCp1251(line)), std::string::npos)
-          << c.listed << line << "\n"
-          << builder.wordList();
-    for (const char* line : c.gone)
-      EXPECT_EQ(list.find(Platform::utf8ToCp1251(line)), std::string::npos)
-          << c.listed << line << "\n"
-          << builder.wordList();
   }
 
   // A line that is not one lower-case word with one stress is refused by its number.
@@ -664,28 +669,16 @@ TEST(OpenDataBuilder, AppliesReviewedStressCorrections) {
     ASSERT_TRUE(parseStressCorrections(c.listed, corrections, error)) << error;
     OpenDataBuilder builder(az, lexicon, frequency);
     builder.correctStresses(corrections);
-    builder.collectWordList(true);
-    DictLib::MorphSourceBuilder morph(0);
-    RhymeLib::RhymeDictBuilder rhymes;
-    ASSERT_TRUE(builder.run(&morph, &rhymes)) << c.listed;
+    expectWordList(builder, c.listed, c.kept, c.gone);
     EXPECT_EQ(builder.counts().correctedCells, c.corrected) << c.listed;
     EXPECT_EQ(builder.counts().droppedCells, c.dropped) << c.listed;
     EXPECT_EQ(builder.counts().alternativeLemmas, c.secondLemmas) << c.listed;
-    const std::string list = Platform::utf8ToCp1251(builder.wordList());
-    for (const char* line : c.kept)
-      EXPECT_NE(list.find(Platform::utf8ToCp1251(line)), std::string::npos)
-          << c.listed << line << "\n"
-          << builder.wordList();
-    for (const char* line : c.gone)
-      EXPECT_EQ(list.find(Platform::utf8ToCp1251(line)), std::string::npos)
-          << c.listed << line << "\n"
-          << builder.wordList();
   }
 
   // A line of another shape is refused by its number.
-  for (const char* bad : {"жар\n", "жар жара\n", "жа'р жа'ра\n", "жар жа'ра жа'ра\n",
-                          "жар жа'ра жару'\n", "жар жа'ра sing,\n", "жар жа'ра sing gent\n",
-                          "жар -\n", "жар -жа'ра\n"}) {
+  for (const char* bad :
+       {"жар\n", "жар жара\n", "жа'р жа'ра\n", "жар жа'ра жа'ра\n", "жар жа'ра жару'\n",
+        "жар жа'ра sing,\n", "жар жа'ра sing gent\n", "жар -\n", "жар -жа'ра\n"}) {
     StressCorrections corrections;
     EXPECT_FALSE(parseStressCorrections(std::string("# list\n") + bad, corrections, error)) << bad;
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << bad << error;
