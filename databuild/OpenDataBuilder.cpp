@@ -327,8 +327,8 @@ bool parseStressCorrections(std::string_view text, StressCorrections& correction
     }
     StressCorrection c;
     std::size_t next = 2;
-    bool good = fields.size() >= 2 && isRussianWord(fields[0]) &&
-                fields[0].find('\'') == std::string::npos;
+    bool good =
+        fields.size() >= 2 && isRussianWord(fields[0]) && fields[0].find('\'') == std::string::npos;
     if (good && fields[1].front() == '-') {
       c.drop = true;
       c.text = fields[1].substr(1);
@@ -337,8 +337,8 @@ bool parseStressCorrections(std::string_view text, StressCorrections& correction
       good = stressed(fields[1], c.text, c.stress);
       std::string second;
       if (good && next < fields.size() && fields[next].find('\'') != std::string::npos) {
-        good = stressed(fields[next++], second, c.second) && second == c.text &&
-               c.second != c.stress;
+        good =
+            stressed(fields[next++], second, c.second) && second == c.text && c.second != c.stress;
       }
     }
     if (good && next < fields.size()) {
@@ -590,9 +590,13 @@ void OpenDataBuilder::_splitForms(std::size_t l, const Tables& t, const std::vec
   });
 }
 
-void OpenDataBuilder::_correct(LexemePart& part, std::vector<int>& alt) {
+const std::vector<int>& OpenDataBuilder::_correct(LexemePart& part, const std::vector<int>& alt,
+                                                  std::vector<int>& correctedAlt) {
+  if (_corrections.empty()) return alt;
   const auto listed = _corrections.find(withoutYo(part.lemma.forms.front().text));
-  if (listed == _corrections.end()) return;
+  if (listed == _corrections.end()) return alt;
+  correctedAlt = alt;
+  bool dropped = false;
   const AzParadigm& paradigm = _az.paradigms()[_az.lexemes()[part.lexeme].paradigm];
   auto& forms = part.lemma.forms;
   for (std::size_t k = forms.size(); k-- > 0;) {
@@ -612,6 +616,11 @@ void OpenDataBuilder::_correct(LexemePart& part, std::vector<int>& alt) {
       if (!fits) continue;
       if (c.drop) {
         ++_counts.droppedCells;
+        dropped = true;
+        // A dropped cell's spelling no longer ranks or attests the word.
+        const auto spelling =
+            std::find(part.spellings.begin(), part.spellings.end(), forms[k].text);
+        if (spelling != part.spellings.end()) part.spellings.erase(spelling);
         forms.erase(forms.begin() + std::ptrdiff_t(k));
         part.azForm.erase(part.azForm.begin() + std::ptrdiff_t(k));
         for (std::size_t& po : part.poForms) po -= po > k;
@@ -620,10 +629,14 @@ void OpenDataBuilder::_correct(LexemePart& part, std::vector<int>& alt) {
       ++_counts.correctedCells;
       forms[k].text = c.text;
       forms[k].stress = c.stress;
-      if (f < alt.size()) alt[f] = c.second;
+      if (f < correctedAlt.size()) correctedAlt[f] = c.second;
       break;
     }
   }
+  if (dropped)
+    part.formKnown = std::any_of(part.spellings.begin(), part.spellings.end(),
+                                 [&](const std::string& text) { return _lexicon.find(text); });
+  return correctedAlt;
 }
 
 void OpenDataBuilder::_pairPoComparatives(LexemePart& part) {
@@ -917,8 +930,8 @@ bool OpenDataBuilder::run(DictLib::MorphSourceBuilder* morph, RhymeLib::RhymeDic
       anyForm = true;
       // 5. The checks of what goes out, the frequency class, a homograph's second reading;
       //    then the lemmas to the grammatical dictionary and the stressed forms to the rhymes.
-      std::vector<int> alt = inference.alternatives()[l];
-      if (!_corrections.empty()) _correct(part, alt);
+      std::vector<int> correctedAlt;
+      const std::vector<int>& alt = _correct(part, inference.alternatives()[l], correctedAlt);
       if (part.lemma.forms.empty()) continue;
       violations += _checkStresses(part.lemma);
       _setFrequencyClass(part, tables, inference.sources()[l]);

@@ -189,9 +189,10 @@ class OpenDataBuilder {
   void _splitForms(std::size_t l, const Tables& tables, const std::vector<int>& stress,
                    LexemePart (&parts)[3]);
   void _pairPoComparatives(LexemePart& part);
-  // The reviewed corrections of the part's cells, with its forms' second readings (by
-  // az's form number).
-  void _correct(LexemePart& part, std::vector<int>& alt);
+  // The reviewed corrections of the part's cells; its forms' second readings (by az's form
+  // number): `alt` where the word has no correction listed, else corrected in `correctedAlt`.
+  const std::vector<int>& _correct(LexemePart& part, const std::vector<int>& alt,
+                                   std::vector<int>& correctedAlt);
   std::size_t _checkStresses(const DictLib::MorphSourceLemma& lemma);
   // Whether the lexeme is attested, and which of its forms stay out of the rhymes.
   void _attest(LexemePart& part, const Tables& tables, const std::vector<StressSource>& sources);
