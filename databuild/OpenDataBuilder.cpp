@@ -805,7 +805,6 @@ std::vector<DictLib::MorphSourceLemma> OpenDataBuilder::_readings(
     // two under one headword.
     if (firstListed) {
       ++_counts.nonWordReadings;
-      differs = false;
       for (std::size_t k = 0; k < other.forms.size(); ++k) {
         if (other.forms[k].stress == first.forms[k].stress) continue;
         const std::size_t f = part.azForm[k];
@@ -815,6 +814,7 @@ std::vector<DictLib::MorphSourceLemma> OpenDataBuilder::_readings(
             (from != StressSource::lexicon && from != StressSource::yo && !plural))
           first.forms[k].stress = other.forms[k].stress;
       }
+      return readings;
     }
   }
   if (differs) {
