@@ -95,6 +95,14 @@ class ViewE2E : public ::testing::Test {
  protected:
   void Start(CDictView* v) {
     CoreLib::setLanguage(CoreLib::LangRussian);
+    // The settings are one object per process, and a test that presses the font, layout or
+    // stress-mark keys leaves them changed: each test starts from what the first one found.
+    static const FontSizeLevel fontSize = GetAppSettings().ListFontSize;
+    static const WordListViewMode viewMode = GetAppSettings().ViewMode;
+    static const DictLib::AccentOutputMode accents = DictLib::getGeneralSettings().AccentOutput;
+    GetAppSettings().ListFontSize = fontSize;
+    GetAppSettings().ViewMode = viewMode;
+    DictLib::getGeneralSettings().AccentOutput = accents;
     GetAppSettings().IsPanelSimple = true;
     view = v;
     frame->Add(view);
