@@ -56,7 +56,9 @@ def main():
     plain = lambda w: w.replace("^", "").replace("ё", "е")
     lines = []
     for adjective in sorted(nouns_of, key=plain):
-        nouns = sorted(set(nouns_of[adjective]), key=plain)
+        # Spellings that differ by stress alone (мо^лодец, молоде^ц) sort by the stress too,
+        # so the file comes out the same on every run.
+        nouns = sorted(set(nouns_of[adjective]), key=lambda w: (plain(w), w))
         lines.append("<ReverseEntry><Heading>%s</Heading><Paradigm><Gram>прил.</Gram></Paradigm>"
                      "<WordSet>%s</WordSet></ReverseEntry>"
                      % (adjective, "".join("<w>%s</w>" % n for n in nouns)))
