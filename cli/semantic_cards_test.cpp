@@ -450,6 +450,11 @@ TEST_F(RealSemanticCards, HomographsInEveryDictionary) {
   }
   // The explanations have both readings of суть: the note is there to be seen.
   EXPECT_TRUE(real({"explain", "суть"}).has("суть — форма слова «быть».\nбыть нсв\n"));
+  // Homonyms spelled alike come numbered, the commoner first, not in the order of their
+  // definitions' text (which put the bridge pier before the bull).
+  const Result bull = real({"explain", "бык"});
+  EXPECT_EQ(bull.out.rfind("бык1 м.\nСамец", 0), 0u) << bull.out;
+  EXPECT_TRUE(bull.has("\nбык2 м.\nОпора моста")) << bull.out;
 }
 
 // Readings the stress sources gave a word that no word has (коло́с beside ко́лос) are gone
