@@ -313,8 +313,8 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
     const char* word;
     std::vector<const char*> lines;  // the start of a line of the card
   } cases[] = {
-      // The reviewed cards of the frequent words: kinds of dwelling only similar terms.
-      {"дом", {"дом м.", "1. синоним зда'ние, строе'ние", "7. сходный термин изба', ха'та"}},
+      // The reviewed cards of the frequent words: kinds of dwelling only related terms.
+      {"дом", {"дом м.", "1. синоним зда'ние, строе'ние", "7. связанный термин изба', ха'та"}},
       // The instant and the headlong run in senses of their own.
       {"быстро",
        {"бы'стро нареч.", "1. синоним ско'ро", "3. синоним в один миг: мгнове'нно",
@@ -335,7 +335,7 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
       // fermenting apart; слёзы with its "ё".
       {"нега",
        {"не'га ж.", "1. синоним состояние блаженства: блаже'нство, наслажде'ние",
-        "4. антоним му'ка"}},
+        "5. антоним му'ка"}},
       {"бродить", {"1. синоним ходи'ть, гуля'ть", "4. синоним о вине, тесте: ферменти'роваться"}},
       {"плакать", {"1. синоним лить слёзы, пролива'ть слёзы"}},
   };
@@ -356,9 +356,9 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
   const Result brief = real({"synonyms", "DetailLevel=brief", "быстро"});
   EXPECT_TRUE(brief.has(stressed("\n1. ско'ро, "))) << brief.out;
   EXPECT_TRUE(brief.has(stressed("\n5. антоним ме'дленно"))) << brief.out;
-  // ...and so does a similar term, which is no synonym.
+  // ...and so does a related term, which is no synonym.
   const Result house = real({"synonyms", "DetailLevel=minimal", "дом"});
-  EXPECT_TRUE(house.has(stressed("\n7. сходный термин изба', ха'та"))) << house.out;
+  EXPECT_TRUE(house.has(stressed("\n7. связанный термин изба', ха'та"))) << house.out;
   EXPECT_FALSE(house.has("синоним")) << house.out;
 }
 
