@@ -735,8 +735,9 @@ TEST_F(LyrvaneRealDictionaries, FormsCarryTheirOwnStress) {
 // A cell whose lexicon record is another word's spelled alike takes its own word's stress
 // (the genitive "жа́ра", not жара́; "ка́пель", not капе́ль), a wrong record is mended (the short
 // forms "хо́лоден", "ве́село"), an adjective without short forms in use has none ("лев" is the
-// noun alone), and a dictionary form listed as no word leaves one reading (у́гол with угла́,
-// ко́лос with ко́лоса and коло́сья), while пора́ and по́ра stay two words.
+// noun alone, "кра́йне" the adverb alone), and a dictionary form listed as no word leaves one
+// reading (у́гол with угла́, ко́лос with ко́лоса and коло́сья), while пора́ and по́ра stay two
+// words.
 TEST_F(LyrvaneRealDictionaries, ReviewedCellsKeepTheirOwnWordsStress) {
   const struct {
     const char* word;
@@ -747,6 +748,7 @@ TEST_F(LyrvaneRealDictionaries, ReviewedCellsKeepTheirOwnWordsStress) {
       {"холодный", {"    хо'лоден  холодна'  хо'лодно  хо'лодны\n"}, {"холо'ден"}},
       {"весёлый", {"    ве'сел  весела'  ве'село  "}, {}},
       {"лев", {"лев             С од, мр, им, ед"}, {"ле'вый"}},
+      {"крайне", {"кра'йне  наречие"}, {"кра'йний"}},
       {"угол", {"у'гол  существительное", "  рд  угла'         угло'в\n"}, {"у'гла"}},
       {"колос", {"  рд  ко'лоса   коло'сьев\n"}, {"коло'са", "ко'лосья"}},
       {"пора", {"пора'  С но, жр, им, ед", "по'ра  С но, жр, им, ед"}, {}},
