@@ -387,6 +387,9 @@ TEST_F(RealSemanticCards, HomographsAsTyped) {
       // by that card; a noun beside another word's form is named.
       {"добро", "добро' ср.\n", "\nдо'бро — форма слова «до'брый».\nдо'брый прил.\n", "нет статьи"},
       {"сыр", "сыр: нет статьи.\nсыр — форма слова «сыро'й».\n", nullptr, nullptr},
+      // Each homograph's card under the form of its own reading.
+      {"порой", "поро'й нареч.\n", "\nпо'рой — форма слова «по'ра».\nпо'ра ж.\n",
+       "«пора'».\nпо'ра ж."},
   };
   for (const Case& c : cases) {
     const Result r = real({"synonyms", c.query});

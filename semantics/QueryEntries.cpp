@@ -245,15 +245,24 @@ CoreLib::StrEx missingReadingsHtml(const QueryReadings& readings) {
 
 CoreLib::StrEx formOfHtml(const std::vector<FormOf>& formsOf, const DictLib::Phrase& key) {
   const CoreLib::StrEx headword = foldedText(key.getText().c_str());
-  CoreLib::StrEx html;
+  // A homograph's card names the form of its own reading: "по́рой" above по́ра's card,
+  // "поро́й" above пора́'s. The spelling alone answers where the card's headword or the
+  // reading carries no stress (one vowel, "ё").
+  const Word keyWord = key.getWordCount() == 1 ? Word(key.getFirstWord()) : Word();
+  const FormOf* shown = nullptr;
   for (const FormOf& f : formsOf) {
     if (foldedText(f.lemma.c_str()).compare(headword) != 0) continue;
-    html += "<div class='msg'><div class='header'>";
-    html += CoreLib::formatString(CoreLib::loadLangString(kFormOf, CoreLib::LangNotSet).c_str(),
-                                  noteWord(f.form).c_str(), noteWord(f.lemma).c_str());
-    html += "</div></div>\n";
-    break;
+    if (sameReading(f.lemma, keyWord)) {
+      shown = &f;
+      break;
+    }
+    if (shown == nullptr && (keyWord.accent < 0 || f.lemma.accent < 0)) shown = &f;
   }
+  if (shown == nullptr) return {};
+  CoreLib::StrEx html = "<div class='msg'><div class='header'>";
+  html += CoreLib::formatString(CoreLib::loadLangString(kFormOf, CoreLib::LangNotSet).c_str(),
+                                noteWord(shown->form).c_str(), noteWord(shown->lemma).c_str());
+  html += "</div></div>\n";
   return html;
 }
 
