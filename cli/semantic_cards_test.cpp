@@ -314,7 +314,7 @@ TEST_F(RealSemanticCards, SynonymsOfCommonWordsWithTheirRelations) {
     std::vector<const char*> lines;  // the start of a line of the card
   } cases[] = {
       // The reviewed cards of the frequent words: kinds of dwelling only related terms.
-      {"дом", {"дом м.", "1. синоним зда'ние, строе'ние", "7. связанный термин изба', ха'та"}},
+      {"дом", {"дом м.", "1. синоним здание (каменный дом): зда'ние, строе'ние", "7. связанный термин изба', ха'та"}},
       // The instant and the headlong run in senses of their own.
       {"быстро",
        {"бы'стро нареч.", "1. синоним ско'ро", "3. синоним в один миг: мгнове'нно",
