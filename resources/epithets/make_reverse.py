@@ -5,7 +5,8 @@
 The base entries give the adjectives in the form that agrees with the noun ("золота^я
 о^сень"); the dictionary form follows from the ending and its stress: a stressed ending
 gives "-о^й" (золота^я -> золото^й), "-яя", "-ие", "-ее", "-ья", "-ье", "-ьи" give "-ий",
-"-ая" and "-ое" after г, к, х, ж, ш, ч, щ give "-ий", the rest "-ый". Run it after editing
+"-ая" and "-ое" after г, к, х, ж, ш, ч, щ give "-ий", the rest "-ый"; a possessive adjective
+stands in its masculine form (дамо^клов меч), which is its dictionary form. Run it after editing
 the base entries:  python3 resources/epithets/make_reverse.py
 """
 import collections
@@ -25,6 +26,10 @@ def dictionary_form(adjective):
     stressed_ending = word.endswith(("а^я", "о^е", "ы^е", "и^е"))
     plain = word.replace("^", "")
     if plain.endswith(("ый", "ий", "ой")):
+        return word
+    # Possessives (сизи^фов, дамо^клов) have short endings in every other form, which could
+    # not be told from a noun's, so the base entries give them with masculine nouns only.
+    if plain.endswith(("ов", "ев", "ин")):
         return word
     stem = plain[:-2]
     if stressed_ending:
