@@ -536,7 +536,8 @@ TEST_F(RealSemanticCards, AnOrdinalNumeralOpensItsOwnCard) {
 TEST_F(RealSemanticCards, EpithetsWithTheirReverseEntries) {
   Result r = real({"epithets", "осень"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(r.has(stressed("о'сень ж.\nра'нняя, по'здняя, золота'я, багря'ная"))) << r.out;
+  EXPECT_TRUE(r.has(stressed("о'сень ж.\n1. время года\nра'нняя, по'здняя, золота'я, багря'ная")))
+      << r.out;
   r = real({"epithets", "золотой"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.has(stressed("золото'й прил.\n"))) << r.out;
