@@ -11,6 +11,10 @@ jobs="${LYRVANE_JOBS:-$(nproc)}"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLYRVANE_SANITIZE=ON -DLYRVANE_TESTS=ON \
   -DLYRVANE_GUI=ON >/dev/null
 cmake --build build-test -j"$jobs"
+# LYRVANE_TEST_BUILD_ONLY=1 stops here: CI builds the sanitized tests beside the main job.
+if [ "${LYRVANE_TEST_BUILD_ONLY:-0}" = 1 ]; then
+  exit 0
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
