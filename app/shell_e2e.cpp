@@ -965,8 +965,31 @@ class DesktopWithWindowManager : public Desktop {
           return place.frame != place.window && wanted(place);
         },
         20000);
-    EXPECT_TRUE(reached) << place.frame.x() << "," << place.frame.y();
+    EXPECT_TRUE(reached) << place.frame.x() << "," << place.frame.y() << " " << place.frame.width()
+                         << "x" << place.frame.height() << ", window " << place.window.x() << ","
+                         << place.window.y() << " " << place.window.width() << "x"
+                         << place.window.height();
     return place;
+  }
+  // The place the window keeps once nothing moves it for a second: the program may still
+  // adjust it after it first stands where the test wants it, and it keeps the last one.
+  Place settledPlace(QProcess* program) {
+    Place last, now;
+    QElapsedTimer still;
+    still.start();
+    const bool settled = QTest::qWaitFor(
+        [&] {
+          const unsigned long id = _x.mainWindowOf(program->processId()).id;
+          now = {_x.placeOnScreen(id), _x.frameOnScreen(id)};
+          if (now.window != last.window || now.frame != last.frame) {
+            last = now;
+            still.restart();
+          }
+          return still.elapsed() >= 1000;
+        },
+        20000);
+    EXPECT_TRUE(settled) << "the window kept moving";
+    return last;
   }
   QProcess _wm;
 };
@@ -976,11 +999,15 @@ TEST_F(DesktopWithWindowManager, ARestartShowsTheWindowExactlyWhereItWasAndWhole
   QProcess* program = start();
   ASSERT_TRUE(waitViewable(program));
   // The first start: the whole frame, title bar included, on the screen, 10 pixels from
-  // its top right corner.
-  const Place first = placeWhen(program, [&](const Place& p) {
+  // its top right corner. The window may still widen there to show its view whole (keeping
+  // that corner): the place it keeps is the one it settles in.
+  const auto inTheCorner = [&](const Place& p) {
     return screen.contains(p.frame) && p.frame.top() == screen.top() + 10 &&
            p.frame.right() == screen.right() - 10;
-  });
+  };
+  placeWhen(program, inTheCorner);
+  const Place first = settledPlace(program);
+  EXPECT_TRUE(inTheCorner(first));
   saveShot(_x.grab(_x.rootWindow()), "shell_first_place.png");
   EXPECT_EQ(terminate(program), 0);
 
