@@ -757,6 +757,10 @@ TEST_F(LyrvaneRealDictionaries, ReviewedCellsKeepTheirOwnWordsStress) {
       {"колос", {"  рд  ко'лоса   коло'сьев\n"}, {"коло'са", "ко'лосья"}},
       {"пора", {"пора'  С но, жр, им, ед", "по'ра  С но, жр, им, ед"}, {}},
       {"вороной", {"вороно'й        С од, мр, им, ед"}, {"воро'ной        С од, мр"}},
+      // Cells that took a surname's or another noun's stress, and cells no source stressed.
+      {"суд", {"  тв  судо'м  суда'ми\n"}, {"су'дом", "су'дам"}},
+      {"нос", {"  рд  но'са         носо'в\n"}, {"но'сов"}},
+      {"пятница", {"  рд  пя'тницы              пя'тниц\n"}, {}},
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});
