@@ -761,6 +761,10 @@ TEST_F(LyrvaneRealDictionaries, ReviewedCellsKeepTheirOwnWordsStress) {
       {"суд", {"  тв  судо'м  суда'ми\n"}, {"су'дом", "су'дам"}},
       {"нос", {"  рд  но'са         носо'в\n"}, {"но'сов"}},
       {"пятница", {"  рд  пя'тницы              пя'тниц\n"}, {}},
+      // Short forms and imperatives that took another word's stress (до́лжна, помни́).
+      {"должный", {"    до'лжен  должна'  должно'  должны'\n"}, {"до'лжна  "}},
+      {"красивый", {"    краси'в  краси'ва  краси'во  краси'вы\n"}, {"кра'сив"}},
+      {"помнить", {"    по'мни  по'мните\n"}, {"помни'"}},
   };
   for (const auto& c : cases) {
     Result r = run(folder, {"forms", c.word});
